@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/result.h"
+#include "model/page.h"
+#include "site/site.h"
+
+namespace quenro {
+
+// What a document may hold, so that no one document overflows a renderer's stack or takes all memory.
+inline constexpr std::size_t max_page_depth = 512;
+inline constexpr std::size_t max_document_nodes = 250'000;  // nodes and pages together
+
+// The one way in for a site document that arrives as text: reads a whole site, or a bare page that it wraps into
+// one, and repairs it. A failure carries the reader's message.
+Result<Site> parse_site(std::string_view text);
+
+// Reads one page straight from the text and repairs it.
+Result<Page> parse_page(std::string_view text);
+
+}  // namespace quenro
