@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "json/value.h"
+
+namespace quenro::json {
+
+// Arrays and objects nest this deep, the outermost counted.
+inline constexpr int max_depth = 127;
+
+// Reads a whole text as one value, strictly by RFC 8259; strings must be UTF-8.
+// A failure names its place: "trailing comma at line 1 column 4".
+Result<Value> parse(std::string_view text);
+
+// Reads JSON text piece by piece, without building a tree. The text must outlive the reader.
+//
+//     json::Reader reader(text);
+//     TRY(reader.begin_object());
+//     while (const auto key = TRY(reader.next_key())) {
+//         if (*key == "name") name = TRY(reader.read_string());
+//         else TRY(reader.skip_value());
+//     }
+//     TRY(reader.finish());
+//
+// After each key or element the caller reads or skips exactly one value. A key or string that it hands out lasts until
+// the next one is read. Every failure ends with its line and column (in bytes), and nothing may be read after one.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    // The type of the next value, judged by its first character. The value stays unread.
+    Result<Type> peek();
+
+    Result<Value> read_value();
+    Result<std::string_view> read_string();
+    // Reads null, a boolean, a number or a string; an array or object is refused as not being what was `expected`.
+    Result<Value> read_scalar(std::string_view expected);
+    // Steps over a value, checking only its syntax: any depth and any size of number will do.
+    Result<void> skip_value();
+
+    // `expected` words the failure when the next value is of another type.
+    Result<void> begin_object(std::string_view expected = "a map");
+    // The next member's key, or none once the object has closed.
+    Result<std::optional<std::string_view>> next_key();
+
+    Result<void> begin_array(std::string_view expected = "a sequence");
+    // Whether an element follows; false once the array has closed.
+    Result<bool> next_element();
+    // Closes an array that may hold no further element, in place of the last `next_element`.
+    Result<void> end_array();
+
+    // Checks that only white space is left.
+    Result<void> finish();
+
+    // The failure for well-formed text that is not what the caller wants, placed at the last byte read.
+    std::unexpected<Error> refuse(std::string_view message) const;
+    // The failure for a next value of the wrong type.
+    std::unexpected<Error> refuse_type(std::string_view expected);
+    // The failure for text that is malformed at the next byte.
+    std::unexpected<Error> malformed(std::string_view message);
+
+    // After a failure: whether it was the text's syntax that was at fault, rather than its shape.
+    bool met_syntax_error() const { return met_syntax_error_; }
+
+private:
+    struct NumberText;
+
+    bool at_end() const { return position_ == text_.size(); }
+    bool next_is(char wanted) const { return !at_end() && text_[position_] == wanted; }
+    bool consume(char wanted);
+    void skip_space();
+    std::unexpected<Error> fail_at(std::size_t end, std::string_view message) const;
+    std::unexpected<Error> malformed_behind(std::string_view message);
+
+    Result<void> begin(Type type, std::string_view expected);
+    void enter();
+    void leave();
+    Result<Value> read_array();
+    Result<Value> read_object();
+
+    Result<Value> scan_scalar(Type type);
+    Result<Value> scan_literal();
+    Result<NumberText> scan_number();
+    Result<void> scan_digits();
+    Result<Value> convert(const NumberText& number);
+    Result<std::string_view> scan_string();
+    Result<void> scan_escape();
+    Result<char32_t> scan_code_point();
+    Result<char32_t> scan_code_unit();
+
+    std::string_view text_;
+    std::size_t position_ = 0;
+    int depth_ = 0;
+    bool just_opened_ = false;  // the innermost array or object has had no element or member yet
+    bool colon_due_ = false;    // a key was read; the colon is taken with the value
+    bool met_syntax_error_ = false;
+    std::string scratch_;  // the last string that held escapes, decoded
+};
+
+}  // namespace quenro::json
