@@ -1,0 +1,15 @@
+# The Debian packages that hold these are listed in scripts/packages.txt.
+find_package(Threads REQUIRED)
+find_package(Boost 1.81 CONFIG REQUIRED COMPONENTS url)
+find_package(CURL REQUIRED)
+find_package(fmt REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc)
+find_package(OpenSSL REQUIRED)
+find_package(SQLite3 3.40 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(GTest REQUIRED)
+
+find_package(PkgConfig REQUIRED)
+foreach(name argon2 nghttp2 qrencode)
+    pkg_check_modules(${name} REQUIRED IMPORTED_TARGET lib${name})
+endforeach()

@@ -1,0 +1,66 @@
+#pragma once
+
+// Files and folders without exceptions. A failure's message is the system's ("Permission denied"); the caller
+// knows what it was doing and says so.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+namespace quenro {
+
+using Path = std::filesystem::path;
+
+// The one way to put an outsider's path under a folder of ours. `relative` has "/" between its parts; empty
+// and "." parts are skipped. Gives nothing when it is absolute, or holds a ".." part, a backslash or NUL.
+std::optional<Path> join_inside(const Path& folder, std::string_view relative);
+
+bool is_file(const Path& path);
+bool is_folder(const Path& path);
+// What a folder holds, in name order; empty when it can't be read.
+std::vector<Path> list_folder(const Path& folder);
+// The regular files at any depth, in path order.
+std::vector<Path> list_files_below(const Path& folder);
+
+Result<std::string> read_file(const Path& path);
+// Writes in place, making the folders above it. For a file that nobody can be reading yet.
+Result<void> write_file(const Path& path, std::string_view bytes);
+
+enum class Readers { Anyone, OwnerOnly };
+// Writes beside the file, syncs and renames: a reader, or a start after a crash, finds the old bytes or the new.
+Result<void> replace_file(const Path& path, std::string_view bytes, Readers readers = Readers::Anyone);
+
+// Makes the folder and those above it. `readers` applies to the last one, also when it was there already.
+Result<void> make_folder(const Path& folder, Readers readers = Readers::Anyone);
+Result<void> rename_path(const Path& from, const Path& to);
+// Removes a file, or a folder with all in it. One that isn't there is no failure.
+Result<void> remove_path(const Path& path);
+
+// Swaps `staged` in for `live`, which needn't exist. Visitors see the old folder or the new one, never a mix.
+// Afterwards `staged` holds what `live` held, if anything. On failure `live` is untouched.
+Result<void> replace_folder(const Path& staged, const Path& live);
+
+// A new folder with a hidden, random name, removed with all in it when this goes.
+class TemporaryFolder {
+public:
+    static constexpr std::string_view prefix = ".tmp-";
+
+    static Result<TemporaryFolder> make_in(const Path& parent);
+
+    TemporaryFolder(TemporaryFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    TemporaryFolder& operator=(TemporaryFolder&&) = delete;
+    ~TemporaryFolder();
+
+    const Path& path() const { return path_; }
+
+private:
+    explicit TemporaryFolder(Path path) : path_(std::move(path)) {}
+
+    Path path_;
+};
+
+}  // namespace quenro

@@ -1,0 +1,62 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "base/log.h"
+#include "base/text.h"
+#include "cli/commands.h"
+
+namespace quenro {
+namespace {
+
+constexpr int failure_status = 1;
+constexpr int wrong_use_status = 2;
+
+struct Command {
+    std::string_view name;
+    // As the usage line shows them, optional ones in brackets: "KEY OUT [WEB]".
+    std::string_view parameters;
+    Result<void> (*run)(Arguments);
+
+    bool takes(size_t count) const {
+        const auto most = split_words(parameters).size();
+        const auto optional = static_cast<size_t>(std::ranges::count(parameters, '['));
+        return count <= most && count + optional >= most;
+    }
+};
+
+const std::vector<Command> commands = {};
+
+int print_usage() {
+    std::vector<std::string> forms;
+    for (const auto& command : commands)
+        forms.emplace_back(trim(fmt::format("{} {}", command.name, command.parameters)));
+    log_line(stderr, "usage: quenro ", join(forms, " | "));
+    return wrong_use_status;
+}
+
+Result<void> run(const Command& command, Arguments arguments) try {
+    return command.run(arguments);
+} catch (const std::exception& error) {
+    return fail(error.what());
+}
+
+}  // namespace
+
+int run_command_line(std::span<const std::string_view> words) {
+    if (words.size() < 2) return print_usage();
+
+    const auto arguments = words.subspan(2);
+    const auto command = std::ranges::find(commands, words[1], &Command::name);
+    if (command == commands.end() || !command->takes(arguments.size())) return print_usage();
+
+    const auto outcome = run(*command, arguments);
+    if (outcome) return 0;
+    log_line(stderr, "quenro: ", outcome.error().message);
+    return failure_status;
+}
+
+}  // namespace quenro

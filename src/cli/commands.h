@@ -1,0 +1,15 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace quenro {
+
+// What follows the command's name. The table in command_line.cpp has checked how many there are.
+using Arguments = std::span<const std::string_view>;
+
+// A command's failure is printed after "quenro: ".
+
+}  // namespace quenro

@@ -1,0 +1,9 @@
+#include <string_view>
+#include <vector>
+
+#include "cli/command_line.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> words(argv, argv + argc);
+    return quenro::run_command_line(words);
+}
