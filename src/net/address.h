@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// An IP address here is an IPv4 or IPv6 literal, the latter with or without brackets. An IPv4 address in IPv6 form
+// ("::ffff:10.0.0.1") counts as the IPv4 address. Names are never looked up: "localhost" is no IP address.
+
+namespace quenro {
+
+bool is_ip_address(std::string_view text);
+// 127.0.0.0/8 and ::1.
+bool is_loopback_address(std::string_view text);
+// 10.0.0.0/8, 172.16.0.0/12, 192.168.0.0/16, fc00::/7 and the link-local ranges. Loopback isn't among them.
+bool is_private_address(std::string_view text);
+
+// This machine's IPv4 address on its local network; nothing when it has no route out. No packet is sent.
+std::optional<std::string> lan_address();
+
+struct HostAndPort {
+    std::string host;  // An IPv6 address keeps its brackets.
+    std::optional<std::uint16_t> port{};
+};
+
+// Takes apart a `host` header or a listen address: "example.com", "example.com:8080", "[::1]:80".
+// Nothing when the host is empty or the port isn't one.
+std::optional<HostAndPort> split_host_and_port(std::string_view text);
+
+}  // namespace quenro

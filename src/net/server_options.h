@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace quenro {
+
+struct ServerOptions {
+    static constexpr std::size_t kibibyte = 1024;
+    static constexpr std::size_t mebibyte = 1024 * kibibyte;
+
+    unsigned event_threads = 0;  // 0 is one for each processor.
+    // Further clients wait to be accepted. Lowered to fit the process's limit on open files.
+    std::size_t connection_limit = 20'000;
+
+    std::size_t head_limit = 64 * kibibyte;  // 431 beyond it.
+    std::size_t body_limit = 80 * mebibyte;  // 413 beyond it.
+    // For all requests that are arriving or being handled, together; 503 beyond it. A quarter is kept for small ones.
+    std::size_t memory_limit = 512 * mebibyte;
+
+    // For a whole request head, and for each pause while a body arrives or an answer leaves.
+    std::chrono::milliseconds stall_limit = std::chrono::seconds(60);
+    // Between the requests of one connection.
+    std::chrono::milliseconds idle_limit = std::chrono::seconds(75);
+    // How long `stop` lets running handlers answer.
+    std::chrono::milliseconds stop_grace = std::chrono::seconds(1);
+};
+
+}  // namespace quenro
