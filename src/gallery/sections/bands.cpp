@@ -1,0 +1,94 @@
+#include "gallery/sections/bands.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace quenro::gallery {
+namespace {
+
+constexpr float band_side_padding = 48;
+
+}  // namespace
+
+Page band_page(std::string_view name) {
+    Page page = template_page(name);
+    root_node(page).set_padding(0);
+    return page;
+}
+
+Page inner_page(std::string_view name, const Heading& heading) {
+    Page page = band_page(name);
+    page_top(root_node(page), heading);
+    return page;
+}
+
+void append_page(Site& site, std::string_view path, Page page) {
+    const std::string title = page.name;
+    add_site_page(site, title, path, finish_page(std::move(page)));
+}
+
+NodeBuilder add_section(NodeBuilder parent, std::string_view name, std::string_view bg, float pad_y) {
+    const auto band = add_centered_band(parent, name, bg, pad_y, 0);
+    return band.add_box(std::string(name) + " inner").column(40).set_max_width("1140px").set_center();
+}
+
+NodeBuilder add_centered_band(NodeBuilder parent, std::string_view name, std::string_view bg, float pad_y, float gap) {
+    return parent.add_box(name).column(gap).set_align("center").set_padding(pad_y, band_side_padding).set_bg(bg);
+}
+
+void section_heading(NodeBuilder parent, const Heading& heading, Alignment alignment) {
+    const auto box = parent.add_box("section heading").column(12).set_max_width("680px");
+    std::string_view text_align;
+    if (alignment == Alignment::Centered) {
+        box.set_align("center").set_center();
+        text_align = "center";
+    }
+
+    if (!heading.eyebrow.empty()) {
+        add_eyebrow(box, heading.eyebrow).set_text_align(text_align);
+    }
+    box.add_heading("section title", heading.title, 2).set_font(38, 800).set_color("$ink").set_text_align(text_align);
+    if (!heading.text.empty()) {
+        box.add_text("section text", heading.text).set_font_size(18).set_color("$muted").set_text_align(text_align);
+    }
+}
+
+void page_top(NodeBuilder parent, const Heading& heading) {
+    section_heading(add_section(parent, "page top", "$surface", 72), heading, Alignment::Left);
+}
+
+NodeBuilder hero_copy(NodeBuilder parent, const Heading& heading, float title_size) {
+    const auto copy = parent.add_box("hero copy").column(22).set_width("fill");
+    add_eyebrow(copy, heading.eyebrow);
+    copy.add_heading("hero title", heading.title, 1).set_font(title_size, 800).set_color("$ink").set_line_height(1.08F);
+    copy.add_text("hero text", heading.text).set_font_size(19).set_color("$muted").set_line_height(1.6F);
+    return copy;
+}
+
+void hero_buttons(NodeBuilder parent, const Link& primary, const Link& secondary) {
+    const auto buttons = parent.add_box("buttons").row(12);
+    add_primary_button(buttons, "primary button", primary.label).set_padding(14, 24).set_href(primary.href);
+    if (secondary.label.empty()) return;
+
+    buttons.add_button("secondary button", secondary.label, ButtonLook::Secondary)
+        .set_padding(14, 24)
+        .set_bg("transparent")
+        .set_color("$ink")
+        .set_href(secondary.href);
+}
+
+NodeBuilder add_scene(NodeBuilder parent, std::string_view name, std::string_view src, std::string_view width,
+                      std::string_view height) {
+    return parent.add_child(Kind::Scene, name).set_src(src).set_width(width).set_height(height);
+}
+
+NodeBuilder add_eyebrow(NodeBuilder parent, std::string_view text) {
+    return parent.add_text("eyebrow", text).set_font(14, 700).set_color("$primary");
+}
+
+NodeBuilder add_primary_button(NodeBuilder parent, std::string_view name, std::string_view label) {
+    return parent.add_button(name, label, ButtonLook::Primary).set_color("$on-primary");
+}
+
+}  // namespace quenro::gallery

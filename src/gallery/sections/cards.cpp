@@ -1,0 +1,49 @@
+#include "gallery/sections/cards.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "gallery/sections/bands.h"
+
+namespace quenro::gallery {
+
+NodeBuilder add_outlined_card(NodeBuilder parent, std::string_view name, std::string_view component) {
+    const auto card = parent.add_box(name).column(12).set_padding(28, 26).set_component(component);
+    return card.set_bg("$surface").set_radius(16).set_border(thin_border);
+}
+
+NodeBuilder add_card_title(NodeBuilder card, std::string_view name, std::string_view text, float size) {
+    return card.add_heading(name, text, 3).set_font(size, 700).set_color("$ink");
+}
+
+NodeBuilder add_muted_text(NodeBuilder parent, std::string_view name, std::string_view text, float size) {
+    return parent.add_text(name, text).set_font_size(size).set_color("$muted");
+}
+
+NodeBuilder add_card_picture(NodeBuilder card, std::string_view name, std::string_view height, float radius) {
+    return card.add_image(name, "fill", height).set_radius(radius);
+}
+
+void price_line(NodeBuilder parent, float size) {
+    const float was_size = std::round(size * 0.8F);
+
+    const auto line = parent.add_box("price line").row(8);
+    line.add_text("price", "${{price}}").set_font(size, 700).set_color("$ink");
+    line.add_text("was price", "${{was}}").set_font(was_size, 400).set_color("$muted").set_strike();
+    line.add_text("saving", "{{save}}")
+        .set_font(12, 800)
+        .set_color("#ffffff")
+        .set_bg("#dc2626")
+        .set_padding(2, 8)
+        .set_radius(pill_radius);
+}
+
+NodeBuilder add_cart_button(NodeBuilder card, std::string_view name, std::string_view label) {
+    return add_primary_button(card, name, label).set_width("fill").set_padding(10, 14).set_cart();
+}
+
+NodeBuilder add_search_box(NodeBuilder parent, std::string_view name, std::string_view placeholder) {
+    return parent.add_input(name, placeholder).set_radius(pill_radius);
+}
+
+}  // namespace quenro::gallery

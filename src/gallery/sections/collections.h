@@ -1,0 +1,41 @@
+#pragma once
+
+// The data tables of starters. A collection's id must begin with an ASCII letter, from which its items' ids are made.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gallery/placeholder_picture.h"
+#include "model/collection.h"
+
+namespace quenro::gallery {
+
+struct ItemRow {
+    std::string_view name;
+    std::string_view meta;  // the line above the name: a category, a role, a date
+    PictureColors colors;
+    std::string_view text;
+};
+
+struct ProductRow {
+    std::string name;
+    std::string price;
+    std::string image;
+    std::string text;
+};
+
+Field new_field(std::string_view key, std::string_view label, std::string_view kind);
+
+// The collection id's first letter and the position, counted from 1: the second of "dishes" is "d2".
+std::string item_id(std::string_view collection_id, std::size_t position);
+
+// A table with the fields "name", "meta", "image" and "text", which `list_section` shows.
+Collection item_collection(std::string_view id, std::string_view name, const std::vector<ItemRow>& rows,
+                           std::string_view picture_kind);
+
+// A table with the fields "name", "price", "image" and "text".
+Collection product_collection(std::string_view id, std::string_view name, std::vector<ProductRow> rows);
+
+}  // namespace quenro::gallery

@@ -1,0 +1,45 @@
+#pragma once
+
+// The small records that starters write their content in. All texts are borrowed: a builder copies what it keeps.
+
+#include <string_view>
+
+namespace quenro::gallery {
+
+struct Link {
+    std::string_view label;
+    std::string_view href;
+};
+
+// The words that open a page, a band or a hero.
+struct Heading {
+    std::string_view eyebrow;  // the short line above the title
+    std::string_view title;
+    std::string_view text;
+};
+
+// A paragraph under a title.
+struct Passage {
+    std::string_view title;
+    std::string_view text;
+};
+
+// A passage with a symbol or a number before it.
+struct Feature {
+    std::string_view icon;
+    std::string_view title;
+    std::string_view text;
+};
+
+// A key figure: "99.98%", "uptime".
+struct Fact {
+    std::string_view number;
+    std::string_view label;
+};
+
+struct Question {
+    std::string_view question;
+    std::string_view answer;
+};
+
+}  // namespace quenro::gallery
