@@ -8,6 +8,8 @@ add_compile_options(
     # The same sums give the same bytes on every processor.
     -ffp-contract=off
     -fstack-protector-strong
+    # Under clang, libstdc++ 12 warns about its own insides wherever std::stable_sort is used.
+    -U__DEPRECATED
     # Lets ccache work with precompiled headers.
     "SHELL:-Xclang -fno-pch-timestamp")
 add_compile_definitions(_GLIBCXX_ASSERTIONS)
