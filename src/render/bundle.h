@@ -1,0 +1,37 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "render/site_file.h"
+
+namespace quenro {
+
+struct Site;
+
+// Everything that a download of a site holds.
+struct Bundle {
+    std::string folder;           // The top folder of its archive.
+    std::vector<SiteFile> files;  // With paths below that folder.
+};
+
+// Whether the layout or any page holds a 3D block, and so whether the viewer must travel with the site.
+bool site_has_scene(const Site& site);
+
+// The slug of a site's name, or "quenro-site" when it has none.
+std::string archive_folder_name(std::string_view site_name);
+
+// The exporter's files, then the site's pictures, then `viewer_files` if the site has a 3D block.
+Result<Bundle> static_site_bundle(const Site& site, std::span<const SiteFile> viewer_files = {});
+Result<Bundle> react_project_bundle(const Site& site, std::span<const SiteFile> viewer_files = {});
+
+// The same as ZIP archives. They also fail as `zip_store` does.
+Result<std::string> bundle_zip(Bundle bundle);
+Result<std::string> static_site_zip(const Site& site, std::span<const SiteFile> viewer_files = {});
+Result<std::string> react_project_zip(const Site& site, std::span<const SiteFile> viewer_files = {});
+Result<std::string> react_project_zip_in(const Site& site, std::string_view lang);
+
+}  // namespace quenro
