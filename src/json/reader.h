@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "json/value.h"
@@ -13,7 +14,7 @@
 namespace quenro::json {
 
 // Arrays and objects nest this deep, the outermost counted.
-inline constexpr int max_depth = 127;
+inline constexpr std::size_t max_depth = 127;
 
 // Reads a whole text as one value, strictly by RFC 8259; strings must be UTF-8.
 // A failure names its place: "trailing comma at line 1 column 4".
@@ -70,13 +71,15 @@ public:
     bool met_syntax_error() const { return met_syntax_error_; }
 
 private:
-    struct NumberText;
-
     bool at_end() const { return position_ == text_.size(); }
     bool next_is(char wanted) const { return !at_end() && text_[position_] == wanted; }
-    bool consume(char wanted);
+    bool next_is_digit() const { return !at_end() && text_[position_] >= '0' && text_[position_] <= '9'; }
+    bool consume(char wanted) {
+        if (!next_is(wanted)) return false;
+        ++position_;
+        return true;
+    }
     void skip_space();
-    std::unexpected<Error> fail_at(std::size_t end, std::string_view message) const;
     std::unexpected<Error> malformed_behind(std::string_view message);
 
     Result<void> begin(Type type, std::string_view expected);
@@ -87,9 +90,8 @@ private:
 
     Result<Value> scan_scalar(Type type);
     Result<Value> scan_literal();
-    Result<NumberText> scan_number();
+    Result<std::string_view> scan_number();
     Result<void> scan_digits();
-    Result<Value> convert(const NumberText& number);
     Result<std::string_view> scan_string();
     Result<void> scan_escape();
     Result<char32_t> scan_code_point();
@@ -97,11 +99,13 @@ private:
 
     std::string_view text_;
     std::size_t position_ = 0;
-    int depth_ = 0;
+    std::size_t depth_ = 0;
     bool just_opened_ = false;  // the innermost array or object has had no element or member yet
     bool colon_due_ = false;    // a key was read; the colon is taken with the value
     bool met_syntax_error_ = false;
     std::string scratch_;  // the last string that held escapes, decoded
+    // The members read so far of all objects still open. One list for them all spares each its own growing.
+    std::vector<Member> open_members_;
 };
 
 }  // namespace quenro::json

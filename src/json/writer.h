@@ -49,6 +49,7 @@ private:
     void separate();
     void break_line();
     void number(const Value& number);
+    void word(std::string_view word);
 
     std::string text_;
     Spacing spacing_;

@@ -1,0 +1,229 @@
+// The reader's grammar: values, arrays and objects. Literals, numbers and strings are in reader_scalars.cpp.
+
+#include "json/reader.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "json/messages.h"
+
+namespace quenro::json {
+namespace {
+
+constexpr std::string_view end_in_list = "EOF while parsing a list";
+constexpr std::string_view end_in_object = "EOF while parsing an object";
+constexpr std::string_view trailing_comma = "trailing comma";
+constexpr std::string_view trailing_characters = "trailing characters";
+
+}  // namespace
+
+Result<Value> parse(std::string_view text) {
+    Reader reader(text);
+    Value value = TRY(reader.read_value());
+    TRY(reader.finish());
+    return value;
+}
+
+Result<Type> Reader::peek() {
+    skip_space();
+    if (std::exchange(colon_due_, false)) {
+        if (!consume(':')) return malformed(at_end() ? end_in_object : "expected `:`");
+        skip_space();
+    }
+    if (at_end()) return malformed(end_in_value);
+
+    switch (text_[position_]) {
+        case '"': return Type::String;
+        case '{': return Type::Object;
+        case '[': return Type::Array;
+        case 't':
+        case 'f': return Type::Boolean;
+        case 'n': return Type::Null;
+        default: break;
+    }
+    if (next_is('-') || next_is_digit()) return Type::Number;
+    return malformed(expected_value);
+}
+
+Result<Value> Reader::read_value() {
+    const Type type = TRY(peek());
+    if (type == Type::Array) return read_array();
+    if (type == Type::Object) return read_object();
+    return scan_scalar(type);
+}
+
+Result<std::string_view> Reader::read_string() {
+    if (TRY(peek()) != Type::String) return refuse_type("a string");
+    return scan_string();
+}
+
+Result<Value> Reader::read_scalar(std::string_view expected) {
+    const Type type = TRY(peek());
+    if (type == Type::Array || type == Type::Object) return refuse_type(expected);
+    return scan_scalar(type);
+}
+
+Result<Value> Reader::read_array() {
+    TRY(begin_array());
+    Array items;
+    while (TRY(next_element())) items.push_back(TRY(read_value()));
+    return Value(std::move(items));
+}
+
+Result<Value> Reader::read_object() {
+    TRY(begin_object());
+    const std::size_t first = open_members_.size();
+    while (const auto key = TRY(next_key())) {
+        const std::size_t place = open_members_.size();
+        open_members_.emplace_back(*key, nullptr);
+        Value value = TRY(read_value());
+        open_members_[place].value = std::move(value);
+    }
+
+    const auto own = open_members_.begin() + static_cast<std::ptrdiff_t>(first);
+    Object object(std::vector<Member>(std::move_iterator(own), std::move_iterator(open_members_.end())));
+    open_members_.erase(own, open_members_.end());
+    return Value(std::move(object));
+}
+
+Result<void> Reader::skip_value() {
+    std::vector<Type> open;  // in place of recursion, since the depth has no limit here
+    do {
+        if (!open.empty()) {
+            const bool more = open.back() == Type::Array ? TRY(next_element()) : TRY(next_key()).has_value();
+            if (!more) {
+                open.pop_back();
+                continue;
+            }
+        }
+        switch (const Type type = TRY(peek())) {
+            case Type::Null:
+            case Type::Boolean: TRY(scan_literal()); break;
+            case Type::Number: TRY(scan_number()); break;
+            case Type::String: TRY(scan_string()); break;
+            case Type::Array:
+            case Type::Object:
+                enter();
+                open.push_back(type);
+                break;
+        }
+    } while (!open.empty());
+    return {};
+}
+
+Result<void> Reader::begin_object(std::string_view expected) {
+    return begin(Type::Object, expected);
+}
+
+Result<std::optional<std::string_view>> Reader::next_key() {
+    skip_space();
+    if (at_end()) return malformed(end_in_object);
+    if (next_is('}')) {
+        leave();
+        return std::nullopt;
+    }
+
+    if (!std::exchange(just_opened_, false)) {
+        if (!consume(',')) return malformed("expected `,` or `}`");
+        skip_space();
+        if (at_end()) return malformed(end_in_value);
+        if (next_is('}')) return malformed(trailing_comma);
+    }
+    if (!next_is('"')) return malformed("key must be a string");
+    colon_due_ = true;
+    return TRY(scan_string());
+}
+
+Result<void> Reader::begin_array(std::string_view expected) {
+    return begin(Type::Array, expected);
+}
+
+Result<bool> Reader::next_element() {
+    skip_space();
+    if (at_end()) return malformed(end_in_list);
+    if (next_is(']')) {
+        leave();
+        return false;
+    }
+
+    if (!std::exchange(just_opened_, false)) {
+        if (!consume(',')) return malformed("expected `,` or `]`");
+        skip_space();
+        if (next_is(']')) return malformed(trailing_comma);
+    }
+    return true;
+}
+
+Result<void> Reader::end_array() {
+    skip_space();
+    if (at_end()) return malformed(end_in_list);
+    if (next_is(']')) {
+        leave();
+        return {};
+    }
+
+    if (consume(',')) {
+        skip_space();
+        if (next_is(']')) return malformed(trailing_comma);
+    }
+    return malformed(trailing_characters);
+}
+
+Result<void> Reader::finish() {
+    skip_space();
+    if (!at_end()) return malformed(trailing_characters);
+    return {};
+}
+
+Result<void> Reader::begin(Type type, std::string_view expected) {
+    if (TRY(peek()) != type) return refuse_type(expected);
+    if (depth_ == max_depth) return malformed("recursion limit exceeded");
+    enter();
+    return {};
+}
+
+void Reader::enter() {
+    ++position_;
+    ++depth_;
+    just_opened_ = true;
+}
+
+void Reader::leave() {
+    ++position_;
+    --depth_;
+    just_opened_ = false;
+}
+
+void Reader::skip_space() {
+    while (next_is(' ') || next_is('\n') || next_is('\t') || next_is('\r')) ++position_;
+}
+
+std::unexpected<Error> Reader::refuse(std::string_view message) const {
+    const std::string_view read = text_.substr(0, position_);
+    const auto line = std::ranges::count(read, '\n') + 1;
+    const std::size_t line_start = line == 1 ? 0 : read.rfind('\n') + 1;
+    return fail(fmt::format("{} at line {} column {}", message, line, position_ - line_start));
+}
+
+std::unexpected<Error> Reader::refuse_type(std::string_view expected) {
+    const Type type = TRY(peek());
+    if (type != Type::Array && type != Type::Object) return refuse(invalid_type(TRY(scan_scalar(type)), expected));
+
+    ++position_;
+    return refuse(invalid_type(type == Type::Array ? Value(Array()) : Value(Object()), expected));
+}
+
+std::unexpected<Error> Reader::malformed(std::string_view message) {
+    if (!at_end()) ++position_;
+    return malformed_behind(message);
+}
+
+std::unexpected<Error> Reader::malformed_behind(std::string_view message) {
+    met_syntax_error_ = true;
+    return refuse(message);
+}
+
+}  // namespace quenro::json
