@@ -12,10 +12,14 @@ namespace quenro {
 // What a document may hold, so that no one document overflows a renderer's stack or takes all memory.
 inline constexpr std::size_t max_page_depth = 512;
 inline constexpr std::size_t max_document_nodes = 250'000;  // nodes and pages together
+inline constexpr std::size_t max_document_entries = 1'000'000;  // tables, their fields and items, and exhibits
 
 // The one way in for a site document that arrives as text: reads a whole site, or a bare page that it wraps into
 // one, and repairs it. A failure carries the reader's message.
 Result<Site> parse_site(std::string_view text);
+
+// Fails for a repaired page that `parse_site` would refuse as too deep.
+Result<void> check_page_depth(const Page& page);
 
 // Reads one page straight from the text and repairs it.
 Result<Page> parse_page(std::string_view text);

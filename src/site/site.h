@@ -57,6 +57,9 @@ Page new_layout_page();
 // A site named after the page, with the page at "/".
 Site site_from_page(Page page);
 
+// The id prefix for one more page. Advances `site.next_page`.
+std::string next_page_prefix(Site& site);
+
 // Appends the page under a fresh id prefix and a free path (see `unique_path`), and returns its index.
 std::size_t add_site_page(Site& site, std::string_view title, std::string_view path, Page page);
 

@@ -1,0 +1,212 @@
+#include "model/page.h"
+
+#include <algorithm>
+#include <ranges>
+#include <unordered_set>
+#include <utility>
+
+#include "base/number.h"
+#include "base/text.h"
+
+namespace quenro {
+namespace {
+
+std::string_view id_prefix(const Page& page) {
+    return page.prefix.empty() ? std::string_view("n") : page.prefix;
+}
+
+Node default_node(Kind kind) {
+    switch (kind) {
+    case Kind::Box: return {.layout = {.direction = "column", .gap = 8, .padding = {12, 12, 12, 12}}};
+    case Kind::Text: return {.text = "Text"};
+    case Kind::Heading: return {.text = "Heading", .level = 2};
+    case Kind::Button: return {.text = "Button", .layout = {.padding = {10, 18, 10, 18}}, .style = {.radius = 8}};
+    case Kind::Input:
+        return {
+            .text = "Type here",
+            .layout = {.padding = {10, 12, 10, 12}},
+            .style = {.radius = 8, .border = "1px solid #d0d5dd"},
+        };
+    case Kind::Image: return {.style = {.width = "240px", .height = "160px"}};
+    case Kind::Icon: return {.text = "★"};
+    case Kind::Link: return {.text = "Link"};
+    case Kind::Scene: return {.src = "shape:knot", .style = {.width = "fill", .height = "420px"}};
+    case Kind::Video: return {.style = {.width = "560px", .height = "315px"}};
+    case Kind::Divider:
+    case Kind::Slot: break;
+    }
+    return {};
+}
+
+// Calls `visit` with each node's key and depth, in pre-order. It keeps its own stack, as a page may be of any depth.
+template <class Visit>
+void walk(const Page& page, std::string_view start, Visit visit) {
+    struct Step {
+        const Node* node;
+        std::size_t next_child = 0;
+    };
+    std::vector<Step> path;
+    std::unordered_set<const Node*> on_path;
+
+    const auto enter = [&](std::string_view id) {
+        const auto entry = page.nodes.find(id);
+        if (entry == page.nodes.end() || !on_path.insert(&entry->second).second) return;
+        path.push_back({.node = &entry->second});
+        visit(entry->first, path.size());
+    };
+
+    enter(start);
+    while (!path.empty()) {
+        auto& [node, next_child] = path.back();
+        if (next_child < node->children.size()) {
+            enter(node->children[next_child++]);
+        } else {
+            on_path.erase(node);
+            path.pop_back();
+        }
+    }
+}
+
+void add_missing_root(Page& page) {
+    if (page.nodes.contains(page.root)) return;
+
+    page.root = next_node_id(page);
+    const auto ids = std::views::keys(page.nodes);
+    Node root{.id = page.root, .name = "page", .layout = {.direction = "column"}, .children = {ids.begin(), ids.end()}};
+    page.nodes.emplace(page.root, std::move(root));
+}
+
+// A node that is listed twice stays with the parent that claims it first, and later siblings claim first.
+void prune_to_tree(Page& page) {
+    std::vector<Node*> waiting = {node_by_id(page, page.root)};
+    std::unordered_set<const Node*> claimed = {waiting.front()};
+
+    while (!waiting.empty()) {
+        Node& parent = *waiting.back();
+        waiting.pop_back();
+
+        for (std::string& id : std::exchange(parent.children, {})) {
+            Node* child = node_by_id(page, id);
+            if (!child || !claimed.insert(child).second) continue;
+            parent.children.push_back(std::move(id));
+            waiting.push_back(child);
+        }
+    }
+    std::erase_if(page.nodes, [&](const auto& entry) { return !claimed.contains(&entry.second); });
+}
+
+void raise_counter(Page& page) {
+    std::uint32_t highest = 0;
+    for (const std::string& id : std::views::keys(page.nodes)) {
+        if (const auto digits = strip_prefix(id, id_prefix(page))) {
+            highest = std::max(highest, parse_integer<std::uint32_t>(*digits).value_or(0));
+        }
+    }
+    page.next = std::max(page.next, highest + 1);
+}
+
+}  // namespace
+
+Page new_page(std::string_view name, std::uint32_t width) {
+    Page page{.name = std::string(name), .width = width, .next = 1};
+    page.root = add_node(page, std::nullopt, Kind::Box, "page");
+    page.nodes.at(page.root).style = {.width = "fill", .height = "fill"};
+    return page;
+}
+
+std::string next_node_id(Page& page) {
+    std::string id;
+    do {
+        const std::uint32_t number = std::max(page.next, 1U);
+        id = std::string(id_prefix(page)) + std::to_string(number);
+        page.next = number + 1;
+    } while (page.nodes.contains(id));
+    return id;
+}
+
+std::string add_node(Page& page, std::optional<std::string_view> parent, Kind kind, std::string_view name) {
+    std::string id = next_node_id(page);
+    Node node = default_node(kind);
+    node.id = id;
+    node.kind = kind;
+    node.name = name;
+
+    if (Node* holder = parent ? node_by_id(page, *parent) : nullptr) holder->children.push_back(id);
+    page.nodes.emplace(id, std::move(node));
+    return id;
+}
+
+Node* node_by_id(Page& page, std::string_view id) {
+    return const_cast<Node*>(node_by_id(std::as_const(page), id));
+}
+
+const Node* node_by_id(const Page& page, std::string_view id) {
+    const auto entry = page.nodes.find(id);
+    return entry == page.nodes.end() ? nullptr : &entry->second;
+}
+
+const Node* first_of_kind(const Page& page, Kind kind) {
+    for (const Node& node : std::views::values(page.nodes)) {
+        if (node.kind == kind) return &node;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> subtree_ids(const Page& page, std::string_view id) {
+    std::vector<std::string> ids;
+    walk(page, id, [&](const std::string& key, std::size_t) { ids.push_back(key); });
+    return ids;
+}
+
+std::optional<std::string> parent_of(const Page& page, std::string_view id) {
+    for (const auto& [key, node] : page.nodes) {
+        if (std::ranges::find(node.children, id) != node.children.end()) return key;
+    }
+    return std::nullopt;
+}
+
+TextMap parents_of(const Page& page) {
+    TextMap parents;
+    for (const auto& [key, node] : page.nodes) {
+        for (const std::string& child : node.children) parents.try_emplace(child, key);
+    }
+    return parents;
+}
+
+std::size_t page_depth(const Page& page) {
+    std::size_t deepest = 0;
+    walk(page, page.root, [&](const std::string&, std::size_t depth) { deepest = std::max(deepest, depth); });
+    return deepest;
+}
+
+void reprefix_page(Page& page, std::string_view prefix) {
+    TextMap new_ids;
+    std::size_t place = 0;
+    walk(page, page.root,
+         [&](const std::string& key, std::size_t) { new_ids[key] = std::string(prefix) + std::to_string(++place); });
+
+    NodeMap renamed;
+    for (const auto& [old_id, new_id] : new_ids) {
+        auto entry = page.nodes.extract(old_id);
+        Node& node = entry.mapped();
+        entry.key() = node.id = new_id;
+        std::erase_if(node.children, [&](const std::string& child) { return !new_ids.contains(child); });
+        for (std::string& child : node.children) child = new_ids.at(child);
+        renamed.insert(std::move(entry));
+    }
+
+    page.nodes = std::move(renamed);
+    page.root = text_at(new_ids, page.root);
+    page.prefix = prefix;
+    page.next = static_cast<std::uint32_t>(new_ids.size() + 1);
+}
+
+void repair_page(Page& page) {
+    for (auto& [key, node] : page.nodes) node.id = key;
+    add_missing_root(page);
+    prune_to_tree(page);
+    raise_counter(page);
+    if (page.width == 0) page.width = default_page_width;
+}
+
+}  // namespace quenro

@@ -1,0 +1,130 @@
+#include "site/repair.h"
+
+#include <algorithm>
+#include <functional>
+#include <ranges>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "site/assets.h"
+#include "site/paths.h"
+
+namespace quenro {
+namespace {
+
+using TextSet = std::set<std::string, std::less<>>;
+
+void repair_tree(Page& page) {
+    repair_page(page);
+    for (Node& node : std::views::values(page.nodes)) {
+        node.like.clear();
+        node.data.clear();
+    }
+}
+
+// Stock and carts name items by id, so a new id must not be one that any item of the table already has.
+void repair_item_ids(Collection& table) {
+    TextSet taken;
+    std::vector<Item*> without_id;
+    for (Item& item : table.items) {
+        const auto id = text_at(item, "id");
+        if (id.empty() || !taken.emplace(id).second) without_id.push_back(&item);
+    }
+
+    std::size_t number = table.items.size();
+    for (Item* item : without_id) {
+        std::string& id = (*item)["id"];
+        do {
+            id = fmt::format("i{}", ++number);
+        } while (taken.contains(id));
+    }
+}
+
+void repair_tables(Site& site) {
+    std::size_t number = 0;
+    for (Collection& table : site.collections) {
+        ++number;
+        if (table.id.empty()) table.id = fmt::format("table{}", number);
+        repair_item_ids(table);
+    }
+}
+
+void repair_layout(Page& layout) {
+    layout.prefix = layout_prefix;
+    repair_tree(layout);
+    if (!first_of_kind(layout, Kind::Slot)) add_node(layout, layout.root, Kind::Slot, "page content");
+}
+
+// The prefixes and node ids of the pages met so far. Pages are merged by id for output, so none may be shared.
+class TakenIds {
+public:
+    // The page's nodes must stay as they are while this lasts.
+    void add(const Page& page) {
+        prefixes_.insert(page.prefix);
+        for (const std::string& id : std::views::keys(page.nodes)) ids_.insert(id);
+    }
+
+    bool clashes_with(const Page& page) const {
+        return prefixes_.contains(page.prefix) ||
+               std::ranges::any_of(std::views::keys(page.nodes), [&](const auto& id) { return ids_.contains(id); });
+    }
+
+    bool uses_prefix(std::string_view prefix) const {
+        const auto nearest = ids_.lower_bound(prefix);
+        return prefixes_.contains(prefix) || (nearest != ids_.end() && nearest->starts_with(prefix));
+    }
+
+private:
+    std::set<std::string_view> prefixes_ = {"", "n"};  // those of a page that was never part of a site
+    std::set<std::string_view> ids_;
+};
+
+void repair_pages(Site& site) {
+    if (site.pages.empty()) add_site_page(site, "Home", "/", new_page("Home", site.width));
+
+    TakenIds taken;
+    taken.add(site.layout);
+    for (SitePage& entry : site.pages) {
+        // Renumbering follows the tree, so the tree must be sound first.
+        repair_tree(entry.page);
+        if (taken.clashes_with(entry.page)) {
+            std::string prefix = next_page_prefix(site);
+            while (taken.uses_prefix(prefix)) prefix = next_page_prefix(site);
+            reprefix_page(entry.page, prefix);
+        }
+        taken.add(entry.page);
+
+        if (entry.title.empty()) entry.title = "Page";
+    }
+    make_paths_unique(site.pages);
+}
+
+void repair_languages(Site& site) {
+    const auto is_known = [](std::string_view lang) { return is_one_of(lang, {"en", "fa", "zh"}); };
+    if (!is_known(site.lang)) site.lang = "en";
+
+    std::erase_if(site.langs, [&](const std::string& lang) { return !is_known(lang) || lang == site.lang; });
+    site.langs.erase(std::ranges::unique(site.langs).begin(), site.langs.end());
+}
+
+void drop_unused_assets(Site& site) {
+    const auto used = collect_asset_names(site);
+    std::erase_if(site.assets, [&](const auto& asset) { return !used.contains(asset.first); });
+}
+
+}  // namespace
+
+void repair_site(Site& site) {
+    repair_tables(site);
+    repair_layout(site.layout);
+    repair_pages(site);
+    if (site.width == 0) site.width = default_page_width;
+    repair_languages(site);
+    drop_unused_assets(site);
+}
+
+}  // namespace quenro
