@@ -17,23 +17,23 @@ std::string_view id_prefix(const Page& page) {
 
 Node default_node(Kind kind) {
     switch (kind) {
-    case Kind::Box: return {.layout = {.direction = "column", .gap = 8, .padding = {12, 12, 12, 12}}};
-    case Kind::Text: return {.text = "Text"};
-    case Kind::Heading: return {.text = "Heading", .level = 2};
-    case Kind::Button: return {.text = "Button", .layout = {.padding = {10, 18, 10, 18}}, .style = {.radius = 8}};
-    case Kind::Input:
-        return {
-            .text = "Type here",
-            .layout = {.padding = {10, 12, 10, 12}},
-            .style = {.radius = 8, .border = "1px solid #d0d5dd"},
-        };
-    case Kind::Image: return {.style = {.width = "240px", .height = "160px"}};
-    case Kind::Icon: return {.text = "★"};
-    case Kind::Link: return {.text = "Link"};
-    case Kind::Scene: return {.src = "shape:knot", .style = {.width = "fill", .height = "420px"}};
-    case Kind::Video: return {.style = {.width = "560px", .height = "315px"}};
-    case Kind::Divider:
-    case Kind::Slot: break;
+        case Kind::Box: return {.layout = {.direction = "column", .gap = 8, .padding = {12, 12, 12, 12}}};
+        case Kind::Text: return {.text = "Text"};
+        case Kind::Heading: return {.text = "Heading", .level = 2};
+        case Kind::Button: return {.text = "Button", .layout = {.padding = {10, 18, 10, 18}}, .style = {.radius = 8}};
+        case Kind::Input:
+            return {
+                .text = "Type here",
+                .layout = {.padding = {10, 12, 10, 12}},
+                .style = {.radius = 8, .border = "1px solid #d0d5dd"},
+            };
+        case Kind::Image: return {.style = {.width = "240px", .height = "160px"}};
+        case Kind::Icon: return {.text = "★"};
+        case Kind::Link: return {.text = "Link"};
+        case Kind::Scene: return {.src = "shape:knot", .style = {.width = "fill", .height = "420px"}};
+        case Kind::Video: return {.style = {.width = "560px", .height = "315px"}};
+        case Kind::Divider:
+        case Kind::Slot: break;
     }
     return {};
 }

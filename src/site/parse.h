@@ -11,7 +11,7 @@ namespace quenro {
 
 // What a document may hold, so that no one document overflows a renderer's stack or takes all memory.
 inline constexpr std::size_t max_page_depth = 512;
-inline constexpr std::size_t max_document_nodes = 250'000;  // nodes and pages together
+inline constexpr std::size_t max_document_nodes = 250'000;      // nodes and pages together
 inline constexpr std::size_t max_document_entries = 1'000'000;  // tables, their fields and items, and exhibits
 
 // The one way in for a site document that arrives as text: reads a whole site, or a bare page that it wraps into
