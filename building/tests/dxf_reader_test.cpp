@@ -76,8 +76,7 @@ TEST(DxfReader, ToleratesUntidyFiles) {
         "  0\r|SECTION\r|  2\r|ENTITIES \r|  0\r|LINE\r| +10\r| 5.0\r|  0\r|ENDSEC\r|",
         "0|SECTION|2|ENTITIES|0|LINE|ten|7|99999999999|7|10|5",
         "0|SECTION|2|ENTITIES|0|LINE|10|5|20",
-        "0|LINE|10|1|0|SECTION|2|ENTITIES|0|LINE|10|2|0|ENDSEC|0|SECTION|2|ENTITIES|10|3|0|LINE|10|5|0|ENDSEC|0|"
-        "SECTION",
+        "0|SECTION|2|ENTITIES|0|LINE|0|ENDSEC|0|SECTION|2|ENTITIES|10|3|0|LINE|10|5|0|ENDSEC|0|LINE|0|SECTION",
     };
     for (const char* file : files) EXPECT_THAT(items_of(read(file)), ElementsAre("0: 5,0 0,0")) << file;
 

@@ -20,9 +20,6 @@ namespace {
 using testing::ElementsAre;
 using Items = std::vector<DxfItem>;
 
-constexpr RecognizeOptions home{
-    .min_thickness = 100, .max_thickness = 300, .min_opening = 500, .max_opening = 2500, .storey_height = 2800};
-
 DxfItem line(const char* layer, Point a, Point b) {
     return {layer, DxfLine{a, b}};
 }
@@ -111,11 +108,11 @@ TEST(Recognize, FindsWalls) {
          .walls = {"0,100 900,100 t200"}},
     };
     for (const auto& [name, items, walls] : cases)
-        EXPECT_EQ(walls_of(recognize_building({items}, home)), walls) << name;
+        EXPECT_EQ(walls_of(recognize_building({items}, home_options)), walls) << name;
 }
 
 TEST(Recognize, ClosesCracksWhateverTheOptions) {
-    auto options = home;
+    auto options = home_options;
     options.min_opening = 0;
     EXPECT_THAT(walls_of(recognize_building({stretches({{0, 1000}, {1020, 2000}, {2021, 3000}})}, options)),
                 ElementsAre("0,120 3000,120 t240 passage@2000+21"));
@@ -143,7 +140,7 @@ TEST(Recognize, TellsDoorsFromWindows) {
     for (int row = 0; const auto& [symbol, kind] : cases) {
         auto items = stretches({{0, 2000}, {2900, 5000}});
         items.insert(items.end(), symbol.begin(), symbol.end());
-        EXPECT_THAT(walls_of(recognize_building({items}, home)),
+        EXPECT_THAT(walls_of(recognize_building({items}, home_options)),
                     ElementsAre("0,120 5000,120 t240 " + kind + "@2000+900"))
             << "row " << row;
         ++row;
@@ -155,26 +152,27 @@ TEST(Recognize, NamesRoomsFromShortWords) {
                       text("0", "3.600"),       text("0", ""),
                       text("0", "%%c100"),      text("0", "Twenty-one characters"),
                       text("A-DIM", "Kitchen")};
-    EXPECT_THAT(recognize_building({texts}, home).floors.at(0).rooms,
+    EXPECT_THAT(recognize_building({texts}, home_options).floors.at(0).rooms,
                 ElementsAre(Room{.name = "Room 101"}, Room{.name = "一二三四五六七八九十一二三四五六七八九十"}));
 }
 
 TEST(Recognize, ScalesToMillimetres) {
     const Items faces{face(0, 0, 100), face(9.45, 0, 100)};
-    EXPECT_THAT(walls_of(recognize_building({.items = faces, .units = 1}, home)), ElementsAre("0,120 2540,120 t240"));
-    EXPECT_THAT(walls_of(recognize_building({.items = stretches({{0, 900}}), .units = 3}, home)),
+    EXPECT_THAT(walls_of(recognize_building({.items = faces, .units = 1}, home_options)),
+                ElementsAre("0,120 2540,120 t240"));
+    EXPECT_THAT(walls_of(recognize_building({.items = stretches({{0, 900}}), .units = 3}, home_options)),
                 ElementsAre("0,120 900,120 t240"));
 }
 
 // Every one of these lines could pair with half of the others.
 TEST(Recognize, SurvivesAHeapOfLines) {
     const auto heap = stretches(std::vector<std::pair<double, double>>(30'000, {0, 5000}));
-    EXPECT_THAT(walls_of(recognize_building({heap}, home)), ElementsAre("0,120 5000,120 t240"));
+    EXPECT_THAT(walls_of(recognize_building({heap}, home_options)), ElementsAre("0,120 5000,120 t240"));
 }
 
 TEST(Recognize, TheSampleComesBackFromItsDrawing) {
     const auto sample = sample_building();
-    auto imported = import_dxf(write_sample_dxf(sample), home);
+    auto imported = import_dxf(write_sample_dxf(sample), home_options);
 
     EXPECT_THAT(walls_of(imported),
                 ElementsAre("-120,4500 10120,4500 t120 door@2120+900 door@6320+900",

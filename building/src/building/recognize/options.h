@@ -4,7 +4,7 @@
 
 namespace quenro::building {
 
-// What counts as a wall or an opening, in millimetres. (100, 300, 500, 2500, 2800) suits a home.
+// What counts as a wall or an opening, in millimetres.
 struct RecognizeOptions {
     double min_thickness;
     double max_thickness;
@@ -12,6 +12,10 @@ struct RecognizeOptions {
     double max_opening;  // wider gaps end the wall
     double storey_height;
 };
+
+// Limits that suit houses and flats.
+constexpr RecognizeOptions home_options{
+    .min_thickness = 100, .max_thickness = 300, .min_opening = 500, .max_opening = 2500, .storey_height = 2800};
 
 // Recognition's stages compare their inputs pairwise. Each stops after this many comparisons and keeps what it has
 // found; a plan of ten thousand walls stays below it.
