@@ -69,13 +69,15 @@ NodeBuilder hero_copy(NodeBuilder parent, const Heading& heading, float title_si
 void hero_buttons(NodeBuilder parent, const Link& primary, const Link& secondary) {
     const auto buttons = parent.add_box("buttons").row(12);
     add_primary_button(buttons, "primary button", primary.label).set_padding(14, 24).set_href(primary.href);
-    if (secondary.label.empty()) return;
+    if (!secondary.label.empty()) add_secondary_button(buttons, secondary);
+}
 
-    buttons.add_button("secondary button", secondary.label, ButtonLook::Secondary)
+void add_secondary_button(NodeBuilder buttons, const Link& link) {
+    buttons.add_button("secondary button", link.label, ButtonLook::Secondary)
         .set_padding(14, 24)
         .set_bg("transparent")
         .set_color("$ink")
-        .set_href(secondary.href);
+        .set_href(link.href);
 }
 
 NodeBuilder add_scene(NodeBuilder parent, std::string_view name, std::string_view src, std::string_view width,

@@ -51,6 +51,9 @@ NodeBuilder hero_copy(NodeBuilder parent, const Heading& heading, float title_si
 // A secondary button without a label is left out.
 void hero_buttons(NodeBuilder parent, const Link& primary, const Link& secondary = {});
 
+// The outlined one of `hero_buttons`, for a row that has no other.
+void add_secondary_button(NodeBuilder buttons, const Link& link);
+
 // A 3D block with the default settings. `src` is "shape:", "room:" or "asset:" and a name.
 NodeBuilder add_scene(NodeBuilder parent, std::string_view name, std::string_view src, std::string_view width,
                       std::string_view height);

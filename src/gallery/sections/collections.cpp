@@ -1,6 +1,8 @@
 #include "gallery/sections/collections.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +28,15 @@ Field new_field(std::string_view key, std::string_view label, std::string_view k
 
 std::string item_id(std::string_view collection_id, std::size_t position) {
     return fmt::format("{}{}", collection_id.substr(0, 1), position);
+}
+
+Item item_from_values(std::string_view collection_id, std::size_t position, std::span<const Field> fields,
+                      const ItemValues& values) {
+    Item item{{"id", item_id(collection_id, position)}};
+    for (std::size_t index = 0; index < std::min(fields.size(), values.size()); ++index) {
+        item[fields[index].key] = values[index];
+    }
+    return item;
 }
 
 Collection item_collection(std::string_view id, std::string_view name, const std::vector<ItemRow>& rows,

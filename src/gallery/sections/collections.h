@@ -3,6 +3,7 @@
 // The data tables of starters. A collection's id must begin with an ASCII letter, from which its items' ids are made.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,14 @@ Field new_field(std::string_view key, std::string_view label, std::string_view k
 
 // The collection id's first letter and the position, counted from 1: the second of "dishes" is "d2".
 std::string item_id(std::string_view collection_id, std::size_t position);
+
+// An item's values, in the order of its table's fields.
+using ItemValues = std::vector<std::string>;
+
+// The item at `position`, counted from 1. Values beyond the last field are dropped, and fields beyond the last value
+// get no entry.
+Item item_from_values(std::string_view collection_id, std::size_t position, std::span<const Field> fields,
+                      const ItemValues& values);
 
 // A table with the fields "name", "meta", "image" and "text", which `list_section` shows.
 Collection item_collection(std::string_view id, std::string_view name, const std::vector<ItemRow>& rows,

@@ -1,0 +1,81 @@
+#include "gallery/sections/storefront.h"
+
+#include <string>
+#include <utility>
+
+#include "gallery/sections/bands.h"
+#include "gallery/sections/cards.h"
+
+namespace quenro::gallery {
+namespace {
+
+void add_product_details(NodeBuilder product, const ProductPage& content) {
+    const auto details = product.add_box("product details").column(16).set_width("fill");
+    details.add_link("breadcrumb", content.breadcrumb).set_color("$muted").set_font_size(14).set_href("/");
+    details.add_heading("product title", "{{name}}", 1).set_font(40, 800).set_color("$ink");
+    details.add_text("facts", content.facts).set_color("$primary").set_font(15, 600);
+    price_line(details, 28);
+    add_muted_text(details, "description", "{{text}}", 17).set_line_height(1.65F);
+    add_cart_button(details, "add button", "Add to cart").set_padding(16, 20);
+    add_muted_text(details, "notes", content.notes, 14).set_text_align("center");
+}
+
+}  // namespace
+
+Collection shop_collection(std::string_view id, std::string_view name, std::span<const Field> extra_fields,
+                           std::span<const ItemValues> items) {
+    Collection collection{.id = std::string(id), .name = std::string(name)};
+    collection.fields = {
+        {.key = "name", .label = "Name", .kind = "text"},        {.key = "price", .label = "Price", .kind = "price"},
+        {.key = "was", .label = "Compared at", .kind = "was"},   {.key = "image", .label = "Picture", .kind = "image"},
+        {.key = "text", .label = "Description", .kind = "long"},
+    };
+    collection.fields.insert(collection.fields.end(), extra_fields.begin(), extra_fields.end());
+
+    for (const ItemValues& values : items) {
+        collection.items.push_back(item_from_values(id, collection.items.size() + 1, collection.fields, values));
+    }
+    return collection;
+}
+
+void product_card(NodeBuilder parent, const ProductCard& content) {
+    const std::string item_link = std::string(content.catalogue.link_base) + "?item={{id}}";
+
+    const auto card = parent.add_box("product card").column(10).set_padding(14).set_radius(18).set_bg("$surface");
+    card.set_repeat(content.catalogue.collection);
+    add_card_picture(card, "product picture", content.picture_height, 12).set_src("{{image}}");
+    if (!content.tag.empty()) card.add_text("product tag", content.tag).set_color("$primary").set_font(12, 700);
+
+    const auto row = card.add_box("product row").row(8).set_justify("between");
+    row.add_link("product name", "{{name}}").set_font(17, 700).set_color("$ink").set_href(item_link);
+    price_line(row, 16);
+
+    if (content.cart_label) {
+        add_cart_button(card, "add button", *content.cart_label).set_font_size(14);
+    } else {
+        card.add_button("choose button", "Choose →", ButtonLook::Secondary)
+            .set_width("fill")
+            .set_padding(10, 14)
+            .set_font_size(14)
+            .set_bg("transparent")
+            .set_href(item_link);
+    }
+}
+
+Page product_page(const ProductPage& content) {
+    Page page = band_page(content.name);
+    const auto root = root_node(page);
+
+    const auto product = add_section(root, "product section", no_bg, 48).add_box("product");
+    product.row(56).set_align("start").set_repeat(content.catalogue.collection).set_detail();
+    add_card_picture(product, "product picture", "520px", 20).set_src("{{image}}");
+    add_product_details(product, content);
+
+    const auto related = add_section(root, "related section", "$surface", 48);
+    related.add_heading("related title", content.related_title, 2).set_font(28, 800).set_color("$ink");
+    product_card(related.add_box("product grid").grid(4, 20),
+                 {.catalogue = content.catalogue, .picture_height = "180px"});
+    return finish_page(std::move(page));
+}
+
+}  // namespace quenro::gallery
