@@ -1,0 +1,62 @@
+import { pageAddress } from "../addresses.js";
+import { button, form, whileDisabled } from "../dom.js";
+import { language, texts } from "../language.js";
+import { postJson } from "../requests.js";
+import { shopAddress } from "./cart.js";
+import { contactFields, messageLine, newPasswordFields, passwordField, submitButton } from "./controls.js";
+import { rememberCustomer } from "./customer.js";
+
+/** Posts to one of the routes that answer with a signed-in customer: "login", "join" or "reset". */
+export function requestSignIn({ route, body, send, message, onSignedIn }) {
+  async function request() {
+    rememberCustomer(await postJson(`${shopAddress()}/${route}`, body));
+    onSignedIn();
+  }
+  whileDisabled(send, request, message.showError);
+}
+
+function forgotPasswordButton(email, message) {
+  async function request() {
+    await postJson(`${shopAddress()}/forgot`, { email: email.value.trim(), back: pageAddress(), lang: language });
+    message.showNotice(texts.sentReset);
+  }
+
+  function onclick({ currentTarget }) {
+    if (email.value.trim()) {
+      whileDisabled(currentTarget, request, message.showError);
+    } else {
+      message.showError(texts.needEmail);
+      email.focus();
+    }
+  }
+  return button("qel-link", { onclick }, texts.forgot);
+}
+
+export function signInForm(onSignedIn) {
+  const { email } = contactFields();
+  const password = passwordField(texts.pw, "current-password");
+  const message = messageLine();
+  const send = submitButton(texts.sIn);
+  email.required = true;
+
+  function submit() {
+    const body = { email: email.value, password: password.value, name: "", phone: "" };
+    requestSignIn({ route: "login", body, send, message, onSignedIn });
+  }
+  return form("", submit, email, password, message.line, send, forgotPasswordButton(email, message));
+}
+
+export function signUpForm(onSignedIn) {
+  const { name, email, phone } = contactFields();
+  const message = messageLine();
+  const { password, repeated, confirm } = newPasswordFields(message);
+  const send = submitButton(texts.sUp);
+  email.required = true;
+
+  function submit() {
+    if (!confirm()) return;
+    const body = { email: email.value, password: password.value, name: name.value, phone: phone.value };
+    requestSignIn({ route: "join", body, send, message, onSignedIn });
+  }
+  return form("", submit, name, email, phone, password, repeated, message.line, send);
+}

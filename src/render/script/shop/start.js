@@ -1,0 +1,53 @@
+import { queryParameter } from "../addresses.js";
+import { addStyles } from "../dom.js";
+import { texts } from "../language.js";
+import { toast } from "../toast.js";
+import { cart, cartChanged, emptyCart, orderAddress, pageOrderAddress, switchShop } from "./cart.js";
+import { drawCartButton } from "./cart_button.js";
+import { addCompareButton } from "./compare.js";
+import { customerChanged, drawAccountLinks } from "./customer.js";
+import { openNewPassword, openTracking } from "./drawer.js";
+import drawerStyles from "./drawer.css?raw";
+import { offeredItems } from "./items.js";
+import { addOptionPicker } from "./options.js";
+import { rememberTrackingKey } from "./orders.js";
+import storefrontStyles from "./storefront.css?raw";
+import { markStock } from "./stock.js";
+
+// The payment page and the shop's mails lead back here with these parameters.
+function followReturnLink() {
+  if (queryParameter("qel_paid") === "1") {
+    emptyCart();
+    toast(texts.paid);
+  }
+  if (!orderAddress()) return;
+
+  const trackingKey = queryParameter("qel_track") ?? "";
+  if (/^\d+\.[0-9a-f]+$/.test(trackingKey)) {
+    rememberTrackingKey(trackingKey);
+    openTracking(trackingKey);
+  }
+
+  const resetToken = queryParameter("qel_reset") ?? "";
+  if (/^[0-9a-f]+$/.test(resetToken)) openNewPassword(resetToken);
+}
+
+export function startShop() {
+  // Sites on one server share the browser's storage, so the stored cart may be another shop's.
+  const pageShop = pageOrderAddress();
+  if (pageShop && cart.u && cart.u !== pageShop) switchShop(pageShop, "");
+
+  for (const offer of offeredItems()) {
+    addOptionPicker(offer);
+    addCompareButton(offer);
+  }
+  drawAccountLinks();
+  customerChanged.listen(drawAccountLinks);
+  markStock();
+
+  addStyles(storefrontStyles + drawerStyles);
+  drawCartButton();
+  cartChanged.listen(drawCartButton);
+
+  followReturnLink();
+}
