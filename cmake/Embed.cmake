@@ -8,7 +8,8 @@ function(quenro_embed library name)
     file(CONFIGURE OUTPUT ${stem}.h CONTENT
         "#pragma once\n#include <string_view>\nnamespace quenro::embedded { extern const std::string_view ${name}; }\n")
 
-    list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE files)
+    # A generated file comes with its whole path.
+    list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]" OUTPUT_VARIABLE files)
     set(writer ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WriteEmbedded.cmake)
     add_custom_command(OUTPUT ${stem}.cpp
         COMMAND ${CMAKE_COMMAND} -DNAME=${name} "-DFILES=${files}" -DOUTPUT=${stem}.cpp -P ${writer}
