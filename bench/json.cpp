@@ -1,0 +1,86 @@
+// `json_bench make NODES` prints a site document of that many nodes.
+// `json_bench time FILE` prints the fewest milliseconds in which that document was read and written again.
+
+#include "json/json.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "base/files.h"
+#include "base/number.h"
+#include "model/page.h"
+#include "site/site.h"
+#include "site/site_json.h"
+
+namespace quenro {
+namespace {
+
+constexpr std::size_t nodes_per_card = 4;
+constexpr std::size_t nodes_per_page = 200;
+constexpr int runs = 15;
+
+void add_card(Page& page) {
+    const std::string card = add_node(page, page.root, Kind::Box, "card");
+    add_node(page, card, Kind::Heading, "card title");
+
+    Node& text = page.nodes.at(add_node(page, card, Kind::Text, "card text"));
+    text.text = "Baked before dawn with \"stone-ground\" flour from the mill down the road — while it lasts.";
+    text.i18n["zh"] = "每天清晨用石磨面粉新鲜烘焙。";
+    text.style = {.color = "$muted", .font_size = 15, .line_height = 1.6F};
+
+    Node& button = page.nodes.at(add_node(page, card, Kind::Button, "card button"));
+    button.href = "/order";
+    button.hover.lift = true;
+}
+
+Site make_site(std::size_t nodes) {
+    Site site = new_site("Bakery", default_page_width, {}, new_layout_page());
+    for (std::size_t made = 0; made < nodes; made += nodes_per_page) {
+        Page page = new_page("Menu", default_page_width);
+        while (page.nodes.size() + nodes_per_card <= nodes_per_page) add_card(page);
+        add_site_page(site, "Menu", "/menu", std::move(page));
+    }
+    return site;
+}
+
+Result<std::string> read_and_write(std::string_view text) {
+    const Site site = TRY(site_from_value(TRY(json::parse(text))));
+    return write_site_json(site);
+}
+
+Result<std::string> fewest_milliseconds(std::string_view text) {
+    using Clock = std::chrono::steady_clock;
+    auto fewest = std::chrono::duration<double, std::milli>::max();
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        const std::string written = TRY(read_and_write(text));
+        fewest = std::min<decltype(fewest)>(fewest, Clock::now() - start);
+        if (written != text) return fail("the document changed on its way through");
+    }
+    return format_shortest(fewest.count());
+}
+
+Result<std::string> run(std::span<char*> words) {
+    const std::string_view command = words.size() == 3 ? words[1] : "";
+    if (command == "make") return write_site_json(make_site(parse_integer<std::size_t>(words[2]).value_or(0)));
+    if (command == "time") return fewest_milliseconds(TRY(read_file(words[2])));
+    return fail("usage: json_bench make NODES | time FILE");
+}
+
+}  // namespace
+}  // namespace quenro
+
+int main(int count, char** words) {
+    const auto output = quenro::run({words, words + count});
+    if (!output) {
+        fmt::print(stderr, "{}\n", output.error().message);
+        return 1;
+    }
+    fmt::print("{}", *output);
+}
