@@ -18,6 +18,7 @@ namespace quenro::json {
 class Object;
 class Value;
 
+// Mind that C++ takes `Array{Array{1}}` for a plain copy: a lone inner array is written `Array{Value(Array{1})}`.
 using Array = std::vector<Value>;
 
 enum class Type : std::uint8_t { Null, Boolean, Number, String, Array, Object };

@@ -27,7 +27,7 @@ TEST(Value, IsBuiltFromOrdinaryTypes) {
         {"maybe", Array{std::optional<int>(), std::optional<std::string>("here"), nullptr, false}},
         {"list", std::vector<std::string>{"a", "b"}},
         {"map", std::map<std::string, int>{{"k", 1}}},
-        {"nested", Array{Array{1}}},
+        {"nested", Array{Value(Array{1})}},
     };
     EXPECT_EQ(write(value), R"({"list":["a","b"],"map":{"k":1},"maybe":[null,"here",null,false],"nested":[[1]],)"
                             R"("numbers":[200,-3,18446744073709551615,1.5,null],)"
