@@ -3,7 +3,6 @@
 #include "json/reader.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include <fmt/format.h>
@@ -84,7 +83,7 @@ Result<Value> Reader::read_object() {
     }
 
     const auto own = open_members_.begin() + static_cast<std::ptrdiff_t>(first);
-    Object object(std::vector<Member>(std::move_iterator(own), std::move_iterator(open_members_.end())));
+    Object object = Object::moved_from({own, open_members_.end()});
     open_members_.erase(own, open_members_.end());
     return Value(std::move(object));
 }

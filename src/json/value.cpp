@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory_resource>
 #include <numeric>
 
 namespace quenro::json {
 namespace {
 
 static_assert(sizeof(Value) == 16, "a request body of nothing but zeros must stay affordable");
+
+constexpr std::size_t usual_member_count = 32;
 
 constinit const Value null_value;
 
@@ -22,19 +25,23 @@ bool strictly_ascending(const std::vector<Member>& members) {
     return std::ranges::adjacent_find(members, std::greater_equal{}, &Member::key) == members.end();
 }
 
-// Sorts places in the list rather than the members, which cost far more to move.
-std::vector<Member> sorted_keeping_last(std::vector<Member> members) {
-    std::vector<std::size_t> places(members.size());
-    std::iota(places.begin(), places.end(), std::size_t{0});
-    std::ranges::sort(places, [&](std::size_t left, std::size_t right) {
-        const int order = members[left].key.compare(members[right].key);
-        return order != 0 ? order < 0 : left > right;
+// Sorts pointers rather than the members, which cost far more to move.
+std::vector<Member> sorted_keeping_last(std::span<Member> members) {
+    // A short-lived allocation for each small object would leave the heap of a large document full of holes.
+    std::array<Member*, usual_member_count> room{};
+    std::pmr::monotonic_buffer_resource memory(room.data(), sizeof(room));
+    std::pmr::vector<Member*> order(members.size(), &memory);
+
+    std::iota(order.begin(), order.end(), members.data());
+    std::ranges::sort(order, [](const Member* left, const Member* right) {
+        const int comparison = left->key.compare(right->key);
+        return comparison != 0 ? comparison < 0 : left > right;
     });
 
     std::vector<Member> sorted;
     sorted.reserve(members.size());
-    for (const std::size_t place : places) {
-        if (sorted.empty() || sorted.back().key != members[place].key) sorted.push_back(std::move(members[place]));
+    for (Member* member : order) {
+        if (sorted.empty() || sorted.back().key != member->key) sorted.push_back(std::move(*member));
     }
     return sorted;
 }
@@ -171,7 +178,13 @@ bool Value::equals(const Value& other) const {
 }
 
 Object::Object(std::vector<Member> members)
-    : members_(strictly_ascending(members) ? std::move(members) : sorted_keeping_last(std::move(members))) {}
+    : members_(strictly_ascending(members) ? std::move(members) : sorted_keeping_last(members)) {}
+
+Object Object::moved_from(std::span<Member> members) {
+    Object object;
+    object.members_ = sorted_keeping_last(members);
+    return object;
+}
 
 const Value* Object::find(std::string_view key) const {
     const auto place = first_not_before(members_, key);

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -176,6 +177,7 @@ public:
     Object() = default;
     Object(std::initializer_list<Member> members) : Object(std::vector<Member>(members)) {}
     explicit Object(std::vector<Member> members);
+    static Object moved_from(std::span<Member> members);
 
     bool empty() const { return members_.empty(); }
     std::size_t size() const { return members_.size(); }
