@@ -9,10 +9,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "base/files.h"
+#include "base/heap.h"
 #include "base/number.h"
 #include "model/page.h"
 #include "site/site.h"
@@ -77,6 +79,7 @@ Result<std::string> run(std::span<char*> words) {
 }  // namespace quenro
 
 int main(int count, char** words) {
+    quenro::keep_freed_memory();  // as the program does
     const auto output = quenro::run({words, words + count});
     if (!output) {
         fmt::print(stderr, "{}\n", output.error().message);

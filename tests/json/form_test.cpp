@@ -51,7 +51,10 @@ TEST(Form, RequiredDefaultedAndOptionalMembers) {
 
 TEST(Form, TellsBadSyntaxFromAWrongShape) {
     const std::pair<std::string_view, bool> rows[] = {
-        {R"({"item":tea})", true}, {R"({"item":"tea")", true}, {R"({"item":5})", false}, {"{}", false},
+        {R"({"item":tea})", true},
+        {R"({"item":"tea")", true},
+        {R"({"item":5})", false},
+        {"{}", false},
     };
     for (const auto& [text, is_syntax] : rows) {
         Reader reader(text);

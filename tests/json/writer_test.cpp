@@ -15,16 +15,16 @@ namespace {
 
 TEST(Write, Floats) {
     const std::pair<float, std::string_view> rows[] = {
-        {0.0F, "0.0"},          {-0.0F, "-0.0"},   {0.1F, "0.1"},         {-12.5F, "-12.5"},
-        {1280.0F, "1280.0"},    {1e-6F, "0.000001"}, {2.5e-7F, "2.5e-7"}, {1e12F, "1000000000000.0"},
-        {123456.7F, "123456.7"}, {1e13F, "1e+13"}, {NAN, "null"},         {-INFINITY, "null"},
+        {0.0F, "0.0"},           {-0.0F, "-0.0"},     {0.1F, "0.1"},       {-12.5F, "-12.5"},
+        {1280.0F, "1280.0"},     {1e-6F, "0.000001"}, {2.5e-7F, "2.5e-7"}, {1e12F, "1000000000000.0"},
+        {123456.7F, "123456.7"}, {1e13F, "1e+13"},    {NAN, "null"},       {-INFINITY, "null"},
     };
     for (const auto& [number, text] : rows) EXPECT_EQ(to_text(number), text);
 }
 
 TEST(Write, Doubles) {
     const std::pair<double, std::string_view> rows[] = {
-        {0.1F, "0.10000000149011612"}, {1e-5, "0.00001"}, {1e-6, "1e-6"},
+        {0.1F, "0.10000000149011612"}, {1e-5, "0.00001"},   {1e-6, "1e-6"},
         {1e15, "1000000000000000.0"},  {2.5e16, "2.5e+16"}, {-1.7976931348623157e308, "-1.7976931348623157e+308"},
     };
     for (const auto& [number, text] : rows) EXPECT_EQ(write(number), text);

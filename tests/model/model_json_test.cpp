@@ -35,7 +35,8 @@ TEST(ModelJson, BothReadersAcceptTheSameForms) {
         {R"({"scene":[],"hover":{},"Name":"x","name ":null,"?":[{"a":null}],"?":1})", {}},
         {R"({"n\u0061me":"a","level":255,"kind":"video"})", {.kind = Kind::Video, .name = "a", .level = 255}},
         {R"(["n1",{"slot":null}])", {.id = "n1", .kind = Kind::Slot}},
-        {R"({"layout":["row",8,[1,2.5,-3,1e2]]})", {.layout = {.direction = "row", .gap = 8, .padding = {1, 2.5, -3, 100}}}},
+        {R"({"layout":["row",8,[1,2.5,-3,1e2]]})",
+         {.layout = {.direction = "row", .gap = 8, .padding = {1, 2.5, -3, 100}}}},
         {R"({"hover":["a","b","c","d",true]})",
          {.hover = {.bg = "a", .color = "b", .border = "c", .shadow = "d", .lift = true}}},
         {R"({"scene":{"float":true,"exhibits":[["picture"]]}})",
@@ -67,7 +68,8 @@ TEST(ModelJson, BothReadersRefuseInTheSameWords) {
         {R"({"level":-0})", "invalid type: floating point `-0.0`, expected u8", 11},
         {R"({"layout":{"columns":-1}})", "invalid value: integer `-1`, expected u32", 23},
         {R"({"style":{"font_weight":65536}})", "invalid value: integer `65536`, expected u16", 29},
-        {R"({"layout":{"gap":"é\"\n\u0000\b\u0085"}})", R"(invalid type: string "é\"\n\0\u{8}\u{85}", expected f32)", 39},
+        {R"({"layout":{"gap":"é\"\n\u0000\b\u0085"}})", R"(invalid type: string "é\"\n\0\u{8}\u{85}", expected f32)",
+         39},
         {R"({"layout":{"gap":-1e39}})", "number out of range", 22},
         {R"({"layout":{"padding":12}})", "invalid type: integer `12`, expected an array of length 4", 23},
         {R"({"layout":{"padding":[1,2,3]}})", "invalid length 3, expected an array of length 4", 28},
@@ -134,7 +136,8 @@ TEST(ModelJson, CollectionsHoldOnlyTexts) {
     const auto read = [](std::string_view text) { return collections_from_value(must(json::parse(text))); };
 
     const Collection menu{.id = "menu", .fields = {{.key = "price"}}, .items = {{{"price", "29"}}}};
-    EXPECT_THAT(must(read(R"([{"id":"menu","fields":[["price"]],"items":[{"price":"29"}]}])")), testing::ElementsAre(menu));
+    EXPECT_THAT(must(read(R"([{"id":"menu","fields":[["price"]],"items":[{"price":"29"}]}])")),
+                testing::ElementsAre(menu));
     EXPECT_EQ(error_of(read(R"([{},{"items":[{"price":29}]}])")), "invalid type: integer `29`, expected a string");
     EXPECT_EQ(error_of(read("null")), "invalid type: null, expected a sequence");
 }

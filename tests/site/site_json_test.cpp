@@ -77,12 +77,14 @@ TEST(SiteJson, EveryKeySurvivesEveryWriter) {
 
 TEST(SiteJson, TheIndentedFormKeepsFieldOrder) {
     const std::string text = write_site_json_pretty({});
-    EXPECT_THAT(text, testing::StartsWith("{\n  \"name\": \"\",\n  \"width\": 0,\n  \"tokens\": {\n    \"colors\": {},"));
+    EXPECT_THAT(text,
+                testing::StartsWith("{\n  \"name\": \"\",\n  \"width\": 0,\n  \"tokens\": {\n    \"colors\": {},"));
     EXPECT_THAT(text, testing::EndsWith("\n  \"lang\": \"\"\n}"));
 }
 
 TEST(SiteJson, ReadsPageEntriesInEitherFormAndNeverTheHomeUrl) {
-    EXPECT_EQ(read_site(R"({"pages":[["Home","/"]],"home_url":"x"})"), (Site{.pages = {{.title = "Home", .path = "/"}}}));
+    EXPECT_EQ(read_site(R"({"pages":[["Home","/"]],"home_url":"x"})"),
+              (Site{.pages = {{.title = "Home", .path = "/"}}}));
     EXPECT_EQ(error_of(site_from_value(json::Object{{"pages", json::Array{5}}})),
               "invalid type: integer `5`, expected struct SitePage");
 }
