@@ -2,7 +2,7 @@ import { button, element, isolated, markChosen, setChildren } from "../dom.js";
 import { texts } from "../language.js";
 import { ignoreFailure, postJson } from "../requests.js";
 import { toast } from "../toast.js";
-import { signInForm, signUpForm } from "./account_forms.js";
+import { deleteAccountForm, signInForm, signUpForm } from "./account_forms.js";
 import { shopAddress } from "./cart.js";
 import { forgetCustomer, rememberOrderingMode, signedInCustomer } from "./customer.js";
 
@@ -12,17 +12,19 @@ function signOutCustomer(customer, redraw) {
   redraw();
 }
 
-async function deleteAccount(customer, redraw) {
-  const password = prompt(texts.delSure);
-  if (!password) return;
-  try {
-    await postJson(`${shopAddress()}/delete`, { t: customer.t, password });
+function deleteAccountButton(customer, redraw) {
+  function onDeleted() {
     forgetCustomer();
     toast(texts.delDone, 2500);
     redraw();
-  } catch (error) {
-    alert(error.message);
   }
+
+  function onclick({ currentTarget }) {
+    const confirmation = deleteAccountForm(customer, onDeleted);
+    currentTarget.replaceWith(confirmation);
+    confirmation.querySelector("input").focus();
+  }
+  return button("qel-link", { onclick }, texts.delAcct);
 }
 
 function signedInContent(drawer, customer, redraw) {
@@ -34,7 +36,7 @@ function signedInContent(drawer, customer, redraw) {
       button("qel-back", { onclick: drawer.showOwnOrders }, texts.myOrders),
       button("qel-back", { onclick: () => signOutCustomer(customer, redraw) }, texts.sOut),
     ),
-    button("qel-link", { onclick: () => deleteAccount(customer, redraw) }, texts.delAcct),
+    deleteAccountButton(customer, redraw),
   ];
 }
 

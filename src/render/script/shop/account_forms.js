@@ -1,5 +1,5 @@
 import { pageAddress } from "../addresses.js";
-import { button, form, whileDisabled } from "../dom.js";
+import { button, element, form, whileDisabled } from "../dom.js";
 import { language, texts } from "../language.js";
 import { postJson } from "../requests.js";
 import { shopAddress } from "./cart.js";
@@ -59,4 +59,19 @@ export function signUpForm(onSignedIn) {
     requestSignIn({ route: "join", body, send, message, onSignedIn });
   }
   return form("", submit, name, email, phone, password, repeated, message.line, send);
+}
+
+/** Asks for the password in a field of its own, since a prompt would show it to anyone looking on. */
+export function deleteAccountForm(customer, onDeleted) {
+  const password = passwordField(texts.pw, "current-password");
+  const message = messageLine();
+  const send = submitButton(texts.delAcct);
+
+  async function request() {
+    await postJson(`${shopAddress()}/delete`, { t: customer.t, password: password.value });
+    onDeleted();
+  }
+
+  const submit = () => whileDisabled(send, request, message.showError);
+  return form("", submit, element("p.qel-ol", {}, texts.delSure), password, message.line, send);
 }
