@@ -165,6 +165,10 @@ bool is_blank(std::string_view text) {
     return trim_start(text).empty();
 }
 
+std::string_view trim(std::string_view text, std::string_view bytes) {
+    return trim_end(trim_start(text, bytes), bytes);
+}
+
 std::string_view trim_start(std::string_view text, std::string_view bytes) {
     return text.substr(std::min(text.find_first_not_of(bytes), text.size()));
 }
@@ -203,6 +207,15 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
         text = halves->after;
     }
     pieces.push_back(text);
+    return pieces;
+}
+
+std::vector<std::string_view> split_any(std::string_view text, std::string_view bytes) {
+    std::vector<std::string_view> pieces;
+    for (text = trim_start(text, bytes); !text.empty(); text = trim_start(text, bytes)) {
+        pieces.push_back(before_any(text, bytes));
+        text.remove_prefix(pieces.back().size());
+    }
     return pieces;
 }
 

@@ -108,6 +108,7 @@ std::string_view trim_start(std::string_view text);
 std::string_view trim_end(std::string_view text);
 bool is_blank(std::string_view text);
 // Remove every leading or trailing byte that is one of `bytes`.
+std::string_view trim(std::string_view text, std::string_view bytes);
 std::string_view trim_start(std::string_view text, std::string_view bytes);
 std::string_view trim_end(std::string_view text, std::string_view bytes);
 
@@ -128,10 +129,18 @@ std::optional<Halves> split_last(std::string_view text, std::string_view separat
 
 // Keeps empty pieces, so there is always one piece more than there are separators.
 std::vector<std::string_view> split(std::string_view text, std::string_view separator);
+// The runs of other bytes between any of `bytes`; none is empty.
+std::vector<std::string_view> split_any(std::string_view text, std::string_view bytes);
 // The runs of chars between white space.
 std::vector<std::string_view> split_words(std::string_view text);
 // Lines end in LF or CR LF; the last one needn't.
 std::vector<std::string_view> split_lines(std::string_view text);
+
+// Appends each piece in turn, without the temporaries of `a + b + c`.
+template <class... Pieces>
+void append(std::string& text, const Pieces&... pieces) {
+    (text.append(pieces), ...);
+}
 
 template <class Texts>
 std::string join(const Texts& texts, std::string_view separator) {

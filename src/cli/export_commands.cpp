@@ -1,0 +1,83 @@
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/files.h"
+#include "cli/commands.h"
+#include "gallery/starter_site.h"
+#include "render/bundle.h"
+#include "site/parse.h"
+
+namespace quenro {
+namespace {
+
+using Exporter = Result<Bundle> (*)(const Site& site, std::span<const SiteFile> viewer_files);
+
+auto cannot(std::string_view action, const Path& path, const Error& reason) {
+    return fail(fmt::format("couldn't {} {}: {}", action, path.string(), reason.message));
+}
+
+Result<Site> find_site(std::string_view key_or_file) {
+    if (auto starter = gallery::starter_site(key_or_file)) return std::move(*starter);
+
+    const auto text = read_file(key_or_file);
+    if (!text) return fail(fmt::format("{}: no starter has that key, and as a file: {}", key_or_file, text.error().message));
+
+    auto site = parse_site(*text);
+    if (!site) return cannot("read", key_or_file, site.error());
+    return site;
+}
+
+Result<std::vector<SiteFile>> read_viewer_files(const Path& web_folder) {
+    std::vector<SiteFile> files;
+    for (const auto& path : list_folder(web_folder / "qel3d")) {
+        if (!is_file(path)) continue;
+
+        auto bytes = read_file(path);
+        if (!bytes) return cannot("read", path, bytes.error());
+        files.push_back({.path = path.filename(), .bytes = std::move(*bytes)});
+    }
+    return files;
+}
+
+Result<void> write_archive(const Path& path, Bundle bundle) {
+    const auto archive = TRY(bundle_zip(std::move(bundle)));
+    if (const auto written = replace_file(path, archive); !written) return cannot("write", path, written.error());
+    return {};
+}
+
+Result<void> write_folder(const Path& folder, const Bundle& bundle) {
+    for (const auto& [name, bytes] : bundle.files) {
+        const auto path = join_inside(folder, name);
+        if (!path) return cannot("write", name, {"not a usable file name"});
+        if (const auto written = write_file(*path, bytes); !written) return cannot("write", *path, written.error());
+    }
+    return {};
+}
+
+Result<void> run_export(Arguments arguments, Exporter exporter) {
+    const auto site = TRY(find_site(arguments[0]));
+    const auto out = arguments[1];
+    const Path web_folder = arguments.size() > 2 ? arguments[2] : "web";
+
+    std::vector<SiteFile> viewer_files;
+    if (site_has_scene(site)) viewer_files = TRY(read_viewer_files(web_folder));
+
+    auto bundle = TRY(exporter(site, viewer_files));
+    return out.ends_with(".zip") ? write_archive(out, std::move(bundle)) : write_folder(out, bundle);
+}
+
+}  // namespace
+
+Result<void> run_html(Arguments arguments) {
+    return run_export(arguments, static_site_bundle);
+}
+
+Result<void> run_react(Arguments arguments) {
+    return run_export(arguments, react_project_bundle);
+}
+
+}  // namespace quenro

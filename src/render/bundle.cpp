@@ -1,0 +1,74 @@
+#include "render/bundle.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "model/names.h"
+#include "render/asset_files.h"
+#include "render/react/project.h"
+#include "render/static_site.h"
+#include "render/zip.h"
+#include "site/site.h"
+#include "site/translation.h"
+
+namespace quenro {
+namespace {
+
+// Adds what the pages load, below the folder that becomes the site's root.
+void add_media(Bundle& bundle, std::string_view root, const Site& site, std::span<const SiteFile> viewer_files) {
+    for (auto& [name, bytes] : asset_files(site)) {
+        bundle.files.push_back({.path = fmt::format("{}images/{}", root, name), .bytes = std::move(bytes)});
+    }
+    if (!site_has_scene(site)) return;
+
+    for (const auto& [name, bytes] : viewer_files) {
+        bundle.files.push_back({.path = fmt::format("{}qel3d/{}", root, name), .bytes = bytes});
+    }
+}
+
+}  // namespace
+
+bool site_has_scene(const Site& site) {
+    const auto has_scene = [](const Page& page) { return first_of_kind(page, Kind::Scene) != nullptr; };
+    return has_scene(site.layout) || std::ranges::any_of(site.pages, has_scene, &SitePage::page);
+}
+
+std::string archive_folder_name(std::string_view site_name) {
+    const auto slug = slugify(site_name);
+    return slug.empty() ? "quenro-site" : slug;
+}
+
+Result<Bundle> static_site_bundle(const Site& site, std::span<const SiteFile> viewer_files) {
+    auto pages = TRY(export_static_files(site));
+    Bundle bundle = {.folder = archive_folder_name(site.name) + "-html", .files = std::move(pages)};
+    add_media(bundle, "", site, viewer_files);
+    return bundle;
+}
+
+Result<Bundle> react_project_bundle(const Site& site, std::span<const SiteFile> viewer_files) {
+    auto sources = TRY(export_react_project(site));
+    Bundle bundle = {.folder = archive_folder_name(site.name), .files = std::move(sources)};
+    add_media(bundle, "public/", site, viewer_files);
+    return bundle;
+}
+
+Result<std::string> bundle_zip(Bundle bundle) {
+    for (auto& file : bundle.files) file.path.insert(0, bundle.folder + "/");
+    return zip_store(bundle.files);
+}
+
+Result<std::string> static_site_zip(const Site& site, std::span<const SiteFile> viewer_files) {
+    return bundle_zip(TRY(static_site_bundle(site, viewer_files)));
+}
+
+Result<std::string> react_project_zip(const Site& site, std::span<const SiteFile> viewer_files) {
+    return bundle_zip(TRY(react_project_bundle(site, viewer_files)));
+}
+
+Result<std::string> react_project_zip_in(const Site& site, std::string_view lang) {
+    return react_project_zip(site_in_language(site, lang));
+}
+
+}  // namespace quenro

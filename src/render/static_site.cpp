@@ -1,0 +1,165 @@
+#include "render/static_site.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "render/escape.h"
+#include "render/links.h"
+#include "render/page_html.h"
+#include "site/assets.h"
+#include "site/endpoints.h"
+#include "site/output.h"
+#include "site/resolve.h"
+#include "site/site.h"
+#include "site/translation.h"
+
+namespace quenro {
+namespace {
+
+// Every document repeats the layout and the site script, and every scene its model, so a small site could otherwise
+// grow into all the memory there is.
+constexpr std::size_t max_export_bytes = std::size_t{2} << 30;
+constexpr std::size_t max_page_inlined_bytes = std::size_t{256} << 20;
+
+auto too_large() {
+    return fail("the site is too large to export");
+}
+
+struct Language {
+    std::string code;
+    std::string folder;   // Where its documents lie, seen from the site's root.
+    std::string to_root;  // The way back.
+};
+
+std::vector<Language> site_languages(const Site& site) {
+    std::vector<Language> languages = {{.code = site.lang}};
+    for (const auto& code : site.langs) {
+        if (std::ranges::find(languages, code, &Language::code) != languages.end()) continue;
+        languages.push_back({.code = code, .folder = code + "/", .to_root = "../"});
+    }
+    return languages;
+}
+
+std::string_view language_name(std::string_view code) {
+    if (code == "fa") return "فارسی";
+    if (code == "zh") return "中文";
+    return "English";
+}
+
+std::string language_switcher(std::span<const Alternate> versions, const Language& current) {
+    std::string html =
+        R"(<nav class="qel-langs" style="position:fixed;right:16px;bottom:16px;display:flex;gap:4px;padding:4px;)"
+        R"(background:rgba(255,255,255,.92);border:1px solid #e5e7eb;border-radius:999px;)"
+        R"(box-shadow:0 4px 14px rgba(0,0,0,.1);font:13px system-ui;z-index:50">)";
+    for (const auto& [code, address] : versions) {
+        const std::string_view colors = code == current.code ? "background:#111827;color:#fff;" : "color:#111827;";
+        html += fmt::format(R"(<a href="{}" hreflang="{}" style="{}padding:5px 12px;border-radius:999px">{}</a>)",
+                            escape_html(address), code, colors, language_name(code));
+    }
+    return html + "</nav>\n";
+}
+
+std::string picture_path(const Language& language, std::string_view name) {
+    return fmt::format("{}images/{}", language.to_root, name);
+}
+
+// A page opened from disk may not fetch the files beside it, so the viewer gets its models and pictures inline.
+Result<void> inline_scene_assets(const Site& site, Page& page) {
+    std::vector<std::string*> references;
+    for (auto& [id, node] : page.nodes) {
+        if (node.kind != Kind::Scene) continue;
+        references.push_back(&node.src);
+        for (auto& exhibit : node.scene.exhibits) references.insert(references.end(), {&exhibit.image, &exhibit.media});
+    }
+
+    std::size_t inlined_bytes = 0;
+    for (std::string* reference : references) {
+        const auto name = asset_name(*reference);
+        const auto asset = name ? site.assets.find(*name) : site.assets.end();
+        if (asset == site.assets.end()) continue;
+
+        inlined_bytes += asset->second.size();
+        if (inlined_bytes > max_page_inlined_bytes) return too_large();
+        *reference = asset->second;
+    }
+    return {};
+}
+
+// "~/app" means the server's own "/app". A published site lies in "/sites/" + its address.
+void resolve_server_links(const Site& site, const Language& language, Page& page) {
+    if (site.publish.empty()) return;
+
+    auto to_server = language.to_root;
+    for (auto folders = std::ranges::count(site.publish, '/') + 2; folders > 0; --folders) to_server += "../";
+
+    for (auto& [id, node] : page.nodes) {
+        for (std::string* address : {&node.href, &node.src}) {
+            if (address->starts_with("~/")) address->replace(0, 2, to_server);
+        }
+    }
+}
+
+Result<Page> prepare_page(const Site& site, std::size_t index, const Language& language) {
+    auto page = page_in_layout(site, index);
+    wire_page_endpoints(site.forms_url, page);
+    TRY(resolve_page(site, page));
+    apply_translation(site, page, language.code);
+
+    TRY(inline_scene_assets(site, page));
+    map_asset_refs(page, [&](std::string_view name) { return picture_path(language, name); });
+    resolve_server_links(site, language, page);
+    return page;
+}
+
+Result<SiteFile> export_page(const Site& site, std::size_t index, const Language& language,
+                             std::span<const Language> languages) {
+    const SitePage& entry = site.pages[index];
+    const auto file_name = page_file_link(entry.path, Links::AsFiles);
+    const auto path = language.folder + file_name;
+    const auto stored_share = asset_name(site.share);
+
+    PageOptions options = {
+        .lang = language.code,
+        .description = entry.description,
+        .og_image = stored_share ? picture_path(language, *stored_share) : site.share,
+        .hit = site_api_url(site, "hit"),
+        .canonical = published_page_url(site, path),
+        .viewer_prefix = language.to_root,
+        .scripts = true,
+        .classic_viewer = true,
+    };
+    if (languages.size() > 1) {
+        for (const auto& other : languages) {
+            options.alternates.push_back({.lang = other.code, .address = language.to_root + other.folder + file_name});
+        }
+        options.after_body = language_switcher(options.alternates, language);
+    }
+
+    const auto page = TRY(prepare_page(site, index, language));
+    return SiteFile{.path = path, .bytes = write_page_html(page, Mark::Off, Links::AsFiles, options)};
+}
+
+}  // namespace
+
+Result<std::vector<SiteFile>> export_static_files(const Site& site) {
+    const auto languages = site_languages(site);
+    std::vector<SiteFile> files;
+    std::size_t total_bytes = 0;
+
+    for (const auto& language : languages) {
+        for (std::size_t index = 0; index < site.pages.size(); ++index) {
+            files.push_back(TRY(export_page(site, index, language, languages)));
+            total_bytes += files.back().bytes.size();
+            if (total_bytes > max_export_bytes) return too_large();
+        }
+    }
+    return files;
+}
+
+}  // namespace quenro
