@@ -28,7 +28,10 @@ struct Command {
     }
 };
 
-const std::vector<Command> commands = {};
+const std::vector<Command> commands = {
+    {.name = "html", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_html},
+    {.name = "react", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_react},
+};
 
 int print_usage() {
     std::vector<std::string> forms;

@@ -12,4 +12,8 @@ using Arguments = std::span<const std::string_view>;
 
 // A command's failure is printed after "quenro: ".
 
+// Export a starter or a site file, to an archive if the name ends in ".zip" and else to a folder.
+Result<void> run_html(Arguments arguments);
+Result<void> run_react(Arguments arguments);
+
 }  // namespace quenro

@@ -1,0 +1,59 @@
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readFileSync, symlinkSync } from "node:fs";
+import { join } from "node:path";
+import { after, test } from "node:test";
+import { launchBrowser, openPage, serveFolder } from "../support/browser.mjs";
+import { box, cafeSite, column, exported, link, pageOf, text } from "../support/documents.mjs";
+import { hitCounter } from "../support/hit_counter.mjs";
+import { root } from "../support/program.mjs";
+
+const modules = join(root, "node_modules");
+const manifestIn = (folder) => JSON.parse(readFileSync(join(folder, "package.json")));
+
+// Every name here would break the build if it were used as it stands.
+const awkwardPart = (component) =>
+  box(
+    "part",
+    { component },
+    ...["new", "await", "key", "title 2", "title", "title"].map((name) => text(name, `${name} in <${component} />`)),
+    link("Back home", "/"),
+  );
+const awkwardPage = box("main", column, ...["Link", "Outlet", "Layout", "Odd page"].map(awkwardPart));
+
+const counter = await hitCounter();
+const cafe = cafeSite({ forms_url: counter.formsUrl });
+cafe.pages.push({ title: "Odd", path: "/odd", page: pageOf('p"{3}_', awkwardPage) });
+
+const project = exported("react", cafe);
+symlinkSync(modules, join(project, "node_modules"));
+execFileSync(process.execPath, [join(modules, "vite/bin/vite.js"), "build"], { cwd: project });
+
+const site = await serveFolder(join(project, "dist"), { fallback: "index.html" });
+const browser = await launchBrowser();
+after(() => Promise.all([browser.close(), site.close(), counter.close()]));
+
+test("the project was built with the versions that it asks for", () => {
+  const { dependencies, devDependencies } = manifestIn(project);
+  for (const [name, range] of Object.entries({ ...dependencies, ...devDependencies })) {
+    const { version } = manifestIn(join(modules, name));
+    const [lowest, major] = range.match(/(\d+)\..*/);
+    const inRange = version.startsWith(`${major}.`) && version.localeCompare(lowest, "en", { numeric: true }) >= 0;
+    assert.ok(inRange, `${name} ${version} isn't in ${range}`);
+  }
+});
+
+test("its pages show, with both visitor scripts running", async () => {
+  const { page, errors } = await openPage(browser);
+  await page.goto(`${site.url}/odd`);
+  await page.getByText("await in <Odd page />").waitFor();
+
+  await page.getByText("Back home").first().click();
+  await counter.received("view /");
+  await page.locator("[data-anim].qel-in").waitFor();
+  await page.waitForFunction(() => document.title === "Home · Café Nour" && document.images[0].naturalWidth === 320);
+
+  await page.getByPlaceholder("Search the menu").fill("cake");
+  assert.deepEqual(await page.locator("[data-item]:visible").allInnerTexts(), ["Saffron cake"]);
+  assert.deepEqual(errors, []);
+});

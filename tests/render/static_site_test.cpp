@@ -1,0 +1,64 @@
+#include "render/static_site.h"
+
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "support/results.h"
+
+namespace quenro {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+TEST(StaticSite, EachLanguageIsExportedOnceAndLinksToTheOthers) {
+    auto site = site_of(page_of({{.id = "home"}}));
+    site.pages.push_back({.path = "/about", .page = page_of({{.id = "t", .text = "Tea", .i18n = {{"fa", "چای"}}}})});
+    EXPECT_THAT(file_at(must(export_static_files(site)), "about.html"), Not(HasSubstr("hreflang")));
+
+    site.langs = {"fa", "zh", "fa"};
+    const auto files = must(export_static_files(site));
+    EXPECT_THAT(paths_of(files), ElementsAre("index.html", "about.html", "fa/index.html", "fa/about.html",
+                                             "zh/index.html", "zh/about.html"));
+    EXPECT_THAT(file_at(files, "fa/about.html"),
+                AllOf(HasSubstr(">چای<"), HasSubstr(R"(<link rel="alternate" hreflang="zh" href="../zh/about.html">)"),
+                      HasSubstr(R"(<a href="../about.html" hreflang="en" style="color:#111827;)"),
+                      HasSubstr(R"(<a href="../fa/about.html" hreflang="fa" style="background:#111827;)")));
+}
+
+TEST(StaticSite, AddressesLeadOutOfALanguagesFolder) {
+    auto site = site_of(page_of({
+        {.id = "root", .children = {"photo", "house", "admin"}},
+        {.id = "photo", .kind = Kind::Image, .src = "asset:photo.jpg"},
+        {.id = "house", .kind = Kind::Scene, .src = "asset:house.glb", .scene = {.exhibits = {{.image = "asset:lost"}}}},
+        {.id = "admin", .kind = Kind::Link, .href = "~/app"},
+    }));
+    site.assets = {{"photo.jpg", "data:,photo"}, {"house.glb", "data:,house"}};
+    site.langs = {"zh"};
+    site.share = "asset:photo.jpg";
+    site.forms_url = "https://example.com/api/form/k";
+    EXPECT_THAT(file_at(must(export_static_files(site)), "index.html"),
+                AllOf(HasSubstr(R"(src="images/photo.jpg")"), HasSubstr(R"(href="~/app")")));
+
+    site.publish = "anna/shop";
+    EXPECT_THAT(file_at(must(export_static_files(site)), "zh/index.html"),
+                AllOf(HasSubstr(R"(src="../images/photo.jpg")"), HasSubstr(R"(og:image" content="../images/photo.jpg")"),
+                      HasSubstr("&quot;data:,house&quot;"), HasSubstr("&quot;../images/lost&quot;"),
+                      HasSubstr(R"(src="../qel3d/qel3d-classic.js")"), HasSubstr(R"(href="../../../../app")"),
+                      HasSubstr(R"(<link rel="canonical" href="https://example.com/sites/anna/shop/zh/">)")));
+}
+
+TEST(StaticSite, OneFileShownManyTimesCannotTakeAllMemory) {
+    const std::vector<Exhibit> exhibits(100'000, {.media = "asset:film"});
+    auto site = site_of(page_of({{.id = "hall", .kind = Kind::Scene, .scene = {.exhibits = exhibits}}}));
+    site.assets = {{"film", std::string(1 << 20, 'a')}};
+    EXPECT_EQ(error_of(export_static_files(site)), "the site is too large to export");
+}
+
+}  // namespace
+}  // namespace quenro

@@ -1,0 +1,55 @@
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdirSync, readdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { test } from "node:test";
+import { cafeSite, documentFile, exported, pageOf } from "../support/documents.mjs";
+import { program, quenro, scratchFolder } from "../support/program.mjs";
+
+const showRoom = cafeSite({ share: "asset:../../escaped" });
+showRoom.assets["../../escaped"] = "data:,gotcha";
+showRoom.pages.push({ title: "Room", path: "/room", page: pageOf("p3_", { kind: "scene" }) });
+
+const web = scratchFolder();
+mkdirSync(join(web, "qel3d/sources"), { recursive: true });
+writeFileSync(join(web, "qel3d/qel3d-run.js"), "// viewer");
+
+for (const { command, top, media } of [
+  { command: "html", top: "caf-nour-html", media: "" },
+  { command: "react", top: "caf-nour", media: "public" },
+]) {
+  test(`unzip accepts the ${command} archive, which holds the same files as the folder`, () => {
+    const archive = exported(command, showRoom, { name: "site.zip", web });
+    const folder = exported(command, showRoom, { web });
+    const unpacked = scratchFolder();
+    execFileSync("unzip", ["-tq", archive]);
+    execFileSync("unzip", ["-q", archive, "-d", unpacked]);
+
+    execFileSync("diff", ["-r", join(unpacked, top), folder]);
+    assert.deepEqual(readdirSync(unpacked), [top]);
+    assert.deepEqual(readdirSync(join(folder, media, "images")), ["bun.svg"]);
+    assert.deepEqual(readdirSync(join(folder, media, "qel3d")), ["qel3d-run.js"]);
+  });
+}
+
+test("a starter is exported by its key, and a scene even without the viewer's files", () => {
+  const out = scratchFolder();
+  quenro("html", "landing", out);
+  assert.ok(readdirSync(out).includes("index.html"));
+  assert.ok(readdirSync(exported("html", showRoom)).includes("room.html"));
+});
+
+test("a failure is one line and status 1", () => {
+  const out = scratchFolder();
+  const file = documentFile(cafeSite());
+  for (const [words, message] of [
+    [["no-such-starter", out], /^quenro: no-such-starter: no starter has that key.*No such file or directory\n$/],
+    [[documentFile({ pages: 3 }), out], /^quenro: couldn't read .*site\.json: invalid type: .*\n$/],
+    [[file, join(file, "below")], /^quenro: couldn't write .*below\/index\.html: .*\n$/],
+    [[file, join(file, "below.zip")], /^quenro: couldn't write .*below\.zip: .*\n$/],
+  ]) {
+    const { status, stderr } = spawnSync(program(), ["html", ...words], { encoding: "utf8" });
+    assert.equal(status, 1);
+    assert.match(stderr, message);
+  }
+});
