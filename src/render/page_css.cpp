@@ -1,8 +1,8 @@
 #include "render/page_css.h"
 
 #include "base/text.h"
-#include "model/names.h"
 #include "embedded/base_css.h"
+#include "model/names.h"
 #include "render/fill_template.h"
 #include "render/node_css.h"
 #include "render/responsive_css.h"

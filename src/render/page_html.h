@@ -27,9 +27,10 @@ struct PageOptions {
     std::string after_body;  // Likewise.
     std::string hit;         // Where page views are counted.
     std::string canonical;
-    std::optional<std::string> viewer_prefix;  // The way to the folder that holds "qel3d/"; none never loads the viewer.
-    bool scripts = false;                      // The page may carry the site script and the animation script.
-    bool classic_viewer = false;               // A classic script, unlike a module, also loads from a file: address.
+    std::optional<std::string>
+        viewer_prefix;            // The way to the folder that holds "qel3d/"; none never loads the viewer.
+    bool scripts = false;         // The page may carry the site script and the animation script.
+    bool classic_viewer = false;  // A classic script, unlike a module, also loads from a file: address.
 };
 
 // The whole document of a page that is ready for output; its title is the page's name.

@@ -52,8 +52,9 @@ std::string page_fonts(const Page& page) {
 std::string persian_font_link(std::string_view lang) {
     if (lang != "fa") return {};
     return stylesheet_link(family_parameter(persian_family)) +
-           fmt::format("<style>body, h1, h2, h3, h4, h5, h6 {{ font-family: \"{}\", system-ui, sans-serif; }}</style>\n",
-                       persian_family);
+           fmt::format(
+               "<style>body, h1, h2, h3, h4, h5, h6 {{ font-family: \"{}\", system-ui, sans-serif; }}</style>\n",
+               persian_family);
 }
 
 }  // namespace quenro

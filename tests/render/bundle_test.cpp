@@ -38,7 +38,8 @@ TEST(AssetFiles, DataAddressesDecode) {
 
 TEST(AssetFiles, NoNameLeadsOutOfTheFolder) {
     Site site = {.assets = {{"broken.png", "no data"}}};
-    for (const auto& name : {""s, "/etc/x"s, "\\x"s, "../../x"s, "a\\..\\x"s, "a/.."s, "a\0b"s, "a..b"s, "sub/b.png"s}) {
+    for (const auto& name :
+         {""s, "/etc/x"s, "\\x"s, "../../x"s, "a\\..\\x"s, "a/.."s, "a\0b"s, "a..b"s, "sub/b.png"s}) {
         site.assets[name] = "data:,x";
     }
     EXPECT_THAT(paths_of(asset_files(site)), ElementsAre("a..b", "sub/b.png"));

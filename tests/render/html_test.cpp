@@ -80,7 +80,10 @@ TEST(PageHtml, NothingADesignerWritesBecomesAScript) {
     auto page = page_of({
         {.id = attack, .href = script, .style = {.bg = attack}, .children = {"link", "scene"}, .form = "@"},
         {.id = "link", .kind = Kind::Link, .name = attack, .href = script, .phone = {.gap = attack}},
-        {.id = "scene", .kind = Kind::Scene, .href = script, .scene = {.exhibits = {{.title = attack, .link = script}}}},
+        {.id = "scene",
+         .kind = Kind::Scene,
+         .href = script,
+         .scene = {.exhibits = {{.title = attack, .link = script}}}},
     });
     page.name = attack;
     page.tokens = {.colors = {{"ink", attack}}, .font = attack};
@@ -101,7 +104,8 @@ TEST(PageHtml, TheHeadNamesThePage) {
         .canonical = "https://example.com/",
         .scripts = true,
     };
-    EXPECT_THAT(write_page_html(page_of({{.id = "n"}}), Mark::Off, Links::AsFiles, options), StartsWith(R"(<!doctype html>
+    EXPECT_THAT(write_page_html(page_of({{.id = "n"}}), Mark::Off, Links::AsFiles, options),
+                StartsWith(R"(<!doctype html>
 <html lang="fa" dir="rtl">
 <head>
 <meta charset="utf-8">

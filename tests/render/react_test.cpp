@@ -66,12 +66,9 @@ export default function HomePage() {
 
 TEST(React, AUseThatPropsCannotExpressIsWrittenOut) {
     void (*const changes[])(NodeMap&) = {
-        [](NodeMap& nodes) { nodes["b1"].href = "/cakes"; },
-        [](NodeMap& nodes) { nodes["b1"].new_tab = true; },
-        [](NodeMap& nodes) { nodes["b1"].text.clear(); },
-        [](NodeMap& nodes) { nodes["b1"].kind = Kind::Button; },
-        [](NodeMap& nodes) { nodes["b2"].src = "crop:1"; },
-        [](NodeMap& nodes) { nodes["b"].children.pop_back(); },
+        [](NodeMap& nodes) { nodes["b1"].href = "/cakes"; }, [](NodeMap& nodes) { nodes["b1"].new_tab = true; },
+        [](NodeMap& nodes) { nodes["b1"].text.clear(); },    [](NodeMap& nodes) { nodes["b1"].kind = Kind::Button; },
+        [](NodeMap& nodes) { nodes["b2"].src = "crop:1"; },  [](NodeMap& nodes) { nodes["b"].children.pop_back(); },
     };
     for (const auto change : changes) {
         auto site = two_cards();
@@ -115,7 +112,7 @@ TEST(React, PropNamesAreLegalAndDifferent) {
 
 TEST(React, PageNamesAreLegalAndDifferent) {
     const std::vector<SitePage> pages = {
-        {.title = "首页", .path = "/"}, {.title = "About"}, {.title = "About"}, {.title = "Layout"},
+        {.title = "首页", .path = "/"},         {.title = "About"}, {.title = "About"}, {.title = "Layout"},
         {.title = "404", .path = "/not-found"},
     };
     EXPECT_THAT(page_names(pages), ElementsAre("HomePage", "AboutPage", "AboutPage2", "LayoutPage2", "NotFoundPage"));

@@ -35,7 +35,10 @@ TEST(StaticSite, AddressesLeadOutOfALanguagesFolder) {
     auto site = site_of(page_of({
         {.id = "root", .children = {"photo", "house", "admin"}},
         {.id = "photo", .kind = Kind::Image, .src = "asset:photo.jpg"},
-        {.id = "house", .kind = Kind::Scene, .src = "asset:house.glb", .scene = {.exhibits = {{.image = "asset:lost"}}}},
+        {.id = "house",
+         .kind = Kind::Scene,
+         .src = "asset:house.glb",
+         .scene = {.exhibits = {{.image = "asset:lost"}}}},
         {.id = "admin", .kind = Kind::Link, .href = "~/app"},
     }));
     site.assets = {{"photo.jpg", "data:,photo"}, {"house.glb", "data:,house"}};
@@ -46,11 +49,12 @@ TEST(StaticSite, AddressesLeadOutOfALanguagesFolder) {
                 AllOf(HasSubstr(R"(src="images/photo.jpg")"), HasSubstr(R"(href="~/app")")));
 
     site.publish = "anna/shop";
-    EXPECT_THAT(file_at(must(export_static_files(site)), "zh/index.html"),
-                AllOf(HasSubstr(R"(src="../images/photo.jpg")"), HasSubstr(R"(og:image" content="../images/photo.jpg")"),
-                      HasSubstr("&quot;data:,house&quot;"), HasSubstr("&quot;../images/lost&quot;"),
-                      HasSubstr(R"(src="../qel3d/qel3d-classic.js")"), HasSubstr(R"(href="../../../../app")"),
-                      HasSubstr(R"(<link rel="canonical" href="https://example.com/sites/anna/shop/zh/">)")));
+    EXPECT_THAT(
+        file_at(must(export_static_files(site)), "zh/index.html"),
+        AllOf(HasSubstr(R"(src="../images/photo.jpg")"), HasSubstr(R"(og:image" content="../images/photo.jpg")"),
+              HasSubstr("&quot;data:,house&quot;"), HasSubstr("&quot;../images/lost&quot;"),
+              HasSubstr(R"(src="../qel3d/qel3d-classic.js")"), HasSubstr(R"(href="../../../../app")"),
+              HasSubstr(R"(<link rel="canonical" href="https://example.com/sites/anna/shop/zh/">)")));
 }
 
 TEST(StaticSite, OneFileShownManyTimesCannotTakeAllMemory) {

@@ -44,7 +44,11 @@ export function cafeSite(more = {}) {
       box("card", { repeat: "menu" }, link("{{name}}", "/dish?item={{id}}")),
     ),
   );
-  const dish = box("main", column, box("view", { repeat: "menu", detail: true }, { kind: "heading", text: "{{name}}" }));
+  const dish = box(
+    "main",
+    column,
+    box("view", { repeat: "menu", detail: true }, { kind: "heading", text: "{{name}}" }),
+  );
 
   return {
     name: "Café Nour",

@@ -13,12 +13,12 @@ namespace {
 
 // The props that React keeps for itself, and what a JavaScript module may not call a parameter.
 constexpr auto reserved_words = std::to_array<std::string_view>(
-    {"key",     "ref",        "children",  "arguments",  "await",     "break",    "case",   "catch",   "class",
-     "const",   "continue",   "debugger",  "default",    "delete",    "do",       "else",   "enum",    "eval",
-     "export",  "extends",    "false",     "finally",    "for",       "function", "if",     "implements", "import",
-     "in",      "instanceof", "interface", "let",        "new",       "null",     "package", "private", "protected",
-     "public",  "return",     "static",    "super",      "switch",    "this",     "throw",  "true",    "try",
-     "typeof",  "var",        "void",      "while",      "with",      "yield"});
+    {"key",    "ref",        "children",  "arguments", "await",  "break",    "case",    "catch",      "class",
+     "const",  "continue",   "debugger",  "default",   "delete", "do",       "else",    "enum",       "eval",
+     "export", "extends",    "false",     "finally",   "for",    "function", "if",      "implements", "import",
+     "in",     "instanceof", "interface", "let",       "new",    "null",     "package", "private",    "protected",
+     "public", "return",     "static",    "super",     "switch", "this",     "throw",   "true",       "try",
+     "typeof", "var",        "void",      "while",     "with",   "yield"});
 
 class UniqueNames {
 public:

@@ -44,7 +44,8 @@ std::string package_json(const Site& site) {
 std::string index_html(const Site& site, const Page& merged) {
     std::string head;
     if (!site.pages.empty() && !site.pages.front().description.empty()) {
-        append(head, R"(    <meta name="description" content=")", escape_html(site.pages.front().description), "\" />\n");
+        append(head, R"(    <meta name="description" content=")", escape_html(site.pages.front().description),
+               "\" />\n");
     }
     const auto font_links = page_fonts(merged) + persian_font_link(site.lang);
     for (const auto line : split_lines(font_links)) append(head, "    ", line, "\n");
@@ -82,7 +83,8 @@ SiteFile component_file(const Page& merged, const Component& component) {
 }
 
 SiteFile layout_file(const Jsx& jsx) {
-    return {.path = "src/Layout.jsx", .bytes = import_lines(jsx, "./components/") + default_export("Layout()", "", jsx)};
+    return {.path = "src/Layout.jsx",
+            .bytes = import_lines(jsx, "./components/") + default_export("Layout()", "", jsx)};
 }
 
 SiteFile page_file(const std::string& name, std::string_view title, const Jsx& jsx) {
@@ -148,7 +150,8 @@ Result<std::vector<SiteFile>> export_react_project(const Site& site) {
     files.emplace_back("index.html", index_html(site, merged));
     files.emplace_back("src/App.css", page_css(merged));
 
-    for (const auto& [identifier, component] : registry.components()) files.push_back(component_file(merged, component));
+    for (const auto& [identifier, component] : registry.components())
+        files.push_back(component_file(merged, component));
     files.push_back(layout_file(jsx_from(merged.root)));
     for (std::size_t index = 0; index < names.size(); ++index) {
         const SitePage& entry = site.pages[index];
