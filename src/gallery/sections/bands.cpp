@@ -48,7 +48,7 @@ void section_heading(NodeBuilder parent, const Heading& heading, Alignment align
     if (!heading.eyebrow.empty()) {
         add_eyebrow(box, heading.eyebrow).set_text_align(text_align);
     }
-    box.add_heading("section title", heading.title, 2).set_font(38, 800).set_color("$ink").set_text_align(text_align);
+    add_band_title(box, "section title", heading.title).set_font(38, 800).set_text_align(text_align);
     if (!heading.text.empty()) {
         box.add_text("section text", heading.text).set_font_size(18).set_color("$muted").set_text_align(text_align);
     }
@@ -58,10 +58,15 @@ void page_top(NodeBuilder parent, const Heading& heading) {
     section_heading(add_section(parent, "page top", "$surface", 72), heading, Alignment::Left);
 }
 
+NodeBuilder add_hero_panel(NodeBuilder parent) {
+    const auto band = parent.add_box("hero band").column(0).set_padding(24, band_side_padding);
+    return band.add_box("hero").set_bg("$soft").set_max_width("1184px").set_center();
+}
+
 NodeBuilder hero_copy(NodeBuilder parent, const Heading& heading, float title_size) {
     const auto copy = parent.add_box("hero copy").column(22).set_width("fill");
     add_eyebrow(copy, heading.eyebrow);
-    copy.add_heading("hero title", heading.title, 1).set_font(title_size, 800).set_color("$ink").set_line_height(1.08F);
+    add_hero_title(copy, heading.title).set_font(title_size, 800).set_line_height(1.08F);
     copy.add_text("hero text", heading.text).set_font_size(19).set_color("$muted").set_line_height(1.6F);
     return copy;
 }
@@ -85,12 +90,29 @@ NodeBuilder add_scene(NodeBuilder parent, std::string_view name, std::string_vie
     return parent.add_child(Kind::Scene, name).set_src(src).set_width(width).set_height(height);
 }
 
+Scene3d ornament(std::string_view color, float spin) {
+    return {
+        .color = std::string(color), .spin = spin, .drag = false, .follow = true, .floating = true, .shadow = false};
+}
+
+NodeBuilder add_hero_title(NodeBuilder parent, std::string_view text) {
+    return parent.add_heading("hero title", text, 1).set_color("$ink");
+}
+
+NodeBuilder add_band_title(NodeBuilder parent, std::string_view name, std::string_view text) {
+    return parent.add_heading(name, text, 2).set_color("$ink");
+}
+
 NodeBuilder add_eyebrow(NodeBuilder parent, std::string_view text) {
     return parent.add_text("eyebrow", text).set_font(14, 700).set_color("$primary");
 }
 
 NodeBuilder add_primary_button(NodeBuilder parent, std::string_view name, std::string_view label) {
     return parent.add_button(name, label, ButtonLook::Primary).set_color("$on-primary");
+}
+
+NodeBuilder add_white_button(NodeBuilder parent, std::string_view name, std::string_view label) {
+    return parent.add_button(name, label, ButtonLook::Secondary).set_padding(14, 26).set_border("");
 }
 
 }  // namespace quenro::gallery

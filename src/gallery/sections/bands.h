@@ -45,6 +45,9 @@ void section_heading(NodeBuilder parent, const Heading& heading, Alignment align
 // The band that opens an inner page.
 void page_top(NodeBuilder parent, const Heading& heading);
 
+// Adds a band that holds one wide panel on "$soft", and returns the panel. The caller sets its layout and radius.
+NodeBuilder add_hero_panel(NodeBuilder parent);
+
 // Adds a hero's text column and returns it, so that buttons can follow.
 NodeBuilder hero_copy(NodeBuilder parent, const Heading& heading, float title_size);
 
@@ -58,10 +61,22 @@ void add_secondary_button(NodeBuilder buttons, const Link& link);
 NodeBuilder add_scene(NodeBuilder parent, std::string_view name, std::string_view src, std::string_view width,
                       std::string_view height);
 
+// The settings of a shape that is only decoration: it spins, floats and follows the pointer.
+Scene3d ornament(std::string_view color, float spin);
+
+// A hero's level 1 heading in ink. The caller sets its font.
+NodeBuilder add_hero_title(NodeBuilder parent, std::string_view text);
+
+// A band's level 2 heading in ink. The caller sets its font.
+NodeBuilder add_band_title(NodeBuilder parent, std::string_view name, std::string_view text);
+
 // The short accented line above a title.
 NodeBuilder add_eyebrow(NodeBuilder parent, std::string_view text);
 
 // A primary button in the theme's "on-primary" colour, where `add_button` alone would make its text white.
 NodeBuilder add_primary_button(NodeBuilder parent, std::string_view name, std::string_view label);
+
+// A large borderless white button for a coloured band. The caller sets the colour of its text.
+NodeBuilder add_white_button(NodeBuilder parent, std::string_view name, std::string_view label);
 
 }  // namespace quenro::gallery

@@ -1,15 +1,30 @@
 #include "gallery/sections/cards.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "gallery/sections/bands.h"
+#include "model/names.h"
 
 namespace quenro::gallery {
+
+NodeBuilder add_panel(NodeBuilder parent, std::string_view name, float gap, float padding) {
+    return parent.add_box(name).column(gap).set_padding(padding).set_bg("$surface").set_radius(18);
+}
 
 NodeBuilder add_outlined_card(NodeBuilder parent, std::string_view name, std::string_view component) {
     const auto card = parent.add_box(name).column(12).set_padding(28, 26).set_component(component);
     return card.set_bg("$surface").set_radius(16).set_border(thin_border);
+}
+
+NodeBuilder add_feature_card(NodeBuilder parent, std::string_view name, const Feature& feature, FeatureSizes sizes) {
+    const std::string stem(name);
+    const auto card = add_outlined_card(parent, stem + " card", component_name(stem + " card"));
+    card.add_icon(stem + " icon", feature.icon).set_font_size(sizes.icon);
+    add_card_title(card, stem + " title", feature.title, sizes.title);
+    add_muted_text(card, stem + " text", feature.text, 15);
+    return card;
 }
 
 NodeBuilder add_card_title(NodeBuilder card, std::string_view name, std::string_view text, float size) {
@@ -18,6 +33,10 @@ NodeBuilder add_card_title(NodeBuilder card, std::string_view name, std::string_
 
 NodeBuilder add_muted_text(NodeBuilder parent, std::string_view name, std::string_view text, float size) {
     return parent.add_text(name, text).set_font_size(size).set_color("$muted");
+}
+
+NodeBuilder add_pill(NodeBuilder parent, std::string_view name, std::string_view text) {
+    return parent.add_text(name, text).set_bg("$soft").set_padding(8, 16).set_radius(pill_radius);
 }
 
 NodeBuilder add_card_picture(NodeBuilder card, std::string_view name, std::string_view height, float radius) {

@@ -11,16 +11,6 @@
 #include <fmt/format.h>
 
 namespace quenro::gallery {
-namespace {
-
-// Appends an item that holds only its id.
-Item& add_item(Collection& collection) {
-    Item& item = collection.items.emplace_back();
-    item["id"] = item_id(collection.id, collection.items.size());
-    return item;
-}
-
-}  // namespace
 
 Field new_field(std::string_view key, std::string_view label, std::string_view kind) {
     return {.key = std::string(key), .label = std::string(label), .kind = std::string(kind)};
@@ -36,6 +26,12 @@ Item item_from_values(std::string_view collection_id, std::size_t position, std:
     for (std::size_t index = 0; index < std::min(fields.size(), values.size()); ++index) {
         item[fields[index].key] = values[index];
     }
+    return item;
+}
+
+Item& add_item(Collection& collection) {
+    Item& item = collection.items.emplace_back();
+    item["id"] = item_id(collection.id, collection.items.size());
     return item;
 }
 

@@ -40,6 +40,9 @@ using ItemValues = std::vector<std::string>;
 Item item_from_values(std::string_view collection_id, std::size_t position, std::span<const Field> fields,
                       const ItemValues& values);
 
+// Appends an item that holds only its id.
+Item& add_item(Collection& collection);
+
 // A table with the fields "name", "meta", "image" and "text", which `list_section` shows.
 Collection item_collection(std::string_view id, std::string_view name, const std::vector<ItemRow>& rows,
                            std::string_view picture_kind);

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "gallery/placeholder_picture.h"
+
 namespace quenro::gallery {
 
 struct Link {
@@ -35,6 +37,12 @@ struct Feature {
 struct Fact {
     std::string_view number;
     std::string_view label;
+};
+
+struct Person {
+    std::string_view name;
+    std::string_view role;
+    PictureColors colors;  // of the portrait
 };
 
 struct Question {

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "gallery/sections/bands.h"
+#include "gallery/sections/cards.h"
 
 namespace quenro::gallery {
 
 NodeBuilder add_form_card(NodeBuilder parent, std::string_view name, std::string_view bg) {
-    return parent.add_box(name).column(12).set_padding(28).set_bg(bg).set_radius(18).set_width("fill");
+    return add_panel(parent, name, 12, 28).set_bg(bg).set_width("fill");
 }
 
 NodeBuilder add_field(NodeBuilder form, const FormField& field) {

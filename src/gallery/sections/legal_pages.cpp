@@ -112,7 +112,7 @@ Page legal_page(std::string_view name, const Heading& heading, const LegalClause
 
     for (const Passage& clause : clauses) {
         const auto part = text.add_box("part").column(8);
-        part.add_heading("part title", clause.title, 2).set_font(22, 700).set_color("$ink");
+        add_band_title(part, "part title", clause.title).set_font(22, 700);
         add_muted_text(part, "part text", clause.text, 16).set_line_height(1.7F);
     }
     return finish_page(std::move(page));
