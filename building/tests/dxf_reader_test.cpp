@@ -159,7 +159,7 @@ TEST(DxfReader, StopsBlocksThatMultiply) {
     };
 
     const auto many = bomb("0|LINE|");
-    EXPECT_NEAR(many.items.size(), max_visited_entities / 21, 10);
+    EXPECT_NEAR(many.items.size(), max_visited_entities / 21.0, 10);
     EXPECT_EQ(many.items.back().layer, "0");
 
     // Few entities can still be large, or give a long layer name to many segments.

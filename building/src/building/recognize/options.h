@@ -18,7 +18,7 @@ constexpr RecognizeOptions home_options{
     .min_thickness = 100, .max_thickness = 300, .min_opening = 500, .max_opening = 2500, .storey_height = 2800};
 
 // Recognition's stages compare their inputs pairwise. Each stops after this many comparisons and keeps what it has
-// found; a plan of ten thousand walls stays below it.
+// found; a plan of several thousand walls stays well below it.
 constexpr std::size_t max_comparisons = 200'000'000;
 
 }  // namespace quenro::building
