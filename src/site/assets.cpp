@@ -20,6 +20,10 @@ void for_each_source(auto& page, auto visit) {
 
 }  // namespace
 
+std::string asset_reference(std::string_view name) {
+    return std::string(asset_scheme).append(name);
+}
+
 std::optional<std::string_view> asset_name(std::string_view reference) {
     return strip_prefix(reference, asset_scheme);
 }

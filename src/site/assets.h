@@ -16,6 +16,8 @@ namespace quenro {
 
 inline constexpr std::string_view asset_scheme = "asset:";
 
+std::string asset_reference(std::string_view name);
+
 // The name in an asset reference; none for any other text.
 std::optional<std::string_view> asset_name(std::string_view reference);
 
