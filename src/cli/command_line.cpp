@@ -29,6 +29,8 @@ struct Command {
 };
 
 const std::vector<Command> commands = {
+    {.name = "templates", .run = run_templates},
+    {.name = "json", .parameters = "KEY", .run = run_json},
     {.name = "html", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_html},
     {.name = "react", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_react},
 };

@@ -12,6 +12,12 @@ using Arguments = std::span<const std::string_view>;
 
 // A command's failure is printed after "quenro: ".
 
+// Lists the starters, one a line.
+Result<void> run_templates(Arguments arguments);
+
+// Prints a starter as a site document.
+Result<void> run_json(Arguments arguments);
+
 // Export a starter or a site file, to an archive if the name ends in ".zip" and else to a folder.
 Result<void> run_html(Arguments arguments);
 Result<void> run_react(Arguments arguments);
