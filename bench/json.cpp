@@ -1,5 +1,5 @@
 // `json_bench make NODES` prints a site document of that many nodes.
-// `json_bench time FILE` prints the fewest milliseconds in which that document was read and written again.
+// `json_bench time FILE RUNS` prints the fewest milliseconds in which that document was read and written again.
 
 #include "json/json.h"
 
@@ -25,7 +25,6 @@ namespace {
 
 constexpr std::size_t nodes_per_card = 4;
 constexpr std::size_t nodes_per_page = 200;
-constexpr int runs = 15;
 
 void add_card(Page& page) {
     const std::string card = add_node(page, page.root, Kind::Box, "card");
@@ -56,10 +55,10 @@ Result<std::string> read_and_write(std::string_view text) {
     return write_site_json(site);
 }
 
-Result<std::string> fewest_milliseconds(std::string_view text) {
+Result<std::string> fewest_milliseconds(std::string_view text, std::size_t runs) {
     using Clock = std::chrono::steady_clock;
     auto fewest = std::chrono::duration<double, std::milli>::max();
-    for (int run = 0; run < runs; ++run) {
+    for (std::size_t run = 0; run < runs; ++run) {
         const auto start = Clock::now();
         const std::string written = TRY(read_and_write(text));
         fewest = std::min<decltype(fewest)>(fewest, Clock::now() - start);
@@ -69,10 +68,11 @@ Result<std::string> fewest_milliseconds(std::string_view text) {
 }
 
 Result<std::string> run(std::span<char*> words) {
-    const std::string_view command = words.size() == 3 ? words[1] : "";
-    if (command == "make") return write_site_json(make_site(parse_integer<std::size_t>(words[2]).value_or(0)));
-    if (command == "time") return fewest_milliseconds(TRY(read_file(words[2])));
-    return fail("usage: json_bench make NODES | time FILE");
+    const std::string_view command = words.size() > 1 ? words[1] : "";
+    const auto count = parse_integer<std::size_t>(words.back());
+    if (count && command == "make" && words.size() == 3) return write_site_json(make_site(*count));
+    if (count && command == "time" && words.size() == 4) return fewest_milliseconds(TRY(read_file(words[2])), *count);
+    return fail("usage: json_bench make NODES | time FILE RUNS");
 }
 
 }  // namespace

@@ -8,31 +8,37 @@ import { scratchFolder } from "../tests/support/program.mjs";
 import { fastest, program, report } from "./support/report.mjs";
 
 const NODES = 10_000;
+const RUNS = 15;
 
 const bench = (...words) => execFileSync(program("json_bench"), words, { encoding: "utf8", maxBuffer: 1 << 28 });
 
-function measure(nodes) {
+const shown = (milliseconds) => `${milliseconds.toFixed(1)} ms`;
+
+function makeDocument(nodes) {
   const text = bench("make", String(nodes));
   const file = join(scratchFolder(), "site.json");
   writeFileSync(file, text);
-  return { text, milliseconds: Number(bench("time", file)) };
+  return { text, file };
 }
 
-const shown = (milliseconds) => `${milliseconds.toFixed(1)} ms`;
-
-const site = measure(NODES);
-const inNode = await fastest(() => JSON.stringify(JSON.parse(site.text)), 15);
+const site = makeDocument(NODES);
+const ours = Number(bench("time", site.file, String(RUNS)));
+const inNode = await fastest(() => JSON.stringify(JSON.parse(site.text)), RUNS);
 report({
   name: `Read and write a ${(Buffer.byteLength(site.text) / 1e6).toFixed(1)} MB site, against Node's JSON`,
-  value: site.milliseconds / inNode,
+  value: ours / inNode,
   atMost: 1.5,
-  detail: `${shown(site.milliseconds)} against ${shown(inNode)}`,
+  detail: `${shown(ours)} against ${shown(inNode)}`,
 });
 
-const larger = measure(10 * NODES);
+// A process keeps enough freed memory for the smaller document but not for the larger. To compare like with like,
+// each run here is the first of a new process.
+const firstRun = ({ file }) => Math.min(...Array.from({ length: 5 }, () => Number(bench("time", file, "1"))));
+const smaller = firstRun(site);
+const larger = firstRun(makeDocument(10 * NODES));
 report({
-  name: "Read and write ten times the nodes",
-  value: larger.milliseconds / site.milliseconds,
+  name: "Read and write ten times the nodes, in a new process",
+  value: larger / smaller,
   atMost: 12,
-  detail: `${shown(larger.milliseconds)} against ${shown(site.milliseconds)}`,
+  detail: `${shown(larger)} against ${shown(smaller)}`,
 });

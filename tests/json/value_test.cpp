@@ -44,7 +44,6 @@ TEST(Value, KeepsMembersInByteOrderAndTheLaterOfTwo) {
 
 TEST(Value, LookingNeverFailsOrInserts) {
     Value value = must(parse(R"({"list":[{"name":"Ada"}],"nothing":null})"));
-    const Value before = value;
 
     EXPECT_EQ(value["list"][0]["name"], "Ada");
     EXPECT_TRUE(value["list"][1]["name"][0].is_null());
@@ -52,7 +51,7 @@ TEST(Value, LookingNeverFailsOrInserts) {
     EXPECT_TRUE(value.items().empty());
     EXPECT_TRUE(value.contains("nothing"));
     EXPECT_FALSE(value.contains("absent"));
-    EXPECT_EQ(value, before);
+    EXPECT_EQ(write(value), R"({"list":[{"name":"Ada"}],"nothing":null})");
 }
 
 TEST(Value, NumbersKeepTheirKind) {
