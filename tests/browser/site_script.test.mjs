@@ -54,7 +54,8 @@ const folder = exported(
   }),
 );
 const homeHtml = readFileSync(join(folder, "index.html"), "utf8");
-const scriptTag = /<script>\(function\(\)\{\nvar W=window,D=document;if\(W\.__qelSite\).*\n([^]*?)\}\)\(\);\n<\/script>/;
+const scriptTag =
+  /<script>\(function\(\)\{\nvar W=window,D=document;if\(W\.__qelSite\).*\n([^]*?)\}\)\(\);\n<\/script>/;
 
 const site = await serveFolder(folder);
 const browser = await launchBrowser();
@@ -150,7 +151,10 @@ test("a hit goes by fetch when the beacon is refused, with its label cut at a wh
 
 test("a page without a hit address counts nothing and has no chat, but still sells", async (t) => {
   const html = homeHtml.replace(/<meta name="qel-hit".*/, "");
-  const { page, requests, takeHits, shown, press } = await visit(t, { html, answers: { "shop/stock": { "menu/cake": 3 } } });
+  const { page, requests, takeHits, shown, press } = await visit(t, {
+    html,
+    answers: { "shop/stock": { "menu/cake": 3 } },
+  });
   await page.getByText("Only 3 left").waitFor();
   await press("Buy Cake");
 
