@@ -7,6 +7,7 @@
 
 #include "base/files.h"
 #include "cli/commands.h"
+#include "gallery/starter_site.h"
 #include "render/bundle.h"
 #include "site/parse.h"
 
@@ -20,6 +21,8 @@ auto cannot(std::string_view action, const Path& path, const Error& reason) {
 }
 
 Result<Site> find_site(std::string_view key_or_file) {
+    if (auto starter = gallery::starter_site(key_or_file)) return std::move(*starter);
+
     const auto text = read_file(key_or_file);
     if (!text)
         return fail(fmt::format("{}: no starter has that key, and as a file: {}", key_or_file, text.error().message));

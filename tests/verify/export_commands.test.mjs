@@ -34,6 +34,8 @@ for (const { command, top, media } of [
 
 test("a starter is exported by its key, and a scene even without the viewer's files", () => {
   const out = scratchFolder();
+  quenro("html", "landing", out);
+  assert.ok(readdirSync(out).includes("index.html"));
   assert.ok(readdirSync(exported("html", showRoom)).includes("room.html"));
 });
 
