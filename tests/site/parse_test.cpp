@@ -1,0 +1,67 @@
+#include "site/parse.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "site/site_json.h"
+#include "support/pages.h"
+#include "support/results.h"
+
+namespace quenro {
+namespace {
+
+std::string repeated(std::string_view element, std::size_t count) {
+    return join(std::vector(count, element), ",");
+}
+
+TEST(ParseSite, WrapsABarePage) {
+    const Site site = must(parse_site(R"({"name": "Menu", "pagez": 1, "root": "gone", "nodes": {"a": {}, "b": {}}})"));
+    EXPECT_EQ(site.name, "Menu");
+    EXPECT_EQ(site.layout, new_layout_page());
+    ASSERT_EQ(site.pages.size(), 1);
+    EXPECT_EQ(outline(site.pages[0].page), "p1_1(p1_2 p1_3)");
+    EXPECT_EQ(must(parse_site(write_site_json(site))), site);
+
+    EXPECT_EQ(must(parse_site("{}")).pages[0].title, "Page");
+    EXPECT_EQ(must(parse_site(R"(["Home", 900])")).width, 900);
+}
+
+TEST(ParseSite, PassesOnTheReadersMessage) {
+    EXPECT_EQ(error_of(parse_site("[1,]")), "trailing comma at line 1 column 4");
+    EXPECT_EQ(error_of(parse_site("null")), "invalid type: null, expected struct Page");
+    EXPECT_EQ(error_of(parse_site(R"({"pages": null})")), "invalid type: null, expected a sequence");
+}
+
+TEST(ParseSite, RefusesPagesTooDeepToRender) {
+    const auto read = [](const Site& site) { return parse_site(write_site_json(site)); };
+    EXPECT_TRUE(read({.pages = {{.page = chain_page(512)}}}));
+    EXPECT_EQ(error_of(read({.pages = {{.page = chain_page(513)}}})), "recursion limit exceeded");
+    EXPECT_EQ(error_of(read({.layout = chain_page(513)})), "recursion limit exceeded");
+}
+
+// The elements are nulls, so a reader that got to them would fail in another way.
+TEST(ParseSite, CountsRecordsInEitherFormBeforeBuildingThem) {
+    std::string nodes = R"("last":null)";
+    for (std::size_t count = 0; count < max_document_nodes; ++count) nodes += fmt::format(R"(,"{}":null)", count);
+    const std::string entries = repeated("null", max_document_entries + 1);
+    const std::string before_scene = repeated("0", 18);
+
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"pages":[)" + repeated("null", max_document_nodes + 1) + "]}", "too many nodes"},
+        {R"({"nodes":{)" + nodes + "}}", "too many nodes"},
+        {R"({"pages":[],"layout":{"nodes":{)" + nodes + "}}}", "too many nodes"},
+        {R"({"pages":[["","","","",["",0,{},"",{)" + nodes + "}]]]}", "too many nodes"},
+        {R"({"pages":[],"collections":[["","",[],[)" + entries + "]]]}", "too many table items and exhibits"},
+        {R"({"nodes":{"a":[)" + before_scene + R"(,{"exhibits":[)" + entries + "]}]}}",
+         "too many table items and exhibits"},
+    };
+    for (const auto& [text, error] : cases) EXPECT_EQ(error_of(parse_site(text)), error) << text.substr(0, 50);
+}
+
+TEST(ParsePage, ReadsOneWholeTextAndRepairsIt) {
+    EXPECT_EQ(outline(must(parse_page(R"( {"root": "r", "nodes": {"r": {"children": ["r", "gone"]}}} )"))), "r");
+    EXPECT_EQ(error_of(parse_page("{} x")), "trailing characters at line 1 column 4");
+}
+
+}  // namespace
+}  // namespace quenro
