@@ -90,6 +90,7 @@ Result<void> check_repaired(const Site& site) {
 
 Result<Site> parse_site(std::string_view text) {
     Site site = TRY(read_document(text));
+    if (site.forms_url.size() > max_forms_url_bytes) return fail("forms_url is too long");
     repair_site(site);
     TRY(check_repaired(site));
     return site;

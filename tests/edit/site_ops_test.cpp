@@ -101,10 +101,11 @@ TEST(TourPage, ShowsPicturesAndShapesWithTheWordsNearThem) {
 
     const Node& gallery = *first_of_kind(site.pages[1].page, Kind::Scene);
     EXPECT_TRUE(gallery.scene.walk);
-    EXPECT_THAT(gallery.scene.exhibits,
-                testing::ElementsAre(
-                    Exhibit{.kind = "picture", .title = "Our rooms", .text = "Bright rooms with a view", .image = "room.png"},
-                    Exhibit{.kind = "object", .title = "far knot", .shape = "knot", .color = "#c084fc"}));
+    EXPECT_THAT(
+        gallery.scene.exhibits,
+        testing::ElementsAre(
+            Exhibit{.kind = "picture", .title = "Our rooms", .text = "Bright rooms with a view", .image = "room.png"},
+            Exhibit{.kind = "object", .title = "far knot", .shape = "knot", .color = "#c084fc"}));
 }
 
 TEST(TourPage, TakesTheFirstPicturesOfARepeatedCard) {

@@ -32,11 +32,12 @@ TEST(ParseSite, PassesOnTheReadersMessage) {
     EXPECT_EQ(error_of(parse_site(R"({"pages": null})")), "invalid type: null, expected a sequence");
 }
 
-TEST(ParseSite, RefusesPagesTooDeepToRender) {
+TEST(ParseSite, RefusesWhatCouldNotBeRendered) {
     const auto read = [](const Site& site) { return parse_site(write_site_json(site)); };
     EXPECT_TRUE(read({.pages = {{.page = chain_page(512)}}}));
     EXPECT_EQ(error_of(read({.pages = {{.page = chain_page(513)}}})), "recursion limit exceeded");
     EXPECT_EQ(error_of(read({.layout = chain_page(513)})), "recursion limit exceeded");
+    EXPECT_EQ(error_of(read({.forms_url = std::string(100'000, 'x')})), "forms_url is too long");
 }
 
 // The elements are nulls, so a reader that got to them would fail in another way.

@@ -62,14 +62,10 @@ TEST(RepairSite, MakesAnEmptySiteWhole) {
 
 TEST(RepairSite, GivesEveryPageAFileOfItsOwn) {
     const std::pair<Texts, Texts> cases[] = {
-        {{"/x", "/x", "/x"}, {"/x-2", "/x-3", "/x"}},
-        {{"/", "/"}, {"/home-2", "/"}},
-        {{"/x", "X", "/x-2"}, {"/x", "/x-3", "/x-2"}},
-        {{"/x-2", "/x", "/x-2", "/x"}, {"/x-2-2", "/x-3", "/x-2", "/x"}},
-        {{"/", "/index"}, {"/", "/index-2"}},
-        {{"/index", "/"}, {"/index-2", "/"}},
-        {{"/index", ""}, {"/index-2", "/"}},
-        {{"/index", "/a"}, {"/index", "/a"}},
+        {{"/x", "/x", "/x"}, {"/x-2", "/x-3", "/x"}},  {{"/", "/"}, {"/home-2", "/"}},
+        {{"/x", "X", "/x-2"}, {"/x", "/x-3", "/x-2"}}, {{"/x-2", "/x", "/x-2", "/x"}, {"/x-2-2", "/x-3", "/x-2", "/x"}},
+        {{"/", "/index"}, {"/", "/index-2"}},          {{"/index", "/"}, {"/index-2", "/"}},
+        {{"/index", ""}, {"/index-2", "/"}},           {{"/index", "/a"}, {"/index", "/a"}},
     };
     for (const auto& [before, after] : cases) {
         Site site;
@@ -96,9 +92,9 @@ TEST(RepairSite, KeepsTheIdsOfAllPagesApart) {
         .pages =
             {
                 entry_of(page_of({"p1_1 p2_7", "p2_7"}), "p1_"),
-                entry_of(page_of({"top"}), "mine"),   // an id of the layout
-                entry_of(page_of({"p2_7"}), "other"), // an id of the first page
-                entry_of(page_of({"x"}), "p1_"),      // the first page's prefix
+                entry_of(page_of({"top"}), "mine"),    // an id of the layout
+                entry_of(page_of({"p2_7"}), "other"),  // an id of the first page
+                entry_of(page_of({"x"}), "p1_"),       // the first page's prefix
                 entry_of(page_of({"y"}), "s"),
                 entry_of(page_of({"z"}), "free"),
             },

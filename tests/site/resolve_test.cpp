@@ -109,7 +109,8 @@ TEST_F(Resolve, GivesCartButtonsTheirItemWhenThereIsAServer) {
     EXPECT_EQ(node("buy").data.at("cart"),
               R"({"c":"menu","cur":"CAD","i":"m1","n":"Tea","o":[{"k":"size","l":"Size","v":["S","L +1"]}],)"
               R"("p":"1,200","s":[{"n":"Mart","p":5.0,"u":""}],"u":"/api/order/k"})");
-    EXPECT_EQ(node("buyx1").data.at("cart"), R"({"c":"menu","cur":"CAD","i":"1","n":"Cake","p":"","u":"/api/order/k"})");
+    EXPECT_EQ(node("buyx1").data.at("cart"),
+              R"({"c":"menu","cur":"CAD","i":"1","n":"Cake","p":"","u":"/api/order/k"})");
 }
 
 TEST_F(Resolve, AddsTheFormerPriceToCardsThatLackIt) {
@@ -171,8 +172,8 @@ TEST_F(Resolve, FailsRatherThanGrowWithoutBound) {
     lay_out({"top card", "card"});
     node("card").text = "{{a}}";
     table.fields = {{.key = "a"}, {.key = "b"}, {.key = "c"}};
-    table.items = {{{"a", join(std::vector(1000, "{{b}}"), "")},
-                    {"b", join(std::vector(100, "{{c}}"), "")},
+    table.items = {{{"a", join(std::vector<std::string_view>(1000, "{{b}}"), "")},
+                    {"b", join(std::vector<std::string_view>(100, "{{c}}"), "")},
                     {"c", std::string(10'000, 'x')}}};
     EXPECT_EQ(error_of(resolve_page(site, page)), too_much_text);
 
