@@ -58,11 +58,6 @@ void page_top(NodeBuilder parent, const Heading& heading) {
     section_heading(add_section(parent, "page top", "$surface", 72), heading, Alignment::Left);
 }
 
-NodeBuilder add_hero_panel(NodeBuilder parent) {
-    const auto band = parent.add_box("hero band").column(0).set_padding(24, band_side_padding);
-    return band.add_box("hero").set_bg("$soft").set_max_width("1184px").set_center();
-}
-
 NodeBuilder hero_copy(NodeBuilder parent, const Heading& heading, float title_size) {
     const auto copy = parent.add_box("hero copy").column(22).set_width("fill");
     add_eyebrow(copy, heading.eyebrow);

@@ -45,9 +45,6 @@ void section_heading(NodeBuilder parent, const Heading& heading, Alignment align
 // The band that opens an inner page.
 void page_top(NodeBuilder parent, const Heading& heading);
 
-// Adds a band that holds one wide panel on "$soft", and returns the panel. The caller sets its layout and radius.
-NodeBuilder add_hero_panel(NodeBuilder parent);
-
 // Adds a hero's text column and returns it, so that buttons can follow.
 NodeBuilder hero_copy(NodeBuilder parent, const Heading& heading, float title_size);
 

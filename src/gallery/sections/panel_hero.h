@@ -25,6 +25,12 @@ struct PanelHero {
     float text_line_height = 0;
 };
 
+// Adds a band that holds one wide, empty panel on "$soft", and returns the panel.
+NodeBuilder add_hero_band(NodeBuilder parent);
+
+// Fills the left half of that panel, and returns the text column. What the panel gets next is its right half.
+NodeBuilder add_hero_words(NodeBuilder panel, const PanelHero& hero);
+
 // Adds the hero in a band of its own and returns its text column, so that buttons can follow.
 NodeBuilder add_panel_hero(NodeBuilder parent, const PanelHero& hero);
 

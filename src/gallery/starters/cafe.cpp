@@ -1,6 +1,5 @@
 #include "gallery/starters/cafe.h"
 
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include "gallery/sections/bands.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/collections.h"
+#include "gallery/sections/panel_hero.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
 #include "gallery/sections/tints.h"
@@ -158,17 +158,11 @@ const StoryPage visit{
 };
 
 Collection menu_table() {
-    Collection table{.id = std::string(menu_id), .name = "Menu"};
-    table.fields = {
-        {.key = "name", .label = "Name", .kind = "text"},
-        {.key = "price", .label = "Price", .kind = "price"},
-        {.key = "image", .label = "Picture", .kind = "image"},
-        {.key = "text", .label = "Description", .kind = "long"},
-        {.key = "category", .label = "Category", .kind = "text"},
-        {.key = "size", .label = "Size", .kind = "options"},
-        {.key = "milk", .label = "Milk", .kind = "options"},
-        {.key = "extra", .label = "Extra", .kind = "options"},
-    };
+    Collection table = product_collection(menu_id, "Menu", {});
+    table.fields.push_back(new_field("category", "Category", "text"));
+    table.fields.push_back(new_field("size", "Size", "options"));
+    table.fields.push_back(new_field("milk", "Milk", "options"));
+    table.fields.push_back(new_field("extra", "Extra", "options"));
 
     for (const MenuItem& row : menu) {
         Item& item = add_item(table);
@@ -185,7 +179,7 @@ Collection menu_table() {
 }
 
 void add_hero(NodeBuilder root) {
-    const auto hero = add_hero_panel(root).column(16).set_align("center").set_padding(64, 40).set_radius(28);
+    const auto hero = add_hero_band(root).column(16).set_align("center").set_padding(64, 40).set_radius(28);
     add_eyebrow(hero, welcome.eyebrow);
     add_hero_title(hero, welcome.title).set_font(52, 800).set_line_height(1.08F).set_text_align("center");
     add_muted_text(hero, "hero text", welcome.text, 18).set_text_align("center").set_max_width("640px");

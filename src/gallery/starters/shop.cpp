@@ -1,6 +1,5 @@
 #include "gallery/starters/shop.h"
 
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -10,8 +9,10 @@
 #include "gallery/sections/cards.h"
 #include "gallery/sections/collections.h"
 #include "gallery/sections/forms.h"
+#include "gallery/sections/panel_hero.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
+#include "gallery/sections/storefront.h"
 #include "gallery/sections/tints.h"
 #include "model/builder.h"
 
@@ -42,6 +43,17 @@ const ShellSpec shell{
     .button_href = "#cart",
     .footer_text = "© 2026 Bloom Goods · Free shipping over $50",
     .footer_links = {"Shipping", "Returns", "Contact"},
+};
+
+const PanelHero welcome{
+    .heading = {.eyebrow = "SPRING COLLECTION",
+                .title = "Made to be worn, loved and kept.",
+                .text = "Natural fabrics, honest prices, and pieces that last for years."},
+    .radius = 24,
+    .gap = 20,
+    .eyebrow_weight = 700,
+    .title_weight = 800,
+    .title_line_height = 1.08F,
 };
 
 constexpr std::string_view products_id = "products";
@@ -171,16 +183,11 @@ const std::vector<RelabelRow> links = {
 };
 
 Collection product_table() {
-    Collection table{.id = std::string(products_id), .name = "Products"};
-    table.fields = {
-        {.key = "name", .label = "Name", .kind = "text"},
-        {.key = "price", .label = "Price", .kind = "price"},
-        {.key = "was", .label = "Compared at", .kind = "was"},
-        {.key = "image", .label = "Picture", .kind = "image"},
-        {.key = "text", .label = "Description", .kind = "long"},
+    const Field choices[] = {
         {.key = "colors", .label = "Colour", .kind = "options"},
         {.key = "sizes", .label = "Size", .kind = "options"},
     };
+    Collection table = shop_collection(products_id, "Products", choices, {});
 
     for (const Product& product : products) {
         Item& item = add_item(table);
@@ -212,14 +219,8 @@ void add_product_card(NodeBuilder grid) {
 }
 
 void add_hero(NodeBuilder root) {
-    const auto hero = add_hero_panel(root).row(0).set_align("stretch").set_radius(24);
-
-    const auto copy = hero.add_box("hero copy").column(20).set_justify("center").set_padding(64, 56).set_width("fill");
-    add_eyebrow(copy, "SPRING COLLECTION");
-    add_hero_title(copy, "Made to be worn, loved and kept.").set_font(54, 800).set_line_height(1.08F);
-    add_muted_text(copy, "hero text", "Natural fabrics, honest prices, and pieces that last for years.", 18);
-    hero_buttons(copy, {.label = "Shop the collection", .href = "/product"});
-
+    const auto hero = add_hero_band(root);
+    hero_buttons(add_hero_words(hero, welcome), {.label = "Shop the collection", .href = "/product"});
     add_scene(hero, "hero vase", "shape:vase", "fill", "460px")
         .set_scene({.color = "#f3e7d9", .floating = true, .pitch = 12, .zoom = 0.9F});
 }
