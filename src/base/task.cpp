@@ -16,9 +16,9 @@ struct Detached {
     };
 };
 
-Detached run_detached(ThreadPool& pool, Task<> task) {
+Detached run_detached(ThreadPool* pool, Task<> task) {
     try {
-        co_await switch_to(pool);
+        if (pool) co_await switch_to(*pool);
         co_await task;
     } catch (const std::exception& error) {
         log_failure("a task failed: {}", error.what());
@@ -28,7 +28,11 @@ Detached run_detached(ThreadPool& pool, Task<> task) {
 }  // namespace
 
 void spawn(ThreadPool& pool, Task<> task) {
-    run_detached(pool, std::move(task));
+    run_detached(&pool, std::move(task));
+}
+
+void start_here(Task<> task) {
+    run_detached(nullptr, std::move(task));
 }
 
 }  // namespace quenro

@@ -84,6 +84,8 @@ private:
 
 // Starts a task on `pool` and doesn't wait for it. An exception that leaves it is logged.
 void spawn(ThreadPool& pool, Task<> task);
+// The same on the calling thread, where it runs up to its first wait.
+void start_here(Task<> task);
 
 // Awaited, it moves the coroutine to a thread of `pool`.
 inline auto switch_to(ThreadPool& pool) {
