@@ -16,12 +16,15 @@ bool is_loopback_address(std::string_view text);
 // 10.0.0.0/8, 172.16.0.0/12, 192.168.0.0/16, fc00::/7 and the link-local ranges. Loopback isn't among them.
 bool is_private_address(std::string_view text);
 
+// "::1" for "[::1]"; any other host as it is.
+std::string_view without_brackets(std::string_view host);
+
 // This machine's IPv4 address on its local network; nothing when it has no route out. No packet is sent.
 std::optional<std::string> lan_address();
 
 struct HostAndPort {
     std::string host;  // An IPv6 address keeps its brackets.
-    std::optional<std::uint16_t> port{};
+    std::optional<uint16_t> port;
 };
 
 // Takes apart a `host` header or a listen address: "example.com", "example.com:8080", "[::1]:80".

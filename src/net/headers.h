@@ -27,21 +27,19 @@ public:
     void set(std::string_view name, std::string value);
     void remove(std::string_view name);
 
-    [[nodiscard]] bool contains(std::string_view name) const { return get(name).has_value(); }
+    bool contains(std::string_view name) const { return get(name).has_value(); }
     // The first field of that name.
-    [[nodiscard]] std::optional<std::string_view> get(std::string_view name) const;
+    std::optional<std::string_view> get(std::string_view name) const;
     // The first field of that name, provided that it `is_visible_ascii`.
-    [[nodiscard]] std::optional<std::string_view> get_visible(std::string_view name) const;
-    [[nodiscard]] std::vector<std::string_view> get_all(std::string_view name) const;
-    // Whether a comma-separated field such as `connection` lists `token`, in any case.
-    [[nodiscard]] bool lists(std::string_view name, std::string_view token) const;
+    std::optional<std::string_view> get_visible(std::string_view name) const;
+    std::vector<std::string_view> get_all(std::string_view name) const;
 
     // False when a name isn't an HTTP token or a value holds a control character other than the tab. Such fields
     // could smuggle in others, so neither the server nor the client sends them.
-    [[nodiscard]] bool can_be_sent() const;
+    bool can_be_sent() const;
 
-    [[nodiscard]] auto begin() const { return fields_.begin(); }
-    [[nodiscard]] auto end() const { return fields_.end(); }
+    auto begin() const { return fields_.begin(); }
+    auto end() const { return fields_.end(); }
 
 private:
     std::vector<Header> fields_;

@@ -28,28 +28,28 @@ enum class Streaming { Continue, Enough };
 struct ClientRequest {
     std::string method = "GET";
     std::string url;  // http or https.
-    Headers headers{};
-    std::string body{};
+    Headers headers;
+    std::string body;
 
     // For the whole call: connecting, sending, redirects and reading the last byte.
     std::chrono::milliseconds time_limit = std::chrono::seconds(900);
     // A longer body, streamed or not, fails the call.
-    std::size_t answer_limit = std::size_t{256} << 20U;
+    size_t answer_limit = size_t{256} << 20U;
     Redirects redirects = Redirects::Follow;
-    std::stop_token stop{};
+    std::stop_token stop;
 
     // When set, takes the body of a 2xx answer piece by piece in place of `ClientResponse::body`; other answers are
     // collected as usual. `Enough` ends the call as a success. It runs on the client's own thread while the caller is
     // suspended, so it may use the caller's locals, but it must not block.
-    std::function<Streaming(std::string_view piece)> on_body{};
+    std::function<Streaming(std::string_view piece)> on_body;
 };
 
 struct ClientResponse {
     int status = 0;
-    Headers headers{};
-    std::string body{};
+    Headers headers;
+    std::string body;
 
-    [[nodiscard]] bool is_success() const { return status >= 200 && status < 300; }
+    bool is_success() const { return status >= 200 && status < 300; }
 };
 
 struct ClientError {
@@ -58,7 +58,7 @@ struct ClientError {
 };
 
 // Calls outside services, checking TLS certificates. One client serves any number of calls from any threads, and a
-// call that waits holds no thread.
+// call that waits holds no thread. It must outlive its calls.
 class HttpClient {
 public:
     HttpClient();

@@ -23,19 +23,20 @@ public:
     ~HttpServer();  // Stops.
 
     // The port that was bound, which is news when port 0 was asked for.
-    [[nodiscard]] std::uint16_t port() const;
+    uint16_t port() const { return port_; }
 
     // Stops accepting, requests every `hung_up`, gives running handlers `stop_grace` to answer, closes all connections
     // and joins the event threads. The dispatcher isn't called afterwards. A handler that is still running finishes
     // on its pool, even after the server is gone, and its answer is dropped; so stop the server before its pools.
-    // May be called twice, but not from the dispatcher.
+    // May be called again, but only by one thread at a time and not by the dispatcher.
     void stop();
 
 private:
     class Listener;
-    explicit HttpServer(std::unique_ptr<Listener> listener);
+    HttpServer(std::unique_ptr<Listener> listener, uint16_t port);
 
     std::unique_ptr<Listener> listener_;
+    uint16_t port_;
 };
 
 }  // namespace quenro

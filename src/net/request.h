@@ -17,27 +17,27 @@ namespace quenro {
 struct Request {
     std::string method = "GET";
     std::string path = "/";  // As sent, still percent-encoded. Always begins with "/".
-    std::string query{};     // As sent, without the "?".
-    Headers headers{};
-    std::string body{};
-    std::string peer_address{};   // The IP address at the other end of the socket, such as "127.0.0.1".
-    TextPairs path_parameters{};  // Filled in by the route table: decoded, valid UTF-8.
+    std::string query;       // As sent, without the "?".
+    Headers headers;
+    std::string body;
+    std::string peer_address;   // The IP address at the other end of the socket, such as "127.0.0.1".
+    TextPairs path_parameters;  // Filled in by the route table: decoded, valid UTF-8.
     // Requested when the client goes away or the server stops. A handler that waits should then end its wait.
-    std::stop_token hung_up{};
+    std::stop_token hung_up;
 
     // The path segment that the route's pattern calls `name`. Throws when the pattern has no such name.
-    [[nodiscard]] const std::string& path_text(std::string_view name) const;
+    const std::string& path_text(std::string_view name) const;
     // The same as a whole number, or 400.
-    [[nodiscard]] Result<std::int64_t, Refusal> path_integer(std::string_view name) const;
+    Result<int64_t, Refusal> path_integer(std::string_view name) const;
 
-    [[nodiscard]] TextPairs query_pairs() const { return form_urldecode(query); }
+    TextPairs query_pairs() const { return form_urldecode(query); }
     // Reads the query as a map: of several values for `name`, the last.
-    [[nodiscard]] std::optional<std::string> query_value(std::string_view name) const;
+    std::optional<std::string> query_value(std::string_view name) const;
 
     // The pairs of a form-encoded body; 415 for another content type, 413 for an absurd number of pairs.
-    [[nodiscard]] Result<TextPairs, Refusal> form_pairs() const;
+    Result<TextPairs, Refusal> form_pairs() const;
     // 415 unless the content type is "application/json" or "application/...+json".
-    [[nodiscard]] Result<void, Refusal> require_json_content() const;
+    Result<void, Refusal> require_json_content() const;
 };
 
 // The value, as sent, of the first cookie called exactly `name` in the first `cookie` header. A header that isn't

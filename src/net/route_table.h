@@ -27,7 +27,7 @@ public:
 
     // The route's handoff, with `request.path_parameters` filled in; 405 with `allow` when the path has only other
     // methods; 400 when a parameter isn't UTF-8; nothing when no pattern fits.
-    [[nodiscard]] std::optional<Dispatch> dispatch(Request& request) const;
+    std::optional<Dispatch> dispatch(Request& request) const;
 
 private:
     struct Branch;

@@ -6,17 +6,17 @@
 namespace quenro {
 
 struct ServerOptions {
-    static constexpr std::size_t kibibyte = 1024;
-    static constexpr std::size_t mebibyte = 1024 * kibibyte;
+    static constexpr size_t kibibyte = 1024;
+    static constexpr size_t mebibyte = 1024 * kibibyte;
 
     unsigned event_threads = 0;  // 0 is one for each processor.
     // Further clients wait to be accepted. Lowered to fit the process's limit on open files.
-    std::size_t connection_limit = 20'000;
+    size_t connection_limit = 20'000;
 
-    std::size_t head_limit = 64 * kibibyte;  // 431 beyond it.
-    std::size_t body_limit = 80 * mebibyte;  // 413 beyond it.
+    size_t head_limit = 64 * kibibyte;  // 431 beyond it.
+    size_t body_limit = 80 * mebibyte;  // 413 beyond it.
     // For all requests that are arriving or being handled, together; 503 beyond it. A quarter is kept for small ones.
-    std::size_t memory_limit = 512 * mebibyte;
+    size_t memory_limit = 512 * mebibyte;
 
     // For a whole request head, and for each pause while a body arrives or an answer leaves.
     std::chrono::milliseconds stall_limit = std::chrono::seconds(60);

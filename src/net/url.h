@@ -16,17 +16,19 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 
 // An absolute URL with a host, of any scheme.
 struct Url {
-    std::string scheme;                     // In lower case.
-    std::string user{};                     // Decoded.
-    std::optional<std::string> password{};  // Decoded.
-    std::string host;                       // ASCII in lower case; an IPv6 address keeps its brackets.
-    std::optional<std::uint16_t> port{};    // Only when the URL states one.
-    std::string path = "/";                 // Still encoded, with "." and ".." segments resolved.
-    std::string query{};                    // Still encoded, without the "?".
-    std::string fragment{};                 // Still encoded, without the "#".
+    std::string scheme;                   // In lower case.
+    std::string user;                     // Decoded.
+    std::optional<std::string> password;  // Decoded.
+    std::string host;                     // ASCII in lower case; an IPv6 address keeps its brackets.
+    std::optional<uint16_t> port;         // Only when the URL states one.
+    std::string path = "/";               // Still encoded, with "." and ".." segments resolved.
+    std::string query;                    // Still encoded, without the "?".
+    std::string fragment;                 // Still encoded, without the "#".
 
     // The stated port, else 80 for http and 443 for https, else 0.
-    [[nodiscard]] std::uint16_t effective_port() const;
+    uint16_t effective_port() const;
+    // Written out again, password included.
+    std::string text() const;
 };
 
 // The error never repeats the text, which may hold a password.

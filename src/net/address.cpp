@@ -1,0 +1,90 @@
+#include "net/address.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "base/descriptor.h"
+#include "base/number.h"
+#include "base/text.h"
+
+namespace quenro {
+namespace {
+
+// An IPv6 address as one number. IPv4 addresses take their mapped form, ::ffff:0:0/96.
+using Bits = unsigned __int128;
+
+struct Network {
+    std::string_view address;
+    int prefix_length;
+};
+
+std::optional<Bits> parse_address(std::string_view text) {
+    if (text.contains('\0') || (!text.contains(':') && !text.contains('.'))) return std::nullopt;
+    const auto literal = text.contains(':') ? std::string(without_brackets(text)) : "::ffff:" + std::string(text);
+    in6_addr address{};
+    if (::inet_pton(AF_INET6, literal.c_str(), &address) != 1) return std::nullopt;
+
+    Bits bits = 0;
+    for (const auto byte : address.s6_addr) bits = (bits << 8) | byte;
+    return bits;
+}
+
+bool lies_in(std::string_view text, std::initializer_list<Network> networks) {
+    const auto address = parse_address(text);
+    return address && std::ranges::any_of(networks, [&](const Network& network) {
+               const int host_bits = (network.address.contains(':') ? 128 : 32) - network.prefix_length;
+               return *address >> host_bits == *parse_address(network.address) >> host_bits;
+           });
+}
+
+}  // namespace
+
+bool is_ip_address(std::string_view text) {
+    return parse_address(text).has_value();
+}
+
+bool is_loopback_address(std::string_view text) {
+    return lies_in(text, {{"127.0.0.0", 8}, {"::1", 128}});
+}
+
+bool is_private_address(std::string_view text) {
+    return lies_in(
+        text,
+        {{"10.0.0.0", 8}, {"172.16.0.0", 12}, {"192.168.0.0", 16}, {"169.254.0.0", 16}, {"fc00::", 7}, {"fe80::", 10}});
+}
+
+std::string_view without_brackets(std::string_view host) {
+    return host.starts_with('[') && host.ends_with(']') ? host.substr(1, host.size() - 2) : host;
+}
+
+std::optional<std::string> lan_address() {
+    // Connecting a UDP socket only picks the route. The far address is one reserved for documentation.
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(9)};
+    ::inet_pton(AF_INET, "198.51.100.1", &address.sin_addr);
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    socklen_t size = sizeof address;
+
+    const Descriptor probe(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (::connect(probe.number(), generic, size) != 0 || ::getsockname(probe.number(), generic, &size) != 0) {
+        return std::nullopt;
+    }
+    std::array<char, INET_ADDRSTRLEN> text{};
+    return ::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size());
+}
+
+std::optional<HostAndPort> split_host_and_port(std::string_view text) {
+    const auto host = text.starts_with('[') ? text.substr(0, text.find(']') + 1) : before_any(text, ":");
+    if (host.empty()) return std::nullopt;
+    if (host == text) return HostAndPort{.host = std::string(host)};
+
+    const auto port = parse_integer<uint16_t>(strip_prefix(text.substr(host.size()), ":").value_or(""));
+    if (!port) return std::nullopt;
+    return HostAndPort{.host = std::string(host), .port = port};
+}
+
+}  // namespace quenro

@@ -1,0 +1,148 @@
+#include "net/http_server.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "net/server/event_thread.h"
+#include "net/server/listening_socket.h"
+
+namespace quenro {
+namespace {
+
+// Left over for databases, files being served and outside calls.
+constexpr size_t spare_descriptors = 1024;
+// How long clients wait to be accepted when there is no room for them.
+constexpr std::chrono::milliseconds accept_pause{20};
+
+// Raises the limit on open files as far as needed and allowed, and gives how many connections then fit.
+size_t make_room_for(size_t connections) {
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = std::clamp<rlim_t>(connections + spare_descriptors, files.rlim_cur, files.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    return std::min(connections, files.rlim_cur - std::min(spare_descriptors, files.rlim_cur / 2));
+}
+
+// Counts the open connections of all threads.
+class Census {
+public:
+    // The connection counts until the ticket is dropped.
+    std::shared_ptr<void> enter() {
+        const std::lock_guard lock(mutex_);
+        ++count_;
+        return {this, [](Census* census) { census->leave(); }};
+    }
+
+    size_t count() {
+        const std::lock_guard lock(mutex_);
+        return count_;
+    }
+
+    void wait_until_empty(Duration limit) {
+        std::unique_lock lock(mutex_);
+        emptied_.wait_for(lock, limit, [this] { return count_ == 0; });
+    }
+
+private:
+    void leave() {
+        const std::lock_guard lock(mutex_);
+        if (--count_ == 0) emptied_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable emptied_;
+    size_t count_ = 0;
+};
+
+}  // namespace
+
+// Accepts clients on the first event thread and deals them out to all in turn.
+class HttpServer::Listener {
+public:
+    Listener(Descriptor socket, Dispatcher dispatcher, const ServerOptions& options)
+        : server_{.options = options,
+                  .dispatcher = std::move(dispatcher),
+                  .budget = std::make_shared<MemoryBudget>(options.memory_limit)},
+          connection_limit_(make_room_for(options.connection_limit)) {
+        const unsigned count = options.event_threads > 0 ? options.event_threads : std::thread::hardware_concurrency();
+        for (unsigned made = 0; made < std::max(count, 1U); ++made) {
+            threads_.push_back(std::make_unique<EventThread>(server_));
+        }
+        socket_.emplace(home(), std::move(socket));
+        home().post([this] { start_here(accept_clients()); });
+    }
+
+    ~Listener() {
+        // Once the socket is closed no thread is dealt another client, so each can be stopped for good.
+        std::promise<void> closed;
+        const auto is_closed = closed.get_future();
+        home().post([this, closed = std::move(closed)]() mutable {
+            socket_->interrupt();
+            socket_.reset();
+            closed.set_value();
+        });
+        is_closed.wait();
+
+        for (const auto& thread : threads_) thread->begin_stop();
+        census_.wait_until_empty(server_.options.stop_grace);
+    }
+
+private:
+    EventLoop& home() { return threads_.front()->loop(); }
+
+    Task<> accept_clients() {
+        auto readiness = Readiness::Ready;
+        while (readiness != Readiness::Interrupted) {
+            if (accept_waiting_clients()) {
+                readiness = co_await socket_->wait(Interest::Reading);
+            } else {
+                readiness = co_await socket_->wait(Interest::Nothing, Clock::now() + accept_pause);
+            }
+        }
+    }
+
+    // False when there is no room for more.
+    bool accept_waiting_clients() {
+        while (census_.count() < connection_limit_) {
+            auto client = accept_client(socket_->number());
+            if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
+            threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), census_.enter());
+        }
+        return false;
+    }
+
+    ServerContext server_;
+    size_t connection_limit_;
+    Census census_;
+    std::vector<std::unique_ptr<EventThread>> threads_;
+    std::optional<WatchedSocket> socket_;
+    size_t dealt_ = 0;
+};
+
+Result<std::unique_ptr<HttpServer>> HttpServer::listen(std::string_view address, Dispatcher dispatcher,
+                                                       const ServerOptions& options) {
+    auto socket = TRY(open_listening_socket(address));
+    const auto port = local_port(socket.number());
+    auto listener = std::make_unique<Listener>(std::move(socket), std::move(dispatcher), options);
+    return std::unique_ptr<HttpServer>(new HttpServer(std::move(listener), port));
+}
+
+HttpServer::HttpServer(std::unique_ptr<Listener> listener, uint16_t port)
+    : listener_(std::move(listener)), port_(port) {}
+
+HttpServer::~HttpServer() = default;
+
+void HttpServer::stop() {
+    listener_.reset();
+}
+
+}  // namespace quenro

@@ -1,0 +1,219 @@
+#include "net/server/connection.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <exception>
+#include <utility>
+
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+
+#include "base/log.h"
+
+namespace quenro {
+namespace {
+
+constexpr size_t receive_size = 64 * ServerOptions::kibibyte;
+// An input buffer that has grown beyond this is freed when it runs empty, so that parked connections stay small.
+constexpr size_t kept_input_capacity = 2 * ServerOptions::kibibyte;
+// How much of a file goes out before the thread's other connections get a turn.
+constexpr uint64_t file_turn_size = ServerOptions::mebibyte;
+constexpr std::chrono::seconds linger_limit{5};
+
+bool would_block() {
+    return errno == EAGAIN || errno == EINTR;
+}
+
+// The path stays out of the log: it may hold a token.
+Response handler_failure(std::string_view reason) {
+    log_failure("a request failed: {}", reason);
+    return text_response(500, "Internal server error");
+}
+
+// To be called in a catch block.
+Response exception_response() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return handler_failure(error.what());
+    } catch (...) {
+        return handler_failure("an unknown exception");
+    }
+}
+
+Response checked(Response response) {
+    if (response.status < 200 || response.status > 599) return handler_failure("its answer has no valid status");
+    if (!response.headers.can_be_sent()) return handler_failure("its answer has a header that can't be sent");
+    return response;
+}
+
+Dispatch ask_dispatcher(const Dispatcher& dispatcher, Request& request) {
+    try {
+        return dispatcher(request);
+    } catch (...) {
+        return exception_response();
+    }
+}
+
+Task<Response> run_endpoint(Endpoint endpoint, IncomingRequest incoming) {
+    try {
+        co_return checked(co_await endpoint(incoming.request()));
+    } catch (...) {
+        co_return exception_response();
+    }
+}
+
+// The request is freed before the answer is handed on, so a client that has its answer finds the memory available.
+Task<> run_handler(Task<Response> handler, std::move_only_function<void(Response)> hand_on) {
+    Response response = co_await Task<Response>(std::move(handler));
+    hand_on(std::move(response));
+}
+
+}  // namespace
+
+Connection::Connection(const ServerContext& server, const std::shared_ptr<EventLoop>& loop, Descriptor socket,
+                       std::string peer_address)
+    : server_(server), loop_(loop), socket_(*loop, std::move(socket)), peer_address_(std::move(peer_address)) {}
+
+Connection::~Connection() {
+    hang_up_handlers();
+}
+
+void Connection::consume(size_t count) {
+    input_.erase(0, count);
+    if (input_.empty() && input_.capacity() > kept_input_capacity) input_.shrink_to_fit();
+}
+
+Task<Arrival> Connection::receive(Instant deadline) {
+    if (cut_) co_return Arrival::Closed;
+    // A client that never stops sending is always ready, so the wait alone would never time out.
+    if (Clock::now() >= deadline) co_return Arrival::TimedOut;
+
+    const auto readiness = co_await socket_.wait(Interest::Reading, deadline);
+    if (cut_) co_return Arrival::Closed;
+    if (readiness == Readiness::Ready) co_return receive_without_waiting();
+    co_return readiness == Readiness::TimedOut ? Arrival::TimedOut : Arrival::NothingYet;
+}
+
+Arrival Connection::receive_without_waiting() {
+    thread_local std::vector<char> buffer(receive_size);
+    const auto count = ::recv(socket_.number(), buffer.data(), buffer.size(), 0);
+    if (count <= 0) return count < 0 && would_block() ? Arrival::NothingYet : Arrival::Closed;
+
+    input_.append(buffer.data(), static_cast<size_t>(count));
+    return Arrival::Bytes;
+}
+
+Task<bool> Connection::pause() {
+    if (!cut_) co_await socket_.wait(Interest::Nothing);
+    co_return !cut_;
+}
+
+Task<bool> Connection::send(std::string_view head, std::string_view body) {
+    return send_bytes(head, body, 0);
+}
+
+Task<bool> Connection::send(std::string_view head, FileRange body) {
+    // MSG_MORE lets the head share a packet with the beginning of the file.
+    if (!co_await send_bytes(head, {}, body.length > 0 ? MSG_MORE : 0)) co_return false;
+
+    auto offset = static_cast<off_t>(body.offset);
+    while (body.length > 0) {
+        const auto sent =
+            ::sendfile(socket_.number(), body.file->number(), &offset, std::min(body.length, file_turn_size));
+        // Nothing was sent and nothing failed when the file has shrunk.
+        if (sent == 0 || (sent < 0 && !would_block())) co_return false;
+        if (sent > 0) body.length -= static_cast<uint64_t>(sent);
+        if (body.length > 0 && !co_await wait_until_writable()) co_return false;
+    }
+    co_return true;
+}
+
+Task<bool> Connection::send_bytes(std::string_view first, std::string_view second, int flags) {
+    while (true) {
+        std::array parts{iovec{const_cast<char*>(first.data()), first.size()},
+                         iovec{const_cast<char*>(second.data()), second.size()}};
+        const msghdr message{.msg_iov = parts.data(), .msg_iovlen = parts.size()};
+        const auto outcome = ::sendmsg(socket_.number(), &message, flags);
+        if (outcome < 0 && !would_block()) co_return false;
+
+        const auto sent = static_cast<size_t>(std::max<ssize_t>(outcome, 0));
+        const size_t sent_of_first = std::min(sent, first.size());
+        first.remove_prefix(sent_of_first);
+        second.remove_prefix(sent - sent_of_first);
+        if (first.empty() && second.empty()) co_return true;
+        if (!co_await wait_until_writable()) co_return false;
+    }
+}
+
+Task<bool> Connection::wait_until_writable() {
+    const auto deadline = stall_deadline();
+    auto readiness = Readiness::Interrupted;
+    while (readiness == Readiness::Interrupted && !cut_) readiness = co_await socket_.wait(Interest::Writing, deadline);
+    co_return readiness == Readiness::Ready;
+}
+
+Task<> Connection::linger() {
+    ::shutdown(socket_.number(), SHUT_WR);
+    const auto deadline = Clock::now() + linger_limit;
+    while (!stopping_) {
+        consume(input_.size());
+        const auto arrival = co_await receive(deadline);
+        if (arrival == Arrival::Closed || arrival == Arrival::TimedOut) break;
+    }
+}
+
+std::shared_ptr<Answer> Connection::dispatch(IncomingRequest incoming) {
+    incoming.request().peer_address = peer_address_;
+    auto decision = ask_dispatcher(server_.dispatcher, incoming.request());
+
+    auto answer = std::make_shared<Answer>();
+    if (auto* response = std::get_if<Response>(&decision)) {
+        answer->response = checked(std::move(*response));
+    } else {
+        hand_off(std::get<Handoff>(std::move(decision)), std::move(incoming), answer);
+    }
+    return answer;
+}
+
+void Connection::hand_off(Handoff handoff, IncomingRequest incoming, const std::shared_ptr<Answer>& answer) {
+    answer->hung_up = std::stop_source();
+    incoming.request().hung_up = answer->hung_up.get_token();
+    if (stopping_) answer->hung_up.request_stop();
+    awaited_.push_back(answer);
+
+    // The handler may outlive the connection, and the whole server.
+    auto hand_back = [weak_loop = loop_, weak_self = weak_from_this(), answer](Response response) {
+        const auto loop = weak_loop.lock();
+        if (!loop) return;
+        loop->post([weak_self, answer, response = std::move(response)]() mutable {
+            if (const auto self = weak_self.lock()) self->deliver(answer, std::move(response));
+        });
+    };
+    spawn(*handoff.pool,
+          run_handler(run_endpoint(std::move(handoff.endpoint), std::move(incoming)), std::move(hand_back)));
+}
+
+void Connection::deliver(const std::shared_ptr<Answer>& answer, Response response) {
+    answer->response = std::move(response);
+    std::erase(awaited_, answer);
+    socket_.interrupt();
+}
+
+void Connection::hang_up_handlers() {
+    for (const auto& answer : awaited_) answer->hung_up.request_stop();
+}
+
+void Connection::begin_stop() {
+    stopping_ = true;
+    hang_up_handlers();
+    socket_.interrupt();
+}
+
+void Connection::cut() {
+    cut_ = true;
+    socket_.interrupt();
+}
+
+}  // namespace quenro

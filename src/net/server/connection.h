@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/task.h"
+#include "net/response.h"
+#include "net/server/event_loop.h"
+#include "net/server/incoming_request.h"
+#include "net/server/server_context.h"
+
+namespace quenro {
+
+// The answer to one request, which its handler may still be working out.
+struct Answer {
+    std::optional<Response> response;
+    std::stop_source hung_up{std::nostopstate};
+};
+
+enum class Arrival { Bytes, NothingYet, TimedOut, Closed };
+
+// A client's socket and the handlers that run for it: all that the two protocols have in common. One coroutine drives
+// it, and every member is called on its event thread.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(const ServerContext& server, const std::shared_ptr<EventLoop>& loop, Descriptor socket,
+               std::string peer_address);
+    ~Connection();
+
+    const ServerContext& server() const { return server_; }
+    // When something that begins to stall now is to be given up.
+    Instant stall_deadline() const { return Clock::now() + server_.options.stall_limit; }
+
+    // What has arrived and isn't consumed yet.
+    std::string_view input() const { return input_; }
+    void consume(size_t count);
+
+    // Waits for more input. `NothingYet` asks the caller to look around: an answer may be there, or the server be
+    // stopping.
+    Task<Arrival> receive(Instant deadline = no_deadline);
+    Arrival receive_without_waiting();
+    // Waits like `receive`, but not for input. False when the connection was cut.
+    Task<bool> pause();
+
+    // Each is false when the client has gone or stalled.
+    Task<bool> send(std::string_view head, std::string_view body = {});
+    Task<bool> send(std::string_view head, FileRange body);
+    // Also gives the thread's other connections a turn.
+    Task<bool> wait_until_writable();
+
+    // Ends the output and discards input for a moment. Closing with input unread would reset the connection, and the
+    // client might never see the answer.
+    Task<> linger();
+
+    // Gives the request to the dispatcher.
+    std::shared_ptr<Answer> dispatch(IncomingRequest incoming);
+    size_t running_handlers() const { return awaited_.size(); }
+    void hang_up_handlers();
+
+    // The protocol is to finish the answers under way and take no more requests.
+    void begin_stop();
+    bool is_stopping() const { return stopping_; }
+    // Fails the wait under way and all later ones.
+    void cut();
+
+private:
+    void hand_off(Handoff handoff, IncomingRequest incoming, const std::shared_ptr<Answer>& answer);
+    void deliver(const std::shared_ptr<Answer>& answer, Response response);
+    Task<bool> send_bytes(std::string_view first, std::string_view second, int flags);
+
+    const ServerContext& server_;
+    std::weak_ptr<EventLoop> loop_;
+    WatchedSocket socket_;
+    std::string peer_address_;
+    std::string input_;
+    std::vector<std::shared_ptr<Answer>> awaited_;
+    bool stopping_ = false;
+    bool cut_ = false;
+};
+
+}  // namespace quenro

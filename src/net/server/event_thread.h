@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <thread>
+#include <unordered_set>
+
+#include "base/task.h"
+#include "net/server/connection.h"
+#include "net/server/event_loop.h"
+#include "net/server/listening_socket.h"
+#include "net/server/server_context.h"
+
+namespace quenro {
+
+// A thread with an event loop and the connections that live on it. Its members may be called from any thread, and
+// take effect in the order of the calls.
+class EventThread {
+public:
+    explicit EventThread(const ServerContext& server);
+    // Cuts the connections that are left, and joins the thread.
+    ~EventThread();
+
+    EventLoop& loop() { return *loop_; }
+
+    // Serves the client. `ticket` is dropped when its connection has ended.
+    void adopt(Client client, std::shared_ptr<void> ticket);
+    void begin_stop();
+
+private:
+    Task<> serve(Client client, std::shared_ptr<void> ticket);
+    void tell_connections(void (Connection::*order)());
+
+    const ServerContext& server_;
+    std::shared_ptr<EventLoop> loop_ = std::make_shared<EventLoop>();
+    std::unordered_set<std::shared_ptr<Connection>> connections_;
+    std::jthread thread_;
+};
+
+}  // namespace quenro

@@ -1,0 +1,200 @@
+#include "net/server/http2.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <nghttp2/nghttp2.h>
+
+#include "net/server/http2_stream.h"
+
+namespace quenro {
+namespace {
+
+constexpr uint32_t stream_limit = 128;
+// The protocol's own windows of 64 KiB would make uploads crawl.
+constexpr int32_t receive_window = ServerOptions::mebibyte;
+// How much goes out before the client is listened to again.
+constexpr size_t output_turn_size = 64 * ServerOptions::kibibyte;
+
+std::string_view text_of(const uint8_t* bytes, size_t size) {
+    return {reinterpret_cast<const char*>(bytes), size};
+}
+
+bool ends_stream(const nghttp2_frame& frame) {
+    return (frame.hd.type == NGHTTP2_HEADERS || frame.hd.type == NGHTTP2_DATA) &&
+           (frame.hd.flags & NGHTTP2_FLAG_END_STREAM) != 0;
+}
+
+class Session {
+public:
+    explicit Session(Connection& connection);
+
+    Task<> serve();
+
+private:
+    Task<bool> wait_for_news();
+    Task<bool> send(std::string_view output);
+    void advance_streams();
+    bool take_input();
+    bool produce_output(std::string& output);
+    Instant deadline() const;
+    Http2Stream* find(int32_t id);
+
+    static int on_begin_headers(nghttp2_session*, const nghttp2_frame* frame, void* self);
+    static int on_header(nghttp2_session*, const nghttp2_frame* frame, const uint8_t* name, size_t name_size,
+                         const uint8_t* value, size_t value_size, uint8_t flags, void* self);
+    static int on_data(nghttp2_session*, uint8_t flags, int32_t id, const uint8_t* bytes, size_t size, void* self);
+    static int on_frame_received(nghttp2_session*, const nghttp2_frame* frame, void* self);
+    static int on_frame_sent(nghttp2_session* session, const nghttp2_frame* frame, void* self);
+    static int on_stream_closed(nghttp2_session*, int32_t id, uint32_t error, void* self);
+
+    Connection& connection_;
+    std::unique_ptr<nghttp2_session, decltype(&nghttp2_session_del)> session_{nullptr, nghttp2_session_del};
+    std::map<int32_t, Http2Stream> streams_;
+    Instant idle_since_ = Clock::now();
+    bool said_goodbye_ = false;
+};
+
+Session::Session(Connection& connection) : connection_(connection) {
+    nghttp2_session_callbacks* callbacks = nullptr;
+    if (nghttp2_session_callbacks_new(&callbacks) != 0) throw std::bad_alloc();
+    nghttp2_session_callbacks_set_on_begin_headers_callback(callbacks, on_begin_headers);
+    nghttp2_session_callbacks_set_on_header_callback(callbacks, on_header);
+    nghttp2_session_callbacks_set_on_data_chunk_recv_callback(callbacks, on_data);
+    nghttp2_session_callbacks_set_on_frame_recv_callback(callbacks, on_frame_received);
+    nghttp2_session_callbacks_set_on_frame_send_callback(callbacks, on_frame_sent);
+    nghttp2_session_callbacks_set_on_stream_close_callback(callbacks, on_stream_closed);
+
+    nghttp2_session* session = nullptr;
+    const int error = nghttp2_session_server_new(&session, callbacks, this);
+    nghttp2_session_callbacks_del(callbacks);
+    if (error != 0) throw std::bad_alloc();
+    session_.reset(session);
+
+    const std::array<nghttp2_settings_entry, 2> settings{{
+        {NGHTTP2_SETTINGS_MAX_CONCURRENT_STREAMS, stream_limit},
+        {NGHTTP2_SETTINGS_INITIAL_WINDOW_SIZE, receive_window},
+    }};
+    nghttp2_submit_settings(session, NGHTTP2_FLAG_NONE, settings.data(), settings.size());
+    nghttp2_session_set_local_window_size(session, NGHTTP2_FLAG_NONE, 0, receive_window);
+}
+
+Task<> Session::serve() {
+    while (take_input()) {
+        advance_streams();
+        std::string output;
+        if (!produce_output(output)) break;
+        if (!co_await (output.empty() ? wait_for_news() : send(output))) break;
+    }
+}
+
+// Each is false when the connection is at its end.
+Task<bool> Session::wait_for_news() {
+    if (nghttp2_session_want_read(session_.get()) == 0) co_return false;
+    co_return co_await connection_.receive(deadline()) != Arrival::Closed;
+}
+
+Task<bool> Session::send(std::string_view output) {
+    if (!co_await connection_.send(output)) co_return false;
+    if (output.size() < output_turn_size) co_return true;
+    // A long download must hold up neither other connections nor the client's next requests.
+    co_return co_await connection_.wait_until_writable() && connection_.receive_without_waiting() != Arrival::Closed;
+}
+
+void Session::advance_streams() {
+    for (auto& [id, stream] : streams_) stream.advance();
+
+    const bool has_idled = streams_.empty() && Clock::now() >= deadline();
+    if (!said_goodbye_ && (has_idled || connection_.is_stopping())) {
+        said_goodbye_ = true;
+        const auto last_taken = nghttp2_session_get_last_proc_stream_id(session_.get());
+        nghttp2_submit_goaway(session_.get(), NGHTTP2_FLAG_NONE, last_taken, NGHTTP2_NO_ERROR, nullptr, 0);
+    }
+}
+
+// False when the client is beyond talking to. For lesser faults nghttp2 queues the fitting frames.
+bool Session::take_input() {
+    const auto input = connection_.input();
+    const auto used =
+        nghttp2_session_mem_recv(session_.get(), reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    connection_.consume(input.size());
+    return used >= 0;
+}
+
+bool Session::produce_output(std::string& output) {
+    while (output.size() < output_turn_size) {
+        const uint8_t* bytes = nullptr;
+        const auto size = nghttp2_session_mem_send(session_.get(), &bytes);
+        if (size <= 0) return size == 0;
+        output += text_of(bytes, static_cast<size_t>(size));
+    }
+    return true;
+}
+
+Instant Session::deadline() const {
+    if (streams_.empty()) return idle_since_ + connection_.server().options.idle_limit;
+
+    Instant earliest = no_deadline;
+    for (const auto& [id, stream] : streams_) earliest = std::min(earliest, stream.deadline());
+    return earliest;
+}
+
+Http2Stream* Session::find(int32_t id) {
+    const auto found = streams_.find(id);
+    return found == streams_.end() ? nullptr : &found->second;
+}
+
+int Session::on_begin_headers(nghttp2_session* session, const nghttp2_frame* frame, void* self) {
+    auto& owner = *static_cast<Session*>(self);
+    const auto id = frame->hd.stream_id;
+    if (frame->headers.cat == NGHTTP2_HCAT_REQUEST) owner.streams_.try_emplace(id, owner.connection_, *session, id);
+    return 0;
+}
+
+int Session::on_header(nghttp2_session*, const nghttp2_frame* frame, const uint8_t* name, size_t name_size,
+                       const uint8_t* value, size_t value_size, uint8_t /*flags*/, void* self) {
+    auto* stream = static_cast<Session*>(self)->find(frame->hd.stream_id);
+    if (stream) stream->take_field(text_of(name, name_size), text_of(value, value_size));
+    return 0;
+}
+
+int Session::on_data(nghttp2_session*, uint8_t /*flags*/, int32_t id, const uint8_t* bytes, size_t size, void* self) {
+    if (auto* stream = static_cast<Session*>(self)->find(id)) stream->take_body(text_of(bytes, size));
+    return 0;
+}
+
+int Session::on_frame_received(nghttp2_session*, const nghttp2_frame* frame, void* self) {
+    auto* stream = static_cast<Session*>(self)->find(frame->hd.stream_id);
+    if (stream && frame->hd.type == NGHTTP2_HEADERS) stream->end_head();
+    if (stream && ends_stream(*frame)) stream->end_request();
+    return 0;
+}
+
+int Session::on_frame_sent(nghttp2_session* session, const nghttp2_frame* frame, void* /*self*/) {
+    // After a refusal, this tells the client to stop sending its body.
+    const auto id = frame->hd.stream_id;
+    if (ends_stream(*frame) && nghttp2_session_get_stream_remote_close(session, id) == 0) {
+        nghttp2_submit_rst_stream(session, NGHTTP2_FLAG_NONE, id, NGHTTP2_NO_ERROR);
+    }
+    return 0;
+}
+
+int Session::on_stream_closed(nghttp2_session*, int32_t id, uint32_t /*error*/, void* self) {
+    auto& owner = *static_cast<Session*>(self);
+    owner.streams_.erase(id);
+    owner.idle_since_ = Clock::now();
+    return 0;
+}
+
+}  // namespace
+
+Task<> serve_http2(Connection& connection) {
+    co_await Session(connection).serve();
+    co_await connection.linger();
+}
+
+}  // namespace quenro

@@ -1,0 +1,157 @@
+#include "net/server/http2_stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include "base/text.h"
+#include "net/server/framing.h"
+
+namespace quenro {
+namespace {
+
+// Resetting a stream frees its place at once, but its handler runs on. This keeps such handlers from piling up.
+constexpr size_t running_handler_limit = 256;
+
+// nghttp2 copies the texts and never writes to them.
+nghttp2_nv field_view(std::string_view name, std::string_view value) {
+    const auto bytes = [](std::string_view text) { return reinterpret_cast<uint8_t*>(const_cast<char*>(text.data())); };
+    return {.name = bytes(name), .value = bytes(value), .namelen = name.size(), .valuelen = value.size()};
+}
+
+}  // namespace
+
+Http2Stream::Http2Stream(Connection& connection, nghttp2_session& session, int32_t id)
+    : connection_(connection),
+      session_(session),
+      id_(id),
+      deadline_(connection.stall_deadline()),
+      incoming_(std::in_place, connection.server()) {}
+
+Http2Stream::~Http2Stream() {
+    if (phase_ == Phase::Handling) answer_->hung_up.request_stop();
+}
+
+void Http2Stream::take_field(std::string_view name, std::string_view value) {
+    if (phase_ == Phase::Head) check(add_field(name, value));
+}
+
+Result<void, Refusal> Http2Stream::add_field(std::string_view name, std::string_view value) {
+    if (name == ":path") return incoming_->set_target(value);
+    if (name == ":method") {
+        incoming_->request().method = value;
+        wants_body_ = value != "HEAD";
+    }
+    if (name == ":authority" || name == "host") {
+        // nghttp2 has made sure that `:authority`, which counts, comes first.
+        if (incoming_->request().headers.contains("host")) return {};
+        return incoming_->add_header("host", value);
+    }
+    if (name.starts_with(':')) return {};
+    return incoming_->add_header(name, value);
+}
+
+void Http2Stream::end_head() {
+    if (phase_ != Phase::Head) return;
+    phase_ = Phase::Body;
+    deadline_ = connection_.stall_deadline();
+    check(complete_head());
+}
+
+Result<void, Refusal> Http2Stream::complete_head() {
+    TRY(incoming_->end_head());
+
+    // HTTP/2 may carry each cookie in a field of its own, where HTTP/1.1 has one for all.
+    auto& headers = incoming_->request().headers;
+    if (const auto cookies = headers.get_all("cookie"); cookies.size() > 1) headers.set("cookie", join(cookies, "; "));
+
+    if (incoming_->expects_continue()) {
+        const auto status = field_view(":status", "100");
+        nghttp2_submit_headers(&session_, NGHTTP2_FLAG_NONE, id_, nullptr, &status, 1, nullptr);
+    }
+    return {};
+}
+
+void Http2Stream::take_body(std::string_view piece) {
+    if (phase_ != Phase::Body) return;
+    deadline_ = connection_.stall_deadline();
+    check(incoming_->add_body(piece));
+}
+
+void Http2Stream::end_request() {
+    if (phase_ == Phase::Body) phase_ = Phase::Whole;
+}
+
+void Http2Stream::check(Result<void, Refusal> step) {
+    if (step) return;
+    incoming_.reset();
+    answer_ = std::make_shared<Answer>(Answer{.response = refusal_response(std::move(step).error())});
+    phase_ = Phase::Handling;
+}
+
+void Http2Stream::advance() {
+    if (phase_ == Phase::Whole) dispatch();
+    if (phase_ == Phase::Handling && answer_->response) submit_response();
+    if (deadline_ != no_deadline && Clock::now() >= deadline_) reset(NGHTTP2_CANCEL);
+}
+
+void Http2Stream::dispatch() {
+    if (connection_.running_handlers() >= running_handler_limit) return reset(NGHTTP2_REFUSED_STREAM);
+
+    answer_ = connection_.dispatch(std::move(*incoming_));
+    incoming_.reset();
+    phase_ = Phase::Handling;
+    deadline_ = no_deadline;
+}
+
+void Http2Stream::submit_response() {
+    const Response& response = *answer_->response;
+    phase_ = Phase::Sending;
+    deadline_ = connection_.stall_deadline();
+
+    Headers fields{{":status", std::to_string(response.status)}};
+    write_fields(response,
+                 [&](std::string_view name, std::string_view value) { fields.add(name, std::string(value)); });
+    std::vector<nghttp2_nv> views;
+    for (const auto& [name, value] : fields) views.push_back(field_view(name, value));
+
+    const nghttp2_data_provider body{
+        .source = {.ptr = this},
+        .read_callback = [](nghttp2_session*, int32_t, uint8_t* buffer, size_t capacity, uint32_t* flags,
+                            nghttp2_data_source* source, void*) {
+            return static_cast<Http2Stream*>(source->ptr)->read_body(buffer, capacity, *flags);
+        }};
+    const bool has_body = wants_body_ && status_has_body(response.status) && response.body_size() > 0;
+    if (nghttp2_submit_response(&session_, id_, views.data(), views.size(), has_body ? &body : nullptr) != 0) {
+        reset(NGHTTP2_INTERNAL_ERROR);
+    }
+}
+
+ssize_t Http2Stream::read_body(uint8_t* buffer, size_t capacity, uint32_t& flags) {
+    const Response& response = *answer_->response;
+    auto count = static_cast<ssize_t>(std::min<uint64_t>(capacity, response.body_size() - body_sent_));
+
+    if (const auto* range = std::get_if<FileRange>(&response.body)) {
+        count = ::pread(range->file->number(), buffer, count, static_cast<off_t>(range->offset + body_sent_));
+        if (count <= 0) return NGHTTP2_ERR_TEMPORAL_CALLBACK_FAILURE;
+    } else {
+        std::memcpy(buffer, std::get<std::string>(response.body).data() + body_sent_, count);
+    }
+
+    body_sent_ += count;
+    deadline_ = connection_.stall_deadline();
+    if (body_sent_ == response.body_size()) flags |= NGHTTP2_DATA_FLAG_EOF;
+    return count;
+}
+
+void Http2Stream::reset(nghttp2_error_code reason) {
+    nghttp2_submit_rst_stream(&session_, NGHTTP2_FLAG_NONE, id_, reason);
+    incoming_.reset();
+    phase_ = Phase::Reset;
+    deadline_ = no_deadline;
+}
+
+}  // namespace quenro

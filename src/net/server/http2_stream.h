@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nghttp2/nghttp2.h>
+
+#include "net/server/connection.h"
+
+namespace quenro {
+
+// One request of an HTTP/2 connection and its answer. The session's callbacks only note what has arrived; all that
+// follows from it happens in `advance`, outside nghttp2.
+class Http2Stream {
+public:
+    Http2Stream(Connection& connection, nghttp2_session& session, int32_t id);
+    Http2Stream(const Http2Stream&) = delete;
+    Http2Stream& operator=(const Http2Stream&) = delete;
+    ~Http2Stream();  // Hangs up on a handler that still runs.
+
+    void take_field(std::string_view name, std::string_view value);
+    void end_head();
+    void take_body(std::string_view piece);
+    void end_request();
+
+    // Dispatches a whole request, submits an answer that has come, or resets the stream when it has stalled.
+    void advance();
+    Instant deadline() const { return deadline_; }
+
+private:
+    enum class Phase { Head, Body, Whole, Handling, Sending, Reset };
+
+    Result<void, Refusal> add_field(std::string_view name, std::string_view value);
+    Result<void, Refusal> complete_head();
+    void check(Result<void, Refusal> step);
+    void dispatch();
+    void submit_response();
+    ssize_t read_body(uint8_t* buffer, size_t capacity, uint32_t& flags);
+    void reset(nghttp2_error_code reason);
+
+    Connection& connection_;
+    nghttp2_session& session_;
+    int32_t id_;
+    Phase phase_ = Phase::Head;
+    Instant deadline_;
+
+    std::optional<IncomingRequest> incoming_;  // Until it is dispatched or refused.
+    bool wants_body_ = true;
+    std::shared_ptr<Answer> answer_;
+    uint64_t body_sent_ = 0;
+};
+
+}  // namespace quenro

@@ -1,0 +1,92 @@
+#include "net/server/incoming_request.h"
+
+#include <string>
+
+#include "base/number.h"
+#include "base/text.h"
+
+namespace quenro {
+namespace {
+
+// Thousands of one-letter fields would cost many times their size, and slow every look-up.
+constexpr size_t field_limit = 256;
+// Once a body has got this far its announced size is believed, which saves copying it as it grows.
+constexpr size_t believable_body_size = ServerOptions::mebibyte;
+
+auto body_too_large() {
+    return refuse(413, "The request body is too large");
+}
+
+}  // namespace
+
+std::unexpected<Refusal> malformed_request() {
+    return refuse(400, "The request is malformed");
+}
+
+std::unexpected<Refusal> head_too_large() {
+    return refuse(431, "The request head is too large");
+}
+
+Result<void, Refusal> IncomingRequest::set_target(std::string_view target) {
+    TRY(count_head(target.size()));
+
+    // Proxies may send a whole URL.
+    if (!target.starts_with('/')) {
+        const auto url = split_first(target, "://");
+        if (!url || !is_one_of(ascii_lower(url->before), {"http", "https"})) return malformed_request();
+        target_host_ = before_any(url->after, "/?");
+        target = url->after.substr(target_host_.size());
+    }
+
+    const auto [path, query] = split_first(target, "?").value_or(Halves{.before = target});
+    request_.path = path.empty() ? "/" : path;
+    request_.query = query;
+    return {};
+}
+
+Result<void, Refusal> IncomingRequest::add_header(std::string_view name, std::string_view value) {
+    if (++field_count_ > field_limit) return head_too_large();
+    TRY(count_head(name.size() + value.size()));
+    request_.headers.add(name, std::string(value));
+    return {};
+}
+
+Result<void, Refusal> IncomingRequest::end_head() {
+    auto& headers = request_.headers;
+    // A proxy in front might go by the other one.
+    if (headers.get_all("host").size() > 1) return malformed_request();
+    if (!target_host_.empty()) headers.set("host", target_host_);
+
+    announced_body_size_ = parse_integer<size_t>(headers.get("content-length").value_or("")).value_or(0);
+    if (announced_body_size_ > options_.body_limit) return body_too_large();
+    return {};
+}
+
+Result<void, Refusal> IncomingRequest::add_body(std::string_view piece) {
+    auto& body = request_.body;
+    const size_t size = body.size() + piece.size();
+    if (size > options_.body_limit) return body_too_large();
+    // Only what has arrived counts, or announcing a few large bodies would be enough to use up the budget.
+    TRY(lease_memory(size));
+
+    if (size >= believable_body_size) body.reserve(announced_body_size_);
+    body += piece;
+    return {};
+}
+
+bool IncomingRequest::expects_continue() const {
+    return equal_ignoring_ascii_case(request_.headers.get("expect").value_or(""), "100-continue");
+}
+
+Result<void, Refusal> IncomingRequest::count_head(size_t size) {
+    head_size_ += size;
+    if (head_size_ > options_.head_limit) return head_too_large();
+    return lease_memory(0);
+}
+
+Result<void, Refusal> IncomingRequest::lease_memory(size_t body_size) {
+    if (!lease_.cover(head_size_ + body_size)) return refuse(503, "The server is busy; try again shortly");
+    return {};
+}
+
+}  // namespace quenro

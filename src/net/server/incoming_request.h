@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/result.h"
+#include "net/request.h"
+#include "net/server/memory_budget.h"
+#include "net/server/server_context.h"
+
+namespace quenro {
+
+// Puts a request together from the parts that either protocol delivers, within the server's limits. The memory counts
+// against the budget for as long as this lives.
+class IncomingRequest {
+public:
+    explicit IncomingRequest(const ServerContext& server) : options_(server.options), lease_(server.budget) {}
+
+    Result<void, Refusal> set_target(std::string_view target);
+    Result<void, Refusal> add_header(std::string_view name, std::string_view value);
+    Result<void, Refusal> end_head();
+    Result<void, Refusal> add_body(std::string_view piece);
+
+    // Whether the client holds its body back until it is told to go on.
+    bool expects_continue() const;
+
+    Request& request() { return request_; }
+
+private:
+    Result<void, Refusal> count_head(size_t size);
+    Result<void, Refusal> lease_memory(size_t body_size);
+
+    const ServerOptions& options_;
+    MemoryLease lease_;
+    Request request_;
+    std::string target_host_;
+    size_t head_size_ = 0;
+    size_t field_count_ = 0;
+    size_t announced_body_size_ = 0;
+};
+
+std::unexpected<Refusal> malformed_request();
+std::unexpected<Refusal> head_too_large();
+
+}  // namespace quenro

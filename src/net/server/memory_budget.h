@@ -1,0 +1,32 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+
+namespace quenro {
+
+// The memory that all requests together may hold. Shared by every thread.
+struct MemoryBudget {
+    size_t limit = 0;
+    std::atomic<size_t> used = 0;
+};
+
+// One request's share of the budget, given back when this goes.
+class MemoryLease {
+public:
+    explicit MemoryLease(std::shared_ptr<MemoryBudget> budget) : budget_(std::move(budget)) {}
+    MemoryLease(MemoryLease&&) noexcept = default;
+    MemoryLease& operator=(MemoryLease&&) = delete;
+    ~MemoryLease();
+
+    // Grows the share to at least `size`, if the budget allows. A large share can't reach into the budget's last
+    // quarter, so a flood of uploads leaves room for ordinary requests.
+    [[nodiscard]] bool cover(size_t size);
+
+private:
+    std::shared_ptr<MemoryBudget> budget_;
+    size_t held_ = 0;
+};
+
+}  // namespace quenro

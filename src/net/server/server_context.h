@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "net/dispatch.h"
+#include "net/server/memory_budget.h"
+#include "net/server_options.h"
+
+namespace quenro {
+
+// What all connections of one server share.
+struct ServerContext {
+    ServerOptions options;
+    Dispatcher dispatcher;
+    // Handlers hold leases on it, and may outlive the server.
+    std::shared_ptr<MemoryBudget> budget;
+};
+
+}  // namespace quenro

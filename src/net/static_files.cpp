@@ -1,0 +1,186 @@
+#include "net/static_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include "base/clock.h"
+#include "base/number.h"
+#include "base/text.h"
+#include "net/media_type.h"
+
+namespace quenro {
+namespace {
+
+// What tells one state of a file from the next.
+struct Version {
+    std::string tag;
+    int64_t modified = 0;
+};
+
+struct Span {
+    uint64_t offset = 0;
+    uint64_t length = 0;
+};
+
+// Without O_NONBLOCK, opening a named pipe would hang the event thread.
+constexpr int open_flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+bool leads_inside(const Path& folder, const Path& file) {
+    std::error_code error;
+    const auto real_folder = std::filesystem::canonical(folder, error);
+    if (error) return false;
+    const auto real_file = std::filesystem::canonical(file, error);
+    return !error && std::ranges::mismatch(real_folder, real_file).in1 == real_folder.end();
+}
+
+// The error is an errno. A path without links, the usual case, takes one system call.
+Result<Descriptor, int> open_inside(const Path& folder, const Path& file) {
+    const open_how how{.flags = open_flags, .resolve = RESOLVE_NO_SYMLINKS};
+    auto number = ::syscall(SYS_openat2, AT_FDCWD, file.c_str(), &how, sizeof how);
+
+    // Old kernels and some sandboxes don't have that call.
+    if (number < 0 && (errno == ELOOP || errno == ENOSYS || errno == EPERM)) {
+        if (!leads_inside(folder, file)) return std::unexpected(ENOENT);
+        number = ::open(file.c_str(), open_flags);
+    }
+    if (number < 0) return std::unexpected(errno);
+    return Descriptor(static_cast<int>(number));
+}
+
+// The inode and the nanoseconds tell apart two files of one size that were published within a second.
+Version version_of(const struct stat& status) {
+    return {
+        .tag = fmt::format("\"{:x}-{:x}-{:x}.{:x}\"", status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                           status.st_mtim.tv_nsec),
+        .modified = status.st_mtim.tv_sec,
+    };
+}
+
+std::optional<int64_t> date_header(const Headers& headers, std::string_view name) {
+    const auto text = headers.get(name);
+    std::tm time{};
+    if (!text || !::strptime(std::string(*text).c_str(), "%a, %d %b %Y %H:%M:%S GMT", &time)) return std::nullopt;
+    return ::timegm(&time);
+}
+
+// A proxy that compresses marks our tag as weak, and it still names the same file.
+bool lists_tag(std::string_view tags, const Version& version) {
+    return std::ranges::any_of(split(tags, ","), [&](std::string_view tag) {
+        return trim(tag) == "*" || trim_start(trim(tag), "W/") == version.tag;
+    });
+}
+
+bool fails_precondition(const Headers& headers, const Version& version) {
+    if (const auto tags = headers.get("if-match")) return !lists_tag(*tags, version);
+    const auto since = date_header(headers, "if-unmodified-since");
+    return since && version.modified > *since;
+}
+
+bool client_has(const Headers& headers, const Version& version) {
+    if (const auto tags = headers.get("if-none-match")) return lists_tag(*tags, version);
+    const auto since = date_header(headers, "if-modified-since");
+    return since && version.modified <= *since;
+}
+
+// Nothing for a range that is to be ignored (malformed, or several); an empty span for one that misses the file.
+std::optional<Span> parse_range(std::string_view range, uint64_t size) {
+    const auto ends = split_first(strip_prefix(range, "bytes=").value_or(""), "-");
+    if (!ends) return std::nullopt;
+    const auto first = parse_integer<uint64_t>(ends->before);
+    const auto last = parse_integer<uint64_t>(ends->after);
+
+    if (ends->before.empty() && last) {
+        const auto length = std::min(*last, size);
+        return Span{.offset = size - length, .length = length};
+    }
+    if (!first || (last ? *last < *first : !ends->after.empty())) return std::nullopt;
+    if (*first >= size) return Span{};
+    return Span{.offset = *first, .length = std::min(last.value_or(size), size - 1) - *first + 1};
+}
+
+std::optional<Span> requested_span(const Headers& headers, const Version& version, uint64_t size) {
+    const auto range = headers.get("range");
+    if (!range) return std::nullopt;
+    const auto condition = headers.get("if-range");
+    if (condition && condition != version.tag && condition != http_date(version.modified)) return std::nullopt;
+    return parse_range(*range, size);
+}
+
+Response file_response(const Request& request, std::string_view name, Descriptor file, const struct stat& status) {
+    if (request.method != "GET" && request.method != "HEAD") return {.status = 405, .headers = {{"allow", "GET,HEAD"}}};
+
+    const auto version = version_of(status);
+    if (fails_precondition(request.headers, version)) return {.status = 412};
+
+    Response response;
+    response.headers.add("etag", version.tag);
+    response.headers.add("last-modified", http_date(version.modified));
+    // Otherwise browsers guess a lifetime, and go on showing a page that was published again.
+    response.headers.add("cache-control", "no-cache");
+    if (client_has(request.headers, version)) return {.status = 304, .headers = std::move(response.headers)};
+
+    const auto size = static_cast<uint64_t>(status.st_size);
+    FileRange body{.file = std::make_shared<Descriptor>(std::move(file)), .length = size};
+    if (const auto span = requested_span(request.headers, version, size)) {
+        if (span->length == 0) return {.status = 416, .headers = {{"content-range", fmt::format("bytes */{}", size)}}};
+        response.status = 206;
+        response.headers.add("content-range",
+                             fmt::format("bytes {}-{}/{}", span->offset, span->offset + span->length - 1, size));
+        body.offset = span->offset;
+        body.length = span->length;
+    }
+    response.headers.add("content-type", std::string(media_type_of(name)));
+    response.headers.add("accept-ranges", "bytes");
+    response.body = std::move(body);
+    return response;
+}
+
+Response redirect_to_folder(const Request& request) {
+    // A browser would take "//name" or "/\name" for another host.
+    auto location = fmt::format("/{}/", trim_start(request.path, "/\\"));
+    if (!request.query.empty()) location += "?" + request.query;
+    return redirect_response(307, location);
+}
+
+}  // namespace
+
+std::optional<Response> serve_file(const Request& request, const Path& folder, std::string_view path) {
+    path = trim_start(path, "/");
+    if (path.starts_with('.') || path.contains("/.") || path.ends_with('/')) return std::nullopt;
+    const auto location = join_inside(folder, path);
+    if (!location) return std::nullopt;
+
+    auto file = open_inside(folder, *location);
+    if (!file) {
+        // Calling the file missing would make caches and search engines forget it.
+        const bool passing = file.error() == EMFILE || file.error() == ENFILE || file.error() == ENOMEM;
+        return passing ? std::optional(Response{.status = 503}) : std::nullopt;
+    }
+
+    struct stat status{};
+    if (::fstat(file->number(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return file_response(request, path, std::move(*file), status);
+}
+
+std::optional<Response> serve_file_or_index(const Request& request, const Path& folder, std::string_view path) {
+    const bool asks_for_folder = request.path.ends_with('/');
+    if (!asks_for_folder) {
+        if (auto file = serve_file(request, folder, path)) return file;
+    }
+
+    auto index = serve_file(request, folder, fmt::format("{}/index.html", path));
+    if (index && !asks_for_folder) return redirect_to_folder(request);
+    return index;
+}
+
+}  // namespace quenro

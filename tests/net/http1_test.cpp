@@ -1,0 +1,254 @@
+#include <list>
+#include <thread>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "server_fixture.h"
+#include "support/results.h"
+#include "support/test_client.h"
+
+namespace quenro {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Http1 : public ServerTest {
+protected:
+    TestResponse send_bytes(std::string_view bytes) {
+        TestClient client(port());
+        client.socket().write(bytes);
+        return client.read_response();
+    }
+
+    TestResponse post(std::string body) {
+        return send_request(port(), {.method = "POST", .target = "/echo", .body = std::move(body)});
+    }
+};
+
+TEST_F(Http1, AnswersManyRequestsOnOneConnection) {
+    start();
+    TestClient client(port());
+
+    const auto first = client.send({.method = "POST", .target = "/echo?a=%20", .body = "hello"});
+    EXPECT_EQ(first.body, "hello");
+    EXPECT_EQ(first.header("x-target"), "POST /echo a=%20");
+    EXPECT_EQ(first.header("x-peer"), "127.0.0.1");
+    EXPECT_THAT(first.header("date"), testing::EndsWith(" GMT"));
+
+    EXPECT_EQ(client.send({.method = "HEAD", .target = "/echo", .body = "hello"}).header("content-length"), "5");
+    EXPECT_EQ(client.send({.target = "http://shop.example/echo"}).header("x-host"), "shop.example");
+
+    const auto large = patterned_bytes(large_size);
+    EXPECT_TRUE(client.send({.method = "POST", .target = "/echo", .body = large}).body == large);
+
+    EXPECT_EQ(client.send({.target = "/echo", .headers = {{"connection", "close"}}}).header("connection"), "close");
+    EXPECT_TRUE(client.socket().wait_until_closed());
+}
+
+TEST_F(Http1, AnswersPipelinedRequestsInOrder) {
+    start();
+    TestClient client(port());
+    constexpr int count = 1000;
+    std::string requests;
+    for (int index = 0; index < count; ++index) {
+        requests += fmt::format("POST /echo HTTP/1.1\r\ncontent-length: 4\r\n\r\n{:04}\r\n", index);
+    }
+    client.socket().write(requests);
+    for (int index = 0; index < count; ++index) ASSERT_EQ(client.read_response().body, fmt::format("{:04}", index));
+}
+
+TEST_F(Http1, KeepsAnOldClientsConnectionOnlyWhenAsked) {
+    start();
+    EXPECT_EQ(send_bytes("GET /echo HTTP/1.0\r\n\r\n").header("connection"), "close");
+    EXPECT_EQ(send_bytes("GET /echo HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n").header("connection"), "keep-alive");
+}
+
+TEST_F(Http1, ReadsAChunkedRequestHoweverItIsSplit) {
+    start();
+    for (const std::string trailer : {"", "Cookie: forged\r\n"}) {
+        const auto request =
+            "POST /echo HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n3;x=y\r\nabc\r\n2\r\nde\r\n0\r\n" +
+            trailer + "\r\n";
+        TestClient client(port());
+        for (size_t cut = 1; cut < request.size(); ++cut) {
+            client.socket().write(request.substr(0, cut));
+            std::this_thread::sleep_for(1ms);
+            client.socket().write(request.substr(cut));
+
+            const auto response = client.read_response();
+            ASSERT_EQ(response.body, "abcde") << "cut at " << cut;
+            ASSERT_EQ(response.header("x-cookie"), "");
+        }
+    }
+}
+
+TEST_F(Http1, AsksForABodyOnlyWhenItWouldTakeIt) {
+    start({.body_limit = 10});
+    TestClient client(port());
+    client.start(
+        {.method = "POST", .target = "/echo", .headers = {{"expect", "100-continue"}, {"content-length", "2"}}});
+    EXPECT_EQ(client.read_response().status, 100);
+    client.socket().write("ok");
+    EXPECT_EQ(client.read_response().body, "ok");
+
+    client.start({.method = "POST", .headers = {{"expect", "100-continue"}, {"content-length", "11"}}});
+    EXPECT_EQ(client.read_response().status, 413);
+}
+
+TEST_F(Http1, RefusesMalformedAndOversizedRequestsAndCloses) {
+    start({.body_limit = 10});
+    const std::string post = "POST /echo HTTP/1.1\r\n";
+    const std::string chunked = post + "transfer-encoding: chunked\r\n\r\n";
+    const std::string long_text(70'000, 'a');
+    const std::string half_long(35'000, 'a');
+    std::string many_fields;
+    for (int index = 0; index < 1000; ++index) many_fields += "a: b\r\n";
+
+    const struct {
+        std::string_view name;
+        std::string bytes;
+        int status;
+    } cases[] = {
+        {"a TLS greeting", "\x16\x03\x01\x02", 400},
+        {"a target that is no path", "GET echo HTTP/1.1\r\n\r\n", 400},
+        {"an unknown version", "GET / HTTP/3.0\r\n\r\n", 400},
+        {"a space before the colon", post + "content-length : 1\r\n\r\n", 400},
+        {"two hosts", post + "host: a\r\nhost: b\r\n\r\n", 400},
+        {"two lengths", post + "content-length: 1\r\ncontent-length: 2\r\n\r\nab", 400},
+        {"a negative length", post + "content-length: -1\r\n\r\n", 400},
+        {"a length and chunks", post + "content-length: 1\r\ntransfer-encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+        {"an unknown coding", post + "transfer-encoding: gzip\r\n\r\n", 400},
+        {"a chunk size that is no number", chunked + "zz\r\n", 400},
+        {"a long target", "GET /" + long_text + " HTTP/1.1\r\n\r\n", 431},
+        {"a long field that never ends", post + "a: " + long_text, 431},
+        {"long only together", "GET /" + half_long + " HTTP/1.1\r\na: " + half_long + "\r\n\r\n", 431},
+        {"too many fields", post + many_fields + "\r\n", 431},
+        {"a chunk line that never ends", chunked + "1;" + long_text, 431},
+        {"a large body, sent in full", post + "content-length: 8000000\r\n\r\n" + std::string(8'000'000, 'a'), 413},
+        {"large in chunks", chunked + "6\r\nabcdef\r\n6\r\nabcdef\r\n", 413},
+    };
+    for (const auto& [name, bytes, status] : cases) {
+        SCOPED_TRACE(name);
+        TestClient client(port());
+        EXPECT_TRUE(client.socket().write(bytes));
+        EXPECT_EQ(client.read_response().status, status);
+        EXPECT_TRUE(client.socket().wait_until_closed());
+    }
+
+    EXPECT_EQ(this->post("0123456789").status, 200);
+    EXPECT_EQ(send_request(port(), {.target = "/echo", .headers = {{"a", std::string(65'000, 'a')}}}).status, 200);
+}
+
+TEST_F(Http1, AFailingHandlerIsA500) {
+    start();
+    TestClient client(port());
+    for (const auto* target : {"/throw", "/throw-at-once", "/inject"}) {
+        const auto response = client.send({.target = target});
+        EXPECT_EQ(response.status, 500) << target;
+        EXPECT_FALSE(response.headers.contains("set-cookie"));
+    }
+}
+
+TEST_F(Http1, GivesUpOnStalledClients) {
+    start({.stall_limit = short_limit});
+    EXPECT_TRUE(TestSocket::connect(port()).wait_until_closed());
+    EXPECT_EQ(send_bytes("GET / HT").status, 408);
+    EXPECT_EQ(send_bytes("POST /echo HTTP/1.1\r\ncontent-length: 5\r\n\r\nab").status, 408);
+
+    TestClient dripping(port());
+    dripping.socket().write("GET /echo HTTP/1.1\r\n");
+    for (int line = 0; line < 50; ++line) {
+        dripping.socket().write("a: b\r\n");
+        std::this_thread::sleep_for(short_limit / 10);
+    }
+    dripping.socket().write("\r\n");
+    EXPECT_EQ(dripping.read_response().status, 408);
+}
+
+TEST_F(Http1, AClientThatDoesNotReadLosesItsPlace) {
+    start({.connection_limit = 1, .stall_limit = short_limit * 5});
+    put_file("large.bin", patterned_bytes(large_size));
+
+    TestClient not_reading(port());
+    not_reading.start({.target = "/large.bin"});
+    EXPECT_EQ(post("next").body, "next");
+    EXPECT_EQ(not_reading.read_response().status, 0);
+}
+
+TEST_F(Http1, ClosesAnIdleConnectionButNotOneThatWaitsForItsHandler) {
+    start({.stall_limit = short_limit * 3, .idle_limit = short_limit});
+    TestClient client(port());
+    client.start({.target = "/deaf"});
+    std::this_thread::sleep_for(short_limit * 5);
+    deaf_may_answer.release();
+
+    EXPECT_EQ(client.read_response().body, "late");
+    EXPECT_TRUE(client.socket().wait_until_closed());
+}
+
+TEST_F(Http1, HangingUpEndsTheWaitAndHarmsNothing) {
+    start();
+    put_file("large.bin", patterned_bytes(large_size));
+    {
+        TestClient waiting(port());
+        waiting.start({.target = "/park"});
+        ASSERT_TRUE(arrives(parked));
+        EXPECT_FALSE(released.try_acquire());
+    }
+    EXPECT_TRUE(arrives(released));
+
+    // Writing a file to a client that has gone raises SIGPIPE.
+    for (int client = 0; client < 20; ++client) TestClient(port()).start({.target = "/large.bin"});
+    EXPECT_EQ(post("alive").body, "alive");
+}
+
+TEST_F(Http1, LargeBodiesShareABudgetThatSparesSmallRequests) {
+    start({.memory_limit = 4 * ServerOptions::mebibyte});
+    const std::string body(2 * ServerOptions::mebibyte, 'a');
+
+    TestClient only_announces(port());
+    only_announces.start({.method = "POST", .target = "/echo", .headers = {{"content-length", "50000000"}}});
+    TestClient holder(port());
+    holder.start({.method = "POST", .target = "/deaf", .body = body});
+    ASSERT_TRUE(arrives(parked));
+
+    EXPECT_EQ(post(body).status, 503);
+    EXPECT_EQ(post("small").status, 200);
+
+    deaf_may_answer.release();
+    EXPECT_EQ(holder.read_response().status, 200);
+    EXPECT_EQ(post(body).status, 200);
+}
+
+TEST_F(Http1, StoppingAnswersParkedRequestsAndFreesThePort) {
+    start({.stop_grace = 1h});
+    TestClient idle(port());
+    idle.send({.target = "/echo"});
+    std::list<TestClient> waiting;
+    for (int count = 0; count < 20; ++count) {
+        waiting.emplace_back(port()).start({.target = "/park"});
+        ASSERT_TRUE(arrives(parked));
+    }
+    const auto address = fmt::format("127.0.0.1:{}", port());
+    EXPECT_EQ(error_of(HttpServer::listen(address, {})), "Address already in use");
+
+    server->stop();
+    for (auto& client : waiting) EXPECT_EQ(client.read_response().body, "released");
+    EXPECT_TRUE(idle.socket().wait_until_closed());
+    EXPECT_TRUE(HttpServer::listen(address, {}));
+}
+
+TEST_F(Http1, AHandlerMayOutliveTheServer) {
+    start({.stop_grace = short_limit});
+    TestClient client(port());
+    client.start({.target = "/deaf"});
+    ASSERT_TRUE(arrives(parked));
+
+    server.reset();
+    EXPECT_EQ(client.read_response().status, 0);
+    deaf_may_answer.release();
+}
+
+}  // namespace
+}  // namespace quenro

@@ -1,0 +1,204 @@
+#include "net/server/http2.h"
+
+#include <map>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <nghttp2/nghttp2.h>
+
+#include "server_fixture.h"
+#include "support/test_client.h"
+
+namespace quenro {
+namespace {
+
+// Speaks HTTP/2 over a blocking socket, one frame at a time.
+class Http2Client {
+public:
+    struct Stream {
+        TestResponse response;
+        std::optional<uint32_t> closed_with;
+        std::string unsent;
+        bool stalls = false;
+    };
+
+    explicit Http2Client(uint16_t port) : socket(TestSocket::connect(port)) {
+        nghttp2_session_callbacks* callbacks = nullptr;
+        nghttp2_session_callbacks_new(&callbacks);
+        nghttp2_session_callbacks_set_on_header_callback(callbacks, on_header);
+        nghttp2_session_callbacks_set_on_data_chunk_recv_callback(callbacks, on_data);
+        nghttp2_session_callbacks_set_on_stream_close_callback(callbacks, on_close);
+        nghttp2_option* options = nullptr;
+        nghttp2_option_new(&options);
+        nghttp2_option_set_max_send_header_block_length(options, ServerOptions::mebibyte);
+        nghttp2_session_client_new2(&session_, callbacks, this, options);
+        nghttp2_option_del(options);
+        nghttp2_session_callbacks_del(callbacks);
+        nghttp2_submit_settings(session_, NGHTTP2_FLAG_NONE, nullptr, 0);
+    }
+    ~Http2Client() { nghttp2_session_del(session_); }
+
+    // A request that announces a length but has no body stalls.
+    int32_t start(const TestRequest& request) {
+        Headers fields{{":method", request.method}, {":scheme", "http"}, {":authority", "shop.example"}};
+        fields.add(":path", request.target);
+        for (const auto& [name, value] : request.headers) fields.add(name, value);
+        std::vector<nghttp2_nv> views;
+        for (const auto& [name, value] : fields)
+            views.push_back({bytes(name), bytes(value), name.size(), value.size(), 0});
+
+        const nghttp2_data_provider body{.read_callback = read_body};
+        const auto id = nghttp2_submit_request(session_, nullptr, views.data(), views.size(), &body, nullptr);
+        streams_[id] = {.unsent = request.body, .stalls = request.body.empty() && fields.contains("content-length")};
+        flush();
+        return id;
+    }
+
+    const Stream& finish(int32_t id) {
+        while (!streams_[id].closed_with && receive_frame()) flush();
+        return streams_[id];
+    }
+
+    TestResponse send(const TestRequest& request) { return finish(start(request)).response; }
+
+    void cancel(int32_t id) {
+        nghttp2_submit_rst_stream(session_, NGHTTP2_FLAG_NONE, id, NGHTTP2_CANCEL);
+        flush();
+    }
+
+    TestSocket socket;
+
+private:
+    static uint8_t* bytes(const std::string& text) {
+        return reinterpret_cast<uint8_t*>(const_cast<char*>(text.data()));
+    }
+    static std::string text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+    static Stream& stream(void* self, int32_t id) { return static_cast<Http2Client*>(self)->streams_[id]; }
+
+    void flush() {
+        const uint8_t* data = nullptr;
+        for (ssize_t size = 0; (size = nghttp2_session_mem_send(session_, &data)) > 0;) socket.write(text(data, size));
+    }
+
+    bool receive_frame() {
+        constexpr size_t frame_head_size = 9;
+        const auto head = socket.read(frame_head_size);
+        if (!head) return false;
+        const auto* length = bytes(*head);
+        const auto frame = *head + socket.read(length[0] << 16 | length[1] << 8 | length[2]).value_or("");
+        return nghttp2_session_mem_recv(session_, bytes(frame), frame.size()) > 0;
+    }
+
+    static ssize_t read_body(nghttp2_session*, int32_t id, uint8_t* buffer, size_t capacity, uint32_t* flags,
+                             nghttp2_data_source*, void* self) {
+        if (stream(self, id).stalls) return NGHTTP2_ERR_DEFERRED;
+        auto& unsent = stream(self, id).unsent;
+        const auto count = unsent.copy(reinterpret_cast<char*>(buffer), capacity);
+        if (unsent.erase(0, count).empty()) *flags |= NGHTTP2_DATA_FLAG_EOF;
+        return static_cast<ssize_t>(count);
+    }
+
+    static int on_header(nghttp2_session*, const nghttp2_frame* frame, const uint8_t* name, size_t name_size,
+                         const uint8_t* value, size_t value_size, uint8_t, void* self) {
+        auto& response = stream(self, frame->hd.stream_id).response;
+        if (text(name, name_size) == ":status") response.status = std::stoi(text(value, value_size));
+        response.headers.add(text(name, name_size), text(value, value_size));
+        return 0;
+    }
+
+    static int on_data(nghttp2_session*, uint8_t, int32_t id, const uint8_t* data, size_t size, void* self) {
+        stream(self, id).response.body += text(data, size);
+        return 0;
+    }
+
+    static int on_close(nghttp2_session*, int32_t id, uint32_t error, void* self) {
+        stream(self, id).closed_with = error;
+        return 0;
+    }
+
+    nghttp2_session* session_ = nullptr;
+    std::map<int32_t, Stream> streams_;
+};
+
+using Http2 = ServerTest;
+
+TEST_F(Http2, HandlersSeeTheSameRequestAsOverHttp1) {
+    start();
+    Http2Client client(port());
+    const auto body = patterned_bytes(3 * ServerOptions::mebibyte);
+    const auto response = client.send({
+        .method = "POST",
+        .target = "/echo?a=1",
+        .headers = {{"cookie", "a=1"}, {"cookie", "b=2"}, {"host", "other.example"}, {"expect", "100-continue"}},
+        .body = body,
+    });
+    EXPECT_THAT(response.headers.get_all(":status"), testing::ElementsAre("100", "200"));
+    EXPECT_EQ(response.header("x-target"), "POST /echo a=1");
+    EXPECT_EQ(response.header("x-host"), "shop.example");
+    EXPECT_EQ(response.header("x-cookie"), "a=1; b=2");
+    EXPECT_TRUE(response.body == body);
+}
+
+TEST_F(Http2, ServesFiles) {
+    start();
+    const auto film = patterned_bytes(ServerOptions::mebibyte);
+    put_file("film.mp4", film);
+    Http2Client client(port());
+
+    EXPECT_TRUE(client.send({.target = "/film.mp4"}).body == film);
+    EXPECT_TRUE(client.send({.target = "/film.mp4", .headers = {{"range", "bytes=70000-"}}}).body ==
+                film.substr(70000));
+
+    const auto& head = client.finish(client.start({.method = "HEAD", .target = "/film.mp4"}));
+    EXPECT_EQ(head.closed_with, NGHTTP2_NO_ERROR);
+    EXPECT_EQ(head.response.header("content-length"), "1048576");
+}
+
+TEST_F(Http2, TroubleOnOneStreamLeavesTheOthersAlone) {
+    start({.body_limit = 10, .stall_limit = short_limit * 5});
+    Http2Client client(port());
+    const auto waiting = client.start({.target = "/park"});
+    ASSERT_TRUE(arrives(parked));
+
+    const std::string half_long(35'000, 'a');
+    EXPECT_EQ(client.send({.headers = {{"a", half_long}, {"b", half_long}}}).status, 431);
+    EXPECT_EQ(client.send({.method = "POST", .target = "/echo", .body = std::string(3'000'000, 'a')}).status, 413);
+    EXPECT_EQ(client.send({.target = "/throw"}).status, 500);
+    const auto stalled = client.start({.method = "POST", .target = "/echo", .headers = {{"content-length", "5"}}});
+    EXPECT_EQ(client.finish(stalled).closed_with, NGHTTP2_CANCEL);
+
+    EXPECT_FALSE(released.try_acquire());
+    client.cancel(waiting);
+    EXPECT_TRUE(arrives(released));
+    EXPECT_EQ(client.send({.target = "/echo"}).status, 200);
+}
+
+TEST_F(Http2, HangingUpAndStoppingEndParkedRequests) {
+    start({.stop_grace = std::chrono::hours(1)});
+    Http2Client staying(port());
+    const auto waiting = staying.start({.target = "/park"});
+    ASSERT_TRUE(arrives(parked));
+    {
+        Http2Client leaving(port());
+        leaving.start({.target = "/park"});
+        ASSERT_TRUE(arrives(parked));
+    }
+    EXPECT_TRUE(arrives(released));
+
+    server->stop();
+    EXPECT_EQ(staying.finish(waiting).response.body, "released");
+}
+
+TEST_F(Http2, ClosesIdleAndSenselessConnections) {
+    start({.idle_limit = short_limit * 5});
+    Http2Client idle(port());
+    EXPECT_EQ(idle.send({.target = "/echo"}).status, 200);
+    EXPECT_TRUE(idle.socket.wait_until_closed());
+
+    auto senseless = TestSocket::connect(port());
+    senseless.write(std::string(http2_preface) + patterned_bytes(1000));
+    EXPECT_TRUE(senseless.wait_until_closed());
+}
+
+}  // namespace
+}  // namespace quenro
