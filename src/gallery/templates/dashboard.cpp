@@ -208,6 +208,7 @@ Page customers_page() {
 
         const auto tint = avatar_tints[customer.name.size() % std::size(avatar_tints)];
         card.add_image("avatar", "48px", "48px")
+            .set_phone({.width = "48px"})  // a phone stacks the card, which would stretch the picture across it
             .set_radius(pill_radius)
             .set_src(placeholder_picture("person", {.from = tint, .to = "#ffffff", .shape = "#6b7280"}));
 
