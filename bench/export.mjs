@@ -1,11 +1,12 @@
 // `quenro html` on generated sites: against Node reading and writing the same document, and as pages and pictures grow.
 import { randomBytes } from "node:crypto";
-import { readFileSync } from "node:fs";
+import { readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { box, column, documentFile, link, pageOf, text } from "../tests/support/documents.mjs";
 import { quenro, scratchFolder } from "../tests/support/program.mjs";
 import { fastest, report } from "./support/report.mjs";
 
+const runs = 5;
 const pictureCount = 50;
 const pictureBytes = 1_000_000;
 
@@ -38,13 +39,22 @@ const siteFile = (pageCount, more) =>
     ...more,
   });
 
-const exportTime = (file) => fastest(() => quenro("html", file, join(scratchFolder(), "out")), 3);
+async function exportTime(file) {
+  const out = join(scratchFolder(), "out");
+  let best = Infinity;
+  for (let run = 0; run < runs; run++) {
+    best = Math.min(best, await fastest(() => quenro("html", file, out), 1));
+    rmSync(out, { recursive: true });
+  }
+  return best;
+}
+
 const figures = (ours, reference) => `${ours.toFixed(0)} ms against ${reference.toFixed(0)} ms`;
 
 const large = siteFile(1000);
 const largeText = readFileSync(large, "utf8");
 const largeTime = await exportTime(large);
-const nodeTime = await fastest(() => JSON.stringify(JSON.parse(largeText)), 3);
+const nodeTime = await fastest(() => JSON.stringify(JSON.parse(largeText)), runs);
 report({
   name: "Exporting 1,000 pages, to Node's JSON.parse and JSON.stringify",
   value: largeTime / nodeTime,

@@ -1,6 +1,10 @@
 #include "base/heap.h"
 
+#include <cstdlib>
+
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace quenro {
 
@@ -9,6 +13,19 @@ void keep_freed_memory() {
     constexpr int largest_heap_block = 32 << 20;
     mallopt(M_MMAP_THRESHOLD, largest_heap_block);
     mallopt(M_TRIM_THRESHOLD, 2 * largest_heap_block);
+}
+
+// A block that is advised and freed again stays part of the heap, and later allocations are cut from it.
+void expect_heap_growth(std::size_t bytes) {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
+    // Small blocks freed by the million are merged at once, while they are still in the processor's cache.
+    mallopt(M_MXFAST, 0);
+
+    void* block = nullptr;
+    if (posix_memalign(&block, static_cast<std::size_t>(getpagesize()), bytes) != 0) return;
+    madvise(block, bytes, MADV_HUGEPAGE);
+    std::free(block);
 }
 
 }  // namespace quenro

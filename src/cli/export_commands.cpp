@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <span>
 #include <string>
 #include <utility>
@@ -6,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
+#include "base/heap.h"
 #include "cli/commands.h"
 #include "gallery/starter_site.h"
 #include "render/bundle.h"
@@ -13,6 +15,9 @@
 
 namespace quenro {
 namespace {
+
+// A generous guess at what a document's records and its exported pages take together.
+constexpr std::size_t memory_per_document_byte = 32;
 
 using Exporter = Result<Bundle> (*)(const Site& site, std::span<const SiteFile> viewer_files);
 
@@ -27,6 +32,7 @@ Result<Site> find_site(std::string_view key_or_file) {
     if (!text)
         return fail(fmt::format("{}: no starter has that key, and as a file: {}", key_or_file, text.error().message));
 
+    expect_heap_growth(text->size() * memory_per_document_byte);
     auto site = parse_site(*text);
     if (!site) return cannot("read", key_or_file, site.error());
     return site;

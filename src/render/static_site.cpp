@@ -142,7 +142,10 @@ Result<SiteFile> export_page(const Site& site, std::size_t index, const Language
     }
 
     const auto page = TRY(prepare_page(site, index, language));
-    return SiteFile{.path = path, .bytes = write_page_html(page, Mark::Off, Links::AsFiles, options)};
+    auto html = write_page_html(page, Mark::Off, Links::AsFiles, options);
+    // All documents are held at once, and spare capacity would double the memory they take.
+    html.shrink_to_fit();
+    return SiteFile{.path = path, .bytes = std::move(html)};
 }
 
 }  // namespace
