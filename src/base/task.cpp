@@ -16,10 +16,14 @@ struct Detached {
     };
 };
 
-Detached run_detached(ThreadPool* pool, Task<> task) {
+Detached run_detached(ThreadPool* move_to, Task<> task) {
+    auto* home = move_to != nullptr ? move_to : ThreadPool::current();
+    const auto counted = home != nullptr ? home->count_task() : nullptr;
     try {
-        if (pool) co_await switch_to(*pool);
-        co_await task;
+        // Moved here so that all it holds is freed before it stops being counted.
+        auto running = std::move(task);
+        if (move_to != nullptr) co_await switch_to(*move_to);
+        co_await running;
     } catch (const std::exception& error) {
         log_failure("a task failed: {}", error.what());
     }

@@ -35,6 +35,20 @@ ThreadPool* ThreadPool::current() {
     return current_pool;
 }
 
+ThreadPool::TaskCount ThreadPool::count_task() {
+    const std::lock_guard lock(mutex_);
+    ++task_count_;
+    return {nullptr, [this](void*) {
+                const std::lock_guard ending(mutex_);
+                if (--task_count_ == 0) tasks_ended_.notify_all();
+            }};
+}
+
+bool ThreadPool::wait_for_tasks(Duration limit) {
+    std::unique_lock lock(mutex_);
+    return tasks_ended_.wait_for(lock, limit, [this] { return task_count_ == 0; });
+}
+
 void ThreadPool::work() {
     current_pool = this;
     while (auto job = next_job()) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <memory>
+
+#include "base/clock.h"
 
 namespace quenro {
 
@@ -26,6 +29,12 @@ public:
     // The pool that the calling thread belongs to, or null.
     static ThreadPool* current();
 
+    // Counts a spawned task for as long as it lives, also while it is parked or on another pool.
+    using TaskCount = std::shared_ptr<void>;
+    TaskCount count_task();
+    // Whether every spawned task ended within `limit`.
+    bool wait_for_tasks(Duration limit);
+
 private:
     void work();
     Job next_job();
@@ -33,6 +42,8 @@ private:
     std::mutex mutex_;
     std::condition_variable job_posted_;
     std::deque<Job> jobs_;
+    std::condition_variable tasks_ended_;
+    size_t task_count_ = 0;
     bool closing_ = false;
     std::vector<std::jthread> threads_;
 };

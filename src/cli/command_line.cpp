@@ -29,6 +29,7 @@ struct Command {
 };
 
 const std::vector<Command> commands = {
+    {.name = "serve", .parameters = "[PORT] [WEB]", .run = run_serve},
     {.name = "templates", .run = run_templates},
     {.name = "json", .parameters = "KEY", .run = run_json},
     {.name = "html", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_html},

@@ -12,6 +12,8 @@ using Arguments = std::span<const std::string_view>;
 
 // A command's failure is printed after "quenro: ".
 
+Result<void> run_serve(Arguments arguments);
+
 // Lists the starters, one a line.
 Result<void> run_templates(Arguments arguments);
 

@@ -1,0 +1,74 @@
+#include "app/access.h"
+
+#include <fmt/format.h>
+
+#include "app/names.h"
+#include "app/sites.h"
+#include "base/clock.h"
+#include "base/crypto.h"
+#include "db/projects.h"
+#include "net/request.h"
+
+namespace quenro {
+namespace {
+
+constexpr std::string_view cookie_name = "quenro";
+constexpr int64_t cookie_seconds = 30 * seconds_per_day;
+
+}  // namespace
+
+std::optional<std::string_view> session_cookie(const Headers& headers) { return find_cookie(headers, cookie_name); }
+
+std::optional<User> current_user(AppState& state, const Headers& headers) {
+    if (state.settings.accounts_off) {
+        const auto admin = user_by_name(state.core_db, admin_name);
+        return admin ? std::optional(admin->user) : std::nullopt;
+    }
+    const auto token = session_cookie(headers);
+    return token ? user_by_session(state.core_db, *token) : std::nullopt;
+}
+
+Checked<User> require_user(AppState& state, const Headers& headers) {
+    auto user = current_user(state, headers);
+    if (!user) return error_reply(401, "Sign in first.");
+    return std::move(*user);
+}
+
+Checked<User> require_admin(AppState& state, const Headers& headers) {
+    auto user = TRY(require_user(state, headers));
+    if (!user.admin) return error_reply(403, "Only an admin can do that.");
+    return user;
+}
+
+Checked<User> require_site_editor(AppState& state, const Headers& headers, std::string_view site) {
+    auto user = TRY(require_user(state, headers));
+
+    const auto owner = valid_id(site) ? site_owner(state, site) : std::nullopt;
+    if (owner && owner->id == user.id) {
+        // An owner whose database won't open is told that, and not that the project is someone else's.
+        const auto db = designer_db(state, owner->name);
+        TRY(saved(db->check_open()));
+        if (owns_project(*db, site, user.id)) return user;
+    }
+    return error_reply(403, "That project isn't yours (ask its owner to share it).");
+}
+
+Response with_session_cookie(Response response, const Headers& request_headers, std::string_view token) {
+    const bool secure = request_headers.get("x-forwarded-proto") == "https";
+    response.headers.add("set-cookie", fmt::format("{}={}; HttpOnly; SameSite=Lax; Path=/; Max-Age={}{}", cookie_name,
+                                                   token, cookie_seconds, secure ? "; Secure" : ""));
+    return response;
+}
+
+Reply sign_in(AppState& state, const Headers& headers, const User& user) {
+    const auto token = random_token();
+    TRY(saved(insert_session(state.core_db, token, user.id)));
+    const json::Value body = json::Object{{"ok", true}, {"user", user.name}, {"admin", user.admin}};
+    return with_session_cookie(json_reply(body), headers, token);
+}
+
+Reply start_session(AppState& state, const Headers& headers, int64_t user_id, std::string_view name) {
+    return sign_in(state, headers, {.id = user_id, .name = std::string(name), .admin = false});
+}
+
+}  // namespace quenro

@@ -1,0 +1,35 @@
+#pragma once
+
+// Sessions, and the checks with which a handler begins. Each check gives the caller's account, or 401 or 403.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "app/app_state.h"
+#include "app/reply.h"
+#include "db/users.h"
+#include "net/headers.h"
+
+namespace quenro {
+
+// The first account of a server, and the one that every request acts as while accounts are off.
+inline constexpr std::string_view admin_name = "admin";
+
+std::optional<std::string_view> session_cookie(const Headers& headers);
+std::optional<User> current_user(AppState& state, const Headers& headers);
+
+Checked<User> require_user(AppState& state, const Headers& headers);
+Checked<User> require_admin(AppState& state, const Headers& headers);
+// Only the project's owner passes; the admin has no override.
+Checked<User> require_site_editor(AppState& state, const Headers& headers, std::string_view site);
+
+// Adds the cookie of a stored session to a response.
+Response with_session_cookie(Response response, const Headers& request_headers, std::string_view token);
+
+// Stores a new session and answers with its cookie and {"ok", "user", "admin"}.
+Reply sign_in(AppState& state, const Headers& headers, const User& user);
+// The same for an account that was just made or linked. Its answer always says that it isn't an admin.
+Reply start_session(AppState& state, const Headers& headers, int64_t user_id, std::string_view name);
+
+}  // namespace quenro

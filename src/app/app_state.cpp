@@ -1,0 +1,30 @@
+#include "app/app_state.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "app/data_folder.h"
+
+namespace quenro {
+namespace {
+
+size_t processors() { return std::max(std::thread::hardware_concurrency(), 1U); }
+
+// Workers spend much of their time waiting for the disk, so there are more of them than processors.
+size_t worker_count() { return std::clamp<size_t>(2 * processors(), 8, 64); }
+
+// Each of these threads may hold much memory, and together they leave processors for serving.
+size_t heavy_thread_count() { return std::clamp<size_t>(processors() / 2, 2, 8); }
+
+}  // namespace
+
+AppState::AppState(Settings given)
+    : settings(std::move(given)),
+      core_db(core_db_file(settings)),
+      no_owner_db(DesignerDb::empty(core_db_file(settings))),
+      designers(designers_dir(settings), core_db_file(settings)),
+      workers("worker", worker_count()),
+      slow_work("slow work", heavy_thread_count()),
+      hashing("hashing", heavy_thread_count()) {}
+
+}  // namespace quenro

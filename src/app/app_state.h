@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <stop_token>
+
+#include "app/designers.h"
+#include "app/rate_limit.h"
+#include "app/settings.h"
+#include "base/thread_pool.h"
+#include "db/db.h"
+#include "net/http_client.h"
+
+namespace quenro {
+
+// What every handler and background task shares. It outlives them all, and each member guards itself.
+struct AppState {
+    // The data folder must exist. Whether the core database opened is for the caller to check.
+    explicit AppState(Settings given);
+
+    const Settings settings;
+
+    CoreDb core_db;
+    // Stands for the database of a site that nobody owns: reads find nothing and writes fail.
+    const std::shared_ptr<DesignerDb> no_owner_db;
+    Designers designers;
+
+    // Tries at passwords, codes and mails, by their kind and the client's address.
+    RateLimit try_log{std::chrono::hours(1)};
+
+    HttpClient http_client;
+
+    // Requested when the server stops. Background tasks hand its token to their waits.
+    std::stop_source stopping;
+
+    // The pools come last, so that their threads end before the rest goes.
+    ThreadPool workers;    // handlers, and the tasks they spawn
+    ThreadPool slow_work;  // whole documents: saving, publishing, syncing, backups
+    ThreadPool hashing;    // Argon2, apart, so that a flood of sign-ins holds up nothing else
+};
+
+}  // namespace quenro

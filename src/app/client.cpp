@@ -1,0 +1,46 @@
+#include "app/client.h"
+
+#include <fmt/format.h>
+
+#include "app/names.h"
+#include "base/text.h"
+#include "net/address.h"
+
+namespace quenro {
+
+void vouch_for_forwarded_headers(const Settings& settings, Request& request) {
+    const auto& peer = request.peer_address;
+    if (is_loopback_address(peer) || (is_private_address(peer) && !settings.host_mode)) return;
+
+    request.headers.remove("x-forwarded-host");
+    request.headers.remove("x-forwarded-proto");
+    request.headers.set("x-forwarded-for", peer);
+}
+
+std::string client_address(const Headers& headers) {
+    return std::string(trim(before_any(headers.get_visible("x-forwarded-for").value_or("local"), ",")));
+}
+
+std::string_view requested_host(const Headers& headers) {
+    return headers.get_visible("x-forwarded-host").value_or(headers.get_visible("host").value_or(""));
+}
+
+std::string external_base_url(const Headers& headers, const json::Value& body) {
+    const auto base = body["base"].as_string().value_or("");
+    if (!is_web_address(base)) return "";
+
+    const auto host = before_any(split_first(base, "://")->after, "/");
+    if (host.empty() || host != requested_host(headers)) return "";
+    return std::string(before_any(base, "?#"));
+}
+
+bool too_many_tries(AppState& state, std::string_view kind, const Headers& headers, size_t most) {
+    return !state.try_log.allows(fmt::format("{} {}", kind, client_address(headers)), most);
+}
+
+Checked<> count_try(AppState& state, std::string_view kind, const Headers& headers, size_t most) {
+    if (too_many_tries(state, kind, headers, most)) return error_reply(429, "Too many tries from here; try again later.");
+    return {};
+}
+
+}  // namespace quenro

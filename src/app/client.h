@@ -1,0 +1,37 @@
+#pragma once
+
+// Who is asking, and at which address. A proxy says so in the `x-forwarded-*` headers, which the front door
+// has passed through `vouch_for_forwarded_headers` before a handler sees them.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "app/app_state.h"
+#include "app/reply.h"
+#include "json/value.h"
+#include "net/request.h"
+
+namespace quenro {
+
+// Believes those headers only from a peer that can be our proxy: on loopback or, outside host mode, on a private
+// network. For any other peer they are replaced by its own address.
+void vouch_for_forwarded_headers(const Settings& settings, Request& request);
+
+// "local" for a client that reaches us from the proxy's side without one.
+std::string client_address(const Headers& headers);
+
+// The host, with its port if any, that the client asked for.
+std::string_view requested_host(const Headers& headers);
+
+// The body's `base` up to its query, provided that it is a web address on the requested host; else empty.
+std::string external_base_url(const Headers& headers, const json::Value& body);
+
+inline constexpr size_t usual_tries_per_hour = 20;
+
+// Counts a try of this kind by this client, unless it has made `most` within the hour already.
+bool too_many_tries(AppState& state, std::string_view kind, const Headers& headers, size_t most = usual_tries_per_hour);
+// The same, answering 429.
+Checked<> count_try(AppState& state, std::string_view kind, const Headers& headers, size_t most = usual_tries_per_hour);
+
+}  // namespace quenro

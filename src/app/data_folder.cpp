@@ -1,0 +1,26 @@
+#include "app/data_folder.h"
+
+#include "app/names.h"
+#include "base/text.h"
+
+namespace quenro {
+
+Path core_db_file(const Settings& settings) { return settings.data_dir / "quenro.db"; }
+Path designers_dir(const Settings& settings) { return settings.data_dir / "designers"; }
+Path unowned_sites_dir(const Settings& settings) { return settings.data_dir / "sites"; }
+
+Path designer_sites_dir(const AppState& state, std::string_view name) {
+    return state.designers.folder_of(name) / "sites";
+}
+
+Path designer_chat_dir(const AppState& state, std::string_view name) { return state.designers.folder_of(name) / "chat"; }
+
+std::optional<Path> site_dir(const AppState& state, std::string_view address) {
+    if (valid_id(address)) return unowned_sites_dir(state.settings) / address;
+
+    const auto parts = split_first(address, "/");
+    if (!parts || !valid_id(parts->before) || !valid_id(parts->after)) return std::nullopt;
+    return designer_sites_dir(state, parts->before) / parts->after;
+}
+
+}  // namespace quenro

@@ -1,0 +1,33 @@
+#pragma once
+
+// Where things lie in the data folder. These only build paths.
+//
+//     quenro.db
+//     designers/NAME/data.db
+//     designers/NAME/sites/SITE-NAME/    a published site, at the address "NAME/SITE-NAME"
+//     designers/NAME/chat/SITE-ID/       chat pictures
+//     sites/, chat/                      the same for sites without an owner
+
+#include <optional>
+#include <string_view>
+
+#include "app/app_state.h"
+#include "base/files.h"
+
+namespace quenro {
+
+// The file in a published site's folder that holds the id of its project.
+inline constexpr std::string_view site_marker_name = ".owner";
+
+Path core_db_file(const Settings& settings);
+Path designers_dir(const Settings& settings);
+Path unowned_sites_dir(const Settings& settings);
+
+// `name` is an account's, or has passed `valid_id`.
+Path designer_sites_dir(const AppState& state, std::string_view name);
+Path designer_chat_dir(const AppState& state, std::string_view name);
+
+// The folder of an address, "owner/name" or a name alone; nothing when a part of it isn't a `valid_id`.
+std::optional<Path> site_dir(const AppState& state, std::string_view address);
+
+}  // namespace quenro

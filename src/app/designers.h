@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "base/files.h"
+#include "base/result.h"
+#include "db/db.h"
+
+namespace quenro {
+
+// What the server keeps for each designer, by account name: a folder, an open database and a lock.
+// For any number of threads.
+class Designers {
+public:
+    Designers(Path folder, Path core_file) : folder_(std::move(folder)), core_file_(std::move(core_file)) {}
+
+    Path folder_of(std::string_view name) const { return folder_ / name; }
+    Path database_file_of(std::string_view name) const { return folder_of(name) / "data.db"; }
+
+    // Opens the database on first use, making what is missing. Never null: when the file won't open, that is
+    // logged, every statement fails with the reason, and the next call tries again.
+    std::shared_ptr<DesignerDb> database_of(std::string_view name);
+
+    // Closes the database and keeps it closed during `work`, which may move or replace its files but not ask for it.
+    // Handles given out earlier fail from then on.
+    Result<void> while_closed(std::string_view name, const std::function<Result<void>()>& work);
+
+    // The owner's lock: held around whatever loads, changes and stores a designer's project or published folder.
+    // That can take seconds, so take it on the slow pool only, and before any database.
+    [[nodiscard]] std::unique_lock<std::mutex> lock(std::string_view name);
+
+private:
+    struct Designer {
+        std::mutex owner_mutex;
+        std::mutex opening_mutex;
+        std::shared_ptr<DesignerDb> database;
+    };
+
+    Designer& find(std::string_view name);
+
+    const Path folder_;
+    const Path core_file_;
+    std::mutex mutex_;
+    std::map<std::string, Designer, std::less<>> designers_;  // never shrinks, so references into it last
+};
+
+}  // namespace quenro

@@ -1,0 +1,20 @@
+#include "app/passwords.h"
+
+#include "base/crypto.h"
+#include "base/wakeup.h"
+
+namespace quenro {
+
+Task<std::string> make_password_hash(AppState& state, std::string_view password) {
+    return run_on(state.hashing, [password] { return hash_password(password); });
+}
+
+Task<bool> check_password(AppState& state, std::string_view password, const std::string& stored_hash) {
+    return run_on(state.hashing, [password, &stored_hash] { return verify_password(password, stored_hash); });
+}
+
+Task<> pause_after_wrong_guess(AppState& state) {
+    co_await sleep_for(std::chrono::seconds(1), state.stopping.get_token());
+}
+
+}  // namespace quenro

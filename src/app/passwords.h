@@ -1,0 +1,19 @@
+#pragma once
+
+// Argon2 for handlers: it runs on the hashing pool while the handler waits without a thread.
+
+#include <string>
+#include <string_view>
+
+#include "app/app_state.h"
+#include "base/task.h"
+
+namespace quenro {
+
+Task<std::string> make_password_hash(AppState& state, std::string_view password);
+Task<bool> check_password(AppState& state, std::string_view password, const std::string& stored_hash);
+
+// The second that passes before a wrong password or token is answered. Hanging up doesn't shorten it.
+Task<> pause_after_wrong_guess(AppState& state);
+
+}  // namespace quenro

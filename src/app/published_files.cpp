@@ -1,0 +1,48 @@
+#include "app/published_files.h"
+
+#include "app/data_folder.h"
+#include "app/names.h"
+#include "base/text.h"
+#include "net/static_files.h"
+
+namespace quenro {
+namespace {
+
+// The first part of a path, and the rest.
+Halves first_step(std::string_view path) {
+    return split_first(path, "/").value_or(Halves{.before = path, .after = ""});
+}
+
+bool is_upload(std::string_view path) {
+    const auto normal = Path(trim_start(path, "/")).lexically_normal();
+    return normal.native().starts_with("images/");
+}
+
+}  // namespace
+
+std::optional<Response> serve_site_file(const Request& request, const Path& site_folder, std::string_view path) {
+    auto response = serve_file_or_index(request, site_folder, path);
+    // Sites share the editor's origin, so an uploaded page or SVG must not run with a visiting admin's cookie.
+    if (response && is_upload(path)) {
+        response->headers.set("content-security-policy", "sandbox");
+        response->headers.set("x-content-type-options", "nosniff");
+    }
+    return response;
+}
+
+std::optional<Response> serve_published(const AppState& state, const Request& request, std::string_view path) {
+    const auto [first, below_first] = first_step(path);
+    if (!valid_id(first)) return std::nullopt;
+
+    const auto owners_sites = designer_sites_dir(state, first);
+    const auto [name, below_name] = first_step(below_first);
+    std::optional<Response> response;
+    if (valid_id(name)) {
+        response = serve_site_file(request, owners_sites / name, below_name);
+    } else if (below_name.empty()) {
+        response = serve_file_or_index(request, owners_sites, name);
+    }
+    return response ? std::move(response) : serve_site_file(request, unowned_sites_dir(state.settings) / first, below_first);
+}
+
+}  // namespace quenro

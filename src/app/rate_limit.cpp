@@ -1,0 +1,27 @@
+#include "app/rate_limit.h"
+
+namespace quenro {
+
+bool RateLimit::allows(std::string_view key, size_t most, Instant now) {
+    const std::lock_guard lock(mutex_);
+    if (tries_.size() >= next_sweep_size_) forget_idle_keys(now);
+
+    auto& tries = tries_[std::string(key)];
+    std::erase_if(tries, [&](Instant tried) { return now - tried >= window_; });
+    if (tries.size() >= most) return false;
+    tries.push_back(now);
+    return true;
+}
+
+size_t RateLimit::key_count() const {
+    const std::lock_guard lock(mutex_);
+    return tries_.size();
+}
+
+// Sweeping each time the table has doubled costs a constant time for each try.
+void RateLimit::forget_idle_keys(Instant now) {
+    std::erase_if(tries_, [&](const auto& entry) { return entry.second.empty() || now - entry.second.back() >= window_; });
+    next_sweep_size_ = 2 * tries_.size() + 1;
+}
+
+}  // namespace quenro

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/clock.h"
+
+namespace quenro {
+
+// Lets each key try so many times within a sliding window. It forgets a key whose tries have all left the window.
+// For any number of threads.
+class RateLimit {
+public:
+    explicit RateLimit(Duration window) : window_(window) {}
+
+    // Records a try, unless `key` has made `most` within the window already. A refused try doesn't count.
+    [[nodiscard]] bool allows(std::string_view key, size_t most = 1, Instant now = Clock::now());
+
+    size_t key_count() const;
+
+private:
+    void forget_idle_keys(Instant now);
+
+    const Duration window_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::vector<Instant>, std::less<>> tries_;
+    size_t next_sweep_size_ = 0;
+};
+
+}  // namespace quenro

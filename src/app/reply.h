@@ -1,0 +1,53 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "base/result.h"
+#include "json/value.h"
+#include "net/response.h"
+
+namespace quenro {
+
+// The answer to a request that can't be served.
+struct ErrorReply {
+    explicit ErrorReply(Response answer) : response(std::move(answer)) {}
+    // These let TRY pass up a failure as 500 with its message, and a refused request as the refusal says.
+    ErrorReply(const Error& error);
+    ErrorReply(Refusal refusal) : response(refusal_response(std::move(refusal))) {}
+
+    Response response;
+};
+
+// A step of a handler: its value, or the answer that ends the request.
+template <class T = void>
+using Checked = Result<T, ErrorReply>;
+
+using Reply = Checked<Response>;
+
+Response json_reply(const json::Value& body, int status = 200);
+// {"ok": true}
+Response ok_reply();
+// {"error": message}
+[[nodiscard]] std::unexpected<ErrorReply> error_reply(int status, std::string_view message);
+
+// Answers a failure with `status`, and `prefix` before its message: `TRY(or_reply(400, parse_site(text)))`.
+template <class T, class E>
+Checked<T> or_reply(int status, Result<T, E> outcome, std::string_view prefix = {}) {
+    if (!outcome) return error_reply(status, std::string(prefix) + outcome.error().message);
+    if constexpr (std::is_void_v<T>) {
+        return {};
+    } else {
+        return std::move(*outcome);
+    }
+}
+
+// For a write that the user must hear of when it fails: `TRY(saved(set_setting(db, key, value)))`.
+template <class T, class E>
+Checked<T> saved(Result<T, E> outcome) {
+    return or_reply(500, std::move(outcome), "couldn't save: ");
+}
+
+}  // namespace quenro

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "json/value.h"
+#include "net/request.h"
+
+namespace quenro {
+
+// The body of an editor's request: 415 without a JSON content type, 400 when it isn't JSON.
+Result<json::Value, Refusal> json_body(const Request& request);
+
+// The body of a visitor's request, whatever its content type: null when it isn't JSON.
+json::Value visitor_body(const Request& request);
+
+// A member as someone typed it: without control characters other than the line feed, cut to `most_chars`, then
+// trimmed. Empty when it is missing or no text.
+std::string json_text_field(const json::Value& object, std::string_view key, size_t most_chars);
+
+}  // namespace quenro

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "app/app_state.h"
+#include "app/reply.h"
+#include "base/task.h"
+#include "net/request.h"
+#include "net/route_table.h"
+
+namespace quenro {
+
+// A route's function: a plain one, or a coroutine when it has to wait.
+class Handler {
+public:
+    Handler(Reply (*plain)(AppState&, const Request&)) : plain_(plain) {}
+    Handler(Task<Reply> (*waiting)(AppState&, const Request&)) : waiting_(waiting) {}
+
+    Task<Response> answer(AppState& state, const Request& request) const;
+
+private:
+    Reply (*plain_)(AppState&, const Request&) = nullptr;
+    Task<Reply> (*waiting_)(AppState&, const Request&) = nullptr;
+};
+
+// What a feature adds its routes to. Patterns are those of RouteTable.
+//
+//     routes.get("/api/forms/{site}", get_entries);
+//     routes.slow().put("/api/projects/{id}", put_project);
+//     routes.for_visitors().post("/api/order/{site}", post_order);
+class Router {
+public:
+    Router(AppState& state, RouteTable& table) : state_(state), table_(table), pool_(&state.workers) {}
+
+    void get(std::string_view pattern, Handler handler) const { add("GET", pattern, handler); }
+    void post(std::string_view pattern, Handler handler) const { add("POST", pattern, handler); }
+    void put(std::string_view pattern, Handler handler) const { add("PUT", pattern, handler); }
+    void del(std::string_view pattern, Handler handler) const { add("DELETE", pattern, handler); }
+
+    // For handlers that work on whole documents or take an owner's lock: they run on the slow pool.
+    [[nodiscard]] Router slow() const;
+
+    // For what published pages call from any origin: every answer, failures too, allows that, and isn't cached
+    // unless the handler says otherwise.
+    [[nodiscard]] Router for_visitors() const;
+
+private:
+    void add(std::string_view method, std::string_view pattern, Handler handler) const;
+
+    AppState& state_;
+    RouteTable& table_;
+    ThreadPool* pool_;
+    bool for_visitors_ = false;
+};
+
+}  // namespace quenro

@@ -1,0 +1,24 @@
+#include "app/server_config.h"
+
+#include <fmt/format.h>
+
+#include "base/number.h"
+#include "db/settings.h"
+
+namespace quenro {
+
+SignupSettings signup_settings(AppState& state) {
+    if (state.settings.accounts_off) return {.mode = "off"};
+    const auto& defaults = state.settings.default_signup;
+    return {.mode = get_setting(state.core_db, "signup").value_or(defaults.mode),
+            .code = get_setting(state.core_db, "signup_code").value_or(defaults.code)};
+}
+
+std::string max_projects_key(int64_t user_id) { return fmt::format("max_projects:{}", user_id); }
+
+int64_t max_projects_for(AppState& state, int64_t user_id) {
+    const auto own_limit = get_setting(state.core_db, max_projects_key(user_id)).value_or("");
+    return parse_integer(own_limit).value_or(state.settings.max_projects);
+}
+
+}  // namespace quenro

@@ -1,0 +1,19 @@
+#pragma once
+
+// The settings that the admin can change while the server runs. A stored one wins over the environment's.
+
+#include <cstdint>
+#include <string>
+
+#include "app/app_state.h"
+
+namespace quenro {
+
+// Sign-up is "off" on a server without accounts.
+SignupSettings signup_settings(AppState& state);
+
+// The core setting that holds one account's own project limit.
+std::string max_projects_key(int64_t user_id);
+int64_t max_projects_for(AppState& state, int64_t user_id);
+
+}  // namespace quenro

@@ -1,0 +1,87 @@
+#include "app/settings.h"
+
+#include <fmt/format.h>
+
+#include "base/environment.h"
+#include "base/log.h"
+#include "base/number.h"
+#include "base/text.h"
+
+namespace quenro {
+namespace {
+
+constexpr int64_t mebibyte = 1 << 20;
+constexpr uint32_t default_max_projects = 5;
+constexpr uint32_t default_user_mebibytes = 200;
+
+std::string text_of(const char* variable, std::string_view fallback = {}) {
+    return environment_text(variable).value_or(std::string(fallback));
+}
+
+std::string trimmed_text_of(const char* variable, std::string_view fallback = {}) {
+    return std::string(trim(text_of(variable, fallback)));
+}
+
+std::string base_url_of(const char* variable, std::string_view fallback = {}) {
+    return std::string(trim_end(trimmed_text_of(variable, fallback), "/"));
+}
+
+int64_t count_of(const char* variable, uint32_t fallback) {
+    return parse_integer<uint32_t>(trimmed_text_of(variable)).value_or(fallback);
+}
+
+// The trimmed text of the file that the variable names; empty when it names none.
+Result<std::string> read_secret(const char* variable) {
+    const auto file = environment_text(variable);
+    if (!file) return "";
+    const auto text = read_file(*file);
+    if (!text) return fail(fmt::format("couldn't read {} ({}): {}", variable, *file, text.error().message));
+    return std::string(trim(*text));
+}
+
+// For a secret without which only one service is missing.
+std::string optional_secret(const char* variable) {
+    auto secret = read_secret(variable);
+    if (!secret) log_failure("{}", secret.error().message);
+    return secret.value_or("");
+}
+
+std::optional<TurnServer> read_turn_server() {
+    TurnServer turn{.address = text_of("QUENRO_TURN"), .secret = optional_secret("QUENRO_TURN_SECRET_FILE")};
+    if (turn.address.empty() || turn.secret.empty()) return std::nullopt;
+    return turn;
+}
+
+}  // namespace
+
+Result<Settings> read_settings(uint16_t port, Path web_dir) {
+    const bool accounts_off = !environment_text("QUENRO_PASSWORD_FILE");
+    const auto admin_password = TRY(read_secret("QUENRO_PASSWORD_FILE"));
+    if (!accounts_off && admin_password.empty()) return fail("the file that QUENRO_PASSWORD_FILE names is empty");
+
+    const auto listen = trimmed_text_of("QUENRO_LISTEN", fmt::format("127.0.0.1:{}", port));
+    return Settings{
+        .data_dir = std::filesystem::absolute(text_of("QUENRO_DATA", "data")),
+        .web_dir = std::move(web_dir),
+        .listen = listen,
+        .host_mode = environment_text("QUENRO_HOST_MODE").has_value(),
+        .accounts_off = accounts_off,
+        .admin_password = admin_password,
+        .default_signup = {.mode = text_of("QUENRO_SIGNUP", "open"), .code = text_of("QUENRO_SIGNUP_CODE")},
+        .max_projects = count_of("QUENRO_MAX_PROJECTS", default_max_projects),
+        .user_bytes = count_of("QUENRO_USER_MB", default_user_mebibytes) * mebibyte,
+        .given_public_url = text_of("QUENRO_PUBLIC_URL"),
+        .public_url = base_url_of("QUENRO_PUBLIC_URL", "http://" + listen),
+        .subdomain_base = ascii_lower(trimmed_text_of("QUENRO_SUBDOMAINS")),
+        .dns_advice = text_of("QUENRO_DNS"),
+        .smtp_url = trimmed_text_of("QUENRO_SMTP"),
+        .mail_from = trimmed_text_of("QUENRO_MAIL_FROM"),
+        .stripe_url = base_url_of("QUENRO_STRIPE_URL", "https://api.stripe.com"),
+        .stripe_platform_key = optional_secret("QUENRO_STRIPE_PLATFORM_FILE"),
+        .turn = read_turn_server(),
+        .cloud_url = base_url_of("QUENRO_CLOUD"),
+        .connect_code = optional_secret("QUENRO_CONNECT_CODE_FILE"),
+    };
+}
+
+}  // namespace quenro

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/files.h"
+#include "base/result.h"
+
+namespace quenro {
+
+// Where the hosted service lives, unless QUENRO_CLOUD says otherwise.
+inline constexpr std::string_view hosted_service_url = "https://quenro.example";
+
+struct SignupSettings {
+    std::string mode;  // "off", "code", or anything else for open
+    std::string code;
+};
+
+struct TurnServer {
+    std::string address;
+    std::string secret;
+};
+
+// What a server learns from its environment at start; docs/configuration.md describes the variables.
+// A text is empty when its variable is unset or blank.
+struct Settings {
+    Path data_dir;
+    Path web_dir;
+    std::string listen;
+    bool host_mode = false;
+
+    // Without a password file there are no sign-ins, and every request acts as the account "admin".
+    bool accounts_off = true;
+    std::string admin_password;
+    SignupSettings default_signup;
+    int64_t max_projects = 0;
+    int64_t user_bytes = 0;
+
+    std::string given_public_url;  // as QUENRO_PUBLIC_URL has it
+    std::string public_url;        // without a last "/"; by default the listen address
+    std::string subdomain_base;    // in lower case
+    std::string dns_advice;
+
+    std::string smtp_url;  // holds a password
+    std::string mail_from;
+
+    std::string stripe_url;
+    std::string stripe_platform_key;
+    std::optional<TurnServer> turn;
+
+    std::string cloud_url;  // without a last "/"
+    std::string connect_code;
+};
+
+// `port` counts unless QUENRO_LISTEN is set. Fails when the password file can't be used.
+Result<Settings> read_settings(uint16_t port, Path web_dir);
+
+}  // namespace quenro

@@ -1,0 +1,78 @@
+#include "app/sites.h"
+
+#include "app/data_folder.h"
+#include "db/settings.h"
+#include "db/users.h"
+#include "site/reading.h"
+
+namespace quenro {
+
+std::optional<SiteOwner> site_owner(AppState& state, std::string_view site) {
+    const auto row = query_row(
+        state.core_db, "SELECT s.user_id, u.name FROM sites s JOIN users u ON u.id = s.user_id WHERE s.id = ?1", {site});
+    if (row.is_null()) return std::nullopt;
+    return SiteOwner{.id = row["user_id"].i64_or(), .name = row["name"].string_or()};
+}
+
+std::shared_ptr<DesignerDb> designer_db(AppState& state, std::string_view name) {
+    return state.designers.database_of(name);
+}
+
+std::shared_ptr<DesignerDb> user_db(AppState& state, int64_t user_id) {
+    const auto account = user_by_id(state.core_db, user_id);
+    return account ? designer_db(state, account->user.name) : state.no_owner_db;
+}
+
+std::shared_ptr<DesignerDb> site_db(AppState& state, std::string_view site) {
+    const auto owner = site_owner(state, site);
+    return owner ? designer_db(state, owner->name) : state.no_owner_db;
+}
+
+std::vector<std::shared_ptr<DesignerDb>> all_designer_dbs(AppState& state) {
+    std::vector<std::shared_ptr<DesignerDb>> databases;
+    for (const auto& user : all_users(state.core_db)) databases.push_back(designer_db(state, user.name));
+    return databases;
+}
+
+Path site_chat_dir(AppState& state, std::string_view site) {
+    const auto owner = site_owner(state, site);
+    return (owner ? designer_chat_dir(state, owner->name) : state.settings.data_dir / "chat") / site;
+}
+
+std::optional<Site> load_site(AppState& state, std::string_view site) {
+    const auto body = project_body(*site_db(state, site), site);
+    if (!body) return std::nullopt;
+    auto document = parse_site(*body);
+    if (!document) return std::nullopt;
+    return std::move(*document);
+}
+
+Result<bool> store_project(AppState& state, const ProjectSave& save) {
+    const bool is_new = !site_owner(state, save.site);
+    if (is_new) TRY(insert_site_owner(state.core_db, save.site, save.owner_id));
+
+    // Two designers hold different locks, so both can have seen the id as free.
+    const auto owner = site_owner(state, save.site);
+    if (!owner || owner->id != save.owner_id) return fail("that project belongs to another account");
+
+    auto saved = save_project(*designer_db(state, owner->name), save);
+    if (!saved && is_new) TRY(delete_site_owner(state.core_db, save.site));
+    return saved;
+}
+
+std::optional<std::string> read_site_marker(const AppState& state, std::string_view address) {
+    const auto folder = site_dir(state, address);
+    if (!folder || !address.contains('/')) return std::nullopt;
+    auto site = read_file(*folder / site_marker_name).value_or("");
+    if (site.empty()) return std::nullopt;
+    return site;
+}
+
+bool is_front_page(AppState& state, std::string_view site) {
+    const auto home = get_setting(state.core_db, "home").value_or("");
+    if (home.empty()) return false;
+    const auto document = load_site(state, site);
+    return document && document->publish == home;
+}
+
+}  // namespace quenro

@@ -1,0 +1,49 @@
+#pragma once
+
+// From a site's id or an account to what is stored for it. A database handle is never null.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.h"
+#include "db/projects.h"
+#include "site/site.h"
+
+namespace quenro {
+
+struct SiteOwner {
+    int64_t id = 0;
+    std::string name;
+};
+
+std::optional<SiteOwner> site_owner(AppState& state, std::string_view site);
+
+std::shared_ptr<DesignerDb> designer_db(AppState& state, std::string_view name);
+// These two give `no_owner_db` when there is no such account, or no owner.
+std::shared_ptr<DesignerDb> user_db(AppState& state, int64_t user_id);
+std::shared_ptr<DesignerDb> site_db(AppState& state, std::string_view site);
+// Oldest account first.
+std::vector<std::shared_ptr<DesignerDb>> all_designer_dbs(AppState& state);
+
+// `site` has passed `valid_id`.
+Path site_chat_dir(AppState& state, std::string_view site);
+
+// Nothing when there is no such project or its document can't be read. This parses the whole document, pictures
+// and all: a route that visitors call often should pick what it needs out of the text instead.
+std::optional<Site> load_site(AppState& state, std::string_view site);
+
+// Saves into the owner's database and tells whether a version was added. A new site goes to `save.owner_id`, and stays
+// free when saving fails; another account's site is refused. The caller holds the owner's lock.
+Result<bool> store_project(AppState& state, const ProjectSave& save);
+
+// The id of the project that is published at an "owner/name" address.
+std::optional<std::string> read_site_marker(const AppState& state, std::string_view address);
+
+// Whether the server shows this project as its front page.
+bool is_front_page(AppState& state, std::string_view site);
+
+}  // namespace quenro

@@ -1,0 +1,242 @@
+#include "db/db.h"
+
+#include <utility>
+
+#include <sqlite3.h>
+
+#include "base/log.h"
+#include "base/text.h"
+#include "embedded/core_schema.h"
+#include "embedded/designer_schema.h"
+
+namespace quenro {
+namespace {
+
+constexpr int busy_timeout_ms = 5000;
+constexpr std::string_view in_memory = ":memory:";
+
+constexpr std::string_view connection_settings = R"(
+    PRAGMA journal_mode = WAL;
+    PRAGMA synchronous = FULL;
+    PRAGMA foreign_keys = ON;
+    PRAGMA journal_size_limit = 16777216;
+)";
+
+std::unexpected<DbError> db_failure(std::string message) { return std::unexpected(DbError{{std::move(message)}}); }
+
+std::string file_uri(const Path& file) {
+    if (file == in_memory) return file;
+    auto path = replace_all(std::filesystem::absolute(file).native(), "%", "%25");
+    return "file://" + replace_all(replace_all(path, "?", "%3F"), "#", "%23");
+}
+
+struct Binder {
+    sqlite3_stmt* statement;
+    int index;
+
+    int operator()(std::nullptr_t) const { return sqlite3_bind_null(statement, index); }
+    int operator()(int64_t number) const { return sqlite3_bind_int64(statement, index, number); }
+    int operator()(double number) const { return sqlite3_bind_double(statement, index, number); }
+    int operator()(std::string_view text) const {
+        // An empty view may have no address, which SQLite would take for NULL.
+        return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                                   SQLITE_UTF8);
+    }
+};
+
+void reset_statement(sqlite3_stmt* statement) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+std::string column_text(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return {text, text + sqlite3_column_bytes(statement, column)};
+}
+
+json::Value column_value(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER: return sqlite3_column_int64(statement, column);
+        case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
+        case SQLITE_TEXT: return column_text(statement, column);
+        default: return nullptr;
+    }
+}
+
+json::Value current_row(sqlite3_stmt* statement) {
+    std::vector<json::Member> columns;
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        columns.emplace_back(sqlite3_column_name(statement, column), column_value(statement, column));
+    }
+    return json::Object(std::move(columns));
+}
+
+template <class T>
+T found_or_logged(DbResult<T> found) {
+    if (found) return std::move(*found);
+    log_failure("couldn't read the database: {}", found.error().message);
+    return {};
+}
+
+}  // namespace
+
+Db::~Db() { close(); }
+
+void Db::open(const Path& file, std::string_view schema, const Path& core_file) {
+    if (const auto connected = connect(file, schema, core_file); !connected) {
+        close();
+        closed_because_ = connected.error().message;
+    }
+}
+
+DbResult<> Db::connect(const Path& file, std::string_view schema, const Path& core_file) {
+    constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file_uri(file).c_str(), &connection_, flags, nullptr) != SQLITE_OK) return last_error();
+    sqlite3_busy_timeout(connection_, busy_timeout_ms);
+    TRY(run_script(fmt::format("{} BEGIN;\n{}\nCOMMIT;", connection_settings, schema)));
+
+    // Read-only, so that the core's file has one writer: its own connection.
+    if (!core_file.empty()) TRY(execute("ATTACH DATABASE ?1 AS core", {file_uri(core_file) + "?mode=ro"}));
+    return {};
+}
+
+DbResult<> Db::check_open() {
+    const std::lock_guard lock(mutex_);
+    if (connection_ == nullptr) return db_failure(closed_because_);
+    return {};
+}
+
+void Db::close() {
+    const std::lock_guard lock(mutex_);
+    for (const auto& [sql, statement] : std::exchange(statements_, {})) sqlite3_finalize(statement);
+    sqlite3_close(std::exchange(connection_, nullptr));
+}
+
+DbResult<> Db::execute(std::string_view sql, Parameters parameters) {
+    const std::lock_guard lock(mutex_);
+    const auto statement = TRY(start(sql, parameters));
+    for (bool more = true; more;) more = TRY(step(statement));
+    return {};
+}
+
+DbResult<int64_t> Db::change(std::string_view sql, Parameters parameters) {
+    const std::lock_guard lock(mutex_);
+    TRY(execute(sql, parameters));
+    return sqlite3_changes64(connection_);
+}
+
+DbResult<int64_t> Db::insert(std::string_view sql, Parameters parameters) {
+    const std::lock_guard lock(mutex_);
+    TRY(execute(sql, parameters));
+    return sqlite3_last_insert_rowid(connection_);
+}
+
+DbResult<json::Array> Db::select(std::string_view sql, Parameters parameters) {
+    const std::lock_guard lock(mutex_);
+    const auto statement = TRY(start(sql, parameters));
+    json::Array rows;
+    while (TRY(step(statement))) rows.push_back(current_row(statement.get()));
+    return rows;
+}
+
+DbResult<json::Value> Db::select_row(std::string_view sql, Parameters parameters) {
+    // Runs to the end, so that a write with RETURNING reports a commit that fails.
+    auto rows = TRY(select(sql, parameters));
+    return rows.empty() ? json::Value() : std::move(rows.front());
+}
+
+DbResult<std::optional<std::string>> Db::select_text(std::string_view sql, Parameters parameters) {
+    const std::lock_guard lock(mutex_);
+    const auto statement = TRY(start(sql, parameters));
+    if (!TRY(step(statement)) || sqlite3_column_type(statement.get(), 0) == SQLITE_NULL) return std::nullopt;
+    return column_text(statement.get(), 0);
+}
+
+DbResult<> Db::run_script(const std::string& script) {
+    if (sqlite3_exec(connection_, script.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return last_error();
+    return {};
+}
+
+DbResult<Db::Running> Db::start(std::string_view sql, Parameters parameters) {
+    TRY(check_open());
+    // After some failures, a full disk among them, SQLite rolls back by itself. What follows mustn't run on its own.
+    if (transaction_depth_ > 0 && sqlite3_get_autocommit(connection_) != 0) {
+        return db_failure("the transaction was rolled back");
+    }
+
+    auto cached = statements_.find(sql);
+    if (cached == statements_.end()) {
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v3(connection_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                               &prepared, nullptr) != SQLITE_OK) {
+            return last_error();
+        }
+        cached = statements_.emplace(sql, prepared).first;
+    }
+
+    Running statement(cached->second, reset_statement);
+    for (int index = 1; const auto& parameter : parameters) {
+        if (std::visit(Binder{statement.get(), index++}, parameter.value) != SQLITE_OK) return last_error();
+    }
+    return statement;
+}
+
+DbResult<bool> Db::step(const Running& statement) {
+    const int status = sqlite3_step(statement.get());
+    if (status != SQLITE_ROW && status != SQLITE_DONE) return last_error();
+    return status == SQLITE_ROW;
+}
+
+std::unexpected<DbError> Db::last_error() const {
+    const int code = sqlite3_extended_errcode(connection_);
+    const bool is_unique = code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY;
+    return std::unexpected(DbError{{sqlite3_errmsg(connection_)}, is_unique});
+}
+
+DbResult<> Db::Transaction::begin() {
+    TRY(db_.execute("SAVEPOINT work"));
+    is_open_ = true;
+    if (db_.transaction_depth_++ > 0) return {};
+
+    // A write that changes nothing takes this file's write lock at once, waiting its turn behind another program,
+    // where a later upgrade from reading would fail. BEGIN IMMEDIATE would lock the attached core as well.
+    return db_.execute("DELETE FROM main.settings WHERE 0");
+}
+
+DbResult<> Db::Transaction::commit() {
+    TRY(db_.execute("RELEASE work"));
+    is_open_ = false;
+    --db_.transaction_depth_;
+    return {};
+}
+
+Db::Transaction::~Transaction() {
+    if (!is_open_) return;
+    // This fails only when SQLite has rolled back already.
+    (void)db_.run_script(--db_.transaction_depth_ == 0 ? "ROLLBACK" : "ROLLBACK TO work; RELEASE work");
+}
+
+CoreDb::CoreDb(const Path& file) { open(file, embedded::core_schema); }
+
+DesignerDb::DesignerDb(const Path& file, const Path& core_file) { open(file, embedded::designer_schema, core_file); }
+
+std::shared_ptr<DesignerDb> DesignerDb::empty(const Path& core_file) {
+    auto db = std::make_shared<DesignerDb>(in_memory, core_file);
+    // It can only fail on a connection that didn't open, which takes no writes either.
+    (void)db->execute("PRAGMA query_only = ON");
+    return db;
+}
+
+json::Array query_rows(Db& db, std::string_view sql, Parameters parameters) {
+    return found_or_logged(db.select(sql, parameters));
+}
+
+json::Value query_row(Db& db, std::string_view sql, Parameters parameters) {
+    return found_or_logged(db.select_row(sql, parameters));
+}
+
+std::optional<std::string> query_text(Db& db, std::string_view sql, Parameters parameters) {
+    return found_or_logged(db.select_text(sql, parameters));
+}
+
+}  // namespace quenro

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "base/files.h"
+#include "base/result.h"
+#include "json/value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quenro {
+
+// The database's own message. It passes for an Error wherever the cause doesn't matter.
+struct DbError : Error {
+    bool is_unique_violation = false;
+};
+
+template <class T = void>
+using DbResult = Result<T, DbError>;
+
+// The value of a numbered parameter. It borrows a text for the length of the call.
+struct Parameter {
+    Parameter(std::nullptr_t) {}
+    Parameter(std::integral auto number) : value(static_cast<int64_t>(number)) {}
+    Parameter(double number) : value(number) {}
+    Parameter(std::string_view text) : value(text) {}
+    Parameter(const std::string& text) : value(std::string_view(text)) {}
+    Parameter(const char* text) : value(std::string_view(text)) {}
+    template <class T>
+    Parameter(const std::optional<T>& maybe) : Parameter(maybe ? Parameter(*maybe) : Parameter(nullptr)) {}
+
+    std::variant<std::nullptr_t, int64_t, double, std::string_view> value = nullptr;
+};
+
+using Parameters = std::initializer_list<Parameter>;
+
+// One SQLite connection, for any number of threads: they take turns, a statement or a transaction at a time.
+//
+// `sql` is one statement, prepared once and kept, so it is always a fixed text: values go in as parameters.
+// A connection that couldn't be opened, or was closed, fails every statement with the reason.
+class Db {
+public:
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    ~Db();
+
+    DbResult<> execute(std::string_view sql, Parameters parameters = {});
+    // The same, giving the number of rows changed.
+    DbResult<int64_t> change(std::string_view sql, Parameters parameters = {});
+    // The same, giving the new row's id.
+    DbResult<int64_t> insert(std::string_view sql, Parameters parameters = {});
+
+    // Each row is an object keyed by column name; a blob reads as null.
+    DbResult<json::Array> select(std::string_view sql, Parameters parameters = {});
+    // The first row, or null.
+    DbResult<json::Value> select_row(std::string_view sql, Parameters parameters = {});
+    // The first column of the first row as text, or nothing. Spares a large text the copy out of a row.
+    DbResult<std::optional<std::string>> select_text(std::string_view sql, Parameters parameters = {});
+
+    // Calls `work`, which gives a Result, with the connection to itself. Its statements are committed when it
+    // succeeds, and rolled back when it fails or throws. Transactions nest.
+    template <class Work>
+    std::invoke_result_t<Work> transaction(Work work) {
+        Transaction scope(*this);
+        TRY(scope.begin());
+        auto outcome = work();
+        if (outcome) TRY(scope.commit());
+        return outcome;
+    }
+
+    // Succeeds while the connection is open; otherwise says why it isn't.
+    DbResult<> check_open();
+    // Waits for the statement under way and lets go of the file.
+    void close();
+
+protected:
+    Db() = default;
+
+    // Opens `file`, makes what is missing of `schema`, and attaches `core_file`, if given, for reading.
+    void open(const Path& file, std::string_view schema, const Path& core_file = {});
+
+private:
+    class Transaction {
+    public:
+        explicit Transaction(Db& db) : db_(db), lock_(db.mutex_) {}
+        ~Transaction();
+
+        DbResult<> begin();
+        DbResult<> commit();
+
+    private:
+        Db& db_;
+        std::lock_guard<std::recursive_mutex> lock_;
+        bool is_open_ = false;
+    };
+
+    // A cached statement in use; it is reset when this goes.
+    using Running = std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)>;
+
+    DbResult<> connect(const Path& file, std::string_view schema, const Path& core_file);
+    DbResult<> run_script(const std::string& script);
+    DbResult<Running> start(std::string_view sql, Parameters parameters);
+    // Whether a row is ready.
+    DbResult<bool> step(const Running& statement);
+    std::unexpected<DbError> last_error() const;
+
+    std::recursive_mutex mutex_;
+    sqlite3* connection_ = nullptr;
+    std::string closed_because_ = "the database is closed";
+    std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+    int transaction_depth_ = 0;
+};
+
+// The accounts, and who owns what.
+class CoreDb : public Db {
+public:
+    explicit CoreDb(const Path& file);
+};
+
+// One designer's sites. It sees the core's tables too, for reading only: `users` is the core's, `settings` its own.
+class DesignerDb : public Db {
+public:
+    DesignerDb(const Path& file, const Path& core_file);
+
+    // Has the tables but no rows, and refuses to be written.
+    static std::shared_ptr<DesignerDb> empty(const Path& core_file);
+};
+
+// For reads where a failure may count as finding nothing. It is logged.
+json::Array query_rows(Db& db, std::string_view sql, Parameters parameters = {});
+// The first row, or null.
+json::Value query_row(Db& db, std::string_view sql, Parameters parameters = {});
+std::optional<std::string> query_text(Db& db, std::string_view sql, Parameters parameters = {});
+
+}  // namespace quenro

@@ -1,0 +1,64 @@
+-- quenro.db: the accounts, and who owns what. Times are Unix seconds.
+-- A `token` column holds the SHA-256 of the token, so a copy of this file signs nobody in.
+
+CREATE TABLE IF NOT EXISTS users(
+    id      INTEGER PRIMARY KEY,
+    name    TEXT UNIQUE NOT NULL,
+    hash    TEXT NOT NULL,
+    admin   INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL,
+    email   TEXT
+);
+
+CREATE TABLE IF NOT EXISTS sessions(
+    token   TEXT PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    created INTEGER NOT NULL
+);
+
+-- Sign-ups that wait for their mailed link to be used.
+CREATE TABLE IF NOT EXISTS pending(
+    token   TEXT PRIMARY KEY,
+    name    TEXT NOT NULL,
+    email   TEXT NOT NULL,
+    expires INTEGER NOT NULL
+);
+
+CREATE TABLE IF NOT EXISTS resets(
+    token   TEXT PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    expires INTEGER NOT NULL
+);
+
+-- Leads from a site's id to the designer whose database holds it.
+CREATE TABLE IF NOT EXISTS sites(
+    id      TEXT PRIMARY KEY,
+    user_id INTEGER NOT NULL
+);
+
+-- Part of the file's format. It grants nothing: only a site's owner may edit it.
+CREATE TABLE IF NOT EXISTS shares(
+    site    TEXT NOT NULL,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    PRIMARY KEY(site, user_id)
+);
+
+-- Here `site` is a published address, "owner/name".
+CREATE TABLE IF NOT EXISTS domains(
+    domain  TEXT PRIMARY KEY,
+    site    TEXT NOT NULL,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE
+);
+
+-- What the assistant's calls have cost, for each account and UTC day.
+CREATE TABLE IF NOT EXISTS spend_user(
+    user_id INTEGER NOT NULL,
+    day     TEXT NOT NULL,
+    dollars REAL NOT NULL,
+    PRIMARY KEY(user_id, day)
+);
+
+CREATE TABLE IF NOT EXISTS settings(
+    key   TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);

@@ -1,0 +1,177 @@
+-- data.db: all that belongs to one designer. `site` is a project's id, times are Unix seconds, money is cents.
+-- A `token` column holds the SHA-256 of the token, so a copy of this file signs nobody in.
+
+CREATE TABLE IF NOT EXISTS settings(
+    key   TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
+
+-- Projects
+
+CREATE TABLE IF NOT EXISTS projects(
+    id      TEXT PRIMARY KEY,
+    user_id INTEGER NOT NULL,
+    name    TEXT NOT NULL,
+    saved   INTEGER NOT NULL,
+    body    TEXT NOT NULL  -- last, so that reading the other columns doesn't walk its pages
+);
+
+CREATE TABLE IF NOT EXISTS versions(
+    id         INTEGER PRIMARY KEY,
+    project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+    saved      INTEGER NOT NULL,
+    user_id    INTEGER NOT NULL,
+    body       TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS versions_by_project ON versions(project_id, id);
+
+-- The rows of a site's data tables, copied from its document on every save, for orders and search.
+CREATE TABLE IF NOT EXISTS items(
+    site     TEXT NOT NULL,
+    coll     TEXT NOT NULL,
+    item     TEXT NOT NULL,
+    name     TEXT NOT NULL,
+    cents    INTEGER,
+    currency TEXT NOT NULL,
+    data     TEXT NOT NULL,
+    PRIMARY KEY(site, coll, item)
+);
+
+CREATE VIRTUAL TABLE IF NOT EXISTS items_fts
+    USING fts5(site UNINDEXED, coll UNINDEXED, item UNINDEXED, text, tokenize = 'trigram');
+
+-- What visitors leave
+
+CREATE TABLE IF NOT EXISTS entries(
+    id     INTEGER PRIMARY KEY,
+    site   TEXT NOT NULL,
+    form   TEXT NOT NULL,
+    time   INTEGER NOT NULL,
+    page   TEXT NOT NULL,
+    fields TEXT NOT NULL,
+    seen   INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS entries_by_site ON entries(site, time);
+
+CREATE TABLE IF NOT EXISTS likes(
+    site    TEXT NOT NULL,
+    exhibit INTEGER NOT NULL,
+    who     TEXT NOT NULL,
+    PRIMARY KEY(site, exhibit, who)
+);
+
+CREATE TABLE IF NOT EXISTS notes(
+    id   INTEGER PRIMARY KEY,
+    site TEXT NOT NULL,
+    name TEXT NOT NULL,
+    text TEXT NOT NULL,
+    time INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS notes_by_site ON notes(site, id);
+
+CREATE TABLE IF NOT EXISTS hits(
+    site  TEXT NOT NULL,
+    day   TEXT NOT NULL,
+    kind  TEXT NOT NULL,
+    label TEXT NOT NULL,
+    n     INTEGER NOT NULL,
+    PRIMARY KEY(site, day, kind, label)
+);
+
+-- The shop
+
+CREATE TABLE IF NOT EXISTS orders(
+    id       INTEGER PRIMARY KEY,
+    site     TEXT NOT NULL,
+    time     INTEGER NOT NULL,
+    customer TEXT NOT NULL,
+    lines    TEXT NOT NULL,
+    cents    INTEGER NOT NULL,
+    currency TEXT NOT NULL,
+    status   TEXT NOT NULL,
+    stripe   TEXT NOT NULL DEFAULT '',          -- the Checkout session
+    back     TEXT NOT NULL DEFAULT '',          -- the page it was placed from
+    seen     INTEGER NOT NULL DEFAULT 0,
+    cust     INTEGER NOT NULL DEFAULT 0,        -- the shop customer, or 0 for a guest
+    stage    TEXT NOT NULL DEFAULT 'received',
+    tnote    TEXT NOT NULL DEFAULT '',          -- the shop's note to the buyer
+    track    TEXT NOT NULL DEFAULT '',          -- the secret half of the tracking code
+    staged   INTEGER NOT NULL DEFAULT 0,        -- when the stage or the note last changed
+    held     INTEGER NOT NULL DEFAULT 0         -- 1 while its pieces are taken out of the stock
+);
+CREATE INDEX IF NOT EXISTS orders_by_site ON orders(site, time);
+
+CREATE TABLE IF NOT EXISTS stock(
+    site TEXT NOT NULL,
+    coll TEXT NOT NULL,
+    item TEXT NOT NULL,
+    n    INTEGER NOT NULL,
+    PRIMARY KEY(site, coll, item)
+);
+
+CREATE TABLE IF NOT EXISTS shop_customers(
+    id      INTEGER PRIMARY KEY AUTOINCREMENT,  -- never used again, so nobody inherits another's orders
+    site    TEXT NOT NULL,
+    email   TEXT NOT NULL,
+    name    TEXT NOT NULL,
+    phone   TEXT NOT NULL DEFAULT '',
+    hash    TEXT NOT NULL,
+    stripe  TEXT NOT NULL DEFAULT '',           -- "mode:id" of the Stripe customer
+    created INTEGER NOT NULL,
+    UNIQUE(site, email)
+);
+
+CREATE TABLE IF NOT EXISTS shop_tokens(
+    token    TEXT PRIMARY KEY,
+    customer INTEGER NOT NULL REFERENCES shop_customers(id) ON DELETE CASCADE,
+    created  INTEGER NOT NULL
+);
+
+CREATE TABLE IF NOT EXISTS shop_resets(
+    token    TEXT PRIMARY KEY,
+    customer INTEGER NOT NULL REFERENCES shop_customers(id) ON DELETE CASCADE,
+    expires  INTEGER NOT NULL
+);
+
+-- The chat
+
+CREATE TABLE IF NOT EXISTS staff(
+    id      INTEGER PRIMARY KEY,
+    site    TEXT NOT NULL,
+    name    TEXT NOT NULL,
+    hash    TEXT NOT NULL,  -- "!owner" in the owner's row
+    created INTEGER NOT NULL,
+    UNIQUE(site, name)
+);
+
+CREATE TABLE IF NOT EXISTS chat_people(
+    id       INTEGER PRIMARY KEY,
+    site     TEXT NOT NULL,
+    staff_id INTEGER,
+    name     TEXT NOT NULL,
+    created  INTEGER NOT NULL,
+    seen     INTEGER NOT NULL DEFAULT 0,
+    gone     INTEGER NOT NULL DEFAULT 0,
+    cust     INTEGER NOT NULL DEFAULT 0,
+    away     INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS chat_people_by_site ON chat_people(site);
+
+CREATE TABLE IF NOT EXISTS chat_tokens(
+    token   TEXT PRIMARY KEY,
+    person  INTEGER NOT NULL REFERENCES chat_people(id) ON DELETE CASCADE,
+    created INTEGER NOT NULL
+);
+
+CREATE TABLE IF NOT EXISTS chat_msgs(
+    id      INTEGER PRIMARY KEY,
+    site    TEXT NOT NULL,
+    from_id INTEGER NOT NULL,
+    to_id   INTEGER NOT NULL,
+    text    TEXT NOT NULL,
+    pic     TEXT NOT NULL DEFAULT '',
+    time    INTEGER NOT NULL,
+    seen    INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS chat_msgs_to ON chat_msgs(site, to_id, id);
+CREATE INDEX IF NOT EXISTS chat_msgs_from ON chat_msgs(site, from_id, id);

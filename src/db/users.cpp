@@ -1,0 +1,65 @@
+#include "db/users.h"
+
+#include "base/clock.h"
+#include "base/crypto.h"
+
+namespace quenro {
+namespace {
+
+User read_user(const json::Value& row) {
+    return {.id = row["id"].i64_or(), .name = row["name"].string_or(), .admin = row["admin"].i64_or() != 0};
+}
+
+std::optional<Credentials> read_credentials(const json::Value& row) {
+    if (row.is_null()) return std::nullopt;
+    return Credentials{.user = read_user(row), .hash = row["hash"].string_or()};
+}
+
+}  // namespace
+
+std::optional<Credentials> user_by_name(CoreDb& db, std::string_view name) {
+    return read_credentials(
+        query_row(db, "SELECT id, name, admin, hash FROM users WHERE name = ?1 COLLATE NOCASE", {name}));
+}
+
+std::optional<Credentials> user_by_id(CoreDb& db, int64_t id) {
+    return read_credentials(query_row(db, "SELECT id, name, admin, hash FROM users WHERE id = ?1", {id}));
+}
+
+std::vector<User> all_users(CoreDb& db) {
+    std::vector<User> users;
+    for (const auto& row : query_rows(db, "SELECT id, name, admin FROM users ORDER BY id")) {
+        users.push_back(read_user(row));
+    }
+    return users;
+}
+
+DbResult<bool> has_users(CoreDb& db) { return !TRY(db.select("SELECT 1 FROM users LIMIT 1")).empty(); }
+
+DbResult<int64_t> create_user(CoreDb& db, std::string_view name, std::string_view hash, Role role) {
+    return db.insert("INSERT INTO users(name, hash, admin, created) VALUES (?1, ?2, ?3, ?4)",
+                     {name, hash, role == Role::Admin, now_secs()});
+}
+
+DbResult<> set_password(CoreDb& db, int64_t id, std::string_view hash) {
+    return db.execute("UPDATE users SET hash = ?2 WHERE id = ?1", {id, hash});
+}
+
+std::optional<User> user_by_session(CoreDb& db, std::string_view token) {
+    const auto row = query_row(
+        db, "SELECT u.id, u.name, u.admin FROM sessions s JOIN users u ON u.id = s.user_id WHERE s.token = ?1",
+        {sha256_hex(token)});
+    if (row.is_null()) return std::nullopt;
+    return read_user(row);
+}
+
+DbResult<> insert_session(CoreDb& db, std::string_view token, int64_t user_id) {
+    return db.execute("INSERT INTO sessions(token, user_id, created) VALUES (?1, ?2, ?3)",
+                      {sha256_hex(token), user_id, now_secs()});
+}
+
+DbResult<> delete_session(CoreDb& db, std::string_view token) {
+    return db.execute("DELETE FROM sessions WHERE token = ?1", {sha256_hex(token)});
+}
+
+}  // namespace quenro

@@ -1,0 +1,46 @@
+#pragma once
+
+// The core's `users` and `sessions`. Passwords arrive hashed, since hashing belongs on a pool of its own.
+// Tokens arrive as the browser holds them, and only their digests are stored.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/db.h"
+
+namespace quenro {
+
+struct User {
+    int64_t id = 0;
+    std::string name;
+    bool admin = false;
+};
+
+struct Credentials {
+    User user;
+    std::string hash;
+};
+
+enum class Role { Designer, Admin };
+
+// Without regard to ASCII letter case.
+std::optional<Credentials> user_by_name(CoreDb& db, std::string_view name);
+std::optional<Credentials> user_by_id(CoreDb& db, int64_t id);
+// Oldest first.
+std::vector<User> all_users(CoreDb& db);
+// A failure is told apart, since a server without accounts lets a stranger become its admin.
+DbResult<bool> has_users(CoreDb& db);
+
+// Gives the new account's id. A taken name is a unique violation.
+DbResult<int64_t> create_user(CoreDb& db, std::string_view name, std::string_view hash, Role role);
+// The account's sessions stay.
+DbResult<> set_password(CoreDb& db, int64_t id, std::string_view hash);
+
+std::optional<User> user_by_session(CoreDb& db, std::string_view token);
+DbResult<> insert_session(CoreDb& db, std::string_view token, int64_t user_id);
+DbResult<> delete_session(CoreDb& db, std::string_view token);
+
+}  // namespace quenro

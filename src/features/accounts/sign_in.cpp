@@ -1,0 +1,44 @@
+#include "app/access.h"
+#include "app/passwords.h"
+#include "app/request_body.h"
+#include "base/text.h"
+#include "features/accounts/accounts.h"
+
+namespace quenro::accounts {
+namespace {
+
+// Passwords are stored as they were typed, but a pasted one often brings white space along.
+Task<bool> is_right_password(AppState& state, std::string_view typed, const std::string& hash) {
+    if (co_await check_password(state, typed, hash)) co_return true;
+    if (trim(typed) == typed) co_return false;
+    co_return co_await check_password(state, trim(typed), hash);
+}
+
+Task<Reply> post_login(AppState& state, const Request& request) {
+    const auto body = CO_TRY(json_body(request));
+    if (state.settings.accounts_off) co_return ok_reply();
+
+    const auto name = trim(body["name"].as_string().value_or(""));
+    const auto password = body["password"].string_or();
+    const auto account = user_by_name(state.core_db, name.empty() ? admin_name : name);
+    if (account && co_await is_right_password(state, password, account->hash)) {
+        co_return sign_in(state, request.headers, account->user);
+    }
+
+    co_await pause_after_wrong_guess(state);
+    co_return error_reply(401, "That name or password isn't right.");
+}
+
+Reply post_logout(AppState& state, const Request& request) {
+    if (const auto token = session_cookie(request.headers)) TRY(saved(delete_session(state.core_db, *token)));
+    return ok_reply();
+}
+
+}  // namespace
+
+void add_sign_in_routes(Router& routes) {
+    routes.post("/api/login", post_login);
+    routes.post("/api/logout", post_logout);
+}
+
+}  // namespace quenro::accounts

@@ -1,0 +1,46 @@
+#include "serve/front_door.h"
+
+#include "app/client.h"
+#include "app/published_files.h"
+#include "base/text.h"
+#include "net/static_files.h"
+#include "net/url.h"
+
+namespace quenro {
+namespace {
+
+// Reading a body beyond this size is slow work, whatever its route.
+constexpr size_t large_body_bytes = 1 << 20;
+
+// The editor answers at the top, and one level below "/sites/".
+bool is_editor_path(std::string_view path) {
+    if (const auto below_sites = strip_prefix(path, "/sites/")) {
+        path = below_sites->substr(before_any(*below_sites, "/").size());
+    }
+    return path == "/app" || path == "/admin.html";
+}
+
+}  // namespace
+
+Dispatch FrontDoor::admit(Request& request) const {
+    vouch_for_forwarded_headers(state_.settings, request);
+
+    if (auto routed = routes_.dispatch(request)) {
+        auto* handoff = std::get_if<Handoff>(&*routed);
+        if (handoff != nullptr && request.body.size() > large_body_bytes) handoff->pool = &state_.slow_work;
+        return std::move(*routed);
+    }
+    if (auto file = serve_files(request)) return std::move(*file);
+    return text_response(404, "Not Found");
+}
+
+std::optional<Response> FrontDoor::serve_files(const Request& request) const {
+    const auto path = percent_decode(request.path);
+    const auto& web_dir = state_.settings.web_dir;
+
+    if (is_editor_path(path)) return serve_file(request, web_dir, "admin.html");
+    if (const auto below_sites = strip_prefix(path, "/sites/")) return serve_published(state_, request, *below_sites);
+    return serve_file_or_index(request, web_dir, path);
+}
+
+}  // namespace quenro

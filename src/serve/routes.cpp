@@ -1,0 +1,20 @@
+#include "serve/routes.h"
+
+#include "app/router.h"
+#include "features/accounts/accounts.h"
+#include "features/hosting/hosting.h"
+
+namespace quenro {
+
+RouteTable build_routes(AppState& state) {
+    RouteTable table;
+    Router routes(state, table);
+
+    hosting::add_status_routes(routes);
+
+    accounts::add_sign_in_routes(routes);
+
+    return table;
+}
+
+}  // namespace quenro

@@ -1,0 +1,95 @@
+#include "serve/server.h"
+
+#include <csignal>
+#include <cstdlib>
+
+#include <malloc.h>
+#include <sys/stat.h>
+
+#include "base/log.h"
+#include "net/http_server.h"
+#include "serve/first_account.h"
+#include "serve/front_door.h"
+#include "serve/routes.h"
+
+namespace quenro {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int large_allocation_bytes = 4 << 20;
+
+sigset_t stop_signals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    return signals;
+}
+
+void prepare_process() {
+    // Every thread inherits the mask, so the signals wait for the main thread to ask for them.
+    const auto signals = stop_signals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    (void)std::signal(SIGPIPE, SIG_IGN);
+
+    // What the server writes is for its owner alone.
+    umask(0077);
+    // Left to itself, malloc learns from Argon2 and large uploads to keep their memory in every thread.
+    mallopt(M_MMAP_THRESHOLD, large_allocation_bytes);
+    mallopt(M_TRIM_THRESHOLD, large_allocation_bytes);
+}
+
+void wait_for_stop_signal() {
+    const auto signals = stop_signals();
+    int received = 0;
+    sigwait(&signals, &received);
+}
+
+void print_banner(const Settings& settings) {
+    log_info("serving on http://{}/ (the editor is at /app)", settings.listen);
+    log_info("data in {}", settings.data_dir.string());
+    if (settings.accounts_off) log_info("accounts are off, so every request acts as the admin; see QUENRO_PASSWORD_FILE");
+}
+
+bool tasks_end_within(AppState& state, Duration limit) {
+    const auto deadline = Clock::now() + limit;
+    return state.slow_work.wait_for_tasks(limit) && state.workers.wait_for_tasks(deadline - Clock::now());
+}
+
+// Mails and payments under way get a moment to finish. Then they are failed, and get to undo what they began.
+void end_tasks(AppState& state) {
+    state.stopping.request_stop();
+    if (tasks_end_within(state, 1s)) return;
+    state.http_client.stop();
+    if (tasks_end_within(state, 5s)) return;
+
+    // All that is stored is made to survive a crash, so leaving now loses nothing that was acknowledged.
+    log_failure("couldn't finish all work before stopping");
+    std::quick_exit(0);
+}
+
+}  // namespace
+
+Result<void> run_server(Settings settings, const std::function<void(AppState&)>& on_ready) {
+    prepare_process();
+    TRY(in_context("couldn't make the data folder " + settings.data_dir.string(),
+                   make_folder(settings.data_dir, Readers::OwnerOnly)));
+
+    AppState state(std::move(settings));
+    TRY(in_context("couldn't open the database", state.core_db.check_open()));
+    TRY(in_context("couldn't make the admin account", prepare_admin_account(state)));
+
+    const FrontDoor door(state, build_routes(state));
+    const auto server = TRY(in_context("couldn't listen on " + state.settings.listen,
+        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); })));
+    print_banner(state.settings);
+    if (on_ready) on_ready(state);
+
+    wait_for_stop_signal();
+    server->stop();
+    end_tasks(state);
+    return {};
+}
+
+}  // namespace quenro
