@@ -3,7 +3,7 @@
 #include "app/data_folder.h"
 #include "db/settings.h"
 #include "db/users.h"
-#include "site/reading.h"
+#include "site/parse.h"
 
 namespace quenro {
 

@@ -2,6 +2,8 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace quenro {
@@ -22,6 +24,17 @@ public:
 
 [[nodiscard]] inline std::unexpected<Error> fail(std::string message) {
     return std::unexpected(Error{std::move(message)});
+}
+
+// Puts what was being done, and ": ", before a failure's message.
+template <class T, class E>
+Result<T> in_context(std::string_view doing, Result<T, E> outcome) {
+    if (!outcome) return fail(std::string(doing) + ": " + outcome.error().message);
+    if constexpr (std::is_void_v<T>) {
+        return {};
+    } else {
+        return std::move(*outcome);
+    }
 }
 
 }  // namespace quenro

@@ -1,0 +1,19 @@
+#include "app/settings.h"
+#include "base/number.h"
+#include "cli/commands.h"
+#include "serve/server.h"
+
+namespace quenro {
+namespace {
+
+constexpr uint16_t default_port = 8793;
+
+}  // namespace
+
+Result<void> serve_command(Arguments arguments) {
+    const auto port = arguments.empty() ? default_port : parse_integer<uint16_t>(arguments[0]).value_or(default_port);
+    const Path web_dir = arguments.size() > 1 ? arguments[1] : "web";
+    return run_server(TRY(read_settings(port, web_dir)));
+}
+
+}  // namespace quenro

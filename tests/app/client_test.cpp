@@ -1,0 +1,69 @@
+#include "app/client.h"
+
+#include <gtest/gtest.h>
+
+#include "app/rate_limit.h"
+
+namespace quenro {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Client, ForwardedHeadersCountOnlyFromAPossibleProxy) {
+    const struct {
+        std::string peer;
+        bool host_mode;
+        bool believed;
+    } cases[] = {
+        {.peer = "127.0.0.1", .host_mode = true, .believed = true},
+        {.peer = "10.0.0.2", .host_mode = false, .believed = true},
+        {.peer = "10.0.0.2", .host_mode = true, .believed = false},
+        {.peer = "203.0.113.9", .host_mode = false, .believed = false},
+    };
+    for (const auto& [peer, host_mode, believed] : cases) {
+        Request request{.headers = {{"host", "asked"},
+                                    {"x-forwarded-host", "forwarded"},
+                                    {"x-forwarded-proto", "https"},
+                                    {"x-forwarded-for", " 198.51.100.1 , 10.0.0.1"}},
+                        .peer_address = peer};
+        vouch_for_forwarded_headers({.host_mode = host_mode}, request);
+
+        EXPECT_EQ(client_address(request.headers), believed ? "198.51.100.1" : peer);
+        EXPECT_EQ(requested_host(request.headers), believed ? "forwarded" : "asked");
+        EXPECT_EQ(request.headers.contains("x-forwarded-proto"), believed);
+    }
+}
+
+TEST(Client, ABaseAddressMustBeOnTheRequestedHost) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://a.example:81/app?x#y", "https://a.example:81/app"},
+        {"https://a.example/app", ""},
+        {"https://a.example:81@b.example/", ""},
+        {"javascript://a.example:81/", ""},
+    };
+    for (const auto& [base, expected] : cases) {
+        EXPECT_EQ(external_base_url({{"host", "a.example:81"}}, json::Object{{"base", base}}), expected) << base;
+    }
+}
+
+TEST(RateLimit, TheWindowSlidesAndRefusalsDoNotCount) {
+    RateLimit limit(60s);
+    const Instant start;
+    EXPECT_TRUE(limit.allows("a", 2, start));
+    EXPECT_TRUE(limit.allows("a", 2, start + 30s));
+    EXPECT_FALSE(limit.allows("a", 2, start + 59s));
+    EXPECT_TRUE(limit.allows("b", 2, start + 59s));
+    EXPECT_TRUE(limit.allows("a", 2, start + 60s));
+    EXPECT_FALSE(limit.allows("a", 2, start + 61s));
+}
+
+TEST(RateLimit, ForgetsClientsThatHaveLeft) {
+    RateLimit limit(10s);
+    for (int second = 0; second < 10'000; ++second) {
+        ASSERT_TRUE(limit.allows(std::to_string(second), 1, Instant() + second * 1s));
+    }
+    EXPECT_LT(limit.key_count(), 30);
+}
+
+}  // namespace
+}  // namespace quenro

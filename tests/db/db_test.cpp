@@ -1,0 +1,116 @@
+#include "db/db.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "base/clock.h"
+#include "db/projects.h"
+#include "db/settings.h"
+#include "db/users.h"
+#include "support/results.h"
+#include "support/scratch.h"
+
+namespace quenro {
+namespace {
+
+struct Storage : testing::Test {
+    TemporaryFolder scratch = scratch_folder();
+    // These characters mean something in the URIs that SQLite opens.
+    Path core_file = scratch.path() / "100%25 core?#.db";
+    CoreDb core{core_file};
+    DesignerDb designer{scratch.path() / "data.db", core_file};
+};
+
+TEST_F(Storage, RowsKeepTheirTypesAndEveryByteOfAText) {
+    const std::string text("a\0'b", 4);
+    const auto row = must(core.select_row("SELECT ?1 AS a, ?2 AS b, ?3 AS c, ?4 AS d, ?5 AS e, x'00' AS f",
+                                          {INT64_MIN, 0.5, text, std::string_view(), std::optional<int>()}));
+    EXPECT_EQ(row, json::Value(json::Object{
+                       {"a", INT64_MIN}, {"b", 0.5}, {"c", text}, {"d", ""}, {"e", nullptr}, {"f", nullptr}}));
+}
+
+TEST_F(Storage, ADesignerReadsTheCoresUsersButHasSettingsOfItsOwn) {
+    must(create_user(core, "anna", "hash", Role::Designer));
+    must(set_setting(core, "key", "the core's"));
+
+    EXPECT_EQ(query_text(designer, "SELECT name FROM users"), "anna");
+    EXPECT_EQ(get_setting(designer, "key"), std::nullopt);
+    EXPECT_EQ(error_of(designer.execute("DELETE FROM users")), "attempt to write a readonly database");
+}
+
+TEST_F(Storage, TellsATakenKeyFromOtherFailures) {
+    must(create_user(core, "anna", "hash", Role::Designer));
+    EXPECT_TRUE(create_user(core, "anna", "hash", Role::Designer).error().is_unique_violation);
+    EXPECT_FALSE(insert_session(core, "token", 99).error().is_unique_violation) << "no such account";
+}
+
+TEST_F(Storage, ATransactionKeepsAllOrNothing) {
+    const auto write_then = [&](std::string_view key, const std::function<Result<void>()>& next) {
+        return core.transaction([&]() -> Result<void> {
+            TRY(set_setting(core, key, "set"));
+            return next();
+        });
+    };
+
+    EXPECT_EQ(error_of(write_then("failed", [] { return fail("no"); })), "no");
+    EXPECT_THROW((void)write_then("thrown", []() -> Result<void> { throw std::runtime_error("no"); }), std::exception);
+    must(write_then("outer", [&]() -> Result<void> {
+        EXPECT_FALSE(write_then("inner", [] { return fail("no"); }));
+        return {};
+    }));
+    EXPECT_FALSE(write_then("undone", [&]() -> Result<void> {
+        // This conflict makes SQLite roll back by itself, as a full disk does.
+        EXPECT_FALSE(core.execute("INSERT OR ROLLBACK INTO settings VALUES ('outer', '')"));
+        return set_setting(core, "after the rollback", "set");
+    }));
+
+    CoreDb other_program(core_file);
+    EXPECT_EQ(query_text(other_program, "SELECT group_concat(key) FROM settings"), "outer");
+}
+
+TEST_F(Storage, TransactionsTakeTurnsAcrossThreadsAndConnections) {
+    CoreDb other_program(core_file);
+    const auto count_to_25 = [](CoreDb* db) {
+        for (int i = 0; i < 25; ++i) {
+            EXPECT_TRUE(db->transaction([&] { return set_setting(*db, "n", get_setting(*db, "n").value_or("") + "."); }));
+        }
+    };
+    {
+        const std::jthread threads[] = {std::jthread(count_to_25, &core), std::jthread(count_to_25, &core),
+                                        std::jthread(count_to_25, &other_program)};
+    }
+    EXPECT_EQ(get_setting(core, "n"), std::string(75, '.'));
+}
+
+TEST_F(Storage, NothingIsWrittenWhereItWouldNotLast) {
+    must(write_file(scratch.path() / "junk.db", std::string(4096, 'x')));
+    DesignerDb junk(scratch.path() / "junk.db", core_file);
+    EXPECT_EQ(error_of(set_setting(junk, "key", "")), "file is not a database");
+
+    EXPECT_EQ(error_of(set_setting(*DesignerDb::empty(core_file), "key", "")), "attempt to write a readonly database");
+
+    designer.close();
+    EXPECT_EQ(error_of(set_setting(designer, "key", "")), "the database is closed");
+}
+
+TEST_F(Storage, KeepsSixtyVersionsAndTheLastOfEachRecentDay) {
+    const auto save = [&](const std::string& body) {
+        return must(save_project(designer, {.site = "a", .owner_id = 1, .saver_id = 1, .name = "A", .body = body}));
+    };
+    const std::pair<std::string, int> earlier[] = {{"too old", 91}, {"morning", 5}, {"evening", 5}};
+    for (const auto& [body, days_ago] : earlier) {
+        save(body);
+        const auto noon = (now_secs() / seconds_per_day - days_ago) * seconds_per_day + seconds_per_day / 2;
+        must(designer.execute("UPDATE versions SET saved = ?2 WHERE body = ?1", {body, noon}));
+    }
+    for (int i = 0; i < 60; ++i) EXPECT_TRUE(save(std::to_string(i)));
+    EXPECT_FALSE(save("59")) << "the same body again";
+
+    const auto versions = query_rows(designer, "SELECT body FROM versions ORDER BY id");
+    ASSERT_EQ(versions.size(), 61);
+    EXPECT_EQ(versions[0]["body"], "evening");
+}
+
+}  // namespace
+}  // namespace quenro
