@@ -55,9 +55,9 @@ Result<bool> store_project(AppState& state, const ProjectSave& save) {
     const auto owner = site_owner(state, save.site);
     if (!owner || owner->id != save.owner_id) return fail("that project belongs to another account");
 
-    auto saved = save_project(*designer_db(state, owner->name), save);
-    if (!saved && is_new) TRY(delete_site_owner(state.core_db, save.site));
-    return saved;
+    const auto added_version = save_project(*designer_db(state, owner->name), save);
+    if (!added_version && is_new) TRY(delete_site_owner(state.core_db, save.site));
+    return TRY(added_version);
 }
 
 std::optional<std::string> read_site_marker(const AppState& state, std::string_view address) {

@@ -10,7 +10,7 @@ constexpr uint16_t default_port = 8793;
 
 }  // namespace
 
-Result<void> serve_command(Arguments arguments) {
+Result<void> run_serve(Arguments arguments) {
     const auto port = arguments.empty() ? default_port : parse_integer<uint16_t>(arguments[0]).value_or(default_port);
     const Path web_dir = arguments.size() > 1 ? arguments[1] : "web";
     return run_server(TRY(read_settings(port, web_dir)));

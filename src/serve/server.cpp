@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdlib>
 
-#include <malloc.h>
 #include <sys/stat.h>
 
 #include "base/log.h"
@@ -16,8 +15,6 @@ namespace quenro {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int large_allocation_bytes = 4 << 20;
 
 sigset_t stop_signals() {
     sigset_t signals;
@@ -35,9 +32,6 @@ void prepare_process() {
 
     // What the server writes is for its owner alone.
     umask(0077);
-    // Left to itself, malloc learns from Argon2 and large uploads to keep their memory in every thread.
-    mallopt(M_MMAP_THRESHOLD, large_allocation_bytes);
-    mallopt(M_TRIM_THRESHOLD, large_allocation_bytes);
 }
 
 void wait_for_stop_signal() {
