@@ -17,7 +17,9 @@ constexpr int64_t cookie_seconds = 30 * seconds_per_day;
 
 }  // namespace
 
-std::optional<std::string_view> session_cookie(const Headers& headers) { return find_cookie(headers, cookie_name); }
+std::optional<std::string_view> session_cookie(const Headers& headers) {
+    return find_cookie(headers, cookie_name);
+}
 
 std::optional<User> current_user(AppState& state, const Headers& headers) {
     if (state.settings.accounts_off) {

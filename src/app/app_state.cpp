@@ -8,13 +8,19 @@
 namespace quenro {
 namespace {
 
-size_t processors() { return std::max(std::thread::hardware_concurrency(), 1U); }
+size_t processors() {
+    return std::max(std::thread::hardware_concurrency(), 1U);
+}
 
 // Workers spend much of their time waiting for the disk, so there are more of them than processors.
-size_t worker_count() { return std::clamp<size_t>(2 * processors(), 8, 64); }
+size_t worker_count() {
+    return std::clamp<size_t>(2 * processors(), 8, 64);
+}
 
 // Each of these threads may hold much memory, and together they leave processors for serving.
-size_t heavy_thread_count() { return std::clamp<size_t>(processors() / 2, 2, 8); }
+size_t heavy_thread_count() {
+    return std::clamp<size_t>(processors() / 2, 2, 8);
+}
 
 }  // namespace
 

@@ -39,7 +39,8 @@ bool too_many_tries(AppState& state, std::string_view kind, const Headers& heade
 }
 
 Checked<> count_try(AppState& state, std::string_view kind, const Headers& headers, size_t most) {
-    if (too_many_tries(state, kind, headers, most)) return error_reply(429, "Too many tries from here; try again later.");
+    if (too_many_tries(state, kind, headers, most))
+        return error_reply(429, "Too many tries from here; try again later.");
     return {};
 }
 

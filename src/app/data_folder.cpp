@@ -5,15 +5,23 @@
 
 namespace quenro {
 
-Path core_db_file(const Settings& settings) { return settings.data_dir / "quenro.db"; }
-Path designers_dir(const Settings& settings) { return settings.data_dir / "designers"; }
-Path unowned_sites_dir(const Settings& settings) { return settings.data_dir / "sites"; }
+Path core_db_file(const Settings& settings) {
+    return settings.data_dir / "quenro.db";
+}
+Path designers_dir(const Settings& settings) {
+    return settings.data_dir / "designers";
+}
+Path unowned_sites_dir(const Settings& settings) {
+    return settings.data_dir / "sites";
+}
 
 Path designer_sites_dir(const AppState& state, std::string_view name) {
     return state.designers.folder_of(name) / "sites";
 }
 
-Path designer_chat_dir(const AppState& state, std::string_view name) { return state.designers.folder_of(name) / "chat"; }
+Path designer_chat_dir(const AppState& state, std::string_view name) {
+    return state.designers.folder_of(name) / "chat";
+}
 
 std::optional<Path> site_dir(const AppState& state, std::string_view address) {
     if (valid_id(address)) return unowned_sites_dir(state.settings) / address;

@@ -29,7 +29,9 @@ Result<void> Designers::while_closed(std::string_view name, const std::function<
     return work();
 }
 
-std::unique_lock<std::mutex> Designers::lock(std::string_view name) { return std::unique_lock(find(name).owner_mutex); }
+std::unique_lock<std::mutex> Designers::lock(std::string_view name) {
+    return std::unique_lock(find(name).owner_mutex);
+}
 
 Designers::Designer& Designers::find(std::string_view name) {
     const std::lock_guard lock(mutex_);

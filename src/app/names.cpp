@@ -42,6 +42,8 @@ bool looks_like_email(std::string_view text) {
     return domain.contains('.') && !domain.contains('@') && !domain.starts_with('.') && !domain.ends_with('.');
 }
 
-bool is_web_address(std::string_view text) { return text.starts_with("https://") || text.starts_with("http://"); }
+bool is_web_address(std::string_view text) {
+    return text.starts_with("https://") || text.starts_with("http://");
+}
 
 }  // namespace quenro

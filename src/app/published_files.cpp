@@ -42,7 +42,8 @@ std::optional<Response> serve_published(const AppState& state, const Request& re
     } else if (below_name.empty()) {
         response = serve_file_or_index(request, owners_sites, name);
     }
-    return response ? std::move(response) : serve_site_file(request, unowned_sites_dir(state.settings) / first, below_first);
+    return response ? std::move(response)
+                    : serve_site_file(request, unowned_sites_dir(state.settings) / first, below_first);
 }
 
 }  // namespace quenro

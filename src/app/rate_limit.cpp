@@ -20,7 +20,8 @@ size_t RateLimit::key_count() const {
 
 // Sweeping each time the table has doubled costs a constant time for each try.
 void RateLimit::forget_idle_keys(Instant now) {
-    std::erase_if(tries_, [&](const auto& entry) { return entry.second.empty() || now - entry.second.back() >= window_; });
+    std::erase_if(tries_,
+                  [&](const auto& entry) { return entry.second.empty() || now - entry.second.back() >= window_; });
     next_sweep_size_ = 2 * tries_.size() + 1;
 }
 

@@ -10,7 +10,9 @@ Response json_reply(const json::Value& body, int status) {
     return content_response(status, "application/json", json::write(body));
 }
 
-Response ok_reply() { return json_reply(json::Object{{"ok", true}}); }
+Response ok_reply() {
+    return json_reply(json::Object{{"ok", true}});
+}
 
 std::unexpected<ErrorReply> error_reply(int status, std::string_view message) {
     return std::unexpected(ErrorReply(json_reply(json::Object{{"error", message}}, status)));

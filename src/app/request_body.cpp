@@ -12,7 +12,9 @@ Result<json::Value, Refusal> json_body(const Request& request) {
     return std::move(*body);
 }
 
-json::Value visitor_body(const Request& request) { return json::parse(request.body).value_or(nullptr); }
+json::Value visitor_body(const Request& request) {
+    return json::parse(request.body).value_or(nullptr);
+}
 
 std::string json_text_field(const json::Value& object, std::string_view key, size_t most_chars) {
     const auto text = object[key].as_string().value_or("");

@@ -3,7 +3,9 @@
 namespace quenro {
 namespace {
 
-Response into_response(Reply reply) { return reply ? std::move(*reply) : std::move(reply.error().response); }
+Response into_response(Reply reply) {
+    return reply ? std::move(*reply) : std::move(reply.error().response);
+}
 
 Task<Response> open_to_any_origin(Task<Response> answering) {
     auto response = co_await answering;

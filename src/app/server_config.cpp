@@ -14,7 +14,9 @@ SignupSettings signup_settings(AppState& state) {
             .code = get_setting(state.core_db, "signup_code").value_or(defaults.code)};
 }
 
-std::string max_projects_key(int64_t user_id) { return fmt::format("max_projects:{}", user_id); }
+std::string max_projects_key(int64_t user_id) {
+    return fmt::format("max_projects:{}", user_id);
+}
 
 int64_t max_projects_for(AppState& state, int64_t user_id) {
     const auto own_limit = get_setting(state.core_db, max_projects_key(user_id)).value_or("");

@@ -22,7 +22,9 @@ constexpr std::string_view connection_settings = R"(
     PRAGMA journal_size_limit = 16777216;
 )";
 
-std::unexpected<DbError> db_failure(std::string message) { return std::unexpected(DbError{{std::move(message)}}); }
+std::unexpected<DbError> db_failure(std::string message) {
+    return std::unexpected(DbError{{std::move(message)}});
+}
 
 std::string file_uri(const Path& file) {
     if (file == in_memory) return file;
@@ -80,7 +82,9 @@ T found_or_logged(DbResult<T> found) {
 
 }  // namespace
 
-Db::~Db() { close(); }
+Db::~Db() {
+    close();
+}
 
 void Db::open(const Path& file, std::string_view schema, const Path& core_file) {
     if (const auto connected = connect(file, schema, core_file); !connected) {
@@ -216,9 +220,13 @@ Db::Transaction::~Transaction() {
     (void)db_.run_script(--db_.transaction_depth_ == 0 ? "ROLLBACK" : "ROLLBACK TO work; RELEASE work");
 }
 
-CoreDb::CoreDb(const Path& file) { open(file, embedded::core_schema); }
+CoreDb::CoreDb(const Path& file) {
+    open(file, embedded::core_schema);
+}
 
-DesignerDb::DesignerDb(const Path& file, const Path& core_file) { open(file, embedded::designer_schema, core_file); }
+DesignerDb::DesignerDb(const Path& file, const Path& core_file) {
+    open(file, embedded::designer_schema, core_file);
+}
 
 std::shared_ptr<DesignerDb> DesignerDb::empty(const Path& core_file) {
     auto db = std::make_shared<DesignerDb>(in_memory, core_file);

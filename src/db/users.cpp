@@ -34,7 +34,9 @@ std::vector<User> all_users(CoreDb& db) {
     return users;
 }
 
-DbResult<bool> has_users(CoreDb& db) { return !TRY(db.select("SELECT 1 FROM users LIMIT 1")).empty(); }
+DbResult<bool> has_users(CoreDb& db) {
+    return !TRY(db.select("SELECT 1 FROM users LIMIT 1")).empty();
+}
 
 DbResult<int64_t> create_user(CoreDb& db, std::string_view name, std::string_view hash, Role role) {
     return db.insert("INSERT INTO users(name, hash, admin, created) VALUES (?1, ?2, ?3, ?4)",

@@ -43,7 +43,8 @@ void wait_for_stop_signal() {
 void print_banner(const Settings& settings) {
     log_info("serving on http://{}/ (the editor is at /app)", settings.listen);
     log_info("data in {}", settings.data_dir.string());
-    if (settings.accounts_off) log_info("accounts are off, so every request acts as the admin; see QUENRO_PASSWORD_FILE");
+    if (settings.accounts_off)
+        log_info("accounts are off, so every request acts as the admin; see QUENRO_PASSWORD_FILE");
 }
 
 bool tasks_end_within(AppState& state, Duration limit) {
@@ -75,7 +76,8 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     TRY(in_context("couldn't make the admin account", prepare_admin_account(state)));
 
     const FrontDoor door(state, build_routes(state));
-    const auto server = TRY(in_context("couldn't listen on " + state.settings.listen,
+    const auto server = TRY(in_context(
+        "couldn't listen on " + state.settings.listen,
         HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); })));
     print_banner(state.settings);
     if (on_ready) on_ready(state);

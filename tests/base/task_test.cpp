@@ -17,7 +17,9 @@ Task<Result<int>> half(int number) {
     co_return number / 2;
 }
 
-Task<Result<int>> quarter(int number) { co_return co_await half(CO_TRY(co_await half(number))); }
+Task<Result<int>> quarter(int number) {
+    co_return co_await half(CO_TRY(co_await half(number)));
+}
 
 TEST(Task, PassesUpValuesAndFailures) {
     ThreadPool pool("test", 1);

@@ -73,7 +73,8 @@ TEST_F(Storage, TransactionsTakeTurnsAcrossThreadsAndConnections) {
     CoreDb other_program(core_file);
     const auto count_to_25 = [](CoreDb* db) {
         for (int i = 0; i < 25; ++i) {
-            EXPECT_TRUE(db->transaction([&] { return set_setting(*db, "n", get_setting(*db, "n").value_or("") + "."); }));
+            EXPECT_TRUE(
+                db->transaction([&] { return set_setting(*db, "n", get_setting(*db, "n").value_or("") + "."); }));
         }
     };
     {

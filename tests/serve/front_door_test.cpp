@@ -39,11 +39,22 @@ TEST_F(FrontDoor, ServesTheEditorAndPublishedSites) {
 
 TEST_F(FrontDoor, NoSpellingOfAPathLeavesTheFolderOrShowsAHiddenFile) {
     for (const auto* target : {
-             "/sites/admin/../data.db", "/sites/admin/%2e%2e/data.db", "/sites/admin/..%2fdata.db",
-             "/sites/admin/%252e%252e/data.db", "/sites/admin/..%5cdata.db", "/sites/admin/..\\data.db",
-             "/sites/../quenro.db", "/sites/%2e%2e/quenro.db", "/sites/anna/menu/../../../../quenro.db",
-             "/../data/quenro.db", "/%2e%2e%2fdata/quenro.db", "//etc/passwd", "/%2fetc/passwd",
-             "/sites/anna/menu/.owner", "/sites/anna/menu/%2eowner", "/sites/anna/.tmp-1/index.html",
+             "/sites/admin/../data.db",
+             "/sites/admin/%2e%2e/data.db",
+             "/sites/admin/..%2fdata.db",
+             "/sites/admin/%252e%252e/data.db",
+             "/sites/admin/..%5cdata.db",
+             "/sites/admin/..\\data.db",
+             "/sites/../quenro.db",
+             "/sites/%2e%2e/quenro.db",
+             "/sites/anna/menu/../../../../quenro.db",
+             "/../data/quenro.db",
+             "/%2e%2e%2fdata/quenro.db",
+             "//etc/passwd",
+             "/%2fetc/passwd",
+             "/sites/anna/menu/.owner",
+             "/sites/anna/menu/%2eowner",
+             "/sites/anna/.tmp-1/index.html",
              "/sites/anna/menu/index.html%00",
          }) {
         EXPECT_EQ(server.send(get(target)).status, 404) << target;
@@ -51,9 +62,9 @@ TEST_F(FrontDoor, NoSpellingOfAPathLeavesTheFolderOrShowsAHiddenFile) {
 }
 
 TEST_F(FrontDoor, UploadsAreSandboxedAndPagesAreNot) {
-    for (const auto* target : {"/sites/anna/menu/images/logo.svg", "/sites/anna/menu//%69mages/logo.svg",
-                               "/sites/anna//menu/images/logo.svg", "/sites/anna/menu/./images/logo.svg",
-                               "/sites/old/images/page.html"}) {
+    for (const auto* target :
+         {"/sites/anna/menu/images/logo.svg", "/sites/anna/menu//%69mages/logo.svg",
+          "/sites/anna//menu/images/logo.svg", "/sites/anna/menu/./images/logo.svg", "/sites/old/images/page.html"}) {
         const auto response = server.send(get(target));
         if (response.status == 404) continue;
         EXPECT_EQ(response.header("content-security-policy"), "sandbox") << target;

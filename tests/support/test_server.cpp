@@ -42,10 +42,18 @@ uint16_t reserve_port(const Descriptor& socket) {
 
 }  // namespace
 
-TestRequest get(std::string target) { return {.target = std::move(target)}; }
-TestRequest del(std::string target) { return {.method = "DELETE", .target = std::move(target)}; }
-TestRequest post(std::string target, const json::Value& body) { return json_request("POST", std::move(target), body); }
-TestRequest put(std::string target, const json::Value& body) { return json_request("PUT", std::move(target), body); }
+TestRequest get(std::string target) {
+    return {.target = std::move(target)};
+}
+TestRequest del(std::string target) {
+    return {.method = "DELETE", .target = std::move(target)};
+}
+TestRequest post(std::string target, const json::Value& body) {
+    return json_request("POST", std::move(target), body);
+}
+TestRequest put(std::string target, const json::Value& body) {
+    return json_request("PUT", std::move(target), body);
+}
 
 TestRequest with_header(TestRequest request, std::string_view name, std::string value) {
     request.headers.set(name, std::move(value));
@@ -56,7 +64,9 @@ TestRequest from_client(std::string address, TestRequest request) {
     return with_header(std::move(request), "x-forwarded-for", std::move(address));
 }
 
-json::Value json_of(const TestResponse& response) { return json::parse(response.body).value_or(nullptr); }
+json::Value json_of(const TestResponse& response) {
+    return json::parse(response.body).value_or(nullptr);
+}
 
 bool eventually(const std::function<bool()>& condition) {
     for (const auto deadline = Clock::now() + 60s; Clock::now() < deadline; std::this_thread::sleep_for(5ms)) {
@@ -138,7 +148,8 @@ TestResponse TestServer::send(const Account& account, TestRequest request) const
 json::Value TestServer::call(const Account& account, TestRequest request) const {
     const auto asked = request.method + " " + request.target;
     const auto response = send(account, std::move(request));
-    if (response.status != 200) throw std::runtime_error(fmt::format("{}: {} {}", asked, response.status, response.body));
+    if (response.status != 200)
+        throw std::runtime_error(fmt::format("{}: {} {}", asked, response.status, response.body));
     return json_of(response);
 }
 
@@ -158,11 +169,17 @@ void TestServer::expect(const std::vector<Exchange>& exchanges) const {
     }
 }
 
-std::string TestServer::url() const { return fmt::format("http://127.0.0.1:{}", port_); }
+std::string TestServer::url() const {
+    return fmt::format("http://127.0.0.1:{}", port_);
+}
 
-std::string TestServer::log() const { return read_file(folder_.path() / "log").value_or(""); }
+std::string TestServer::log() const {
+    return read_file(folder_.path() / "log").value_or("");
+}
 
-std::unique_ptr<CoreDb> TestServer::core_db() const { return std::make_unique<CoreDb>(data_dir() / "quenro.db"); }
+std::unique_ptr<CoreDb> TestServer::core_db() const {
+    return std::make_unique<CoreDb>(data_dir() / "quenro.db");
+}
 
 std::unique_ptr<DesignerDb> TestServer::designer_db(std::string_view name) const {
     const auto folder = data_dir() / "designers" / name;
@@ -171,10 +188,13 @@ std::unique_ptr<DesignerDb> TestServer::designer_db(std::string_view name) const
 }
 
 void break_writes(Db& db, std::string_view statement_kind, std::string_view table) {
-    must(db.execute(fmt::format("CREATE TRIGGER break_{0}_{1} BEFORE {0} ON {1} BEGIN SELECT RAISE(ABORT, 'broken'); END",
-                                statement_kind, table)));
+    must(db.execute(
+        fmt::format("CREATE TRIGGER break_{0}_{1} BEFORE {0} ON {1} BEGIN SELECT RAISE(ABORT, 'broken'); END",
+                    statement_kind, table)));
 }
 
-Path program_path() { return std::filesystem::read_symlink("/proc/self/exe").replace_filename("quenro"); }
+Path program_path() {
+    return std::filesystem::read_symlink("/proc/self/exe").replace_filename("quenro");
+}
 
 }  // namespace quenro

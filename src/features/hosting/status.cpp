@@ -21,6 +21,8 @@ Reply get_status(AppState& state, const Request& request) {
 
 }  // namespace
 
-void add_status_routes(Router& routes) { routes.get("/api/status", get_status); }
+void add_status_routes(Router& routes) {
+    routes.get("/api/status", get_status);
+}
 
 }  // namespace quenro::hosting

@@ -23,12 +23,17 @@ TEST(SignIn, ChecksNameAndPassword) {
     server.expect({
         {.name = "no name is the admin", .request = login(" "), .has = Object{{"user", "admin"}, {"admin", true}}},
         {.name = "pasted with spaces", .request = login("admin", fmt::format(" {}\n", TestServer::password))},
-        {.name = "stored with spaces", .request = login("ANNA", " spaced "), .has = Object{{"user", "anna"}, {"admin", false}}},
+        {.name = "stored with spaces",
+         .request = login("ANNA", " spaced "),
+         .has = Object{{"user", "anna"}, {"admin", false}}},
         {.name = "wrong password", .request = login("anna", "spaced"), .status = 401, .error = wrong},
         {.name = "unknown name", .request = login("nobody"), .status = 401, .error = wrong},
-        {.name = "not declared as JSON", .request = {.method = "POST", .target = "/api/login", .body = "{}"}, .status = 415},
+        {.name = "not declared as JSON",
+         .request = {.method = "POST", .target = "/api/login", .body = "{}"},
+         .status = 415},
         {.name = "not JSON",
-         .request = with_header({.method = "POST", .target = "/api/login", .body = "{"}, "content-type", "application/json"),
+         .request =
+             with_header({.method = "POST", .target = "/api/login", .body = "{"}, "content-type", "application/json"),
          .status = 400,
          .contains = "Failed to parse the request body as JSON: "},
     });
