@@ -100,6 +100,7 @@ CREATE TABLE IF NOT EXISTS orders(
     held     INTEGER NOT NULL DEFAULT 0         -- 1 while its pieces are taken out of the stock
 );
 CREATE INDEX IF NOT EXISTS orders_by_site ON orders(site, time);
+CREATE INDEX IF NOT EXISTS orders_by_customer ON orders(site, cust);
 
 CREATE TABLE IF NOT EXISTS stock(
     site TEXT NOT NULL,
