@@ -28,6 +28,17 @@ void add_media(Bundle& bundle, std::string_view root, const Site& site, std::spa
     }
 }
 
+// Vite refuses to build a project whose index.html names a module that isn't there.
+void keep_viewer_place(Bundle& project) {
+    const std::string path = "public/qel3d/qel3d-run.js";
+    if (std::ranges::find(project.files, path, &SiteFile::path) != project.files.end()) return;
+
+    project.files.push_back({
+        .path = path,
+        .bytes = "// Exported without the 3D viewer. To show the 3D blocks, copy Quenro's qel3d folder over this one.\n",
+    });
+}
+
 }  // namespace
 
 bool site_has_scene(const Site& site) {
@@ -51,6 +62,7 @@ Result<Bundle> react_project_bundle(const Site& site, std::span<const SiteFile> 
     auto sources = TRY(export_react_project(site));
     Bundle bundle = {.folder = archive_folder_name(site.name), .files = std::move(sources)};
     add_media(bundle, "public/", site, viewer_files);
+    if (site_has_scene(site)) keep_viewer_place(bundle);
     return bundle;
 }
 

@@ -25,6 +25,7 @@ bool site_has_scene(const Site& site);
 std::string archive_folder_name(std::string_view site_name);
 
 // The exporter's files, then the site's pictures, then `viewer_files` if the site has a 3D block.
+// A React project builds without them too.
 Result<Bundle> static_site_bundle(const Site& site, std::span<const SiteFile> viewer_files = {});
 Result<Bundle> react_project_bundle(const Site& site, std::span<const SiteFile> viewer_files = {});
 

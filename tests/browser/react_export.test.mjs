@@ -20,6 +20,8 @@ const awkwardPart = (component) =>
     link("Back home", "/"),
   );
 const awkwardPage = box("main", column, ...["Link", "Outlet", "Layout", "Odd page"].map(awkwardPart));
+// The export below has no viewer files to go with this.
+awkwardPage.children.push({ kind: "scene" });
 
 const counter = await hitCounter();
 const cafe = cafeSite({ forms_url: counter.formsUrl });

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdirSync, readdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 import { cafeSite, documentFile, exported, pageOf } from "../support/documents.mjs";
@@ -29,6 +29,7 @@ for (const { command, top, media } of [
     assert.deepEqual(readdirSync(unpacked), [top]);
     assert.deepEqual(readdirSync(join(folder, media, "images")), ["bun.svg"]);
     assert.deepEqual(readdirSync(join(folder, media, "qel3d")), ["qel3d-run.js"]);
+    assert.equal(readFileSync(join(folder, media, "qel3d/qel3d-run.js"), "utf8"), "// viewer");
   });
 }
 
