@@ -35,7 +35,8 @@ void keep_viewer_place(Bundle& project) {
 
     project.files.push_back({
         .path = path,
-        .bytes = "// Exported without the 3D viewer. To show the 3D blocks, copy Quenro's qel3d folder over this one.\n",
+        .bytes =
+            "// Exported without the 3D viewer. To show the 3D blocks, copy Quenro's qel3d folder over this one.\n",
     });
 }
 

@@ -12,6 +12,7 @@
 #include "render/escape.h"
 #include "render/links.h"
 #include "render/page_html.h"
+#include "render/scene_config.h"
 #include "site/assets.h"
 #include "site/endpoints.h"
 #include "site/output.h"
@@ -69,6 +70,20 @@ std::string picture_path(const Language& language, std::string_view name) {
     return fmt::format("{}images/{}", language.to_root, name);
 }
 
+// Scenes spell out a theme colour at every mention of it, and a colour is a text of any length.
+std::size_t scene_color_bytes(const Page& page) {
+    std::size_t bytes = 0;
+    for (const auto& [id, node] : page.nodes) {
+        if (node.kind != Kind::Scene) continue;
+        const Scene3d& scene = node.scene;
+        for (const auto* color : {&scene.color, &scene.color2, &scene.wall, &scene.floor}) {
+            bytes += token_color(page, *color).size();
+        }
+        for (const auto& exhibit : scene.exhibits) bytes += token_color(page, exhibit.color).size();
+    }
+    return bytes;
+}
+
 // A page opened from disk may not fetch the files beside it, so the viewer gets its models and pictures inline.
 Result<void> inline_scene_assets(const Site& site, Page& page) {
     std::vector<std::string*> references;
@@ -78,7 +93,9 @@ Result<void> inline_scene_assets(const Site& site, Page& page) {
         for (auto& exhibit : node.scene.exhibits) references.insert(references.end(), {&exhibit.image, &exhibit.media});
     }
 
-    std::size_t inlined_bytes = 0;
+    auto inlined_bytes = scene_color_bytes(page);
+    if (inlined_bytes > max_page_inlined_bytes) return too_large();
+
     for (std::string* reference : references) {
         const auto name = asset_name(*reference);
         const auto asset = name ? site.assets.find(*name) : site.assets.end();

@@ -57,11 +57,13 @@ TEST(StaticSite, AddressesLeadOutOfALanguagesFolder) {
               HasSubstr(R"(<link rel="canonical" href="https://example.com/sites/anna/shop/zh/">)")));
 }
 
-TEST(StaticSite, OneFileShownManyTimesCannotTakeAllMemory) {
-    const std::vector<Exhibit> exhibits(100'000, {.media = "asset:film"});
-    auto site = site_of(page_of({{.id = "hall", .kind = Kind::Scene, .scene = {.exhibits = exhibits}}}));
-    site.assets = {{"film", std::string(1 << 20, 'a')}};
-    EXPECT_EQ(error_of(export_static_files(site)), "the site is too large to export");
+TEST(StaticSite, OneLongTextShownManyTimesCannotTakeAllMemory) {
+    for (const auto& exhibit : {Exhibit{.media = "asset:long"}, Exhibit{.color = "$long"}}) {
+        const std::vector<Exhibit> exhibits(100'000, exhibit);
+        auto site = site_of(page_of({{.id = "hall", .kind = Kind::Scene, .scene = {.exhibits = exhibits}}}));
+        site.assets = site.tokens.colors = {{"long", std::string(1 << 20, 'a')}};
+        EXPECT_EQ(error_of(export_static_files(site)), "the site is too large to export");
+    }
 }
 
 }  // namespace
