@@ -3,6 +3,7 @@
 #include "app/router.h"
 #include "features/accounts/accounts.h"
 #include "features/hosting/hosting.h"
+#include "features/shop/shop.h"
 
 namespace quenro {
 
@@ -13,6 +14,8 @@ RouteTable build_routes(AppState& state) {
     hosting::add_status_routes(routes);
 
     accounts::add_sign_in_routes(routes);
+
+    shop::add_stock_routes(routes);
 
     return table;
 }

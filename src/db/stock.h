@@ -1,0 +1,37 @@
+#pragma once
+
+// A designer's `stock`: how many pieces of an item are left. An item without a row is never limited.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/db.h"
+
+namespace quenro {
+
+struct StockKey {
+    std::string_view site;
+    std::string_view collection;
+    std::string_view item;
+};
+
+struct StockCount {
+    std::string collection;
+    std::string item;
+    int64_t left = 0;
+};
+
+std::vector<StockCount> stock_counts(DesignerDb& db, std::string_view site);
+DbResult<std::optional<int64_t>> stock_left(DesignerDb& db, const StockKey& key);
+
+// A negative count is stored as 0, and no count lifts the limit.
+DbResult<> set_stock(DesignerDb& db, const StockKey& key, std::optional<int64_t> count);
+
+// These two leave an unlimited item unlimited. `pieces` is positive, and no more are taken than are left.
+DbResult<> take_stock(DesignerDb& db, const StockKey& key, int64_t pieces);
+DbResult<> add_stock(DesignerDb& db, const StockKey& key, int64_t pieces);
+
+}  // namespace quenro

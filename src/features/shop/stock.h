@@ -1,0 +1,21 @@
+#pragma once
+
+// Between a data table's stock column, where the designer types a count, and the live counts that orders lower.
+
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.h"
+#include "model/collection.h"
+#include "site/site.h"
+
+namespace quenro::shop {
+
+// Writes the live counts into the items' stock column. An item that isn't counted keeps its text.
+void stock_map(AppState& state, std::string_view site, std::vector<Collection>& collections);
+
+// Sets the live count of each item whose stock text differs from that in `old_site`, or of every item when that is
+// null. A text that is no whole number lifts the limit. A failure is logged and changes no count.
+void sync_stock(AppState& state, std::string_view site, const Site* old_site, const Site& new_site);
+
+}  // namespace quenro::shop
