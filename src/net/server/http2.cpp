@@ -49,7 +49,6 @@ private:
                          const uint8_t* value, size_t value_size, uint8_t flags, void* self);
     static int on_data(nghttp2_session*, uint8_t flags, int32_t id, const uint8_t* bytes, size_t size, void* self);
     static int on_frame_received(nghttp2_session*, const nghttp2_frame* frame, void* self);
-    static int on_frame_sent(nghttp2_session* session, const nghttp2_frame* frame, void* self);
     static int on_stream_closed(nghttp2_session*, int32_t id, uint32_t error, void* self);
 
     Connection& connection_;
@@ -66,7 +65,6 @@ Session::Session(Connection& connection) : connection_(connection) {
     nghttp2_session_callbacks_set_on_header_callback(callbacks, on_header);
     nghttp2_session_callbacks_set_on_data_chunk_recv_callback(callbacks, on_data);
     nghttp2_session_callbacks_set_on_frame_recv_callback(callbacks, on_frame_received);
-    nghttp2_session_callbacks_set_on_frame_send_callback(callbacks, on_frame_sent);
     nghttp2_session_callbacks_set_on_stream_close_callback(callbacks, on_stream_closed);
 
     nghttp2_session* session = nullptr;
@@ -171,15 +169,6 @@ int Session::on_frame_received(nghttp2_session*, const nghttp2_frame* frame, voi
     auto* stream = static_cast<Session*>(self)->find(frame->hd.stream_id);
     if (stream && frame->hd.type == NGHTTP2_HEADERS) stream->end_head();
     if (stream && ends_stream(*frame)) stream->end_request();
-    return 0;
-}
-
-int Session::on_frame_sent(nghttp2_session* session, const nghttp2_frame* frame, void* /*self*/) {
-    // After a refusal, this tells the client to stop sending its body.
-    const auto id = frame->hd.stream_id;
-    if (ends_stream(*frame) && nghttp2_session_get_stream_remote_close(session, id) == 0) {
-        nghttp2_submit_rst_stream(session, NGHTTP2_FLAG_NONE, id, NGHTTP2_NO_ERROR);
-    }
     return 0;
 }
 
