@@ -85,8 +85,8 @@ void Http2Stream::end_request() {
     if (phase_ == Phase::Body) phase_ = Phase::Whole;
 }
 
-// The rest of a refused request is discarded until it ends or its deadline passes. Resetting the stream at once would be
-// proper, but makes curl drop the refusal.
+// The rest of a refused request is discarded until it ends or its deadline passes. Resetting the stream at once would
+// be proper, but makes curl drop the refusal.
 void Http2Stream::check(Result<void, Refusal> step) {
     if (step) return;
     incoming_.reset();
