@@ -141,6 +141,18 @@ Result<void> remove_path(const Path& path) {
     return as_result(error);
 }
 
+Result<void> sync_path(const Path& path) {
+    const Descriptor opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Some file systems can't sync a folder, and say so with EINVAL.
+    if (!opened || (::fsync(opened.number()) != 0 && errno != EINVAL)) return fail_with_errno();
+    return {};
+}
+
+Result<void> sync_tree(const Path& folder) {
+    for (const auto& path : sorted_entries<fs::recursive_directory_iterator>(folder)) TRY(sync_path(path));
+    return sync_path(folder);
+}
+
 Result<void> replace_folder(const Path& staged, const Path& live) {
     if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, live.c_str(), RENAME_EXCHANGE) == 0) return {};
     if (errno == ENOENT) {
@@ -155,6 +167,10 @@ Result<void> replace_folder(const Path& staged, const Path& live) {
     auto moved = rename_path(staged, live);
     (void)rename_path(aside, moved ? staged : live);
     return moved;
+}
+
+bool is_temporary(const Path& path) {
+    return path.filename().native().starts_with(TemporaryFolder::prefix);
 }
 
 Result<TemporaryFolder> TemporaryFolder::make_in(const Path& parent) {

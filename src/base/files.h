@@ -40,9 +40,17 @@ Result<void> rename_path(const Path& from, const Path& to);
 // Removes a file, or a folder with all in it. One that isn't there is no failure.
 Result<void> remove_path(const Path& path);
 
+// Returns once a file's bytes, or the names in a folder, would outlast a power cut.
+Result<void> sync_path(const Path& path);
+// The same for a folder and all in it.
+Result<void> sync_tree(const Path& folder);
+
 // Swaps `staged` in for `live`, which needn't exist. Visitors see the old folder or the new one, never a mix.
 // Afterwards `staged` holds what `live` held, if anything. On failure `live` is untouched.
 Result<void> replace_folder(const Path& staged, const Path& live);
+
+// Whether this is a TemporaryFolder, or a file that `replace_file` is writing or left behind in a crash.
+bool is_temporary(const Path& path);
 
 // A new folder with a hidden, random name, removed with all in it when this goes.
 class TemporaryFolder {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/db.h"
 
@@ -14,9 +15,20 @@ namespace quenro {
 // Does nothing when the site has an owner already.
 DbResult<> insert_site_owner(CoreDb& db, std::string_view site, int64_t user_id);
 DbResult<> delete_site_owner(CoreDb& db, std::string_view site);
+int64_t count_owned_sites(CoreDb& db, int64_t user_id);
 
 bool owns_project(DesignerDb& db, std::string_view site, int64_t user_id);
 std::optional<std::string> project_body(DesignerDb& db, std::string_view site);
+// Oldest save first.
+DbResult<std::vector<std::string>> project_ids(DesignerDb& db, int64_t user_id);
+// Newest save first: `id`, `name`, `saved`, `size`, `owner`, `mine`, `new_entries` and `new_orders`.
+DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id);
+// The stored size of the account's projects, leaving out `site`.
+int64_t other_projects_bytes(DesignerDb& db, int64_t user_id, std::string_view site);
+
+// Newest first: `id`, `saved`, `size` and `by`.
+json::Array list_versions(DesignerDb& db, std::string_view site);
+std::optional<std::string> version_body(DesignerDb& db, std::string_view site, int64_t version);
 
 struct ProjectSave {
     std::string_view site;
@@ -29,5 +41,10 @@ struct ProjectSave {
 // Stores the project and, unless the newest version has this body, adds a version; tells whether it did.
 // The newest 60 versions are kept, and the last one of each of the past 90 days.
 DbResult<bool> save_project(DesignerDb& db, const ProjectSave& save);
+
+// Tells whether the account had such a project. Its versions go with it.
+DbResult<bool> delete_project_row(DesignerDb& db, std::string_view site, int64_t user_id);
+// All else that the database holds for a site: what visitors left, the shop and the chat.
+DbResult<> delete_site_rows(DesignerDb& db, std::string_view site);
 
 }  // namespace quenro

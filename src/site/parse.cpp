@@ -46,7 +46,11 @@ struct Census {
             ++nodes;
             count_page(entry_page.in(entry));
         }
-        for (const json::Value& table : site["collections"].items()) {
+        count_tables(site["collections"]);
+    }
+
+    void count_tables(const json::Value& tables) {
+        for (const json::Value& table : tables.items()) {
             entries += 1 + table_fields.in(table).items().size() + table_items.in(table).items().size();
         }
     }
@@ -75,25 +79,36 @@ Result<Site> read_document(std::string_view text) {
     return site_from_page(std::move(page));
 }
 
-// Repair adds roots and a slot, and what is accepted once must still be accepted after it has been stored.
-Result<void> check_repaired(const Site& site) {
-    Census census{.nodes = site.layout.nodes.size()};
-    TRY(check_page_depth(site.layout));
-    for (const SitePage& entry : site.pages) {
-        census.nodes += 1 + entry.page.nodes.size();
-        TRY(check_page_depth(entry.page));
-    }
-    return census.check();
-}
-
 }  // namespace
 
 Result<Site> parse_site(std::string_view text) {
     Site site = TRY(read_document(text));
     if (site.forms_url.size() > max_forms_url_bytes) return fail("forms_url is too long");
     repair_site(site);
-    TRY(check_repaired(site));
+    // Repair adds roots and a slot, and what is accepted once must still be accepted after it has been stored.
+    TRY(check_site_limits(site));
     return site;
+}
+
+Result<void> check_site_limits(const Site& site) {
+    Census census{.nodes = site.pages.size()};
+    const auto count_page = [&](const Page& page) {
+        census.nodes += page.nodes.size();
+        for (const auto& [id, node] : page.nodes) census.entries += node.scene.exhibits.size();
+        return check_page_depth(page);
+    };
+
+    TRY(count_page(site.layout));
+    for (const SitePage& entry : site.pages) TRY(count_page(entry.page));
+    for (const Collection& table : site.collections) census.entries += 1 + table.fields.size() + table.items.size();
+    return census.check();
+}
+
+Result<std::vector<Collection>> parse_tables(const json::Value& tables) {
+    Census census;
+    census.count_tables(tables);
+    TRY(census.check());
+    return collections_from_value(tables);
 }
 
 Result<void> check_page_depth(const Page& page) {

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
+#include "json/value.h"
+#include "model/collection.h"
 #include "model/page.h"
 #include "site/site.h"
 
@@ -18,6 +21,12 @@ inline constexpr std::size_t max_forms_url_bytes = 2048;        // it is copied 
 // The one way in for a site document that arrives as text: reads a whole site, or a bare page that it wraps into
 // one, and repairs it. A failure carries the reader's message.
 Result<Site> parse_site(std::string_view text);
+
+// Fails for a repaired site that `parse_site` would refuse as too large, so that none is stored that can't be read.
+Result<void> check_site_limits(const Site& site);
+
+// Reads a list of data tables from outside, refusing more of them than a document may hold.
+Result<std::vector<Collection>> parse_tables(const json::Value& tables);
 
 // Fails for a repaired page that `parse_site` would refuse as too deep.
 Result<void> check_page_depth(const Page& page);

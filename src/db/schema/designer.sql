@@ -13,6 +13,7 @@ CREATE TABLE IF NOT EXISTS projects(
     user_id INTEGER NOT NULL,
     name    TEXT NOT NULL,
     saved   INTEGER NOT NULL,
+    size    INTEGER GENERATED ALWAYS AS (LENGTH(body)) STORED,
     body    TEXT NOT NULL  -- last, so that reading the other columns doesn't walk its pages
 );
 
@@ -21,6 +22,7 @@ CREATE TABLE IF NOT EXISTS versions(
     project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
     saved      INTEGER NOT NULL,
     user_id    INTEGER NOT NULL,
+    size       INTEGER GENERATED ALWAYS AS (LENGTH(body)) STORED,
     body       TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS versions_by_project ON versions(project_id, id);

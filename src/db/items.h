@@ -1,0 +1,31 @@
+#pragma once
+
+// A designer's `items` and `items_fts`: the rows of the sites' data tables, as orders and search read them.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "db/db.h"
+
+namespace quenro {
+
+// "$1,250.50" gives 125050. Commas, spaces and the signs of dollar, pound, yen and euro are dropped.
+std::optional<int64_t> price_to_cents(std::string_view text);
+
+struct IndexedItem {
+    std::string_view collection;
+    std::string_view id;
+    std::string_view name;
+    std::optional<int64_t> cents;
+    std::string_view currency;
+    std::string data;  // the whole item as JSON
+    std::string searchable_text;
+};
+
+// All or nothing. Of two items with the same collection and id, the first counts.
+DbResult<> replace_items(DesignerDb& db, std::string_view site, std::span<const IndexedItem> items);
+
+}  // namespace quenro

@@ -1,0 +1,63 @@
+#pragma once
+
+// Projects and their published sites: the routes, and what the server and other features ask of them.
+//
+// All of this reads whole documents or writes folders, so it belongs on the slow pool. The functions come in two
+// kinds, by who takes the owner's lock (`Designers::lock`), which can't be taken twice.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/router.h"
+#include "db/users.h"
+#include "site/site.h"
+
+namespace quenro::projects {
+
+void add_store_routes(Router& routes);
+void add_version_routes(Router& routes);
+void add_example_routes(Router& routes);
+void add_table_routes(Router& routes);
+void add_publish_routes(Router& routes);
+void add_removal_routes(Router& routes);
+
+// The caller holds the owner's lock for these.
+
+struct Publication {
+    std::string address;  // "owner/name"
+    std::string url;      // relative to the server's root
+    std::vector<std::string> domains;
+};
+
+// Publishes the stored project, at the address it has or else at a free one, and records the address in it.
+// Success outlasts a crash. After a failure (404, 500) visitors see what they saw before.
+Checked<Publication> publish_project(AppState& state, const User& owner, std::string_view site_id);
+
+// Whether visitors can open the project's site on this server, whatever its document says.
+bool is_published(AppState& state, std::string_view site_id);
+
+// Removes the project's published folder and custom domains, but never another project's. The document keeps its
+// `publish`, so unless the caller changes or deletes it, the next start brings the site back.
+Result<void> unpublish_site(AppState& state, std::string_view site_id);
+
+// Call it after storing a document whose tables may differ from those `before`, which is null for a new project.
+// It brings prices, search and stock into line. A failure is logged, since the save stands.
+void update_items_and_stock(AppState& state, std::string_view site_id, const Site* before, const Site& after);
+
+// These take the owners' locks themselves.
+
+// Writes the site at "owner/name" again from its project, as when it becomes the front page or stops being it.
+// An address where nothing is published is no failure.
+Result<void> rewrite_site_at(AppState& state, std::string_view address);
+
+// Writes again each published site whose folder has lost its marker, and logs what it did.
+void restore_missing_sites(AppState& state);
+
+// Puts this program's site script into the pages that an older one published. It ends early when the server stops.
+void refresh_site_scripts(AppState& state);
+
+// Removes the temporary files and folders that a crash left among the sites. Only before the server serves.
+void sweep_unfinished_sites(const AppState& state);
+
+}  // namespace quenro::projects
