@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "gallery/marketing/marketing_site.h"
+#include "gallery/more/more_starters.h"
 #include "gallery/sections/legal_pages.h"
 #include "gallery/starters/cafe.h"
 #include "gallery/starters/event.h"
 #include "gallery/starters/gallery3d.h"
 #include "gallery/starters/house3d.h"
 #include "gallery/starters/jewelry3d.h"
+#include "gallery/starters/news.h"
 #include "gallery/starters/optical.h"
 #include "gallery/starters/portfolio.h"
 #include "gallery/starters/product3d.h"
@@ -22,6 +24,8 @@
 #include "gallery/starters/studio.h"
 #include "gallery/starters/studio3d.h"
 #include "gallery/starters/toys.h"
+#include "gallery/starters/tv.h"
+#include "gallery/starters/video.h"
 #include "gallery/starters/work_pages.h"
 #include "gallery/starters/zh_company.h"
 #include "gallery/starters/zh_restaurant.h"
@@ -45,6 +49,7 @@ constexpr Starter starters[] = {
     {.id = "gallery3d", .build = build_gallery3d_site, .finish = add_gallery3d_pages},
     {.id = "house3d", .build = build_house3d_site, .finish = add_house3d_pages},
     {.id = "jewelry3d", .build = build_jewelry3d_site, .finish = add_jewelry3d_pages, .sells = Sells::Yes},
+    {.id = "news", .build = build_news_site},
     {.id = "optical", .build = build_optical_site, .sells = Sells::Yes},
     {.id = "portfolio", .build = build_portfolio_site, .finish = add_work_pages},
     {.id = "product3d", .build = build_product3d_site, .finish = add_product3d_pages},
@@ -55,6 +60,8 @@ constexpr Starter starters[] = {
     {.id = "studio", .build = build_studio_site, .finish = add_work_pages},
     {.id = "studio3d", .build = build_studio3d_site, .finish = add_work_pages},
     {.id = "toys", .build = build_toys_site, .sells = Sells::Yes},
+    {.id = "tv", .build = build_tv_site},
+    {.id = "video", .build = build_video_site},
     {.id = "zh-company", .build = build_zh_company_site},
     {.id = "zh-restaurant", .build = build_zh_restaurant_site, .finish = add_zh_restaurant_pages},
 };
@@ -63,7 +70,7 @@ constexpr Starter starters[] = {
 
 std::optional<Site> build_starter(std::string_view id) {
     const auto* starter = std::ranges::find(starters, id, &Starter::id);
-    if (starter == std::ranges::end(starters)) return std::nullopt;
+    if (starter == std::ranges::end(starters)) return build_more_starter(id);
 
     Site site = starter->build();
     if (starter->finish != nullptr) starter->finish(site);

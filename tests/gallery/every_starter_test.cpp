@@ -32,18 +32,10 @@ void PrintTo(const Starter& starter, std::ostream* out) {
     *out << starter.key;
 }
 
-// Listed, but without a builder so far.
-constexpr std::string_view unbuilt_keys[] = {
-    "salon",   "fitness", "clinic",      "law",       "charity",     "smarthome",    "electrician",
-    "plumber", "hvac",    "landscaping", "cleaning",  "builder",     "realestate",   "hotel",
-    "courses", "school",  "news",        "tv",        "video",       "photographer", "band",
-    "wedding", "resume",  "zh-training", "zh-beauty", "zh-homestay", "zh-smarthome", "zh-repair",
-};
-
 std::vector<Starter> all_starters() {
     std::vector<Starter> starters = {{.key = "blank", .pages = 1}, {.key = "designer", .pages = 7}};
     for (const TemplateInfo& row : template_list) {
-        if (!is_one_of(row.id, unbuilt_keys)) starters.push_back({.key = row.id, .pages = row.pages});
+        starters.push_back({.key = row.id, .pages = row.pages});
     }
     return starters;
 }

@@ -29,6 +29,15 @@ Item item_from_values(std::string_view collection_id, std::size_t position, std:
     return item;
 }
 
+Collection make_collection(std::string_view id, std::string_view name, std::vector<Field> fields,
+                           std::span<const ItemValues> rows) {
+    Collection collection{.id = std::string(id), .name = std::string(name), .fields = std::move(fields)};
+    for (const ItemValues& values : rows) {
+        collection.items.push_back(item_from_values(id, collection.items.size() + 1, collection.fields, values));
+    }
+    return collection;
+}
+
 Item& add_item(Collection& collection) {
     Item& item = collection.items.emplace_back();
     item["id"] = item_id(collection.id, collection.items.size());

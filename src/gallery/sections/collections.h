@@ -40,6 +40,10 @@ using ItemValues = std::vector<std::string>;
 Item item_from_values(std::string_view collection_id, std::size_t position, std::span<const Field> fields,
                       const ItemValues& values);
 
+// A table of any shape, with one item for each row.
+Collection make_collection(std::string_view id, std::string_view name, std::vector<Field> fields,
+                           std::span<const ItemValues> rows);
+
 // Appends an item that holds only its id.
 Item& add_item(Collection& collection);
 

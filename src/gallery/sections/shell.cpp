@@ -78,4 +78,16 @@ void relabel_links(Site& site, const std::vector<RelabelRow>& rows) {
     }
 }
 
+Site linked_shell(const Theme& theme, ShellSpec shell, const std::vector<Link>& footer_links) {
+    std::vector<RelabelRow> rows;
+    for (const Link& link : footer_links) {
+        shell.footer_links.push_back(link.label);
+        rows.push_back({.match = link.label, .text = link.label, .href = link.href});
+    }
+
+    Site site = site_shell(shell.brand, theme, shell);
+    relabel_links(site, rows);
+    return site;
+}
+
 }  // namespace quenro::gallery

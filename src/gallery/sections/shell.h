@@ -56,4 +56,7 @@ struct RelabelRow {
 // at most once, so one row's `text` may be another's `match`. Links on the pages stay as they are.
 void relabel_links(Site& site, const std::vector<RelabelRow>& rows);
 
+// A `site_shell` named after its brand, whose footer ends with `footer_links` and leads where they do.
+Site linked_shell(const Theme& theme, ShellSpec shell, const std::vector<Link>& footer_links);
+
 }  // namespace quenro::gallery

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gallery/sections/bands.h"
 #include "gallery/sections/cards.h"
@@ -24,18 +25,13 @@ void add_product_details(NodeBuilder product, const ProductPage& content) {
 
 Collection shop_collection(std::string_view id, std::string_view name, std::span<const Field> extra_fields,
                            std::span<const ItemValues> items) {
-    Collection collection{.id = std::string(id), .name = std::string(name)};
-    collection.fields = {
+    std::vector<Field> fields = {
         {.key = "name", .label = "Name", .kind = "text"},        {.key = "price", .label = "Price", .kind = "price"},
         {.key = "was", .label = "Compared at", .kind = "was"},   {.key = "image", .label = "Picture", .kind = "image"},
         {.key = "text", .label = "Description", .kind = "long"},
     };
-    collection.fields.insert(collection.fields.end(), extra_fields.begin(), extra_fields.end());
-
-    for (const ItemValues& values : items) {
-        collection.items.push_back(item_from_values(id, collection.items.size() + 1, collection.fields, values));
-    }
-    return collection;
+    fields.insert(fields.end(), extra_fields.begin(), extra_fields.end());
+    return make_collection(id, name, std::move(fields), items);
 }
 
 void product_card(NodeBuilder parent, const ProductCard& content) {

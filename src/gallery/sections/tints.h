@@ -2,6 +2,10 @@
 
 // The picture colours that several starters share: a dark shape on a pale gradient of the same hue.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "gallery/placeholder_picture.h"
 
 namespace quenro::gallery::tints {
@@ -20,3 +24,16 @@ inline constexpr PictureColors rose{.from = "#fecdd3", .to = "#fda4af", .shape =
 inline constexpr PictureColors violet{.from = "#ddd6fe", .to = "#c4b5fd", .shape = "#5b21b6"};
 
 }  // namespace quenro::gallery::tints
+
+namespace quenro::gallery {
+
+// The six tints that go well side by side, in the order in which a row of pictures takes them.
+enum class Tint : std::uint8_t { Amber, Green, Blue, Pink, Violet, Orange };
+
+// The colours of `tint`, or of the tint that comes `steps` after it, starting over after the last.
+constexpr PictureColors tint_colors(Tint tint, std::size_t steps = 0) {
+    constexpr std::array cycle{tints::amber, tints::green, tints::blue, tints::pink, tints::violet, tints::orange};
+    return cycle.at((static_cast<std::size_t>(tint) + steps) % cycle.size());
+}
+
+}  // namespace quenro::gallery
