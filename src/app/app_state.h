@@ -10,6 +10,7 @@
 #include "base/thread_pool.h"
 #include "db/db.h"
 #include "net/http_client.h"
+#include "net/smtp_client.h"
 
 namespace quenro {
 
@@ -29,6 +30,7 @@ struct AppState {
     RateLimit try_log{std::chrono::hours(1)};
 
     HttpClient http_client;
+    SmtpClient smtp_client;
 
     // Requested when the server stops. Background tasks hand its token to their waits.
     std::stop_source stopping;

@@ -47,6 +47,10 @@ bool owns_project(DesignerDb& db, std::string_view site, int64_t user_id) {
     return !query_rows(db, "SELECT 1 FROM projects WHERE id = ?1 AND user_id = ?2", {site, user_id}).empty();
 }
 
+std::optional<std::string> project_name(DesignerDb& db, std::string_view site) {
+    return query_text(db, "SELECT name FROM projects WHERE id = ?1", {site});
+}
+
 std::optional<std::string> project_body(DesignerDb& db, std::string_view site) {
     return query_text(db, "SELECT body FROM projects WHERE id = ?1", {site});
 }

@@ -18,6 +18,8 @@ DbResult<> delete_site_owner(CoreDb& db, std::string_view site);
 int64_t count_owned_sites(CoreDb& db, int64_t user_id);
 
 bool owns_project(DesignerDb& db, std::string_view site, int64_t user_id);
+// The name in its document, without reading that.
+std::optional<std::string> project_name(DesignerDb& db, std::string_view site);
 std::optional<std::string> project_body(DesignerDb& db, std::string_view site);
 // Oldest save first.
 DbResult<std::vector<std::string>> project_ids(DesignerDb& db, int64_t user_id);

@@ -26,6 +26,10 @@ std::optional<Credentials> user_by_id(CoreDb& db, int64_t id) {
     return read_credentials(query_row(db, "SELECT id, name, admin, hash FROM users WHERE id = ?1", {id}));
 }
 
+std::string user_email(CoreDb& db, int64_t id) {
+    return query_row(db, "SELECT email FROM users WHERE id = ?1", {id})["email"].string_or();
+}
+
 std::vector<User> all_users(CoreDb& db) {
     std::vector<User> users;
     for (const auto& row : query_rows(db, "SELECT id, name, admin FROM users ORDER BY id")) {

@@ -29,6 +29,8 @@ enum class Role { Designer, Admin };
 // Without regard to ASCII letter case.
 std::optional<Credentials> user_by_name(CoreDb& db, std::string_view name);
 std::optional<Credentials> user_by_id(CoreDb& db, int64_t id);
+// Empty when the account has none.
+std::string user_email(CoreDb& db, int64_t id);
 // Oldest first.
 std::vector<User> all_users(CoreDb& db);
 // A failure is told apart, since a server without accounts lets a stranger become its admin.

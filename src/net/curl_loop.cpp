@@ -7,6 +7,7 @@
 
 #include <pthread.h>
 
+#include "base/environment.h"
 #include "base/wakeup.h"
 #include "net/broken_pipes.h"
 
@@ -41,6 +42,8 @@ CurlTransfer::CurlTransfer() : handle_(make_handle(curl_easy_init), curl_easy_cl
     set(CURLOPT_TCP_KEEPALIVE, 1L);
     // Otherwise giving up on a name look-up waits for it, and holds up every other transfer.
     set(CURLOPT_QUICK_EXIT, 1L);
+    // OpenSSL's usual variable, which libcurl doesn't read by itself.
+    if (const auto trusted = environment_text("SSL_CERT_FILE")) set(CURLOPT_CAINFO, *trusted);
 }
 
 void CurlTransfer::set_list(CURLoption option, const std::vector<std::string>& lines) {

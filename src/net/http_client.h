@@ -72,9 +72,6 @@ public:
     // Fails the calls under way and all later ones. Call it while their pools still run.
     void stop();
 
-    // For transfers of other protocols.
-    CurlLoop& loop() { return *loop_; }
-
 private:
     std::unique_ptr<CurlLoop> loop_;
 };

@@ -57,6 +57,7 @@ void end_tasks(AppState& state) {
     state.stopping.request_stop();
     if (tasks_end_within(state, 1s)) return;
     state.http_client.stop();
+    state.smtp_client.stop();
     if (tasks_end_within(state, 5s)) return;
 
     // All that is stored is made to survive a crash, so leaving now loses nothing that was acknowledged.
