@@ -9,6 +9,7 @@
 #include "base/files.h"
 #include "base/heap.h"
 #include "cli/commands.h"
+#include "cli/web_folder.h"
 #include "gallery/starter_site.h"
 #include "render/bundle.h"
 #include "site/parse.h"
@@ -68,10 +69,9 @@ Result<void> write_folder(const Path& folder, const Bundle& bundle) {
 Result<void> run_export(Arguments arguments, Exporter exporter) {
     const auto site = TRY(find_site(arguments[0]));
     const auto out = arguments[1];
-    const Path web_folder = arguments.size() > 2 ? arguments[2] : "web";
 
     std::vector<SiteFile> viewer_files;
-    if (site_has_scene(site)) viewer_files = TRY(read_viewer_files(web_folder));
+    if (site_has_scene(site)) viewer_files = TRY(read_viewer_files(web_folder(arguments, 2)));
 
     auto bundle = TRY(exporter(site, viewer_files));
     return out.ends_with(".zip") ? write_archive(out, std::move(bundle)) : write_folder(out, bundle);

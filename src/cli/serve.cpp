@@ -1,6 +1,7 @@
 #include "app/settings.h"
 #include "base/number.h"
 #include "cli/commands.h"
+#include "cli/web_folder.h"
 #include "serve/server.h"
 
 namespace quenro {
@@ -12,8 +13,7 @@ constexpr uint16_t default_port = 8793;
 
 Result<void> run_serve(Arguments arguments) {
     const auto port = arguments.empty() ? default_port : parse_integer<uint16_t>(arguments[0]).value_or(default_port);
-    const Path web_dir = arguments.size() > 1 ? arguments[1] : "web";
-    return run_server(TRY(read_settings(port, web_dir)));
+    return run_server(TRY(read_settings(port, web_folder(arguments, 1))));
 }
 
 }  // namespace quenro

@@ -1,0 +1,2 @@
+// The same viewer, for pages that load it as a module.
+import "./qel3d-classic.js";
