@@ -74,6 +74,15 @@ void expect_references_exist(const Site& site, const Node& node) {
     if (const auto asset = strip_prefix(node.src, "asset:")) EXPECT_TRUE(site.assets.contains(*asset)) << node.src;
 }
 
+void expect_send_buttons_post(const Page& page) {
+    for (const auto& [id, node] : page.nodes) {
+        if (node.kind != Kind::Button || node.name != "send") continue;
+
+        const std::string& form = page.nodes.at(parent_of(page, id).value()).form;
+        EXPECT_TRUE(!form.empty() && !form.starts_with('@')) << "nothing posts on the page " << page.name;
+    }
+}
+
 // Scripts and styles have double braces too, but never around a bare word.
 std::vector<std::string_view> placeholders_in(std::string_view html) {
     std::vector<std::string_view> names;
@@ -100,6 +109,7 @@ TEST_P(EveryStarter, IsWholeAndExports) {
     EXPECT_TRUE(must(parse_site(write_site_json(*site))) == *site) << "writing and reading changes it";
 
     for (const Node* node : all_nodes(*site)) expect_references_exist(*site, *node);
+    for (const SitePage& page : site->pages) expect_send_buttons_post(page.page);
 
     for (const SiteFile& file : must(export_static_files(*site))) {
         EXPECT_THAT(placeholders_in(file.bytes), testing::IsEmpty()) << file.path;

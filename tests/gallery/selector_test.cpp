@@ -76,6 +76,18 @@ TEST(Selector, AppendsInnerPagesAndPointsTheHeaderAtThem) {
          .paths = "/ /about /contact",
          .nav = "About > /about, Design, Contact > /contact",
          .button = "Pre-order > /contact"},
+        {.id = "smarthome",
+         .paths = "/ /services /service /team /survey /about /questions",
+         .nav = "Home > /, Services > /services, Team > /team, Questions > /questions",
+         .button = "Free home survey > /survey"},
+        {.id = "zh-repair",
+         .paths = "/ /services /team /book /questions",
+         .nav = "首页 > /, 服务 > /services, 师傅 > /team, 常见问题 > /questions",
+         .button = "预约 > /book"},
+        {.id = "news",
+         .paths = "/ /story /latest /video /subscribe /about /contact",
+         .nav = "Home > /, Latest > /latest, Video > /video, About > /about, Contact > /contact",
+         .button = "Subscribe > /subscribe"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.id);

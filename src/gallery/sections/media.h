@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces of starters that publish films, shows and stories.
+// The pieces of pages that list and show items: films, shows, stories, rooms.
 
 #include <string_view>
 

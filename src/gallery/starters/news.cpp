@@ -29,7 +29,7 @@ constexpr Theme theme{
     .primary = "#c81e1e",
     .on_primary = "#ffffff",
     .soft = "#fdecec",
-    .font = "Source Serif 4",
+    .font = "'Source Serif 4', serif",  // CSS takes a name with a number in it only in quotes
 };
 
 constexpr Link latest_link{.label = "Latest", .href = "/latest"};

@@ -1,7 +1,27 @@
+#include <string_view>
+
 #include "gallery/more/businesses.h"
+#include "gallery/sections/shell.h"
 #include "gallery/sections/tints.h"
 
 namespace quenro::gallery::businesses {
+namespace {
+
+constexpr Theme midnight_theme(std::string_view font) {
+    return {
+        .bg = "#0b1220",
+        .surface = "#121b2e",
+        .ink = "#eef2f8",
+        .muted = "#93a1b8",
+        .line = "#22304a",
+        .primary = "#38bdf8",
+        .on_primary = "#04121c",
+        .soft = "#10263a",
+        .font = font,
+    };
+}
+
+}  // namespace
 
 const MoreSiteSpec builder{
     .brand = "Solid Build",
@@ -102,15 +122,7 @@ const MoreSiteSpec builder{
 const MoreSiteSpec smarthome{
     .brand = "Brightwire Smart Homes",
     .logo_mark = "◈",
-    .theme = {.bg = "#0b1220",
-              .surface = "#121b2e",
-              .ink = "#eef2f8",
-              .muted = "#93a1b8",
-              .line = "#22304a",
-              .primary = "#38bdf8",
-              .on_primary = "#04121c",
-              .soft = "#10263a",
-              .font = "Inter"},
+    .theme = midnight_theme("Inter"),
     .nav = {{.label = "Home", .href = "/"},
             {.label = "Services", .href = "/services"},
             {.label = "Team", .href = "/team"},
@@ -250,15 +262,7 @@ const MoreSiteSpec smarthome{
 const MoreSiteSpec zh_smarthome{
     .brand = "智联家居",
     .logo_mark = "◈",
-    .theme = {.bg = "#0b1220",
-              .surface = "#121b2e",
-              .ink = "#eef2f8",
-              .muted = "#93a1b8",
-              .line = "#22304a",
-              .primary = "#38bdf8",
-              .on_primary = "#04121c",
-              .soft = "#10263a",
-              .font = "Noto Sans SC"},
+    .theme = midnight_theme("Noto Sans SC"),
     .nav = {{.label = "首页", .href = "/"},
             {.label = "服务", .href = "/services"},
             {.label = "团队", .href = "/team"},

@@ -1,20 +1,32 @@
+#include <string_view>
+
 #include "gallery/more/businesses.h"
+#include "gallery/sections/shell.h"
 #include "gallery/sections/tints.h"
 
 namespace quenro::gallery::businesses {
+namespace {
+
+constexpr Theme sand_theme(std::string_view font) {
+    return {
+        .bg = "#fffdf8",
+        .surface = "#f6f1e7",
+        .ink = "#2b2620",
+        .muted = "#6e655a",
+        .line = "#e8dfcf",
+        .primary = "#b45309",
+        .on_primary = "#ffffff",
+        .soft = "#fbf0dc",
+        .font = font,
+    };
+}
+
+}  // namespace
 
 const MoreSiteSpec hotel{
     .brand = "Seaside Inn",
     .logo_mark = "☼",
-    .theme = {.bg = "#fffdf8",
-              .surface = "#f6f1e7",
-              .ink = "#2b2620",
-              .muted = "#6e655a",
-              .line = "#e8dfcf",
-              .primary = "#b45309",
-              .on_primary = "#ffffff",
-              .soft = "#fbf0dc",
-              .font = "Fraunces"},
+    .theme = sand_theme("Fraunces"),
     .nav = {{.label = "Home", .href = "/"},
             {.label = "Rooms", .href = "/rooms"},
             {.label = "About", .href = "/about"},
@@ -117,15 +129,7 @@ const MoreSiteSpec hotel{
 const MoreSiteSpec zh_homestay{
     .brand = "海边小筑",
     .logo_mark = "☼",
-    .theme = {.bg = "#fffdf8",
-              .surface = "#f6f1e7",
-              .ink = "#2b2620",
-              .muted = "#6e655a",
-              .line = "#e8dfcf",
-              .primary = "#b45309",
-              .on_primary = "#ffffff",
-              .soft = "#fbf0dc",
-              .font = "Noto Serif SC"},
+    .theme = sand_theme("Noto Serif SC"),
     .nav = {{.label = "首页", .href = "/"},
             {.label = "房型", .href = "/rooms"},
             {.label = "关于", .href = "/about"},
