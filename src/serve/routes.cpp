@@ -3,6 +3,7 @@
 #include "app/router.h"
 #include "features/accounts/accounts.h"
 #include "features/hosting/hosting.h"
+#include "features/projects/projects.h"
 #include "features/shop/shop.h"
 
 namespace quenro {
@@ -14,6 +15,13 @@ RouteTable build_routes(AppState& state) {
     hosting::add_status_routes(routes);
 
     accounts::add_sign_in_routes(routes);
+
+    projects::add_store_routes(routes);
+    projects::add_version_routes(routes);
+    projects::add_example_routes(routes);
+    projects::add_table_routes(routes);
+    projects::add_publish_routes(routes);
+    projects::add_removal_routes(routes);
 
     shop::add_stock_routes(routes);
 

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include "base/log.h"
+#include "features/projects/projects.h"
 #include "net/http_server.h"
+#include "serve/background.h"
 #include "serve/first_account.h"
 #include "serve/front_door.h"
 #include "serve/routes.h"
@@ -76,11 +78,15 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     TRY(in_context("couldn't open the database", state.core_db.check_open()));
     TRY(in_context("couldn't make the admin account", prepare_admin_account(state)));
 
+    projects::sweep_unfinished_sites(state);
+    projects::restore_missing_sites(state);
+
     const FrontDoor door(state, build_routes(state));
     const auto server = TRY(in_context(
         "couldn't listen on " + state.settings.listen,
         HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); })));
     print_banner(state.settings);
+    start_background_tasks(state);
     if (on_ready) on_ready(state);
 
     wait_for_stop_signal();

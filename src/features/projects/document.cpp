@@ -1,0 +1,28 @@
+#include "features/projects/document.h"
+
+#include <utility>
+
+#include "app/sites.h"
+#include "base/text.h"
+#include "site/parse.h"
+#include "site/site_json.h"
+
+namespace quenro::projects {
+
+Checked<Site> read_sent_site(std::string_view body) {
+    return or_reply(400, is_utf8(body) ? parse_site(body) : parse_site(lossy_utf8(body)), "not an Quenro project: ");
+}
+
+Checked<Site> require_site(AppState& state, std::string_view site_id) {
+    auto site = load_site(state, site_id);
+    if (!site) return error_reply(404, "no such project");
+    return std::move(*site);
+}
+
+Result<bool> store_site(AppState& state, const User& owner, std::string_view site_id, const Site& site) {
+    const auto body = write_site_json(site);
+    return store_project(
+        state, {.site = site_id, .owner_id = owner.id, .saver_id = owner.id, .name = site.name, .body = body});
+}
+
+}  // namespace quenro::projects

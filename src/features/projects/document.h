@@ -1,0 +1,26 @@
+#pragma once
+
+// The steps that the routes share on their way to and from a stored document.
+
+#include <string_view>
+
+#include "app/app_state.h"
+#include "app/reply.h"
+#include "db/users.h"
+#include "site/site.h"
+
+namespace quenro::projects {
+
+// How the names of the pictures in data tables begin. Only the tables' own routes change those.
+inline constexpr std::string_view item_picture_prefix = "item-";
+
+// A request's body as a site, or 400.
+Checked<Site> read_sent_site(std::string_view body);
+
+// The stored document, or 404.
+Checked<Site> require_site(AppState& state, std::string_view site_id);
+
+// Tells whether a version was added. The caller holds the owner's lock.
+Result<bool> store_site(AppState& state, const User& owner, std::string_view site_id, const Site& site);
+
+}  // namespace quenro::projects

@@ -1,0 +1,61 @@
+#include "db/items.h"
+
+#include <string>
+#include <vector>
+
+#include "app/names.h"
+#include "app/sites.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "features/projects/projects.h"
+#include "features/shop/stock.h"
+#include "json/writer.h"
+#include "site/assets.h"
+
+namespace quenro::projects {
+namespace {
+
+std::string_view item_name(const Item& item) {
+    for (const auto* key : {"name", "title"}) {
+        if (const auto name = text_at(item, key); !name.empty()) return name;
+    }
+    return text_at(item, "id");
+}
+
+// What a visitor can read of the item: neither its id nor the addresses of its pictures and links.
+std::string searchable_text(const Item& item) {
+    std::vector<std::string_view> values;
+    for (const auto& [key, value] : item) {
+        const bool is_address = value.starts_with(asset_scheme) || value.starts_with("data:") || is_web_address(value);
+        if (key != "id" && !is_address) values.push_back(value);
+    }
+    return join(values, " ");
+}
+
+DbResult<> reindex_items(DesignerDb& db, std::string_view site_id, const Site& site) {
+    std::vector<IndexedItem> rows;
+    for (const auto& table : site.collections) {
+        const auto* price = field_of_kind(table.fields, "price");
+        for (const auto& item : table.items) {
+            rows.push_back({.collection = table.id,
+                            .id = text_at(item, "id"),
+                            .name = item_name(item),
+                            .cents = price != nullptr ? price_to_cents(text_at(item, price->key)) : std::nullopt,
+                            .currency = site_currency(site),
+                            .data = json::write(item),
+                            .searchable_text = searchable_text(item)});
+        }
+    }
+    return replace_items(db, site_id, rows);
+}
+
+}  // namespace
+
+void update_items_and_stock(AppState& state, std::string_view site_id, const Site* before, const Site& after) {
+    if (const auto indexed = reindex_items(*site_db(state, site_id), site_id, after); !indexed) {
+        log_failure("couldn't index the items of {}: {}", site_id, indexed.error().message);
+    }
+    shop::sync_stock(state, site_id, before, after);
+}
+
+}  // namespace quenro::projects

@@ -1,0 +1,119 @@
+#include <string>
+#include <utility>
+
+#include "app/access.h"
+#include "app/names.h"
+#include "app/request_body.h"
+#include "app/sites.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "db/domains.h"
+#include "features/projects/address.h"
+#include "features/projects/document.h"
+#include "features/projects/projects.h"
+#include "features/projects/removal.h"
+#include "features/projects/site_folder.h"
+#include "json/reader.h"
+
+namespace quenro::projects {
+namespace {
+
+// The cause may name a path of the server's, so it goes to the log alone.
+Result<void> write_site_or_log(AppState& state, std::string_view site_id, Site site, std::string_view address) {
+    const auto written = write_site(state, site_id, std::move(site), address);
+    if (written) return {};
+    log_failure("couldn't write {}: {}", address, written.error().message);
+    return fail("couldn't write the site");
+}
+
+Response publication_reply(const Publication& published) {
+    return json_reply(
+        json::Object{{"domains", published.domains}, {"name", published.address}, {"url", published.url}});
+}
+
+// The body names a project, or is a whole document, whose forms address ends in the project's id.
+Checked<std::string> project_to_publish(std::string_view body) {
+    if (const auto sent = json::parse(lossy_utf8(body)); sent && (*sent)["project"].is_string()) {
+        return (*sent)["project"].string_or();
+    }
+    const auto site = TRY(read_sent_site(body));
+    return std::string(last_part(site.forms_url));
+}
+
+Reply post_publish(AppState& state, const Request& request) {
+    const auto user = current_user(state, request.headers);
+    if (!user) return error_reply(401, "Sign in to publish.");
+    const auto id = TRY(project_to_publish(request.body));
+
+    const auto lock = state.designers.lock(user->name);
+    if (!valid_id(id) || !owns_project(*site_db(state, id), id, user->id)) {
+        return error_reply(403, "Save the project first (it publishes under its own name).");
+    }
+    return publication_reply(TRY(publish_project(state, *user, id)));
+}
+
+Reply post_project_address(AppState& state, const Request& request) {
+    const auto body = TRY(json_body(request));
+    const auto& id = request.path_text("id");
+    const auto user = TRY(require_site_editor(state, request.headers, id));
+
+    const auto name = to_lower(trim(body["slug"].string_or()));
+    if (!valid_id(name) || is_reserved_name(name)) {
+        return error_reply(400,
+                           "Small letters, digits and dashes, please (it becomes part of the address; "
+                           R"("app", "index", "images" and "qel3d" are taken).)");
+    }
+
+    const auto lock = state.designers.lock(user.name);
+    auto site = TRY(require_site(state, id));
+    TRY(take_off_line(state, id));
+
+    const auto old_address = std::exchange(site.publish, name);
+    TRY(saved(store_site(state, user, id, site)));
+    if (old_address.empty()) return ok_reply();
+    return publication_reply(TRY(publish_project(state, user, id)));
+}
+
+}  // namespace
+
+Checked<Publication> publish_project(AppState& state, const User& owner, std::string_view site_id) {
+    auto site = load_site(state, site_id);
+    if (!site) return error_reply(404, "Save the project first.");
+
+    const auto address = choose_address(state, owner.name, site_id, *site);
+    const bool was_there = is_published_at(state, site_id, address);
+    TRY(write_site_or_log(state, site_id, *site, address));
+
+    if (std::exchange(site->publish, address) != address) {
+        const auto stored = store_site(state, owner, site_id, *site);
+        // The designer is told that it failed, so it mustn't stay on line unknown to the project.
+        if (!stored && !was_there) TRY(remove_site_folder(state, address));
+        TRY(saved(stored));
+    }
+    return Publication{
+        .address = address, .url = "sites/" + address + "/", .domains = site_domains(state.core_db, address)};
+}
+
+bool is_published(AppState& state, std::string_view site_id) {
+    const auto owner = site_owner(state, site_id);
+    return owner && !marked_addresses(state, owner->name, site_id).empty();
+}
+
+Result<void> rewrite_site_at(AppState& state, std::string_view address) {
+    const auto site_id = read_site_marker(state, address);
+    const auto owner = site_id ? site_owner(state, *site_id) : std::nullopt;
+    if (!site_id || !owner) return {};
+
+    const auto lock = state.designers.lock(owner->name);
+    auto site = load_site(state, *site_id);
+    // It may have moved or gone while this waited.
+    if (!site || !is_published_at(state, *site_id, address)) return {};
+    return write_site_or_log(state, *site_id, std::move(*site), address);
+}
+
+void add_publish_routes(Router& routes) {
+    routes.slow().post("/api/publish", post_publish);
+    routes.slow().post("/api/projects/{id}/address", post_project_address);
+}
+
+}  // namespace quenro::projects

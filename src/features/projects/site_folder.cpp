@@ -1,0 +1,94 @@
+#include "features/projects/site_folder.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/data_folder.h"
+#include "app/sitemap.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "db/settings.h"
+#include "features/projects/sites_index.h"
+#include "render/bundle.h"
+#include "site/endpoints.h"
+
+namespace quenro::projects {
+namespace {
+
+constexpr std::string_view viewer_script = "qel3d-classic.js";
+
+Result<Path> folder_of(const AppState& state, std::string_view address) {
+    auto folder = site_dir(state, address);
+    if (!folder) return fail("that is no site address");
+    return std::move(*folder);
+}
+
+// The server's address as visitors know it. Only the document says what that is.
+std::string_view public_base(const Site& site) {
+    return std::string_view(site.forms_url).substr(0, site.forms_url.find(form_route));
+}
+
+// A front end may come without the 3D viewer. The rest of the site still works then.
+std::vector<SiteFile> viewer_files(const AppState& state, const Site& site) {
+    if (!site_has_scene(site)) return {};
+    auto script = read_file(state.settings.web_dir / "qel3d" / viewer_script);
+    if (!script) {
+        log_failure("couldn't copy the 3D viewer to {}: {}", site.publish, script.error().message);
+        return {};
+    }
+    return {{.path = std::string(viewer_script), .bytes = std::move(*script)}};
+}
+
+Result<void> fill_folder(const AppState& state, const Path& folder, std::string_view site_id, const Site& site) {
+    const auto bundle = TRY(static_site_bundle(site, viewer_files(state, site)));
+    for (const auto& file : bundle.files) {
+        if (const auto path = join_inside(folder, file.path)) TRY(in_context(file.path, write_file(*path, file.bytes)));
+    }
+
+    const auto public_url = fmt::format("{}/sites/{}/", public_base(site), site.publish);
+    TRY(write_file(folder / "sitemap.xml", site_sitemap(folder, public_url)));
+    TRY(write_file(folder / "robots.txt", site_robots(public_url)));
+    return write_file(folder / site_marker_name, site_id);
+}
+
+// Follows the rename that put a site's folder in place or took it away.
+Result<void> finish_change(const Path& site_folder, std::string_view address) {
+    if (const auto parts = split_first(address, "/")) write_sites_index(site_folder.parent_path(), parts->before);
+    return sync_path(site_folder.parent_path());
+}
+
+}  // namespace
+
+bool is_published_at(const AppState& state, std::string_view site_id, std::string_view address) {
+    const auto folder = site_dir(state, address);
+    return folder && read_file(*folder / site_marker_name).value_or("") == site_id;
+}
+
+Result<void> write_site(AppState& state, std::string_view site_id, Site site, std::string_view address) {
+    site.publish = address;
+    if (get_setting(state.core_db, "home") == address && site.forms_url.contains(form_route)) {
+        site.home_url = fmt::format("{}/", public_base(site));
+    }
+
+    const auto live = TRY(folder_of(state, address));
+    const auto staged = TRY(TemporaryFolder::make_in(live.parent_path()));
+    TRY(fill_folder(state, staged.path(), site_id, site));
+
+    // Otherwise a power cut could leave a marker beside empty pages, which no start would repair.
+    TRY(sync_tree(staged.path()));
+    TRY(replace_folder(staged.path(), live));
+    return finish_change(live, address);
+}
+
+Result<void> remove_site_folder(const AppState& state, std::string_view address) {
+    const auto live = TRY(folder_of(state, address));
+    const auto bin = TRY(TemporaryFolder::make_in(live.parent_path()));
+    TRY(rename_path(live, bin.path() / live.filename()));
+    return finish_change(live, address);
+}
+
+}  // namespace quenro::projects

@@ -1,0 +1,22 @@
+#pragma once
+
+// A published site on disk. It appears, changes and goes by one rename, which is synced before success is reported.
+// `address` is "owner/name", or a name alone. The caller holds the owner's lock.
+
+#include <string_view>
+
+#include "app/app_state.h"
+#include "base/result.h"
+#include "site/site.h"
+
+namespace quenro::projects {
+
+// Whether the marker in the address's folder names this project.
+bool is_published_at(const AppState& state, std::string_view site_id, std::string_view address);
+
+// Renders the site into the address's folder, in place of all it held. A failure leaves the old site there.
+Result<void> write_site(AppState& state, std::string_view site_id, Site site, std::string_view address);
+
+Result<void> remove_site_folder(const AppState& state, std::string_view address);
+
+}  // namespace quenro::projects

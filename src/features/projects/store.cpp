@@ -1,0 +1,124 @@
+#include <optional>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/access.h"
+#include "app/data_folder.h"
+#include "app/names.h"
+#include "app/server_config.h"
+#include "app/sites.h"
+#include "features/projects/document.h"
+#include "features/projects/projects.h"
+#include "features/projects/summary.h"
+#include "site/parse.h"
+#include "site/site_json.h"
+
+namespace quenro::projects {
+namespace {
+
+constexpr int64_t megabyte = 1 << 20;
+
+bool is_live(const AppState& state, std::string_view address) {
+    const auto folder = site_dir(state, address);
+    return address.contains('/') && folder && is_file(*folder / "index.html");
+}
+
+Reply get_projects(AppState& state, const Request& request) {
+    const auto user = current_user(state, request.headers);
+    if (!user) return error_reply(401, "Sign in to see your projects.");
+
+    const auto db = designer_db(state, user->name);
+    auto projects = TRY(or_reply(500, list_projects(*db, user->id), "couldn't read your projects: "));
+    for (auto& project : projects) {
+        auto summary = load_summary(*db, project["id"].string_or());
+        project.set("pages", summary.pages);
+        project.set("publish", summary.publish);
+        project.set("live", is_live(state, summary.publish));
+        project.set("share", std::move(summary.share));
+        project.set("shop", summary.has_shop);
+    }
+
+    const auto unless_admin = [&](int64_t limit) { return user->admin ? json::Value() : json::Value(limit); };
+    return json_reply(json::Object{{"projects", std::move(projects)},
+                                   {"count", count_owned_sites(state.core_db, user->id)},
+                                   {"max", unless_admin(max_projects_for(state, user->id))},
+                                   {"bytes", other_projects_bytes(*db, user->id, "")},
+                                   {"quota", unless_admin(state.settings.user_bytes)}});
+}
+
+Reply get_project(AppState& state, const Request& request) {
+    const auto& id = request.path_text("id");
+    TRY(require_site_editor(state, request.headers, id));
+
+    auto body = project_body(*site_db(state, id), id);
+    if (!body) return error_reply(404, "no such project");
+    return content_response(200, "application/json", std::move(*body));
+}
+
+// The id is the user's already, or it is free and the user may have one more.
+Checked<> check_may_save(AppState& state, const User& user, std::string_view id) {
+    if (const auto owner = site_owner(state, id)) {
+        if (owner->id != user.id) return error_reply(403, "That project isn't yours.");
+        return {};
+    }
+
+    const auto count = count_owned_sites(state.core_db, user.id);
+    if (user.admin || count < max_projects_for(state, user.id)) return {};
+    return error_reply(
+        403, fmt::format("You have {} projects, the most an account has here; delete one to keep another.", count));
+}
+
+Checked<> check_storage(AppState& state, const User& user, std::string_view id, std::string_view body) {
+    const auto total = other_projects_bytes(*designer_db(state, user.name), user.id, id) + std::ssize(body);
+    if (user.admin || total <= state.settings.user_bytes) return {};
+    return error_reply(413,
+                       fmt::format("Not saved: your sites would take {} MB, more than the {} MB an account has here. "
+                                   "Use smaller pictures, or delete a site you don't need.",
+                                   total / megabyte, state.settings.user_bytes / megabyte));
+}
+
+// The tables and the address have routes of their own, so the editor's copy of them may be out of date.
+void keep_stored_parts(const Site& stored, Site& sent) {
+    sent.collections = stored.collections;
+    sent.currency = stored.currency;
+    if (!stored.publish.empty()) sent.publish = stored.publish;
+    for (const auto& [name, picture] : stored.assets) {
+        if (name.starts_with(item_picture_prefix)) sent.assets[name] = picture;
+    }
+}
+
+Reply put_project(AppState& state, const Request& request) {
+    const auto user = current_user(state, request.headers);
+    if (!user) return error_reply(401, "Sign in to save projects.");
+    const auto& id = request.path_text("id");
+    if (!valid_id(id)) return error_reply(400, "a project id of letters and digits");
+
+    const auto lock = state.designers.lock(user->name);
+    // The account may have been removed while this waited.
+    TRY(require_user(state, request.headers));
+    TRY(check_may_save(state, *user, id));
+
+    auto site = TRY(read_sent_site(request.body));
+    const auto stored = load_site(state, id);
+    if (stored) keep_stored_parts(*stored, site);
+    TRY(or_reply(413, check_site_limits(site), "Not saved: "));
+
+    const auto body = write_site_json(site);
+    TRY(check_storage(state, *user, id, body));
+    const bool added_version = TRY(saved(store_project(
+        state, {.site = id, .owner_id = user->id, .saver_id = user->id, .name = site.name, .body = body})));
+
+    if (added_version) update_items_and_stock(state, id, stored ? &*stored : nullptr, site);
+    return json_reply(json::Object{{"ok", true}, {"version", added_version}});
+}
+
+}  // namespace
+
+void add_store_routes(Router& routes) {
+    routes.slow().get("/api/projects", get_projects);
+    routes.slow().get("/api/projects/{id}", get_project);
+    routes.slow().put("/api/projects/{id}", put_project);
+}
+
+}  // namespace quenro::projects

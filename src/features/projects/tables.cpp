@@ -1,0 +1,111 @@
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "app/access.h"
+#include "app/request_body.h"
+#include "base/text.h"
+#include "features/projects/document.h"
+#include "features/projects/projects.h"
+#include "features/shop/stock.h"
+#include "model/model_json.h"
+#include "site/assets.h"
+#include "site/parse.h"
+#include "site/repair.h"
+
+namespace quenro::projects {
+namespace {
+
+constexpr size_t currency_letters = 3;
+constexpr size_t longest_picture_name = 64;
+
+// The tables with their live stock counts, and the currency.
+json::Value tables_of(AppState& state, std::string_view id, const Site& site) {
+    auto collections = site.collections;
+    shop::stock_map(state, id, collections);
+
+    json::Array tables;
+    for (const auto& collection : collections) tables.push_back(collection_to_value(collection));
+    return json::Object{{"collections", std::move(tables)}, {"currency", site_currency(site)}};
+}
+
+json::Object item_pictures(const Site& site) {
+    json::Object pictures;
+    for (const auto& [name, picture] : site.assets) {
+        if (name.starts_with(item_picture_prefix)) pictures.set(name, picture);
+    }
+    return pictures;
+}
+
+Reply get_project_tables(AppState& state, const Request& request) {
+    const auto& id = request.path_text("id");
+    TRY(require_site_editor(state, request.headers, id));
+    const auto site = TRY(require_site(state, id));
+
+    auto answer = tables_of(state, id, site);
+    answer.set("assets", item_pictures(site));
+    return json_reply(answer);
+}
+
+std::string currency_code(std::string_view typed) {
+    return filter_chars(to_upper(typed), is_ascii_upper).substr(0, currency_letters);
+}
+
+bool is_item_picture_name(std::string_view name) {
+    return name.starts_with(item_picture_prefix) && name.size() <= longest_picture_name &&
+           std::ranges::all_of(name, [](char c) { return is_ascii_alphanumeric(c) || c == '-' || c == '.'; });
+}
+
+void add_item_pictures(Site& site, const json::Object& sent) {
+    for (const auto& [name, value] : sent) {
+        const auto picture = value.as_string().value_or("");
+        if (is_item_picture_name(name) && picture.starts_with("data:image/")) site.assets[name] = picture;
+    }
+}
+
+void drop_unused_item_pictures(Site& site) {
+    std::set<std::string_view> used;
+    for (const auto& table : site.collections) {
+        for (const auto& item : table.items) {
+            for (const auto& [key, value] : item) used.insert(asset_name(value).value_or(""));
+        }
+    }
+    std::erase_if(site.assets, [&](const auto& asset) {
+        return asset.first.starts_with(item_picture_prefix) && !used.contains(asset.first);
+    });
+}
+
+Result<Site> with_sent_tables(Site site, const json::Value& sent) {
+    site.collections = TRY(parse_tables(sent["collections"]));
+    if (const auto currency = sent["currency"].as_string()) site.currency = currency_code(*currency);
+    add_item_pictures(site, sent["assets"].members());
+    drop_unused_item_pictures(site);
+
+    repair_site(site);
+    TRY(check_site_limits(site));
+    return site;
+}
+
+Reply put_project_tables(AppState& state, const Request& request) {
+    const auto body = TRY(json_body(request));
+    const auto& id = request.path_text("id");
+    const auto user = TRY(require_site_editor(state, request.headers, id));
+
+    const auto lock = state.designers.lock(user.name);
+    const auto before = TRY(require_site(state, id));
+    const auto after = TRY(or_reply(400, with_sent_tables(before, body), "not tables: "));
+    TRY(store_site(state, user, id, after));
+
+    update_items_and_stock(state, id, &before, after);
+    return json_reply(tables_of(state, id, after));
+}
+
+}  // namespace
+
+void add_table_routes(Router& routes) {
+    routes.slow().get("/api/projects/{id}/tables", get_project_tables);
+    routes.slow().put("/api/projects/{id}/tables", put_project_tables);
+}
+
+}  // namespace quenro::projects

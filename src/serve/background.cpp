@@ -1,0 +1,20 @@
+#include "serve/background.h"
+
+#include "base/task.h"
+#include "features/projects/projects.h"
+
+namespace quenro {
+namespace {
+
+Task<> refresh_site_scripts_once(AppState& state) {
+    projects::refresh_site_scripts(state);
+    co_return;
+}
+
+}  // namespace
+
+void start_background_tasks(AppState& state) {
+    spawn(state.slow_work, refresh_site_scripts_once(state));
+}
+
+}  // namespace quenro

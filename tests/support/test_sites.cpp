@@ -1,0 +1,32 @@
+#include "support/test_sites.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace quenro {
+
+json::Value small_site(std::string_view name, std::string_view text, const json::Object& more) {
+    using json::Array;
+    using json::Object;
+
+    const Object nodes{{"p1_1", Object{{"id", "p1_1"}, {"kind", "box"}, {"children", Array{"p1_2"}}}},
+                       {"p1_2", Object{{"id", "p1_2"}, {"kind", "text"}, {"text", text}}}};
+    const Object page{{"root", "p1_1"}, {"nodes", nodes}, {"next", 3}, {"prefix", "p1_"}};
+
+    Object site{{"name", name}, {"pages", Array{Object{{"title", "Home"}, {"path", "/"}, {"page", page}}}}};
+    for (const auto& [key, value] : more) site.set(key, value);
+    return site;
+}
+
+void save_site(const TestServer& server, const Account& owner, std::string_view id, json::Value site) {
+    if (site["forms_url"].string_or().empty()) site.set("forms_url", fmt::format("{}/api/form/{}", server.url(), id));
+    server.call(owner, put(fmt::format("/api/projects/{}", id), site));
+}
+
+std::string publish_site(const TestServer& server, const Account& owner, std::string_view id, json::Value site) {
+    save_site(server, owner, id, std::move(site));
+    return server.call(owner, post("/api/publish", json::Object{{"project", id}}))["name"].string_or();
+}
+
+}  // namespace quenro

@@ -1,0 +1,26 @@
+#pragma once
+
+// Projects for the tests of the real server.
+//
+//     const auto address = publish_site(server, anna, "menu", small_site("Menu"));  // "anna/menu"
+
+#include <string>
+#include <string_view>
+
+#include "json/value.h"
+#include "support/test_server.h"
+
+namespace quenro {
+
+// A document with one page that shows `text`. The members of `more` are added to it, or replace its own.
+json::Value small_site(std::string_view name, std::string_view text = "Hello", const json::Object& more = {});
+
+// Saves as the editor does, giving a document without a `forms_url` the one of this server.
+void save_site(const TestServer& server, const Account& owner, std::string_view id,
+               json::Value site = small_site("Menu"));
+
+// Saves and publishes, and gives the site's address.
+std::string publish_site(const TestServer& server, const Account& owner, std::string_view id,
+                         json::Value site = small_site("Menu"));
+
+}  // namespace quenro
