@@ -5,6 +5,7 @@
 #include <stop_token>
 
 #include "app/designers.h"
+#include "app/domain_map.h"
 #include "app/rate_limit.h"
 #include "app/settings.h"
 #include "base/thread_pool.h"
@@ -25,9 +26,12 @@ struct AppState {
     // Stands for the database of a site that nobody owns: reads find nothing and writes fail.
     const std::shared_ptr<DesignerDb> no_owner_db;
     Designers designers;
+    DomainMap domains;
 
     // Tries at passwords, codes and mails, by their kind and the client's address.
     RateLimit try_log{std::chrono::hours(1)};
+    // Notes on the walls of all sites, by the client's address.
+    RateLimit note_times{std::chrono::seconds(30)};
 
     HttpClient http_client;
     SmtpClient smtp_client;

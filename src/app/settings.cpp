@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/number.h"
 #include "base/text.h"
+#include "net/url.h"
 
 namespace quenro {
 namespace {
@@ -60,6 +61,7 @@ Result<Settings> read_settings(uint16_t port, Path web_dir) {
     if (!accounts_off && admin_password.empty()) return fail("the file that QUENRO_PASSWORD_FILE names is empty");
 
     const auto listen = trimmed_text_of("QUENRO_LISTEN", fmt::format("127.0.0.1:{}", port));
+    const auto public_url = base_url_of("QUENRO_PUBLIC_URL", "http://" + listen);
     return Settings{
         .data_dir = std::filesystem::absolute(text_of("QUENRO_DATA", "data")),
         .web_dir = std::move(web_dir),
@@ -71,7 +73,8 @@ Result<Settings> read_settings(uint16_t port, Path web_dir) {
         .max_projects = count_of("QUENRO_MAX_PROJECTS", default_max_projects),
         .user_bytes = count_of("QUENRO_USER_MB", default_user_mebibytes) * mebibyte,
         .given_public_url = text_of("QUENRO_PUBLIC_URL"),
-        .public_url = base_url_of("QUENRO_PUBLIC_URL", "http://" + listen),
+        .public_url = public_url,
+        .public_host = parse_url(public_url).value_or(Url{}).host,
         .subdomain_base = ascii_lower(trimmed_text_of("QUENRO_SUBDOMAINS")),
         .dns_advice = text_of("QUENRO_DNS"),
         .smtp_url = trimmed_text_of("QUENRO_SMTP"),

@@ -40,6 +40,7 @@ struct Settings {
 
     std::string given_public_url;  // as QUENRO_PUBLIC_URL has it
     std::string public_url;        // without a last "/"; by default the listen address
+    std::string public_host;       // the host of `public_url`
     std::string subdomain_base;    // in lower case
     std::string dns_advice;
 

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "app/hosts.h"
 #include "base/log.h"
 #include "features/projects/projects.h"
 #include "net/http_server.h"
@@ -77,6 +78,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     AppState state(std::move(settings));
     TRY(in_context("couldn't open the database", state.core_db.check_open()));
     TRY(in_context("couldn't make the admin account", prepare_admin_account(state)));
+    load_domains(state);
 
     projects::sweep_unfinished_sites(state);
     projects::restore_missing_sites(state);

@@ -1,0 +1,30 @@
+#pragma once
+
+// A designer's `entries`, the forms that visitors sent, and the inbox that counts them with the new orders.
+
+#include <cstdint>
+#include <string_view>
+
+#include "db/db.h"
+
+namespace quenro {
+
+struct NewEntry {
+    std::string_view site;
+    std::string_view form;
+    std::string_view page;    // the address it was sent from
+    std::string_view fields;  // JSON: [[name, value], ...]
+};
+
+DbResult<> insert_entry(DesignerDb& db, const NewEntry& entry);
+// The newest 2000, newest first: `id`, `form`, `time`, `page`, `fields` as JSON text, and `seen`.
+json::Array list_entries(DesignerDb& db, std::string_view site);
+DbResult<> delete_entry(DesignerDb& db, std::string_view site, int64_t id);
+
+// For each of the account's projects: `id`, `name`, and how many `entries` and `orders` are unseen.
+json::Array unseen_counts(DesignerDb& db, int64_t user_id);
+
+enum class Inbox { Entries, Orders };
+DbResult<> mark_seen(DesignerDb& db, Inbox inbox, std::string_view site);
+
+}  // namespace quenro
