@@ -1,0 +1,160 @@
+#include <atomic>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "db/settings.h"
+#include "publishing_fixture.h"
+
+namespace quenro {
+namespace {
+
+using json::Array;
+using json::Object;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+json::Value site_with_picture(std::string_view text, const std::string& name) {
+    return small_site("Menu", text, {{"share", "asset:" + name}, {"assets", Object{{name, "data:image/png,a picture"}}}});
+}
+
+class Publishing : public PublishingFixture {};
+
+TEST_F(Publishing, TakesASavedProjectOfTheCallersOwn) {
+    save_site(server, anna, "p");
+    add_domain("menu.example", "anna/menu");
+    const auto document = server.call(anna, get("/api/projects/p"));
+    const std::string unsaved = "Save the project first (it publishes under its own name).";
+
+    server.expect({
+        {.name = "signed out", .request = publish("p"), .status = 401, .error = "Sign in to publish."},
+        {.name = "another's", .as = server.admin(), .request = publish("p"), .status = 403, .error = unsaved},
+        {.name = "unknown", .as = anna, .request = publish("../p"), .status = 403, .error = unsaved},
+        {.name = "no document", .as = anna, .request = post("/api/publish", 5), .status = 400, .contains = "not an Quenro project: "},
+        {.name = "by its document", .as = anna, .request = post("/api/publish", document),
+         .has = Object{{"name", "anna/menu"}, {"url", "sites/anna/menu/"}, {"domains", Array{"menu.example"}}}},
+        {.name = "again", .as = anna, .request = publish("p"), .has = Object{{"name", "anna/menu"}}},
+    });
+    EXPECT_EQ(server.call(anna, get("/api/projects/p/versions"))["versions"].items().size(), 2);
+
+    must(server.designer_db("anna")->execute("UPDATE projects SET body = 'lost'"));
+    server.expect({{.name = "unreadable", .as = anna, .request = publish("p"), .status = 404, .error = "Save the project first."}});
+}
+
+TEST_F(Publishing, ChoosesAnAddressAndKeepsIt) {
+    must(set_setting(*server.core_db(), fmt::format("max_projects:{}", anna.id), "20"));
+    must(write_file(annas_sites() / "leftover" / "index.html", "without a marker"));
+    const std::string forty(40, 'a');
+    const struct {
+        std::string title;
+        std::string kept_address{};
+        std::string name;
+    } cases[] = {
+        {.title = "Anna’s Bakery", .name = "annas-bakery"},
+        {.title = "Anna Bakery", .name = "bakery"},
+        {.title = "面包店", .name = "site-projec"},
+        {.title = "Images", .name = "images-2"},
+        {.title = "Leftover", .name = "leftover"},
+        {.title = forty + "bcd", .name = forty},
+        {.title = forty, .name = forty + "-2"},
+        {.title = forty, .name = forty + "-3"},
+        {.title = "Menu", .kept_address = "bob/Lunch", .name = "lunch"},
+        {.title = "Menu", .kept_address = "anna/..", .name = "menu"},
+    };
+
+    int number = 0;
+    for (const auto& [title, kept_address, name] : cases) {
+        const auto id = fmt::format("project-{}", ++number);
+        EXPECT_EQ(publish_site(server, anna, id, small_site(title, "Hello", {{"publish", kept_address}})), "anna/" + name);
+    }
+
+    // With the first of the long names free again, the third would be cut back to it.
+    server.call(anna, del("/api/projects/project-6"));
+    EXPECT_EQ(publish_site(server, anna, "project-8", small_site("Renamed")), "anna/" + forty + "-3");
+}
+
+TEST_F(Publishing, TheFolderHoldsTheSiteAsItIsNow) {
+    must(write_file(server.web_dir() / "qel3d" / "qel3d-classic.js", "the viewer"));
+    auto site = site_with_picture("Hello", "a.html");
+    site.set("langs", Array{"zh"});
+    site.set("layout", Object{{"root", "s1"}, {"nodes", Object{{"s1", Object{{"id", "s1"}, {"children", Array{"s2"}}}},
+                                                               {"s2", Object{{"id", "s2"}, {"kind", "scene"}}}}}});
+    publish_site(server, anna, "p", site);
+
+    const auto url = server.url() + "/sites/anna/menu/";
+    EXPECT_THAT(fetch("anna/menu/zh/").body, HasSubstr("Hello"));
+    EXPECT_EQ(fetch("anna/menu/images/a.html").body, "a picture");
+    EXPECT_EQ(fetch("anna/menu/qel3d/qel3d-classic.js").body, "the viewer");
+    EXPECT_EQ(fetch("anna/menu/robots.txt").body, "User-agent: *\nAllow: /\nSitemap: " + url + "sitemap.xml\n");
+    EXPECT_THAT(fetch("anna/menu/sitemap.xml").body,
+                HasSubstr(fmt::format("0.9\">\n<url><loc>{0}</loc></url>\n<url><loc>{0}zh/</loc></url>\n</urlset>", url)));
+
+    publish_site(server, anna, "p");
+    EXPECT_EQ(list_files_below(annas_sites() / "menu").size(), 4);
+    EXPECT_THAT(names_in_annas_sites(), ElementsAre("index.html", "menu"));
+}
+
+TEST_F(Publishing, TheFrontPageNamesTheServersRoot) {
+    must(set_setting(*server.core_db(), "home", "anna/menu"));
+    publish_site(server, anna, "p");
+    EXPECT_THAT(fetch("anna/menu/").body, HasSubstr(fmt::format(R"(rel="canonical" href="{}/")", server.url())));
+}
+
+TEST_F(Publishing, TheDesignersIndexListsHerSites) {
+    publish_site(server, anna, "p", small_site("Tea <&> Cake"));
+    EXPECT_THAT(fetch("anna/").body, testing::ContainsRegex(R"(<h1>anna</h1><p>1 site</p><a href="tea-cake/"><b>[^<]*Tea &lt;&amp;&gt; Cake)"));
+
+    must(write_file(annas_sites() / "bare" / ".owner", "q"));
+    must(write_file(annas_sites() / "unmarked" / "index.html", ""));
+    must(write_file(annas_sites() / ".tmp-1" / ".owner", "p"));
+    server.call(anna, del("/api/projects/p/publish"));
+    EXPECT_THAT(fetch("anna/").body,
+                testing::EndsWith("<p>1 site</p><a href=\"bare/\"><b>bare</b><span>/anna/bare/</span></a></main></body></html>\n"));
+}
+
+TEST_F(Publishing, AFileThatCannotBeWrittenLeavesTheOldSite) {
+    publish_site(server, anna, "p");
+    const auto before = fetch("anna/menu/").body;
+    save_site(server, anna, "p", site_with_picture("Newer", std::string(300, 'n')));
+
+    server.expect({{.name = "too long a name", .as = anna, .request = publish("p"), .status = 500, .error = "couldn't write the site"}});
+    EXPECT_EQ(fetch("anna/menu/").body, before);
+    EXPECT_THAT(names_in_annas_sites(), ElementsAre("index.html", "menu"));
+}
+
+TEST_F(Publishing, ASiteWhoseAddressCannotBeStoredStaysOffLine) {
+    save_site(server, anna, "p");
+    break_writes(*server.designer_db("anna"), "UPDATE", "projects");
+
+    server.expect({{.name = "publish", .as = anna, .request = publish("p"), .status = 500, .error = "couldn't save: broken"}});
+    EXPECT_EQ(fetch("anna/menu/").status, 404);
+    EXPECT_THAT(fetch("anna/").body, Not(HasSubstr("menu")));
+}
+
+TEST_F(Publishing, VisitorsSeeWholePagesWhileASiteIsPublishedOverAndOver) {
+    const json::Value editions[] = {site_with_picture(std::string(100'000, 'a'), "a.png"),
+                                    site_with_picture(std::string(300'000, 'b'), "a.png")};
+    std::vector<std::string> pages;
+    for (const auto& edition : editions) {
+        publish_site(server, anna, "p", edition);
+        pages.push_back(fetch("anna/menu/").body);
+    }
+
+    std::atomic<int> visits = 0;
+    const auto visit = [&](const std::stop_token& stop) {
+        TestClient browser(server.port());
+        for (; !stop.stop_requested(); ++visits) {
+            const auto page = browser.send(get("/sites/anna/menu/"));
+            ASSERT_TRUE(page.body == pages[0] || page.body == pages[1]) << page.status << ", " << page.body.size() << " bytes";
+            ASSERT_EQ(browser.send(get("/sites/anna/menu/images/a.png")).body, "a picture");
+            ASSERT_THAT(browser.send(get("/sites/anna/")).body, HasSubstr("<p>1 site</p>"));
+        }
+    };
+    const std::jthread visitors[] = {std::jthread(visit), std::jthread(visit), std::jthread(visit)};
+
+    for (int round = 0; (round < 30 || visits < 300) && !HasFailure(); ++round) publish_site(server, anna, "p", editions[round % 2]);
+}
+
+}  // namespace
+}  // namespace quenro

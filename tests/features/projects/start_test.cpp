@@ -1,0 +1,78 @@
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "base/number.h"
+#include "base/text.h"
+#include "publishing_fixture.h"
+
+namespace quenro {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Start : public PublishingFixture {};
+
+TEST_F(Start, WritesAgainOnlyWhatItsOwnerHadOnLine) {
+    for (const auto* name : {"lost", "intact", "withdrawn"}) publish_site(server, anna, name, small_site(name));
+    server.call(anna, del("/api/projects/withdrawn/publish"));
+    save_site(server, server.account("bob"), "intruder", small_site("Mine", "Hello", {{"publish", "anna/offer"}}));
+    must(remove_path(annas_sites() / "lost"));
+    must(write_file(annas_sites() / ".tmp-1" / ".owner", "lost"));
+
+    server.restart();
+    EXPECT_THAT(fetch("anna/lost/").body, HasSubstr("Hello"));
+    EXPECT_THAT(names_in_annas_sites(), ElementsAre("index.html", "intact", "lost"));
+    EXPECT_EQ(fetch("withdrawn/").status, 404);
+    EXPECT_THAT(server.log(), HasSubstr("Quenro: wrote 1 published site(s) again (their files were missing)\n"));
+}
+
+TEST_F(Start, AnAcknowledgedPublishOutlastsBeingKilled) {
+    publish_site(server, anna, "p");
+    std::atomic<int> acknowledged = 0;
+
+    for (int crash = 0; crash < 4; ++crash) {
+        const int first = acknowledged + 1;
+        std::jthread editor([&] {
+            for (int edition = first;; acknowledged = edition++) {
+                server.send(anna, put("/api/projects/p", small_site("Menu", fmt::format("Edition {}!", edition))));
+                if (server.send(anna, publish("p")).status != 200) return;
+            }
+        });
+        // The next publish is under way when its temporary folder shows.
+        EXPECT_TRUE(eventually([&] { return acknowledged >= first && names_in_annas_sites().size() > 2; }));
+        server.stop(SIGKILL);
+        editor.join();
+        server.start();
+
+        const auto page = fetch("anna/menu/").body;
+        const auto edition = before_any(split_last(page, "Edition ").value_or(Halves{}).after, "!");
+        EXPECT_GE(parse_integer(edition), acknowledged.load());
+        EXPECT_THAT(page, testing::EndsWith("</html>\n"));
+        EXPECT_THAT(names_in_annas_sites(), ElementsAre("index.html", "menu"));
+    }
+}
+
+TEST_F(Start, BringsTheSiteScriptUpToDate) {
+    publish_site(server, anna, "p");
+    const auto current = fetch("anna/menu/").body;
+    const auto older = replace_all(current, "W.__qelSite=1;", "W.__qelSite=1;older();");
+    const auto unclosed = older.substr(0, older.find("older();"));
+    ASSERT_NE(older, current);
+    must(write_file(annas_sites() / "menu" / "zh" / "index.html", older));
+    must(write_file(annas_sites() / "menu" / "unclosed.html", unclosed));
+    must(write_file(server.data_dir() / "sites" / "unowned" / "index.html", older));
+
+    server.restart();
+    ASSERT_TRUE(eventually([&] { return server.log().contains("brought up to date"); }));
+    EXPECT_THAT(server.log(), HasSubstr("Quenro: the site script brought up to date in 2 published pages\n"));
+    EXPECT_TRUE(fetch("anna/menu/zh/").body == current);
+    EXPECT_TRUE(fetch("unowned/").body == current);
+    EXPECT_TRUE(fetch("anna/menu/unclosed.html").body == unclosed);
+}
+
+}  // namespace
+}  // namespace quenro
