@@ -31,7 +31,7 @@ struct Publication {
 };
 
 // Publishes the stored project, at the address it has or else at a free one, and records the address in it.
-// Success outlasts a crash. After a failure (404, 500) visitors see what they saw before.
+// Success outlasts a crash, and a site that can't be written (500) leaves the old one in place.
 Checked<Publication> publish_project(AppState& state, const User& owner, std::string_view site_id);
 
 // Whether visitors can open the project's site on this server, whatever its document says.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/access.h"
+#include "app/hosts.h"
 #include "app/sites.h"
 #include "db/domains.h"
 #include "features/projects/address.h"
@@ -16,6 +17,7 @@ namespace {
 
 Result<void> remove_domains(AppState& state, std::string_view address) {
     TRY(delete_site_domains(state.core_db, address));
+    load_domains(state);
     return {};
 }
 

@@ -34,9 +34,10 @@ protected:
         must(server.core_db()->execute("INSERT INTO domains VALUES (?1, ?2, ?3)", {domain, address, anna.id}));
     }
 
-    // Joined by commas.
+    // In name order, joined by commas.
     std::string domains() const {
-        return query_text(*server.core_db(), "SELECT COALESCE(GROUP_CONCAT(domain), '') FROM domains").value_or("?");
+        const auto* sql = "SELECT GROUP_CONCAT(domain) FROM (SELECT domain FROM domains ORDER BY domain)";
+        return must(server.core_db()->select_text(sql)).value_or("");
     }
 
     TestServer server;

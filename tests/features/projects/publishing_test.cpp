@@ -16,7 +16,8 @@ using testing::HasSubstr;
 using testing::Not;
 
 json::Value site_with_picture(std::string_view text, const std::string& name) {
-    return small_site("Menu", text, {{"share", "asset:" + name}, {"assets", Object{{name, "data:image/png,a picture"}}}});
+    return small_site("Menu", text,
+                      {{"share", "asset:" + name}, {"assets", Object{{name, "data:image/png,a picture"}}}});
 }
 
 class Publishing : public PublishingFixture {};
@@ -31,15 +32,25 @@ TEST_F(Publishing, TakesASavedProjectOfTheCallersOwn) {
         {.name = "signed out", .request = publish("p"), .status = 401, .error = "Sign in to publish."},
         {.name = "another's", .as = server.admin(), .request = publish("p"), .status = 403, .error = unsaved},
         {.name = "unknown", .as = anna, .request = publish("../p"), .status = 403, .error = unsaved},
-        {.name = "no document", .as = anna, .request = post("/api/publish", 5), .status = 400, .contains = "not an Quenro project: "},
-        {.name = "by its document", .as = anna, .request = post("/api/publish", document),
+        {.name = "no document",
+         .as = anna,
+         .request = post("/api/publish", 5),
+         .status = 400,
+         .contains = "not an Quenro project: "},
+        {.name = "by its document",
+         .as = anna,
+         .request = post("/api/publish", document),
          .has = Object{{"name", "anna/menu"}, {"url", "sites/anna/menu/"}, {"domains", Array{"menu.example"}}}},
         {.name = "again", .as = anna, .request = publish("p"), .has = Object{{"name", "anna/menu"}}},
     });
     EXPECT_EQ(server.call(anna, get("/api/projects/p/versions"))["versions"].items().size(), 2);
 
     must(server.designer_db("anna")->execute("UPDATE projects SET body = 'lost'"));
-    server.expect({{.name = "unreadable", .as = anna, .request = publish("p"), .status = 404, .error = "Save the project first."}});
+    server.expect({{.name = "unreadable",
+                    .as = anna,
+                    .request = publish("p"),
+                    .status = 404,
+                    .error = "Save the project first."}});
 }
 
 TEST_F(Publishing, ChoosesAnAddressAndKeepsIt) {
@@ -66,7 +77,8 @@ TEST_F(Publishing, ChoosesAnAddressAndKeepsIt) {
     int number = 0;
     for (const auto& [title, kept_address, name] : cases) {
         const auto id = fmt::format("project-{}", ++number);
-        EXPECT_EQ(publish_site(server, anna, id, small_site(title, "Hello", {{"publish", kept_address}})), "anna/" + name);
+        EXPECT_EQ(publish_site(server, anna, id, small_site(title, "Hello", {{"publish", kept_address}})),
+                  "anna/" + name);
     }
 
     // With the first of the long names free again, the third would be cut back to it.
@@ -78,8 +90,9 @@ TEST_F(Publishing, TheFolderHoldsTheSiteAsItIsNow) {
     must(write_file(server.web_dir() / "qel3d" / "qel3d-classic.js", "the viewer"));
     auto site = site_with_picture("Hello", "a.html");
     site.set("langs", Array{"zh"});
-    site.set("layout", Object{{"root", "s1"}, {"nodes", Object{{"s1", Object{{"id", "s1"}, {"children", Array{"s2"}}}},
-                                                               {"s2", Object{{"id", "s2"}, {"kind", "scene"}}}}}});
+    site.set("layout", Object{{"root", "s1"},
+                              {"nodes", Object{{"s1", Object{{"id", "s1"}, {"children", Array{"s2"}}}},
+                                               {"s2", Object{{"id", "s2"}, {"kind", "scene"}}}}}});
     publish_site(server, anna, "p", site);
 
     const auto url = server.url() + "/sites/anna/menu/";
@@ -87,8 +100,9 @@ TEST_F(Publishing, TheFolderHoldsTheSiteAsItIsNow) {
     EXPECT_EQ(fetch("anna/menu/images/a.html").body, "a picture");
     EXPECT_EQ(fetch("anna/menu/qel3d/qel3d-classic.js").body, "the viewer");
     EXPECT_EQ(fetch("anna/menu/robots.txt").body, "User-agent: *\nAllow: /\nSitemap: " + url + "sitemap.xml\n");
-    EXPECT_THAT(fetch("anna/menu/sitemap.xml").body,
-                HasSubstr(fmt::format("0.9\">\n<url><loc>{0}</loc></url>\n<url><loc>{0}zh/</loc></url>\n</urlset>", url)));
+    EXPECT_THAT(
+        fetch("anna/menu/sitemap.xml").body,
+        HasSubstr(fmt::format("0.9\">\n<url><loc>{0}</loc></url>\n<url><loc>{0}zh/</loc></url>\n</urlset>", url)));
 
     publish_site(server, anna, "p");
     EXPECT_EQ(list_files_below(annas_sites() / "menu").size(), 4);
@@ -103,14 +117,17 @@ TEST_F(Publishing, TheFrontPageNamesTheServersRoot) {
 
 TEST_F(Publishing, TheDesignersIndexListsHerSites) {
     publish_site(server, anna, "p", small_site("Tea <&> Cake"));
-    EXPECT_THAT(fetch("anna/").body, testing::ContainsRegex(R"(<h1>anna</h1><p>1 site</p><a href="tea-cake/"><b>[^<]*Tea &lt;&amp;&gt; Cake)"));
+    EXPECT_THAT(
+        fetch("anna/").body,
+        testing::ContainsRegex(R"(<h1>anna</h1><p>1 site</p><a href="tea-cake/"><b>[^<]*Tea &lt;&amp;&gt; Cake)"));
 
     must(write_file(annas_sites() / "bare" / ".owner", "q"));
     must(write_file(annas_sites() / "unmarked" / "index.html", ""));
     must(write_file(annas_sites() / ".tmp-1" / ".owner", "p"));
     server.call(anna, del("/api/projects/p/publish"));
     EXPECT_THAT(fetch("anna/").body,
-                testing::EndsWith("<p>1 site</p><a href=\"bare/\"><b>bare</b><span>/anna/bare/</span></a></main></body></html>\n"));
+                testing::EndsWith(
+                    "<p>1 site</p><a href=\"bare/\"><b>bare</b><span>/anna/bare/</span></a></main></body></html>\n"));
 }
 
 TEST_F(Publishing, AFileThatCannotBeWrittenLeavesTheOldSite) {
@@ -118,7 +135,11 @@ TEST_F(Publishing, AFileThatCannotBeWrittenLeavesTheOldSite) {
     const auto before = fetch("anna/menu/").body;
     save_site(server, anna, "p", site_with_picture("Newer", std::string(300, 'n')));
 
-    server.expect({{.name = "too long a name", .as = anna, .request = publish("p"), .status = 500, .error = "couldn't write the site"}});
+    server.expect({{.name = "too long a name",
+                    .as = anna,
+                    .request = publish("p"),
+                    .status = 500,
+                    .error = "couldn't write the site"}});
     EXPECT_EQ(fetch("anna/menu/").body, before);
     EXPECT_THAT(names_in_annas_sites(), ElementsAre("index.html", "menu"));
 }
@@ -127,7 +148,8 @@ TEST_F(Publishing, ASiteWhoseAddressCannotBeStoredStaysOffLine) {
     save_site(server, anna, "p");
     break_writes(*server.designer_db("anna"), "UPDATE", "projects");
 
-    server.expect({{.name = "publish", .as = anna, .request = publish("p"), .status = 500, .error = "couldn't save: broken"}});
+    server.expect(
+        {{.name = "publish", .as = anna, .request = publish("p"), .status = 500, .error = "couldn't save: broken"}});
     EXPECT_EQ(fetch("anna/menu/").status, 404);
     EXPECT_THAT(fetch("anna/").body, Not(HasSubstr("menu")));
 }
@@ -146,14 +168,16 @@ TEST_F(Publishing, VisitorsSeeWholePagesWhileASiteIsPublishedOverAndOver) {
         TestClient browser(server.port());
         for (; !stop.stop_requested(); ++visits) {
             const auto page = browser.send(get("/sites/anna/menu/"));
-            ASSERT_TRUE(page.body == pages[0] || page.body == pages[1]) << page.status << ", " << page.body.size() << " bytes";
+            ASSERT_TRUE(page.body == pages[0] || page.body == pages[1])
+                << page.status << ", " << page.body.size() << " bytes";
             ASSERT_EQ(browser.send(get("/sites/anna/menu/images/a.png")).body, "a picture");
             ASSERT_THAT(browser.send(get("/sites/anna/")).body, HasSubstr("<p>1 site</p>"));
         }
     };
     const std::jthread visitors[] = {std::jthread(visit), std::jthread(visit), std::jthread(visit)};
 
-    for (int round = 0; (round < 30 || visits < 300) && !HasFailure(); ++round) publish_site(server, anna, "p", editions[round % 2]);
+    for (int round = 0; (round < 30 || visits < 300) && !HasFailure(); ++round)
+        publish_site(server, anna, "p", editions[round % 2]);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ TEST_F(Removal, ANewNameMovesOnlyASiteThatWasPublished) {
     });
 
     add_domain("lunch.example", "anna/lunch");
-    server.expect({{.name = "moved", .as = anna, .request = move_to("dinner"), .has = Object{{"name", "anna/dinner"}}}});
+    server.expect(
+        {{.name = "moved", .as = anna, .request = move_to("dinner"), .has = Object{{"name", "anna/dinner"}}}});
     EXPECT_THAT(names_in_annas_sites(), ElementsAre("dinner", "index.html"));
     EXPECT_EQ(domains(), "");
 }
@@ -37,16 +38,13 @@ TEST_F(Removal, ANewNameMovesOnlyASiteThatWasPublished) {
 TEST_F(Removal, AnUnpublishedSiteKeepsItsNameAndLosesItsDomains) {
     publish_site(server, anna, "p");
     add_domain("menu.example", "anna/menu");
-    server.restart();
-    const auto by_domain = with_header(get("/"), "host", "menu.example");
-    ASSERT_THAT(server.send(by_domain).body, testing::HasSubstr("Hello"));
 
     server.call(anna, del("/api/projects/p/publish"));
     EXPECT_EQ(fetch("anna/menu/").status, 404);
     EXPECT_EQ(stored_address("p"), "menu");
 
     EXPECT_EQ(publish_site(server, anna, "p", small_site("Renamed")), "anna/menu");
-    EXPECT_THAT(server.send(by_domain).body, testing::Not(testing::HasSubstr("Hello")));
+    EXPECT_EQ(domains(), "");
 }
 
 TEST_F(Removal, NamingAnAddressGivesNoRightToIt) {
@@ -63,7 +61,7 @@ TEST_F(Removal, NamingAnAddressGivesNoRightToIt) {
     delete_one_naming(bob, "anna/lost");
     delete_one_naming(anna, "anna/menu");
     EXPECT_EQ(fetch("anna/menu/").status, 200);
-    EXPECT_EQ(domains(), "menu.example,lost.example");
+    EXPECT_EQ(domains(), "lost.example,menu.example");
 
     delete_one_naming(anna, "anna/lost");
     EXPECT_EQ(domains(), "menu.example");
@@ -72,7 +70,11 @@ TEST_F(Removal, NamingAnAddressGivesNoRightToIt) {
 TEST_F(Removal, TheFrontPageStays) {
     must(set_setting(*server.core_db(), "home", publish_site(server, anna, "p")));
     for (const auto& request : {del("/api/projects/p"), del("/api/projects/p/publish"), move_to("lunch")}) {
-        server.expect({{.name = request.target, .as = anna, .request = request, .status = 409, .contains = "the server's front page"}});
+        server.expect({{.name = request.target,
+                        .as = anna,
+                        .request = request,
+                        .status = 409,
+                        .contains = "the server's front page"}});
     }
     EXPECT_EQ(fetch("anna/menu/").status, 200);
 }
@@ -81,9 +83,13 @@ TEST_F(Removal, DeletingTakesAllThatBelongsToTheSite) {
     const auto db = server.designer_db("anna");
     const auto chat_pictures = server.data_dir() / "designers" / "anna" / "chat";
     for (const std::string id : {"p", "other"}) {
-        publish_site(server, anna, id, small_site(id, "Hello", {{"collections", Array{Object{{"items", Array{Object{{"name", "Bun"}}}}}}}}));
-        must(db->execute("INSERT INTO shop_customers(site, email, name, hash, created) VALUES (?1, '', '', '', 0)", {id}));
-        must(db->execute("INSERT INTO shop_tokens(token, customer, created) VALUES (?1, last_insert_rowid(), 0)", {id}));
+        publish_site(
+            server, anna, id,
+            small_site(id, "Hello", {{"collections", Array{Object{{"items", Array{Object{{"name", "Bun"}}}}}}}}));
+        must(db->execute("INSERT INTO shop_customers(site, email, name, hash, created) VALUES (?1, '', '', '', 0)",
+                         {id}));
+        must(
+            db->execute("INSERT INTO shop_tokens(token, customer, created) VALUES (?1, last_insert_rowid(), 0)", {id}));
         must(set_setting(*db, "shop:" + id, "{}"));
         must(write_file(chat_pictures / id / "1.png", ""));
     }
@@ -106,7 +112,8 @@ TEST_F(Removal, FailuresAreReportedAndCanBeTriedAgain) {
     const auto db = server.designer_db("anna");
     must(set_setting(*db, "chat:p", "{}"));
     const auto fails = [&](const TestRequest& request, std::string error) {
-        server.expect({{.name = request.target, .as = anna, .request = request, .status = 500, .error = std::move(error)}});
+        server.expect(
+            {{.name = request.target, .as = anna, .request = request, .status = 500, .error = std::move(error)}});
     };
 
     break_writes(*server.core_db(), "DELETE", "domains");

@@ -40,7 +40,8 @@ protected:
 };
 
 TEST_F(Tables, PricesAndSearchFollowTheTables) {
-    const Array items{bun(" $1,250.505 ", ""), Object{{"id", "tea"}, {"title", "Tea"}, {"cost", "ask"}, {"photo", "asset:cinnamon.png"}},
+    const Array items{bun(" $1,250.505 ", ""),
+                      Object{{"id", "tea"}, {"title", "Tea"}, {"cost", "ask"}, {"photo", "asset:cinnamon.png"}},
                       Object{{"cost", "inf"}}};
     const Array twins{table_of(items), table_of({bun("1", "")})};
     server.call(anna, put("/api/projects/cafe/tables", Object{{"collections", twins}, {"currency", " e€ur o"}}));
@@ -50,7 +51,8 @@ TEST_F(Tables, PricesAndSearchFollowTheTables) {
     };
     EXPECT_EQ(query_rows(*db, "SELECT name, cents, currency FROM items ORDER BY rowid"),
               (Array{row("Cinnamon bun", 125051), row("Tea", nullptr), row("i4", nullptr)}));
-    EXPECT_EQ(query_rows(*db, "SELECT item FROM items_fts WHERE items_fts MATCH 'cinnamon'"), (Array{Object{{"item", "bun"}}}));
+    EXPECT_EQ(query_rows(*db, "SELECT item FROM items_fts WHERE items_fts MATCH 'cinnamon'"),
+              (Array{Object{{"item", "bun"}}}));
 }
 
 TEST_F(Tables, OnlyANewlyTypedCountResetsTheStock) {
@@ -68,8 +70,8 @@ TEST_F(Tables, OnlyANewlyTypedCountResetsTheStock) {
 TEST_F(Tables, KeepsThePicturesThatItemsShow) {
     Object assets{{"item-unused.png", picture}};
     Array items;
-    for (const auto& name : {std::string("item-a.png"), std::string("item-a b"), std::string("item-../a"), std::string("other.png"),
-                             "item-" + std::string(60, 'a'), std::string("item-web")}) {
+    for (const auto& name : {std::string("item-a.png"), std::string("item-a b"), std::string("item-../a"),
+                             std::string("other.png"), "item-" + std::string(60, 'a'), std::string("item-web")}) {
         assets.set(name, name == "item-web" ? "https://example.org/a.png" : picture);
         items.emplace_back(Object{{"photo", "asset:" + name}});
     }
@@ -81,7 +83,8 @@ TEST_F(Tables, KeepsThePicturesThatItemsShow) {
 }
 
 TEST_F(Tables, AnOlderCopyFromTheEditorLosesNothing) {
-    server.call(anna, put_tables({Object{{"photo", "asset:item-a.png"}}}, {{"currency", "usd"}, {"assets", Object{{"item-a.png", picture}}}}));
+    server.call(anna, put_tables({Object{{"photo", "asset:item-a.png"}}},
+                                 {{"currency", "usd"}, {"assets", Object{{"item-a.png", picture}}}}));
     server.call(anna, post("/api/publish", Object{{"project", "cafe"}}));
     const auto before = tables();
     ASSERT_EQ(before["assets"], (Object{{"item-a.png", picture}}));
@@ -112,11 +115,26 @@ TEST_F(Tables, WhatIsRefusedChangesNothing) {
     break_writes(*db, "INSERT", "versions");
 
     server.expect({
-        {.name = "no tables", .as = anna, .request = put(path, Object{{"currency", "usd"}}), .status = 400, .contains = "not tables: "},
-        {.name = "a number for a text", .as = anna, .request = put_tables({Object{{"cost", 3}}}), .status = 400, .contains = "not tables: "},
-        {.name = "more than could be read again", .as = anna, .request = put_tables(Array(1'000'000, Object{})), .status = 400,
+        {.name = "no tables",
+         .as = anna,
+         .request = put(path, Object{{"currency", "usd"}}),
+         .status = 400,
+         .contains = "not tables: "},
+        {.name = "a number for a text",
+         .as = anna,
+         .request = put_tables({Object{{"cost", 3}}}),
+         .status = 400,
+         .contains = "not tables: "},
+        {.name = "more than could be read again",
+         .as = anna,
+         .request = put_tables(Array(1'000'000, Object{})),
+         .status = 400,
          .error = "not tables: too many table items and exhibits"},
-        {.name = "a failed write", .as = anna, .request = put_tables({bun("9", "9")}), .status = 500, .error = "broken"},
+        {.name = "a failed write",
+         .as = anna,
+         .request = put_tables({bun("9", "9")}),
+         .status = 500,
+         .error = "broken"},
     });
     EXPECT_EQ(tables(), before);
 }
