@@ -11,6 +11,10 @@ Path core_db_file(const Settings& settings) {
 Path designers_dir(const Settings& settings) {
     return settings.data_dir / "designers";
 }
+Path removed_designers_dir(const Settings& settings) {
+    return settings.data_dir / "removed-designers";
+}
+
 Path unowned_sites_dir(const Settings& settings) {
     return settings.data_dir / "sites";
 }

@@ -7,6 +7,7 @@
 //     designers/NAME/sites/SITE-NAME/    a published site, at the address "NAME/SITE-NAME"
 //     designers/NAME/chat/SITE-ID/       chat pictures
 //     sites/, chat/                      the same for sites without an owner
+//     removed-designers/NAME-TIME/       the folder of an account that an admin removed
 
 #include <optional>
 #include <string_view>
@@ -21,6 +22,7 @@ inline constexpr std::string_view site_marker_name = ".owner";
 
 Path core_db_file(const Settings& settings);
 Path designers_dir(const Settings& settings);
+Path removed_designers_dir(const Settings& settings);
 Path unowned_sites_dir(const Settings& settings);
 
 // `name` is an account's, or has passed `valid_id`.

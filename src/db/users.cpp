@@ -26,6 +26,18 @@ std::optional<Credentials> user_by_id(CoreDb& db, int64_t id) {
     return read_credentials(query_row(db, "SELECT id, name, admin, hash FROM users WHERE id = ?1", {id}));
 }
 
+std::optional<User> user_with_email(CoreDb& db, std::string_view name_or_email) {
+    const auto row = query_row(
+        db, "SELECT id, name, admin FROM users WHERE (name = ?1 OR LOWER(email) = ?1) AND email != '' ORDER BY id",
+        {name_or_email});
+    if (row.is_null()) return std::nullopt;
+    return read_user(row);
+}
+
+bool is_email_in_use(CoreDb& db, std::string_view email) {
+    return !query_row(db, "SELECT 1 FROM users WHERE LOWER(email) = LOWER(?1)", {email}).is_null();
+}
+
 std::string user_email(CoreDb& db, int64_t id) {
     return query_row(db, "SELECT email FROM users WHERE id = ?1", {id})["email"].string_or();
 }
@@ -38,6 +50,17 @@ std::vector<User> all_users(CoreDb& db) {
     return users;
 }
 
+json::Array account_rows(CoreDb& db) {
+    return query_rows(db, R"(
+        SELECT u.id, u.name, COALESCE(u.email, '') AS email, u.admin, u.created,
+               (SELECT COUNT(*) FROM sites s WHERE s.user_id = u.id) AS projects
+        FROM users u ORDER BY u.id)");
+}
+
+bool has_other_admin(CoreDb& db, int64_t id) {
+    return !query_row(db, "SELECT 1 FROM users WHERE admin = 1 AND id != ?1", {id}).is_null();
+}
+
 DbResult<bool> has_users(CoreDb& db) {
     return !TRY(db.select("SELECT 1 FROM users LIMIT 1")).empty();
 }
@@ -47,8 +70,29 @@ DbResult<int64_t> create_user(CoreDb& db, std::string_view name, std::string_vie
                      {name, hash, role == Role::Admin, now_secs()});
 }
 
+DbResult<int64_t> create_designer(CoreDb& db, const Signup& signup, std::string_view hash) {
+    return db.insert("INSERT INTO users(name, email, hash, created) VALUES (?1, ?2, ?3, ?4)",
+                     {signup.name, signup.email, hash, now_secs()});
+}
+
 DbResult<> set_password(CoreDb& db, int64_t id, std::string_view hash) {
     return db.execute("UPDATE users SET hash = ?2 WHERE id = ?1", {id, hash});
+}
+
+DbResult<> set_password_end_sessions(CoreDb& db, int64_t id, std::string_view hash) {
+    return db.transaction([&]() -> DbResult<> {
+        TRY(set_password(db, id, hash));
+        return db.execute("DELETE FROM sessions WHERE user_id = ?1", {id});
+    });
+}
+
+DbResult<> delete_user_rows(CoreDb& db, int64_t id) {
+    return db.transaction([&]() -> DbResult<> {
+        TRY(db.execute("DELETE FROM sites WHERE user_id = ?1", {id}));
+        TRY(db.execute("DELETE FROM spend_user WHERE user_id = ?1", {id}));
+        // The other tables follow through their foreign keys.
+        return db.execute("DELETE FROM users WHERE id = ?1", {id});
+    });
 }
 
 std::optional<User> user_by_session(CoreDb& db, std::string_view token) {

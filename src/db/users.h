@@ -24,22 +24,40 @@ struct Credentials {
     std::string hash;
 };
 
+// What someone gives to ask for an account.
+struct Signup {
+    std::string name;
+    std::string email;
+};
+
 enum class Role { Designer, Admin };
 
 // Without regard to ASCII letter case.
 std::optional<Credentials> user_by_name(CoreDb& db, std::string_view name);
 std::optional<Credentials> user_by_id(CoreDb& db, int64_t id);
+// The account that has this name or address, both in lower case, provided that it has an address.
+std::optional<User> user_with_email(CoreDb& db, std::string_view name_or_email);
+// Without regard to ASCII letter case.
+bool is_email_in_use(CoreDb& db, std::string_view email);
 // Empty when the account has none.
 std::string user_email(CoreDb& db, int64_t id);
 // Oldest first.
 std::vector<User> all_users(CoreDb& db);
+// For the admin's list: `id`, `name`, `email`, `admin` (0 or 1), `created` and the number of `projects`.
+json::Array account_rows(CoreDb& db);
+bool has_other_admin(CoreDb& db, int64_t id);
 // A failure is told apart, since a server without accounts lets a stranger become its admin.
 DbResult<bool> has_users(CoreDb& db);
 
 // Gives the new account's id. A taken name is a unique violation.
 DbResult<int64_t> create_user(CoreDb& db, std::string_view name, std::string_view hash, Role role);
+// The same for a designer with an address.
+DbResult<int64_t> create_designer(CoreDb& db, const Signup& signup, std::string_view hash);
 // The account's sessions stay.
 DbResult<> set_password(CoreDb& db, int64_t id, std::string_view hash);
+DbResult<> set_password_end_sessions(CoreDb& db, int64_t id, std::string_view hash);
+// The account and every row of the core that refers to it.
+DbResult<> delete_user_rows(CoreDb& db, int64_t id);
 
 std::optional<User> user_by_session(CoreDb& db, std::string_view token);
 DbResult<> insert_session(CoreDb& db, std::string_view token, int64_t user_id);

@@ -15,6 +15,10 @@ RouteTable build_routes(AppState& state) {
     hosting::add_status_routes(routes);
 
     accounts::add_sign_in_routes(routes);
+    accounts::add_sign_up_routes(routes);
+    accounts::add_password_reset_routes(routes);
+    accounts::add_own_account_routes(routes);
+    accounts::add_administration_routes(routes);
 
     projects::add_store_routes(routes);
     projects::add_version_routes(routes);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "net/reason_phrase.h"
 #include "net/server/framing.h"
 #include "net/server/http1_parser.h"
 

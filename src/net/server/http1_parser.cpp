@@ -112,8 +112,4 @@ Persistence Http1Parser::persistence() const {
     return events_->is_http_1_0 ? Persistence::KeepAliveAsAsked : Persistence::KeepAlive;
 }
 
-std::string_view reason_phrase(int status) {
-    return http::obsolete_reason(http::int_to_status(static_cast<unsigned>(status)));
-}
-
 }  // namespace quenro

@@ -36,7 +36,4 @@ private:
     size_t head_size_ = 0;
 };
 
-// "Not Found" for 404.
-std::string_view reason_phrase(int status);
-
 }  // namespace quenro

@@ -3,6 +3,7 @@
 #include "base/crypto.h"
 #include "base/text.h"
 #include "db/users.h"
+#include "features/accounts/account_requests.h"
 #include "support/results.h"
 #include "support/test_server.h"
 
@@ -10,10 +11,6 @@ namespace quenro {
 namespace {
 
 using json::Object;
-
-TestRequest login(std::string_view name, std::string_view password = TestServer::password) {
-    return post("/api/login", Object{{"name", name}, {"password", password}});
-}
 
 TEST(SignIn, ChecksNameAndPassword) {
     TestServer server;
