@@ -28,4 +28,15 @@ struct IndexedItem {
 // All or nothing. Of two items with the same collection and id, the first counts.
 DbResult<> replace_items(DesignerDb& db, std::string_view site, std::span<const IndexedItem> items);
 
+// What an order needs to know of an item.
+struct ShopItem {
+    std::string name;
+    std::optional<int64_t> cents;
+    std::string currency;
+    std::string data;
+};
+
+std::optional<ShopItem> shop_item(DesignerDb& db, std::string_view site, std::string_view collection,
+                                  std::string_view id);
+
 }  // namespace quenro

@@ -2,6 +2,7 @@
 
 #include "base/task.h"
 #include "features/projects/projects.h"
+#include "features/shop/checkout.h"
 
 namespace quenro {
 namespace {
@@ -15,6 +16,7 @@ Task<> refresh_site_scripts_once(AppState& state) {
 
 void start_background_tasks(AppState& state) {
     spawn(state.slow_work, refresh_site_scripts_once(state));
+    spawn(state.workers, shop::follow_checkout(state));
 }
 
 }  // namespace quenro

@@ -27,7 +27,11 @@ RouteTable build_routes(AppState& state) {
     projects::add_publish_routes(routes);
     projects::add_removal_routes(routes);
 
+    shop::add_settings_routes(routes);
     shop::add_stock_routes(routes);
+    shop::add_placement_routes(routes);
+    shop::add_checkout_routes(routes);
+    shop::add_order_handling_routes(routes);
 
     return table;
 }

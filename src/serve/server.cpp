@@ -8,6 +8,7 @@
 #include "app/hosts.h"
 #include "base/log.h"
 #include "features/projects/projects.h"
+#include "features/shop/checkout.h"
 #include "net/http_server.h"
 #include "serve/background.h"
 #include "serve/first_account.h"
@@ -82,6 +83,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
 
     projects::sweep_unfinished_sites(state);
     projects::restore_missing_sites(state);
+    shop::undo_interrupted_orders(state);
 
     const FrontDoor door(state, build_routes(state));
     const auto server = TRY(in_context(

@@ -99,9 +99,13 @@ CREATE TABLE IF NOT EXISTS orders(
     tnote    TEXT NOT NULL DEFAULT '',          -- the shop's note to the buyer
     track    TEXT NOT NULL DEFAULT '',          -- the secret half of the tracking code
     staged   INTEGER NOT NULL DEFAULT 0,        -- when the stage or the note last changed
-    held     INTEGER NOT NULL DEFAULT 0         -- 1 while its pieces are taken out of the stock
+    held     INTEGER NOT NULL DEFAULT 0,        -- 1 while its pieces are taken out of the stock
+    starting INTEGER NOT NULL DEFAULT 0,        -- 1 from placing a card order until it has its Checkout session
+    settled  INTEGER NOT NULL DEFAULT 0         -- 1 once Stripe has reported its payment, whatever its status since
 );
 CREATE INDEX IF NOT EXISTS orders_by_site ON orders(site, time);
+CREATE INDEX IF NOT EXISTS orders_starting ON orders(time) WHERE starting = 1;
+CREATE INDEX IF NOT EXISTS orders_unpaid ON orders(time) WHERE status = 'awaiting payment';
 CREATE INDEX IF NOT EXISTS orders_by_customer ON orders(site, cust);
 
 CREATE TABLE IF NOT EXISTS stock(

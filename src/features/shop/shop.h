@@ -4,6 +4,10 @@
 
 namespace quenro::shop {
 
+void add_settings_routes(Router& routes);
 void add_stock_routes(Router& routes);
+void add_placement_routes(Router& routes);
+void add_checkout_routes(Router& routes);
+void add_order_handling_routes(Router& routes);
 
 }  // namespace quenro::shop

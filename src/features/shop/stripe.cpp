@@ -1,11 +1,13 @@
 #include "features/shop/stripe.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <fmt/core.h>
 
 #include "app/sites.h"
 #include "base/base64.h"
+#include "base/text.h"
 #include "db/settings.h"
 #include "json/reader.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr auto v2_version = "2026-11-18.preview";
 constexpr size_t most_answer_bytes = size_t{4} << 20U;
+constexpr size_t most_session_id_bytes = 200;
 
 ClientRequest new_request(const AppState& state, std::string_view method, std::string_view interface,
                           std::string_view path) {
@@ -45,6 +48,11 @@ std::string stripe_mode(const StripeCredentials& credentials) {
     const auto& key = credentials.secret_key;
     const std::string mode = key.starts_with("sk_test") || key.starts_with("rk_test") ? "test" : "live";
     return credentials.account.empty() ? mode : mode + ":" + credentials.account;
+}
+
+bool is_session_id(std::string_view text) {
+    const auto is_allowed = [](char c) { return is_ascii_alphanumeric(c) || c == '_'; };
+    return !text.empty() && text.size() <= most_session_id_bytes && std::ranges::all_of(text, is_allowed);
 }
 
 ClientRequest stripe_v1_request(const AppState& state, const StripeCredentials& credentials, std::string_view path) {

@@ -28,6 +28,9 @@ std::optional<StripeCredentials> shop_stripe_account(AppState& state, std::strin
 // means nothing under another.
 std::string stripe_mode(const StripeCredentials& credentials);
 
+// Whether the text can be the id of a Checkout session, and so is safe in a path.
+bool is_session_id(std::string_view text);
+
 ClientRequest stripe_v1_request(const AppState& state, const StripeCredentials& credentials, std::string_view path);
 ClientRequest stripe_v1_post(const AppState& state, const StripeCredentials& credentials, std::string_view path,
                              const TextPairs& form);

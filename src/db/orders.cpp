@@ -1,0 +1,124 @@
+#include "db/orders.h"
+
+#include "base/clock.h"
+#include "json/reader.h"
+
+namespace quenro {
+namespace {
+
+void read_json_columns(json::Value& row) {
+    for (const auto* column : {"customer", "lines"}) {
+        row.set(column, json::parse(row[column].as_string().value_or("")).value_or(nullptr));
+    }
+}
+
+DbResult<bool> changes_a_row(DesignerDb& db, std::string_view sql, Parameters parameters) {
+    return TRY(db.change(sql, parameters)) > 0;
+}
+
+OrderKey key_of(const json::Value& row) {
+    return {.site = row["site"].string_or(), .id = row["id"].i64_or()};
+}
+
+}  // namespace
+
+DbResult<int64_t> insert_order(DesignerDb& db, const NewOrder& order) {
+    return db.insert(R"(
+        INSERT INTO orders(site, time, customer, lines, cents, currency, status, back, cust, stage, track, staged,
+                           held, starting)
+        VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'new', ?7, ?8, 'received', ?9, ?2, 1, ?10))",
+                     {order.site, now_secs(), order.customer, order.lines, order.cents, order.currency, order.back,
+                      order.customer_id, order.track, order.payment == Payment::ByCard});
+}
+
+DbResult<> delete_order(DesignerDb& db, const OrderKey& key) {
+    return db.execute("DELETE FROM orders WHERE site = ?1 AND id = ?2", {key.site, key.id});
+}
+
+DbResult<json::Value> order_row(DesignerDb& db, const OrderKey& key) {
+    auto row = TRY(db.select_row("SELECT * FROM orders WHERE site = ?1 AND id = ?2", {key.site, key.id}));
+    if (!row.is_null()) read_json_columns(row);
+    return row;
+}
+
+json::Array newest_orders(DesignerDb& db, std::string_view site) {
+    auto rows = query_rows(db, R"(
+        SELECT id, time, customer, lines, cents, currency, status, seen, stage, tnote FROM orders
+        WHERE id IN (SELECT id FROM orders WHERE site = ?1 ORDER BY id DESC LIMIT 1000) ORDER BY id DESC)",
+                           {site});
+    for (auto& row : rows) read_json_columns(row);
+    return rows;
+}
+
+DbResult<> set_order_status(DesignerDb& db, const OrderKey& key, std::string_view status) {
+    return db.execute("UPDATE orders SET status = ?3 WHERE site = ?1 AND id = ?2", {key.site, key.id, status});
+}
+
+DbResult<bool> set_order_stage(DesignerDb& db, const OrderKey& key, std::string_view stage) {
+    return db.transaction([&]() -> DbResult<bool> {
+        const auto old =
+            TRY(db.select_text("SELECT stage FROM orders WHERE site = ?1 AND id = ?2", {key.site, key.id}));
+        TRY(db.execute("UPDATE orders SET stage = ?3, staged = ?4 WHERE site = ?1 AND id = ?2",
+                       {key.site, key.id, stage, now_secs()}));
+        return old && *old != stage;
+    });
+}
+
+DbResult<> set_order_note(DesignerDb& db, const OrderKey& key, std::string_view note) {
+    return db.execute("UPDATE orders SET tnote = ?3, staged = ?4 WHERE site = ?1 AND id = ?2",
+                      {key.site, key.id, note, now_secs()});
+}
+
+DbResult<bool> clear_order_hold(DesignerDb& db, const OrderKey& key) {
+    return changes_a_row(db, "UPDATE orders SET held = 0 WHERE site = ?1 AND id = ?2 AND held = 1", {key.site, key.id});
+}
+
+DbResult<bool> set_order_awaiting_payment(DesignerDb& db, const OrderKey& key, std::string_view session) {
+    return changes_a_row(db, R"(
+        UPDATE orders SET status = 'awaiting payment', stripe = ?3, starting = 0
+        WHERE site = ?1 AND id = ?2 AND starting = 1 AND status = 'new')",
+                         {key.site, key.id, session});
+}
+
+DbResult<bool> clear_order_starting(DesignerDb& db, const OrderKey& key) {
+    return changes_a_row(db, "UPDATE orders SET starting = 0 WHERE site = ?1 AND id = ?2 AND starting = 1",
+                         {key.site, key.id});
+}
+
+DbResult<bool> mark_order_paid(DesignerDb& db, const OrderKey& key) {
+    return changes_a_row(db, R"(
+        UPDATE orders SET status = IIF(status = 'done', 'done', 'paid'), seen = 0, settled = 1
+        WHERE site = ?1 AND id = ?2 AND settled = 0)",
+                         {key.site, key.id});
+}
+
+DbResult<bool> cancel_unpaid_order(DesignerDb& db, const OrderKey& key) {
+    return changes_a_row(
+        db, "UPDATE orders SET status = 'cancelled' WHERE site = ?1 AND id = ?2 AND status = 'awaiting payment'",
+        {key.site, key.id});
+}
+
+std::vector<OrderKey> starting_payments(DesignerDb& db, int64_t placed_before) {
+    std::vector<OrderKey> orders;
+    for (const auto& row :
+         query_rows(db, "SELECT site, id FROM orders WHERE starting = 1 AND time < ?1", {placed_before})) {
+        orders.push_back(key_of(row));
+    }
+    return orders;
+}
+
+std::vector<OpenPayment> open_payments(DesignerDb& db, int64_t cut_off) {
+    // At random, so that a crowd of abandoned carts can't keep the same paid order waiting pass after pass.
+    const auto rows = query_rows(db, R"(
+        SELECT site, id, time FROM orders
+        WHERE status = 'awaiting payment' AND stripe != '' AND settled = 0 AND (time > ?1 OR held = 1)
+        ORDER BY random() LIMIT 200)",
+                                 {cut_off});
+
+    std::vector<OpenPayment> payments;
+    for (const auto& row : rows)
+        payments.push_back({.order = key_of(row), .is_overdue = row["time"].i64_or() <= cut_off});
+    return payments;
+}
+
+}  // namespace quenro

@@ -1,0 +1,141 @@
+#include "features/shop/checkout.h"
+
+#include <chrono>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include <fmt/core.h>
+
+#include "app/notify.h"
+#include "app/order_mail.h"
+#include "app/sites.h"
+#include "base/crypto.h"
+#include "base/log.h"
+#include "base/number.h"
+#include "base/wakeup.h"
+#include "features/shop/card_payment.h"
+#include "features/shop/held_stock.h"
+#include "features/shop/shop.h"
+
+namespace quenro::shop {
+namespace {
+
+constexpr auto pause_between_passes = std::chrono::seconds(60);
+// Stripe lets a session expire after one day.
+constexpr int64_t seconds_followed = 3 * seconds_per_day;
+// Twice what the two requests that start a payment may take together.
+constexpr int64_t most_seconds_starting = 3600;
+
+// A payment stays made when the owner moves the order on, to "done" or, after a refund, to "cancelled".
+bool is_paid(const json::Value& row) {
+    return row["settled"] == 1 || row["status"] == "paid";
+}
+
+// The order is as it was, so a later pass comes back to it.
+void log_if_failed(const OrderKey& key, const DbResult<>& change) {
+    if (!change) log_failure("couldn't update order {} of {}: {}", key.id, key.site, change.error().message);
+}
+
+DbResult<> settle_order(AppState& state, DesignerDb& db, const Order& order) {
+    if (!TRY(mark_order_paid(db, order.key))) return {};
+
+    const auto& [site, number] = order.key;
+    mail_order_status(state, site, number, OrderMailEvent::Paid);
+    const auto text = fmt::format("Order #{} PAID: {}", number, describe_order(order));
+    notify_owner(state, site, {.title = fmt::format("Order #{} paid", number), .text = text});
+    return {};
+}
+
+DbResult<> cancel_expired_order(DesignerDb& db, const OrderKey& key) {
+    return db.transaction([&]() -> DbResult<> {
+        if (!TRY(cancel_unpaid_order(db, key))) return {};
+        return release_order_stock(db, key);
+    });
+}
+
+// Nobody knows whether it was paid, so it keeps its status, for the owner to look into.
+DbResult<> release_overdue_order(DesignerDb& db, const OrderKey& key) {
+    return db.transaction([&]() -> DbResult<> {
+        if (TRY(order_row(db, key))["status"] != "awaiting payment") return {};
+        return release_order_stock(db, key);
+    });
+}
+
+// Null when Stripe can't be asked or doesn't answer.
+Task<json::Value> fetch_session(AppState& state, std::string_view site, std::string id) {
+    const auto credentials = shop_stripe_account(state, site);
+    if (!credentials || !is_session_id(id)) co_return nullptr;
+
+    auto request = stripe_v1_request(state, *credentials, "checkout/sessions/" + id);
+    request.stop = state.stopping.get_token();
+    co_return (co_await ask_stripe(state, std::move(request))).value_or(nullptr);
+}
+
+// Brings the order in line with what Stripe says, and tells whether it is paid. Any number of these may race.
+Task<bool> check_order_payment(AppState& state, DesignerDb& db, const OrderKey& key) {
+    const auto row = order_row(db, key).value_or(nullptr);
+    if (is_paid(row)) co_return true;
+
+    const auto session = co_await fetch_session(state, key.site, row["stripe"].string_or());
+    if (session["payment_status"] == "paid") {
+        log_if_failed(key, settle_order(state, db, order_from_row(row)));
+        co_return true;
+    }
+    if (session["status"] == "expired") log_if_failed(key, cancel_expired_order(db, key));
+    co_return false;
+}
+
+// Where Stripe sends the buyer after paying.
+Task<Reply> get_order_paid(AppState& state, const Request& request) {
+    const OrderKey key{
+        .site = request.path_text("site"),
+        .id = parse_integer(request.query_value("o").value_or("")).value_or(0),
+    };
+    const auto db = site_db(state, key.site);
+    const auto row = order_row(*db, key).value_or(nullptr);
+    if (row.is_null()) co_return text_response(404, "no such order");
+
+    // Anyone can guess an order's number. Only its buyer knows the session, and so may learn the tracking code.
+    const auto session = request.query_value("s").value_or("");
+    const bool is_buyer = is_session_id(session) && secrets_equal(session, row["stripe"].string_or());
+    bool paid = is_paid(row);
+    if (is_buyer && !paid) paid = co_await check_order_payment(state, *db, key);
+
+    const auto order = order_from_row(row);
+    if (order.back.empty()) co_return redirect_response(303, "/");
+    auto page = fmt::format("{}{}qel_paid={:d}", order.back, order.back.contains('?') ? '&' : '?', paid);
+    if (is_buyer) page += "&qel_track=" + tracking_code(order);
+    co_return redirect_response(303, page);
+}
+
+}  // namespace
+
+void undo_interrupted_orders(AppState& state) {
+    undo_unstarted_payments(state, std::numeric_limits<int64_t>::max());
+}
+
+Task<> check_open_payments(AppState& state) {
+    // These are left over when undoing them failed too, as on a full disk.
+    undo_unstarted_payments(state, now_secs() - most_seconds_starting);
+
+    for (const auto& db : all_designer_dbs(state)) {
+        for (const auto& [order, is_overdue] : open_payments(*db, now_secs() - seconds_followed)) {
+            const bool paid = co_await check_order_payment(state, *db, order);
+            if (state.stopping.stop_requested()) co_return;
+            if (is_overdue && !paid) log_if_failed(order, release_overdue_order(*db, order));
+        }
+    }
+}
+
+Task<> follow_checkout(AppState& state) {
+    while (co_await sleep_for(pause_between_passes, state.stopping.get_token()) == Woken::TimedOut) {
+        co_await check_open_payments(state);
+    }
+}
+
+void add_checkout_routes(Router& routes) {
+    routes.get("/api/order/{site}/paid", get_order_paid);
+}
+
+}  // namespace quenro::shop

@@ -1,0 +1,91 @@
+#include <optional>
+#include <string_view>
+
+#include "app/access.h"
+#include "app/order_mail.h"
+#include "app/request_body.h"
+#include "app/sites.h"
+#include "base/crypto.h"
+#include "base/number.h"
+#include "base/text.h"
+#include "db/orders.h"
+#include "features/shop/held_stock.h"
+#include "features/shop/shop.h"
+#include "features/shop/stripe.h"
+
+namespace quenro::shop {
+namespace {
+
+constexpr std::string_view statuses[] = {"new", "paid", "done", "cancelled", "awaiting payment"};
+constexpr std::string_view stages[] = {"received", "preparing", "ready", "out", "done"};
+constexpr size_t most_note_chars = 300;
+
+// Whoever has the tracking code sees these, but not how to reach the buyer.
+constexpr std::string_view tracked_columns[] = {
+    "id", "time", "lines", "cents", "currency", "status", "stage", "tnote", "staged",
+};
+
+Reply get_orders(AppState& state, const Request& request) {
+    const auto& site = request.path_text("site");
+    TRY(require_site_editor(state, request.headers, site));
+
+    json::Object answer;
+    answer.set("orders", newest_orders(*site_db(state, site), site));
+    answer.set("stripe", shop_stripe_account(state, site).has_value());
+    return json_reply(std::move(answer));
+}
+
+// Taking a cancellation back doesn't take the stock again: the pieces may have been sold since.
+DbResult<> change_status(DesignerDb& db, const OrderKey& key, std::string_view status) {
+    return db.transaction([&]() -> DbResult<> {
+        TRY(set_order_status(db, key, status));
+        if (status == "cancelled") TRY(release_order_stock(db, key));
+        return {};
+    });
+}
+
+Reply post_order_status(AppState& state, const Request& request) {
+    const OrderKey key{.site = request.path_text("site"), .id = TRY(request.path_integer("id"))};
+    const auto body = TRY(json_body(request));
+    TRY(require_site_editor(state, request.headers, key.site));
+    const auto db = site_db(state, key.site);
+
+    if (const auto status = body["status"].as_string()) {
+        if (!is_one_of(*status, statuses)) return error_reply(400, "new, paid, done or cancelled");
+        TRY(change_status(*db, key, *status));
+    }
+
+    const auto stage = body["stage"].as_string();
+    if (stage && !is_one_of(*stage, stages)) return error_reply(400, "received, preparing, ready, out or done");
+
+    // The note comes first, since the mail about the stage quotes it.
+    if (const auto note = body["note"].as_string()) TRY(set_order_note(*db, key, take_chars(*note, most_note_chars)));
+    if (stage && TRY(set_order_stage(*db, key, *stage))) {
+        if (const auto event = stage_mail_event(*stage)) mail_order_status(state, key.site, key.id, *event);
+    }
+    return ok_reply();
+}
+
+Reply get_order_track(AppState& state, const Request& request) {
+    const OrderKey key{
+        .site = request.path_text("site"),
+        .id = parse_integer(request.query_value("o").value_or("")).value_or(0),
+    };
+    const auto token = request.query_value("k").value_or("");
+    auto row = order_row(*site_db(state, key.site), key).value_or(nullptr);
+    if (token.empty() || !secrets_equal(token, row["track"].string_or())) return error_reply(200, "No such order.");
+
+    json::Object view{{"how", row["customer"]["how"]}, {"name", row["customer"]["name"]}};
+    for (const auto column : tracked_columns) view.set(column, row.take(column));
+    return json_reply(std::move(view));
+}
+
+}  // namespace
+
+void add_order_handling_routes(Router& routes) {
+    routes.get("/api/orders/{site}", get_orders);
+    routes.post("/api/orders/{site}/{id}", post_order_status);
+    routes.for_visitors().get("/api/order/{site}/track", get_order_track);
+}
+
+}  // namespace quenro::shop

@@ -1,0 +1,121 @@
+#include "db/shop_customers.h"
+#include "support/test_mail_server.h"
+#include "test_shop.h"
+
+namespace quenro::shop {
+namespace {
+
+TEST(Placement, StoresTheOrderAndTellsBothSides) {
+    TestMailServer mail;
+    const TestShop shop({.environment = mail.environment()});
+    shop.server.call(shop.anna,
+                     put("/api/projects/tea/shop", parsed(R"({"fee": 500, "taxes": [{"name": "GST", "rate": 5}]})")));
+    const auto customer =
+        must(insert_shop_customer(*shop.db, "tea", {.name = "Benedict", .email = "b@example.com", .phone = ""}, "-"));
+    must(insert_shop_token(*shop.db, "secret", customer));
+
+    const Object details{{"how", "delivery"}, {"address", " 1 Elm St "},
+                         {"phone", "555"},    {"note", "Ring\t\ntwice"},
+                         {"ct", "secret"},    {"back", "https://tea.example/?a=1#cart"}};
+    const auto response = shop.server.send(order_of({entry("tea", 2)}, details));
+    const auto answer = json_of(response);
+
+    EXPECT_EQ(response.header("access-control-allow-origin"), "*");
+    EXPECT_THAT(answer["track"].string_or(), testing::MatchesRegex(R"(1\.[0-9a-f]{16})"));
+    EXPECT_EQ(must(shop.db->select_row("SELECT cust FROM orders"))["cust"], customer);
+
+    auto order = shop.orders().at(0);
+    order.take("time");
+    EXPECT_EQ(order, parsed(R"({
+        "id": 1, "cents": 3150, "currency": "CAD", "status": "new", "stage": "received", "seen": 0, "tnote": "",
+        "customer": {"name": "Ben", "email": "ben@example.com", "phone": "555", "note": "Ring\ntwice", "lang": "",
+                     "how": "delivery", "address": "1 Elm St", "account": true},
+        "lines": [{"c": "goods", "i": "tea", "name": "Tea", "q": 2, "cents": 1250, "o": null},
+                  {"name": "Delivery", "q": 1, "cents": 500, "extra": true},
+                  {"name": "GST 5%", "q": 1, "cents": 150, "extra": true}]})"));
+
+    EXPECT_EQ(
+        shop.push.wait_for_requests(1).at(0).body,
+        "Order #1: 2 × Tea\nTotal 31.50 CAD\nBen (account) ben@example.com 555\nDeliver to: 1 Elm St\nRing\ntwice");
+    const auto receipt = mail.next();
+    EXPECT_EQ(receipt.subject, "Order #1 received - Tea House");
+    EXPECT_THAT(receipt.body, testing::HasSubstr("https://tea.example/?a=1&qel_track=" + answer["track"].string_or()));
+}
+
+TEST(Placement, PricesEachEntryFromTheSitesOwnItems) {
+    const TestShop shop;
+    const auto shirt = [](std::string_view options) { return entry("shirt", 1, parsed(options)); };
+    const std::pair<json::Value, std::string> cases[] = {
+        {entry("shirt", 250), "99 × T-shirt at 2000"},
+        {entry("shirt", -5), "1 × T-shirt at 2000"},
+        {entry("shirt", "3"), "1 × T-shirt at 2000"},
+        {parsed(R"({"c": "goods", "i": "shirt", "name": "Gold", "cents": 1, "p": 1})"), "1 × T-shirt at 2000"},
+        {shirt(R"({"size": "L +$1.50", "colour": "Blue +1"})"), "1 × T-shirt (Blue / L) at 2250"},
+        {shirt(R"([["size", " M "], 7, ["colour", "Red"]])"), "1 × T-shirt (M / Red) at 2000"},
+        {shirt(R"({"size": "XL +"})"), "1 × T-shirt (XL +) at 2000"},
+        {shirt(R"({"size": "+2"})"), "1 × T-shirt (+2) at 2000"},
+    };
+
+    for (const auto& [sent, expected] : cases) {
+        ASSERT_EQ(shop.server.call(order_of({sent}))["ok"], true) << sent;
+        const auto line = shop.orders().at(0)["lines"][0];
+        EXPECT_EQ(fmt::format("{} × {} at {}", line["q"].i64_or(), line["name"].string_or(), line["cents"].i64_or()),
+                  expected);
+    }
+}
+
+TEST(Placement, ReadsFiftyEntries) {
+    const TestShop shop;
+    Array entries(50, entry("tea"));
+    entries.push_back(entry("unknown"));
+
+    EXPECT_EQ(shop.server.call(order_of({}, {{"items", entries}}))["ok"], true);
+    EXPECT_EQ(shop.left("tea"), 0);
+}
+
+TEST(Placement, RefusesWithASentenceAndKeepsNothing) {
+    const TestShop shop;
+    const auto rules =
+        parsed(R"({"min": 2500, "pickup": false, "delivery": false, "taxes": [{"name": "VAT", "rate": 20}]})");
+    shop.server.call(shop.anna, put("/api/projects/tea/shop", rules));
+    const auto tea = entry("tea", 2);
+    const auto* who = "A name, and an email or phone, please.";
+
+    shop.server.expect({
+        {.name = "no site's id", .request = post("/api/order/a_b"), .error = "no such shop"},
+        {.name = "not JSON", .request = {.method = "POST", .target = "/api/order/tea", .body = "{"}, .error = who},
+        {.name = "a blank name", .request = order_of({tea}, {{"name", " \t"}}), .error = who},
+        {.name = "no contact", .request = order_of({tea}, {{"email", 7}}), .error = who},
+        {.name = "no address",
+         .request = order_of({tea}, {{"how", "delivery"}}),
+         .error = "Where should it go? Please give an address."},
+        {.name = "no entries", .request = order_of({}), .error = "The cart is empty."},
+        {.name = "an unknown item",
+         .request = order_of({tea, entry("cake")}),
+         .error = "Something in the cart is no longer sold here; please remove it."},
+        {.name = "no price", .request = order_of({entry("gift")}), .error = R"("Gift" has no price yet.)"},
+        {.name = "a choice without its surcharge",
+         .request = order_of({entry("shirt", 2, Object{{"size", "L"}})}),
+         .error = R"("L" isn't a choice of "T-shirt"; please choose again.)"},
+        {.name = "no pick-up",
+         .request = order_of({tea}, {{"how", "pickup"}}),
+         .error = "This shop doesn't do pick-up; please choose delivery."},
+        {.name = "no delivery",
+         .request = order_of({tea}, {{"how", "delivery"}, {"address", "1 Elm St"}}),
+         .error = "This shop doesn't deliver; please choose pick-up."},
+        {.name = "enough only with the tax",
+         .request = order_of({entry("mug", 3)}),
+         .error = "The smallest order here is 25.00 CAD."},
+        {.name = "a line overflows", .request = order_of({entry("moon", 2)}), .error = not_kept},
+        {.name = "the tax overflows", .request = order_of({entry("moon")}), .error = not_kept},
+        {.name = "stuffed options",
+         .request = order_of({entry("tea", 2, std::string(200'000, 'x'))}),
+         .error = "That order is too large; please split it."},
+    });
+
+    EXPECT_THAT(shop.orders(), testing::IsEmpty());
+    EXPECT_EQ(shop.left("tea"), 50);
+}
+
+}  // namespace
+}  // namespace quenro::shop
