@@ -4,7 +4,9 @@
 #include <memory>
 #include <stop_token>
 
+#include "app/daily_spend.h"
 #include "app/designers.h"
+#include "app/permits.h"
 #include "app/domain_map.h"
 #include "app/rate_limit.h"
 #include "app/settings.h"
@@ -32,6 +34,10 @@ struct AppState {
     RateLimit try_log{std::chrono::hours(1)};
     // Notes on the walls of all sites, by the client's address.
     RateLimit note_times{std::chrono::seconds(30)};
+
+    // What the assistant has cost, and the generations, screenshots and edits that may run at once.
+    DailySpend spend_today{settings.data_dir / "spend.json"};
+    Permits claude_slots{2};
 
     HttpClient http_client;
     SmtpClient smtp_client;

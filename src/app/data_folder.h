@@ -3,6 +3,7 @@
 // Where things lie in the data folder. These only build paths.
 //
 //     quenro.db
+//     spend.json                         what the assistant has cost today
 //     designers/NAME/data.db
 //     designers/NAME/sites/SITE-NAME/    a published site, at the address "NAME/SITE-NAME"
 //     designers/NAME/chat/SITE-ID/       chat pictures

@@ -1,7 +1,10 @@
 #include "app/settings.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
+#include "ai/api_access.h"
 #include "base/environment.h"
 #include "base/log.h"
 #include "base/number.h"
@@ -14,6 +17,8 @@ namespace {
 constexpr int64_t mebibyte = 1 << 20;
 constexpr uint32_t default_max_projects = 5;
 constexpr uint32_t default_user_mebibytes = 200;
+constexpr double default_daily_dollars = 5;
+constexpr double default_user_dollars = 1;
 
 std::string text_of(const char* variable, std::string_view fallback = {}) {
     return environment_text(variable).value_or(std::string(fallback));
@@ -29,6 +34,12 @@ std::string base_url_of(const char* variable, std::string_view fallback = {}) {
 
 int64_t count_of(const char* variable, uint32_t fallback) {
     return parse_integer<uint32_t>(trimmed_text_of(variable)).value_or(fallback);
+}
+
+// No total is ever at or above NaN, so that would be no cap at all.
+double dollars_of(const char* variable, double fallback) {
+    const auto dollars = parse_double(text_of(variable));
+    return dollars && !std::isnan(*dollars) ? *dollars : fallback;
 }
 
 // The trimmed text of the file that the variable names; empty when it names none.
@@ -82,6 +93,10 @@ Result<Settings> read_settings(uint16_t port, Path web_dir) {
         .stripe_url = base_url_of("QUENRO_STRIPE_URL", "https://api.stripe.com"),
         .stripe_platform_key = optional_secret("QUENRO_STRIPE_PLATFORM_FILE"),
         .turn = read_turn_server(),
+        .anthropic_url = ai::claude_url(),
+        .anthropic_key = ai::claude_key(),
+        .daily_dollars = dollars_of("QUENRO_DAILY_DOLLARS", default_daily_dollars),
+        .user_dollars = dollars_of("QUENRO_USER_DOLLARS", default_user_dollars),
         .cloud_url = base_url_of("QUENRO_CLOUD"),
         .connect_code = optional_secret("QUENRO_CONNECT_CODE_FILE"),
     };

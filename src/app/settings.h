@@ -51,6 +51,11 @@ struct Settings {
     std::string stripe_platform_key;
     std::optional<TurnServer> turn;
 
+    std::string anthropic_url;
+    std::optional<std::string> anthropic_key;
+    double daily_dollars = 0;  // the assistant's cap for the whole server
+    double user_dollars = 0;   // and for each account that isn't an admin
+
     std::string cloud_url;  // without a last "/"
     std::string connect_code;
 };

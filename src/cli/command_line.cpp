@@ -34,6 +34,7 @@ const std::vector<Command> commands = {
     {.name = "json", .parameters = "KEY", .run = run_json},
     {.name = "html", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_html},
     {.name = "react", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_react},
+    {.name = "vision", .parameters = "PICTURE OUT.json [NOTE]", .run = run_vision},
 };
 
 int print_usage() {

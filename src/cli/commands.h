@@ -24,4 +24,7 @@ Result<void> run_json(Arguments arguments);
 Result<void> run_html(Arguments arguments);
 Result<void> run_react(Arguments arguments);
 
+// Has Claude rebuild a screenshot, and writes that as a site of one page. No cap applies. On failure it writes no file.
+Result<void> run_vision(Arguments arguments);
+
 }  // namespace quenro

@@ -2,6 +2,7 @@
 
 #include "app/router.h"
 #include "features/accounts/accounts.h"
+#include "features/assistant/assistant.h"
 #include "features/hosting/hosting.h"
 #include "features/projects/projects.h"
 #include "features/shop/shop.h"
@@ -32,6 +33,8 @@ RouteTable build_routes(AppState& state) {
     shop::add_placement_routes(routes);
     shop::add_checkout_routes(routes);
     shop::add_order_handling_routes(routes);
+
+    assistant::add_assistant_routes(routes);
 
     return table;
 }

@@ -97,6 +97,7 @@ std::map<std::string, std::string> TestServer::environment() const {
     // A developer's own key must never reach a test.
     variables.emplace("HOME", folder_.path());
     variables.emplace("ANTHROPIC_API_KEY", "");
+    variables.emplace("QUENRO_KEY_FILE", "");
 
     auto secrets = setup.secret_files;
     if (setup.accounts == Accounts::On) secrets.emplace("QUENRO_PASSWORD_FILE", password);

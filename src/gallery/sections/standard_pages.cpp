@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ideograph.h"
 #include "base/text.h"
 #include "gallery/sections/bands.h"
 #include "gallery/sections/cards.h"
@@ -21,10 +22,6 @@ std::string input_name(std::string_view label) {
     std::string name = slugify(label);
     std::ranges::replace(name, '-', ' ');
     return name;
-}
-
-bool has_ideograph(std::string_view text) {
-    return std::ranges::any_of(Chars(text), [](char32_t c) { return c >= U'\u4E00' && c <= U'\u9FFF'; });
 }
 
 void add_list_card(NodeBuilder grid, const ListPage& content) {
