@@ -95,8 +95,7 @@ Result<void> check_status(const Claude& claude, const ClientResponse& response) 
 
     const auto text = lossy_utf8(response.body);
     const auto complaint = json::parse(text).value_or(nullptr)["error"]["message"].string_or(text);
-    return fail(fmt::format("Claude API {} {}: {}", response.status,
-                            reason_phrase(response.status),
+    return fail(fmt::format("Claude API {} {}: {}", response.status, reason_phrase(response.status),
                             without_key(complaint, claude)));
 }
 

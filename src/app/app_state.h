@@ -6,8 +6,8 @@
 
 #include "app/daily_spend.h"
 #include "app/designers.h"
-#include "app/permits.h"
 #include "app/domain_map.h"
+#include "app/permits.h"
 #include "app/rate_limit.h"
 #include "app/settings.h"
 #include "base/thread_pool.h"

@@ -71,7 +71,13 @@ export async function startServer({ environment = {}, secretFiles = {}, web = jo
   const port = await freePort();
   const url = `http://127.0.0.1:${port}`;
 
-  const variables = { QUENRO_DATA: join(folder, "data"), HOME: folder, ANTHROPIC_API_KEY: "", QUENRO_KEY_FILE: "", ...environment };
+  const variables = {
+    QUENRO_DATA: join(folder, "data"),
+    HOME: folder,
+    ANTHROPIC_API_KEY: "",
+    QUENRO_KEY_FILE: "",
+    ...environment,
+  };
   for (const [name, text] of Object.entries({ QUENRO_PASSWORD_FILE: password, ...secretFiles })) {
     variables[name] = join(folder, name);
     writeFileSync(variables[name], text);
