@@ -25,6 +25,11 @@ std::string_view requested_host(const Headers& headers) {
     return headers.get_visible("x-forwarded-host").value_or(headers.get_visible("host").value_or(""));
 }
 
+std::string requested_origin(const Headers& headers) {
+    const bool is_secure = headers.get("x-forwarded-proto") == "https";
+    return fmt::format("{}://{}", is_secure ? "https" : "http", ascii_lower(requested_host(headers)));
+}
+
 std::string external_base_url(const Headers& headers, const json::Value& body) {
     const auto base = body["base"].as_string().value_or("");
     if (!is_web_address(base)) return "";

@@ -23,6 +23,8 @@ std::string client_address(const Headers& headers);
 
 // The host, with its port if any, that the client asked for.
 std::string_view requested_host(const Headers& headers);
+// The same behind its scheme: "https://example.com".
+std::string requested_origin(const Headers& headers);
 
 // The body's `base` up to its query, provided that it is a web address on the requested host; else empty.
 std::string external_base_url(const Headers& headers, const json::Value& body);

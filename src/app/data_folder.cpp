@@ -19,6 +19,10 @@ Path unowned_sites_dir(const Settings& settings) {
     return settings.data_dir / "sites";
 }
 
+Path downloads_dir(const Settings& settings) {
+    return settings.data_dir / "downloads";
+}
+
 Path designer_sites_dir(const AppState& state, std::string_view name) {
     return state.designers.folder_of(name) / "sites";
 }

@@ -9,6 +9,7 @@
 //     designers/NAME/chat/SITE-ID/       chat pictures
 //     sites/, chat/                      the same for sites without an owner
 //     removed-designers/NAME-TIME/       the folder of an account that an admin removed
+//     downloads/                         files that the admin put there for anyone to fetch
 
 #include <optional>
 #include <string_view>
@@ -25,6 +26,7 @@ Path core_db_file(const Settings& settings);
 Path designers_dir(const Settings& settings);
 Path removed_designers_dir(const Settings& settings);
 Path unowned_sites_dir(const Settings& settings);
+Path downloads_dir(const Settings& settings);
 
 // `name` is an account's, or has passed `valid_id`.
 Path designer_sites_dir(const AppState& state, std::string_view name);

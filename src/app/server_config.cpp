@@ -14,6 +14,10 @@ SignupSettings signup_settings(AppState& state) {
             .code = get_setting(state.core_db, "signup_code").value_or(defaults.code)};
 }
 
+std::string front_page_address(AppState& state) {
+    return get_setting(state.core_db, "home").value_or("");
+}
+
 std::string max_projects_key(int64_t user_id) {
     return fmt::format("max_projects:{}", user_id);
 }

@@ -12,6 +12,9 @@ namespace quenro {
 // Sign-up is "off" on a server without accounts.
 SignupSettings signup_settings(AppState& state);
 
+// The address of the site that the server shows at its root; empty when there is none.
+std::string front_page_address(AppState& state);
+
 // The core setting that holds one account's own project limit.
 std::string max_projects_key(int64_t user_id);
 int64_t max_projects_for(AppState& state, int64_t user_id);

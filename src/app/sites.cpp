@@ -1,7 +1,7 @@
 #include "app/sites.h"
 
 #include "app/data_folder.h"
-#include "db/settings.h"
+#include "app/server_config.h"
 #include "db/users.h"
 #include "site/parse.h"
 
@@ -25,8 +25,13 @@ std::shared_ptr<DesignerDb> user_db(AppState& state, int64_t user_id) {
 }
 
 std::shared_ptr<DesignerDb> site_db(AppState& state, std::string_view site) {
+    const auto db = owned_site_db(state, site);
+    return db ? db : state.no_owner_db;
+}
+
+std::shared_ptr<DesignerDb> owned_site_db(AppState& state, std::string_view site) {
     const auto owner = site_owner(state, site);
-    return owner ? designer_db(state, owner->name) : state.no_owner_db;
+    return owner ? designer_db(state, owner->name) : nullptr;
 }
 
 std::vector<std::shared_ptr<DesignerDb>> all_designer_dbs(AppState& state) {
@@ -70,7 +75,7 @@ std::optional<std::string> read_site_marker(const AppState& state, std::string_v
 }
 
 bool is_front_page(AppState& state, std::string_view site) {
-    const auto home = get_setting(state.core_db, "home").value_or("");
+    const auto home = front_page_address(state);
     if (home.empty()) return false;
     const auto document = load_site(state, site);
     return document && document->publish == home;

@@ -1,6 +1,6 @@
 #pragma once
 
-// From a site's id or an account to what is stored for it. A database handle is never null.
+// From a site's id or an account to what is stored for it. A database handle is never null, unless it says so.
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +26,8 @@ std::shared_ptr<DesignerDb> designer_db(AppState& state, std::string_view name);
 // These two give `no_owner_db` when there is no such account, or no owner.
 std::shared_ptr<DesignerDb> user_db(AppState& state, int64_t user_id);
 std::shared_ptr<DesignerDb> site_db(AppState& state, std::string_view site);
+// Null when nobody owns the site, for a route that has to tell.
+std::shared_ptr<DesignerDb> owned_site_db(AppState& state, std::string_view site);
 // Oldest account first.
 std::vector<std::shared_ptr<DesignerDb>> all_designer_dbs(AppState& state);
 

@@ -56,6 +56,11 @@ Result<void, Refusal> Request::require_json_content() const {
     return refuse(415, "Expected request with `Content-Type: application/json`");
 }
 
+Result<void, Refusal> Request::require_text_body() const {
+    if (!is_utf8(body)) return refuse(400, "Request body didn't contain valid UTF-8");
+    return {};
+}
+
 std::optional<std::string_view> find_cookie(const Headers& headers, std::string_view name) {
     for (const auto piece : split(headers.get_visible("cookie").value_or(""), ";")) {
         const auto cookie = split_first(trim(piece), "=");

@@ -38,6 +38,8 @@ struct Request {
     Result<TextPairs, Refusal> form_pairs() const;
     // 415 unless the content type is "application/json" or "application/...+json".
     Result<void, Refusal> require_json_content() const;
+    // 400 unless the body is UTF-8.
+    Result<void, Refusal> require_text_body() const;
 };
 
 // The value, as sent, of the first cookie called exactly `name` in the first `cookie` header. A header that isn't

@@ -23,6 +23,10 @@ Response html_response(int status, std::string html) {
     return content_response(status, "text/html; charset=utf-8", std::move(html));
 }
 
+Response not_found() {
+    return text_response(404, "Not Found");
+}
+
 Response refusal_response(Refusal refusal) {
     return text_response(refusal.status, std::move(refusal.text));
 }

@@ -42,6 +42,7 @@ struct Refusal {
 Response content_response(int status, std::string content_type, std::string body);
 Response text_response(int status, std::string text);
 Response html_response(int status, std::string html);
+Response not_found();
 Response refusal_response(Refusal refusal);
 // Percent-encodes the bytes of `location` that a header can't carry.
 Response redirect_response(int status, std::string_view location);

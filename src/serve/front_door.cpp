@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "net/static_files.h"
 #include "net/url.h"
+#include "serve/site_hosts.h"
 
 namespace quenro {
 namespace {
@@ -25,13 +26,14 @@ bool is_editor_path(std::string_view path) {
 Dispatch FrontDoor::admit(Request& request) const {
     vouch_for_forwarded_headers(state_.settings, request);
 
+    if (auto for_site = route_by_host(state_, request)) return std::move(*for_site);
     if (auto routed = routes_.dispatch(request)) {
         auto* handoff = std::get_if<Handoff>(&*routed);
         if (handoff != nullptr && request.body.size() > large_body_bytes) handoff->pool = &state_.slow_work;
         return std::move(*routed);
     }
     if (auto file = serve_files(request)) return std::move(*file);
-    return text_response(404, "Not Found");
+    return not_found();
 }
 
 std::optional<Response> FrontDoor::serve_files(const Request& request) const {

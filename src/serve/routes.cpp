@@ -6,6 +6,7 @@
 #include "features/hosting/hosting.h"
 #include "features/projects/projects.h"
 #include "features/shop/shop.h"
+#include "features/visitors/visitors.h"
 
 namespace quenro {
 
@@ -14,6 +15,10 @@ RouteTable build_routes(AppState& state) {
     Router routes(state, table);
 
     hosting::add_status_routes(routes);
+    hosting::add_config_routes(routes);
+    hosting::add_domain_routes(routes);
+    hosting::add_front_page_routes(routes);
+    hosting::add_download_routes(routes);
 
     accounts::add_sign_in_routes(routes);
     accounts::add_sign_up_routes(routes);
@@ -29,6 +34,13 @@ RouteTable build_routes(AppState& state) {
     projects::add_removal_routes(routes);
 
     shop::add_settings_routes(routes);
+    visitors::add_form_routes(routes);
+    visitors::add_inbox_routes(routes);
+    visitors::add_wall_routes(routes);
+    visitors::add_search_routes(routes);
+    visitors::add_statistics_routes(routes);
+    visitors::add_qr_routes(routes);
+
     shop::add_stock_routes(routes);
     shop::add_placement_routes(routes);
     shop::add_checkout_routes(routes);

@@ -5,5 +5,9 @@
 namespace quenro::hosting {
 
 void add_status_routes(Router& routes);
+void add_config_routes(Router& routes);
+void add_domain_routes(Router& routes);
+void add_front_page_routes(Router& routes);
+void add_download_routes(Router& routes);
 
 }  // namespace quenro::hosting

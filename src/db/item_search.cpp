@@ -1,0 +1,49 @@
+#include "db/item_search.h"
+
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+
+namespace quenro {
+namespace {
+
+// The index holds runs of three characters, so it can't find anything shorter.
+bool is_indexable(std::string_view text) {
+    return count_chars(text) >= 3;
+}
+
+std::string like_pattern(std::string_view text) {
+    return "%" + filter_chars(text, [](char32_t c) { return c != '%' && c != '_'; }) + "%";
+}
+
+// SQLite would take a NUL for the end of the expression.
+std::string quoted_phrase(std::string_view text) {
+    return '"' + filter_chars(text, [](char32_t c) { return c != '"' && c != '\0'; }) + '"';
+}
+
+std::string match_expression(std::string_view text) {
+    std::vector<std::string> phrases;
+    for (const auto word : split_words(text)) {
+        if (is_indexable(word)) phrases.push_back(quoted_phrase(word));
+    }
+    return phrases.empty() ? quoted_phrase(text) : join(phrases, " AND ");
+}
+
+}  // namespace
+
+json::Array search_items(DesignerDb& db, const ItemSearch& search) {
+    constexpr std::string_view scan = R"(
+        SELECT coll AS c, item AS i, data FROM items
+        WHERE site = ?1 AND data LIKE ?2 AND (?3 = '' OR coll = ?3) LIMIT 30)";
+    constexpr std::string_view look_up = R"(
+        SELECT i.coll AS c, i.item AS i, i.data
+        FROM items_fts f JOIN items i ON i.site = f.site AND i.coll = f.coll AND i.item = f.item
+        WHERE f.site = ?1 AND items_fts MATCH ?2 AND (?3 = '' OR f.coll = ?3) LIMIT 30)";
+
+    const auto& [site, collection, text] = search;
+    if (!is_indexable(text)) return query_rows(db, scan, {site, like_pattern(text), collection});
+    return query_rows(db, look_up, {site, match_expression(text), collection});
+}
+
+}  // namespace quenro
