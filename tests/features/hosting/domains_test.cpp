@@ -1,0 +1,117 @@
+#include <gmock/gmock.h>
+
+#include "support/results.h"
+#include "support/test_server.h"
+#include "support/test_sites.h"
+
+namespace quenro {
+namespace {
+
+using json::Array;
+using json::Object;
+using testing::HasSubstr;
+
+TestRequest attach(std::string_view domain, std::string_view site = "anna/day-menu") {
+    return post("/api/domains", Object{{"domain", domain}, {"site", site}});
+}
+
+TestRequest at(std::string host, TestRequest request = get("/")) {
+    return with_header(std::move(request), "host", std::move(host));
+}
+
+struct Domains : testing::Test {
+    Domains() { publish_site(server, anna, "menu", small_site("Day menu", "Soup of the day")); }
+
+    TestServer server{{.environment = {{"QUENRO_SUBDOMAINS", "Sites.example"},
+                                       {"QUENRO_PUBLIC_URL", "https://my-editor.sites.example"},
+                                       {"QUENRO_DNS", "A record to 192.0.2.1"}}}};
+    const Account anna = server.account("anna");
+    const Account ben = server.account("ben");
+    const std::string site = "Soup of the day";
+    const std::string front_end = "the front end's index";
+};
+
+TEST_F(Domains, OnlyAFreeNameOfOnesOwnIsAttachedToOnesOwnSite) {
+    publish_site(server, ben, "cars", small_site("Cars"));
+    const auto refused = [&](const std::string& domain, std::string why) {
+        return Exchange{.name = domain, .as = anna, .request = at("editor.example", attach(domain)), .status = 400, .contains = std::move(why)};
+    };
+    const Array annas{Object{{"domain", "xn--bcher-kva.example"}, {"site", "anna/day-menu"}}};
+
+    server.expect({
+        refused("192.0.2.7", "IP address"),
+        refused("127.1", "IP address"),
+        refused("2001:db8::1", "IP address"),
+        refused("https://a.example/", "isn't a domain name"),
+        refused("localhost", "isn't a domain name"),
+        refused("", "isn't a domain name"),
+        refused("www.Editor.example.", "server's own"),
+        refused("sites.example", "server's own"),
+        refused("cars-ben.sites.example", "server's own"),
+        {.name = "signed out", .request = attach("a.example"), .status = 401},
+        {.name = "not published", .as = anna, .request = attach("a.example", "anna/x"), .status = 400, .error = "Publish the site first."},
+        {.name = "another's site", .as = ben, .request = attach("a.example"), .status = 403},
+        {.name = "attached", .as = anna, .request = attach(" WWW.Bücher.example:443 ")},
+        {.name = "taken", .as = ben, .request = attach("xn--bcher-kva.example", "ben/cars"), .status = 409},
+        {.name = "listed", .as = anna, .request = get("/api/domains"), .has = Object{{"domains", annas}, {"dns", "A record to 192.0.2.1"}}},
+        {.name = "not for another", .as = ben, .request = get("/api/domains"), .has = Object{{"domains", Array{}}}},
+        {.name = "another removes", .as = ben, .request = del("/api/domains/xn--bcher-kva.example"), .status = 404},
+        {.name = "served", .request = at("xn--bcher-kva.example"), .contains = site},
+        {.name = "removed", .as = anna, .request = del("/api/domains/b%C3%BCcher.example")},
+        {.name = "no longer served", .request = at("xn--bcher-kva.example"), .contains = front_end},
+    });
+}
+
+TEST_F(Domains, AHostShowsItsSiteAcrossRestartsUntilItIsUnpublished) {
+    server.call(anna, attach("soup.example"));
+    server.restart();
+
+    server.expect({
+        {.name = "any spelling", .request = at("WWW.Soup.example.:8080"), .contains = site},
+        {.name = "subdomain", .request = at("day-menu-anna.sites.example"), .contains = site},
+        {.name = "subdomain of no site", .request = at("other-anna.sites.example"), .status = 404},
+        {.name = "the base domain", .request = at("sites.example"), .contains = front_end},
+        {.name = "the server's own host", .request = at("my-editor.sites.example"), .contains = front_end},
+        {.name = "a look-alike", .request = at("day-menu-anna.xsites.example"), .contains = front_end},
+        {.name = "unpublish", .as = anna, .request = del("/api/projects/menu/publish")},
+        {.name = "publish again", .as = anna, .request = post("/api/publish", Object{{"project", "menu"}})},
+        {.name = "the domain is gone", .request = at("soup.example"), .contains = front_end},
+    });
+}
+
+TEST_F(Domains, AHostOffersTheSiteAndItsServicesButNotTheEditor) {
+    must(write_file(server.data_dir() / "designers/anna/sites/day-menu/fa/index.html", "in Persian"));
+    const auto on_site = [](TestRequest request) { return at("day-menu-anna.sites.example", std::move(request)); };
+
+    server.expect({
+        {.name = "a language", .request = on_site(get("/fa/")), .contains = "in Persian"},
+        {.name = "no dot", .request = on_site(get("/lunch")), .contains = site},
+        {.name = "no such file", .request = on_site(get("/lunch.html")), .status = 404},
+        {.name = "the marker", .request = on_site(get("/.owner")), .status = 404},
+        {.name = "outside", .request = on_site(get("/%2e%2e/%2e%2e/data.db")), .status = 404},
+        {.name = "a visitors' service", .request = on_site(get("/api/shop/menu/stock"))},
+        {.name = "signing in", .request = on_site(post("/api/login")), .status = 404},
+        {.name = "the editor's routes", .as = anna, .request = on_site(get("/api/forms/menu")), .status = 404},
+        {.name = "the cookie", .as = anna, .request = on_site(del("/api/social/menu/note/1")), .status = 401},
+    });
+
+    const std::pair<std::string, std::string> redirects[] = {
+        {"/fa", "/fa/"},
+        {"/old/link", "/"},
+        {"/app?signup", "https://my-editor.sites.example/app?signup"},
+        {"/sites/ben/cars/", "https://my-editor.sites.example/sites/ben/cars/"},
+    };
+    for (const auto& [from, to] : redirects) EXPECT_EQ(server.send(on_site(get(from))).header("location"), to);
+}
+
+TEST_F(Domains, SearchEnginesAreToldTheHostTheyAsked) {
+    server.call(anna, attach("soup.example"));
+    const auto over_tls = with_header(at("www.soup.example", get("/sitemap.xml")), "x-forwarded-proto", "https");
+
+    EXPECT_THAT(server.send(over_tls).body, HasSubstr("<loc>https://www.soup.example/</loc>"));
+    EXPECT_THAT(server.send(at("soup.example:81", get("/robots.txt"))).body,
+                HasSubstr("Sitemap: http://soup.example:81/sitemap.xml\n"));
+}
+
+}  // namespace
+}  // namespace quenro

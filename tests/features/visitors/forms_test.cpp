@@ -1,0 +1,137 @@
+#include "db/settings.h"
+#include "features/visitors/visited_site.h"
+#include "net/url.h"
+#include "support/test_mail_server.h"
+
+namespace quenro {
+namespace {
+
+using json::Array;
+using json::Object;
+
+TestRequest form_post(const TextPairs& fields, const std::string& site_and_form = "bakery/contact") {
+    return {.method = "POST",
+            .target = "/api/form/" + site_and_form,
+            .headers = {{"content-type", "application/x-www-form-urlencoded"}},
+            .body = form_urlencode(fields)};
+}
+
+std::string repeated(std::string_view text, size_t times) {
+    std::string all;
+    while (times-- > 0) all += text;
+    return all;
+}
+
+struct Forms : VisitedSite {
+    Array entries() const { return server.call(anna, get("/api/forms/bakery"))["entries"].items(); }
+
+    const TextPairs hello{{"message", "Hello"}};
+    const std::string thanks = "Thank you — it's been sent.";
+};
+
+TEST_F(Forms, KeepsTheFirstFortyFieldsInOrderAndCutsThem) {
+    TextPairs posted{{"b", " 1 "}, {"b", "2"}, {"_hp", ""}, {repeated("名", 61), repeated("é", 5000)}};
+    for (int i = 0; i < 41; ++i) posted.emplace_back("more", std::to_string(i));
+    server.call(with_header(form_post(posted), "referer", "https://bakery.example/?a=1&b=2"));
+
+    const auto entry = entries().at(0);
+    EXPECT_EQ(entry["form"], "contact");
+    EXPECT_EQ(entry["page"], "https://bakery.example/?a=1&b=2");
+    EXPECT_EQ(entry["fields"].items().size(), 40);
+    EXPECT_EQ(entry["fields"][0], (Array{"b", " 1 "}));
+    EXPECT_EQ(entry["fields"][2], (Array{repeated("名", 60), repeated("é", 4000)}));
+    EXPECT_EQ(entry["fields"][39], (Array{"more", "36"}));
+}
+
+TEST_F(Forms, TheThankYouPageLeadsBackOnlyToAWebAddress) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://a.example/?a=1&b=\"><i>", "https://a.example/?a=1&amp;b=&quot;&gt;&lt;i&gt;"},
+        {"javascript:alert(1)", "javascript:history.back()"},
+        {"https://bücher.example/", "javascript:history.back()"},
+    };
+    for (const auto& [referer, back] : cases) {
+        const auto page = server.send(with_header(form_post(hello), "referer", referer));
+        EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8");
+        EXPECT_THAT(page.body, testing::EndsWith("<p><a href=\"" + back + "\">← Back</a></p></div>"));
+    }
+}
+
+TEST_F(Forms, StoresNeitherSpamNorWhatNobodyCouldRead) {
+    TextPairs trapped_late(45, {"a", "b"});
+    trapped_late.emplace_back("_hp", "x");
+
+    server.expect({
+        {.name = "spam", .request = form_post(trapped_late), .contains = thanks},
+        {.name = "no fields", .request = form_post({{"_hp", ""}}), .contains = thanks},
+        {.name = "bad form name", .request = form_post(hello, "bakery/a_b"), .status = 404},
+        {.name = "nobody's site", .request = form_post(hello, "nobodys/contact"), .status = 404},
+        {.name = "not a form", .request = post("/api/form/bakery/contact"), .status = 415},
+    });
+    EXPECT_THAT(entries(), testing::IsEmpty());
+}
+
+TEST_F(Forms, ListsTheNewestTwoThousandAndSurvivesABrokenOne) {
+    insert_rows(2001, "INSERT INTO entries(site, form, time, page, fields) SELECT 'bakery', 'f', i / 2, '', 'broken'");
+
+    const auto listed = entries();
+    ASSERT_EQ(listed.size(), 2000);
+    EXPECT_EQ(listed.front()["id"], 2001);
+    EXPECT_EQ(listed.back()["id"], 2);
+    EXPECT_EQ(listed.front()["fields"], Array{});
+}
+
+TEST_F(Forms, TheInboxCountsWhatIsUnseenAndOnlyTheOwnerChangesIt) {
+    save_site(server, anna, "other");
+    for (const auto* form : {"bakery/a", "bakery/b", "bakery/c", "garage/a"}) server.call(form_post(hello, form));
+    insert_rows(1, "INSERT INTO orders(site, time, customer, lines, cents, currency, status) SELECT 'bakery', 1, '', '', 1, 'EUR', 'new'");
+    const auto inbox = [](int entries, int orders) {
+        return Object{{"projects", Array{Object{{"id", "bakery"}, {"name", "Bakery"}, {"entries", entries}, {"orders", orders}},
+                                         Object{{"id", "other"}, {"name", "Menu"}, {"entries", 0}, {"orders", 0}}}}};
+    };
+    const auto mark = [](std::string_view what) { return post("/api/inbox/bakery/seen", Object{{"what", what}}); };
+
+    server.expect({
+        {.name = "signed out", .request = get("/api/inbox"), .status = 401},
+        {.name = "another reads", .as = ben, .request = get("/api/forms/bakery"), .status = 403},
+        {.name = "another deletes", .as = ben, .request = del("/api/forms/bakery/1"), .status = 403},
+        {.name = "another marks", .as = ben, .request = mark(""), .status = 403},
+        {.name = "delete through another site", .as = anna, .request = del("/api/forms/other/2")},
+        {.name = "delete", .as = anna, .request = del("/api/forms/bakery/1")},
+        {.name = "unseen", .as = anna, .request = get("/api/inbox"), .has = inbox(2, 1)},
+        {.name = "any other word means entries", .as = anna, .request = mark("Orders")},
+        {.name = "entries seen", .as = anna, .request = get("/api/inbox"), .has = inbox(0, 1)},
+        {.name = "mark orders", .as = anna, .request = mark("orders")},
+        {.name = "all seen", .as = anna, .request = get("/api/inbox"), .has = inbox(0, 0)},
+    });
+}
+
+TEST_F(Forms, FailedWritesAreReported) {
+    server.call(form_post(hello));
+    for (const auto* kind : {"INSERT", "UPDATE", "DELETE"}) break_writes(*db, kind, "entries");
+
+    const auto lost = server.send(form_post(hello));
+    EXPECT_EQ(lost.status, 500);
+    EXPECT_EQ(lost.body, "couldn't save: broken");
+    server.expect({
+        {.name = "delete", .as = anna, .request = del("/api/forms/bakery/1"), .status = 500},
+        {.name = "mark", .as = anna, .request = post("/api/inbox/bakery/seen"), .status = 500},
+    });
+}
+
+TEST(FormMail, ReachesTheOwnerWhoCanReplyToTheSender) {
+    TestMailServer mail;
+    TestServer server({.environment = mail.environment()});
+    save_site(server, server.account("anna"), "bakery", small_site("Bakery"));
+    must(set_setting(*server.designer_db("anna"), "notify", "anna@example.com"));
+
+    server.call(form_post({{"Email", "a@example.com"}, {"email", "none"}, {"work-email", " b@example.com"}}));
+
+    const auto received = mail.next();
+    EXPECT_EQ(received.subject, "New contact message - Bakery");
+    EXPECT_EQ(received.reply_to, "b@example.com");
+    EXPECT_EQ(received.body,
+              "Email: a@example.com\nemail: none\nwork-email:  b@example.com\n\n(Kept in Manage → Forms.)\n");
+}
+
+}  // namespace
+}  // namespace quenro
