@@ -2,37 +2,21 @@
 // that starts at once and stays small.
 
 import assert from "node:assert/strict";
-import { execFile, spawn } from "node:child_process";
+import { spawn } from "node:child_process";
 import { once } from "node:events";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { userInfo } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { promisify } from "node:util";
 
 import { scratchFolder } from "../tests/support/program.mjs";
 import { freePort, startServer } from "../tests/support/server.mjs";
 import { report } from "./support/report.mjs";
+import { compareRates, wrk } from "./support/wrk.mjs";
 
 const pagePath = "/sites/admin/bakery/index.html";
 const page = "<p>Fresh bread from seven.</p>".repeat(1000);
-const rounds = 3;
-const seconds = 3;
 const signInsAtOnce = 50;
-
-const median = (values) => values.toSorted((a, b) => a - b)[values.length >> 1];
-
-async function wrk(url, { threads, connections }) {
-  const words = ["--latency", `-t${threads}`, `-c${connections}`, `-d${seconds}s`, url + pagePath];
-  const { stdout } = await promisify(execFile)("wrk", words);
-  assert.doesNotMatch(stdout, /Non-2xx|Socket errors/);
-
-  const [, p99, unit] = stdout.match(/99%\s+([\d.]+)(us|ms|s)/);
-  return {
-    perSecond: Number(stdout.match(/Requests\/sec:\s+([\d.]+)/)[1]),
-    p99: p99 * { us: 0.001, ms: 1, s: 1000 }[unit],
-  };
-}
 
 /** nginx as Debian sets it up, plus no log, lasting connections and an even spread over its workers. */
 async function startNginx(sitesFolder) {
@@ -75,23 +59,17 @@ async function measureStart(server) {
 
 async function measureThroughput(server, nginx) {
   const load = { threads: 4, connections: 64 };
-  const ours = [];
-  const theirs = [];
-  for (let round = 0; round < rounds; round++) {
-    ours.push((await wrk(server.url, load)).perSecond);
-    theirs.push((await wrk(nginx.url, load)).perSecond);
-  }
-  report({
-    name: "Requests per second for a 30 KB page, against nginx",
-    value: median(ours) / median(theirs),
-    atLeast: 0.9,
-    detail: `${median(ours).toFixed(0)} against ${median(theirs).toFixed(0)}`,
-  });
+  const rateOf = async ({ url }) => (await wrk(url + pagePath, load)).perSecond;
+  const compared = await compareRates(
+    () => rateOf(server),
+    () => rateOf(nginx),
+  );
+  report({ name: "Requests per second for a 30 KB page, against nginx", atLeast: 0.9, ...compared });
 }
 
 async function measureLatencyWhileHashing(server) {
   const load = { threads: 1, connections: 16 };
-  const quiet = await wrk(server.url, load);
+  const quiet = await wrk(server.url + pagePath, load);
 
   let signingIn = true;
   let signIns = 0;
@@ -99,7 +77,7 @@ async function measureLatencyWhileHashing(server) {
     for (; signingIn; signIns++) await server.signIn();
   };
   const crowd = Array.from({ length: signInsAtOnce }, keepSigningIn);
-  const busy = await wrk(server.url, load);
+  const busy = await wrk(server.url + pagePath, load);
   signingIn = false;
   await Promise.all(crowd);
 

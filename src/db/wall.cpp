@@ -17,7 +17,8 @@ int64_t count_likes(DesignerDb& db, std::string_view site, int64_t exhibit) {
 }
 
 json::Object likes_by_exhibit(DesignerDb& db, std::string_view site) {
-    const auto rows = query_rows(db, "SELECT exhibit, COUNT(*) AS n FROM likes WHERE site = ?1 GROUP BY exhibit", {site});
+    const auto rows =
+        query_rows(db, "SELECT exhibit, COUNT(*) AS n FROM likes WHERE site = ?1 GROUP BY exhibit", {site});
 
     json::Object likes;
     for (const auto& row : rows) likes.set(std::to_string(row["exhibit"].i64_or()), row["n"]);
@@ -37,7 +38,8 @@ DbResult<> add_note(DesignerDb& db, std::string_view site, std::string_view name
 }
 
 json::Array newest_notes(DesignerDb& db, std::string_view site) {
-    auto notes = query_rows(db, "SELECT id, name, text, time FROM notes WHERE site = ?1 ORDER BY id DESC LIMIT 40", {site});
+    auto notes =
+        query_rows(db, "SELECT id, name, text, time FROM notes WHERE site = ?1 ORDER BY id DESC LIMIT 40", {site});
     std::ranges::reverse(notes);
     return notes;
 }

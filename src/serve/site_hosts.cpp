@@ -18,8 +18,7 @@ namespace {
 
 // What a published page may call or load on its own host.
 constexpr std::string_view visitor_services[] = {
-    "/api/chat/",   "/api/form/", "/api/hit/",    "/api/order/",
-    "/api/search/", "/api/shop/", "/api/social/", "/download/",
+    "/api/chat/", "/api/form/", "/api/hit/", "/api/order/", "/api/search/", "/api/shop/", "/api/social/", "/download/",
 };
 
 bool is_visitor_service(std::string_view path) {

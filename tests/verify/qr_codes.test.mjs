@@ -18,11 +18,18 @@ const qr = (text) => admin.send("GET", `/api/qr?text=${encodeURIComponent(text)}
 function scan(svg) {
   const picture = join(scratchFolder(), "code.png");
   writeFileSync(picture, execFileSync("rsvg-convert", ["--zoom=2"], { input: svg }));
-  return execFileSync("zbarimg", ["--quiet", "--nodbus", "--raw", "--oneshot", "-Sbinary", picture], { encoding: "utf8" });
+  return execFileSync("zbarimg", ["--quiet", "--nodbus", "--raw", "--oneshot", "-Sbinary", picture], {
+    encoding: "utf8",
+  });
 }
 
 test("a scanner reads the text back, up to its 800th character", async () => {
-  const texts = ["https://example.com/sites/anna/Menu/?table=12345678", "欢迎光临，请扫码点餐 🍜", "a\0b", "茶".repeat(770)];
+  const texts = [
+    "https://example.com/sites/anna/Menu/?table=12345678",
+    "欢迎光临，请扫码点餐 🍜",
+    "a\0b",
+    "茶".repeat(770),
+  ];
   for (const text of texts) assert.equal(scan(await (await qr(text)).text()), text);
   assert.equal(scan(await (await qr("é".repeat(801))).text()), "é".repeat(800));
 });

@@ -55,7 +55,8 @@ Reply get_domains(AppState& state, const Request& request) {
 Reply post_domain(AppState& state, const Request& request) {
     const auto body = TRY(json_body(request));
     const auto user = TRY(require_user(state, request.headers));
-    const CustomDomain added{.domain = TRY(read_domain(body["domain"].string_or())), .address = body["site"].string_or()};
+    const CustomDomain added{.domain = TRY(read_domain(body["domain"].string_or())),
+                             .address = body["site"].string_or()};
     if (is_servers_own(state.settings, request.headers, added.domain)) {
         return error_reply(400, "That domain is this server's own; give one of yours.");
     }

@@ -25,7 +25,8 @@ constexpr size_t most_name_chars = 60;
 constexpr size_t most_value_chars = 4000;
 
 bool is_spam(const TextPairs& posted) {
-    return std::ranges::any_of(posted, [](const auto& pair) { return pair.first == trap_field && !pair.second.empty(); });
+    return std::ranges::any_of(posted,
+                               [](const auto& pair) { return pair.first == trap_field && !pair.second.empty(); });
 }
 
 TextPairs fields_to_keep(const TextPairs& posted) {

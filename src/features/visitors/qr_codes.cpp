@@ -32,7 +32,8 @@ Code encode(const std::string& text) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
         return {QRcode_encodeData(static_cast<int>(text.size()), bytes, smallest_version, QR_ECLEVEL_M), QRcode_free};
     }
-    return {QRcode_encodeString(text.c_str(), smallest_version, QR_ECLEVEL_M, QR_MODE_8, keep_letter_case), QRcode_free};
+    return {QRcode_encodeString(text.c_str(), smallest_version, QR_ECLEVEL_M, QR_MODE_8, keep_letter_case),
+            QRcode_free};
 }
 
 std::string dark_squares(const QRcode& code, int module_pixels) {
@@ -41,8 +42,9 @@ std::string dark_squares(const QRcode& code, int module_pixels) {
         for (int column = 0; column < code.width; ++column) {
             const bool is_dark = (code.data[(row * code.width) + column] & 1U) != 0;
             if (!is_dark) continue;
-            fmt::format_to(std::back_inserter(path), "M{0} {1}h{2}v{2}H{0}V{1}", (column + quiet_modules) * module_pixels,
-                           (row + quiet_modules) * module_pixels, module_pixels);
+            fmt::format_to(std::back_inserter(path), "M{0} {1}h{2}v{2}H{0}V{1}",
+                           (column + quiet_modules) * module_pixels, (row + quiet_modules) * module_pixels,
+                           module_pixels);
         }
     }
     return path;

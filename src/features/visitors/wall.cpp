@@ -70,8 +70,9 @@ Reply post_social_note(AppState& state, const Request& request) {
     }
 
     TRY(saved_on_wall(add_note(*db, site, name, text)));
-    notify_owner(state, site,
-                 {.title = "New note on the wall", .text = fmt::format("{}: {}", name.empty() ? "A visitor" : name, text)});
+    notify_owner(
+        state, site,
+        {.title = "New note on the wall", .text = fmt::format("{}: {}", name.empty() ? "A visitor" : name, text)});
     return ok_reply();
 }
 

@@ -21,7 +21,8 @@ TEST(Config, TheAdminChangesAllThatIsGivenOrNothing) {
     const auto anna = server.account("anna");
     const auto limit = [&](const json::Value& most) { return Object{{std::to_string(anna.id), most}}; };
     const auto refused = [&](const std::string& key, const json::Value& value) {
-        return Exchange{.name = key, .as = admin, .request = configure({{"signup", "open"}, {key, value}}), .status = 400};
+        return Exchange{
+            .name = key, .as = admin, .request = configure({{"signup", "open"}, {key, value}}), .status = 400};
     };
     const Object initial{{"home", ""}, {"signup", "off"}, {"signup_code", ""}, {"max_projects", Object{}}};
 
@@ -35,10 +36,18 @@ TEST(Config, TheAdminChangesAllThatIsGivenOrNothing) {
         refused("max_projects", limit(-1)),
         refused("max_projects", Object{{"99", 1}}),
         {.name = "unchanged", .as = admin, .request = get("/api/config"), .has = initial},
-        {.name = "change", .as = admin, .request = configure({{"signup", "code"}, {"signup_code", " rye "}, {"max_projects", limit(0)}})},
-        {.name = "changed", .as = admin, .request = get("/api/config"), .has = Object{{"signup_code", "rye"}, {"max_projects", limit(0)}}},
+        {.name = "change",
+         .as = admin,
+         .request = configure({{"signup", "code"}, {"signup_code", " rye "}, {"max_projects", limit(0)}})},
+        {.name = "changed",
+         .as = admin,
+         .request = get("/api/config"),
+         .has = Object{{"signup_code", "rye"}, {"max_projects", limit(0)}}},
         {.name = "at the limit", .as = anna, .request = put("/api/projects/a", small_site("A")), .status = 403},
-        {.name = "lift it", .as = admin, .request = configure({{"max_projects", limit(nullptr)}}), .has = Object{{"signup", "code"}}},
+        {.name = "lift it",
+         .as = admin,
+         .request = configure({{"max_projects", limit(nullptr)}}),
+         .has = Object{{"signup", "code"}}},
         {.name = "the usual limit", .as = anna, .request = put("/api/projects/a", small_site("A"))},
     });
 

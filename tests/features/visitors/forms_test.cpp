@@ -83,10 +83,13 @@ TEST_F(Forms, ListsTheNewestTwoThousandAndSurvivesABrokenOne) {
 TEST_F(Forms, TheInboxCountsWhatIsUnseenAndOnlyTheOwnerChangesIt) {
     save_site(server, anna, "other");
     for (const auto* form : {"bakery/a", "bakery/b", "bakery/c", "garage/a"}) server.call(form_post(hello, form));
-    insert_rows(1, "INSERT INTO orders(site, time, customer, lines, cents, currency, status) SELECT 'bakery', 1, '', '', 1, 'EUR', 'new'");
+    insert_rows(1,
+                "INSERT INTO orders(site, time, customer, lines, cents, currency, status) SELECT 'bakery', 1, '', '', "
+                "1, 'EUR', 'new'");
     const auto inbox = [](int entries, int orders) {
-        return Object{{"projects", Array{Object{{"id", "bakery"}, {"name", "Bakery"}, {"entries", entries}, {"orders", orders}},
-                                         Object{{"id", "other"}, {"name", "Menu"}, {"entries", 0}, {"orders", 0}}}}};
+        return Object{
+            {"projects", Array{Object{{"id", "bakery"}, {"name", "Bakery"}, {"entries", entries}, {"orders", orders}},
+                               Object{{"id", "other"}, {"name", "Menu"}, {"entries", 0}, {"orders", 0}}}}};
     };
     const auto mark = [](std::string_view what) { return post("/api/inbox/bakery/seen", Object{{"what", what}}); };
 

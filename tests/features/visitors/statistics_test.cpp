@@ -47,9 +47,11 @@ TEST_F(Statistics, SumsWhatLiesInThePeriod) {
     const auto time = fmt::format("{} - i * 86400 - 3600", now_secs());
     const auto day = "date('now', -i || ' days')";
     insert_rows(400, fmt::format("INSERT INTO hits SELECT 'bakery', {}, 'view', i, i", day));
-    insert_rows(400, fmt::format("INSERT INTO entries(site, form, time, page, fields) SELECT 'bakery', '', {}, '', ''", time));
+    insert_rows(
+        400, fmt::format("INSERT INTO entries(site, form, time, page, fields) SELECT 'bakery', '', {}, '', ''", time));
     insert_rows(400, fmt::format("INSERT INTO orders(site, time, customer, lines, cents, currency, status) "
-                                 "SELECT 'bakery', {}, '', '', 100, 'EUR', iif(i = 1, 'cancelled', 'paid')", time));
+                                 "SELECT 'bakery', {}, '', '', 100, 'EUR', iif(i = 1, 'cancelled', 'paid')",
+                                 time));
 
     const std::pair<std::string, int> periods[] = {{"", 30}, {"1.5", 30}, {"%2B7", 7}, {"-3", 1}, {"1000", 366}};
     for (const auto& [asked, days] : periods) {

@@ -38,11 +38,17 @@ TEST_F(Wall, TakesOneNoteFromAClientAcrossSitesAndTellsTheOwner) {
 
     server.expect({
         {.name = "nobody's site", .request = note("Hi", "nobodys"), .error = "no such site"},
-        {.name = "cut, then trimmed", .request = note(std::string(170, ' ') + "late"), .error = "Write something first."},
-        {.name = "not text", .request = {.method = "POST", .target = "/api/social/bakery/note", .body = "\xFF"}, .status = 400},
+        {.name = "cut, then trimmed",
+         .request = note(std::string(170, ' ') + "late"),
+         .error = "Write something first."},
+        {.name = "not text",
+         .request = {.method = "POST", .target = "/api/social/bakery/note", .body = "\xFF"},
+         .status = 400},
         {.name = "refusals didn't count", .request = note(std::string(200, 'x')), .has = Object{{"ok", true}}},
         {.name = "too soon", .request = note("Hi", "garage"), .error = "One note every half a minute, please."},
-        {.name = "another client", .request = from_client("10.0.0.2", note("Hi", "garage")), .has = Object{{"ok", true}}},
+        {.name = "another client",
+         .request = from_client("10.0.0.2", note("Hi", "garage")),
+         .has = Object{{"ok", true}}},
     });
 
     const auto stored = server.call(get("/api/social/bakery"))["notes"][0];
