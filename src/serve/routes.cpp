@@ -33,7 +33,6 @@ RouteTable build_routes(AppState& state) {
     projects::add_publish_routes(routes);
     projects::add_removal_routes(routes);
 
-    shop::add_settings_routes(routes);
     visitors::add_form_routes(routes);
     visitors::add_inbox_routes(routes);
     visitors::add_wall_routes(routes);
@@ -41,6 +40,7 @@ RouteTable build_routes(AppState& state) {
     visitors::add_statistics_routes(routes);
     visitors::add_qr_routes(routes);
 
+    shop::add_settings_routes(routes);
     shop::add_stock_routes(routes);
     shop::add_placement_routes(routes);
     shop::add_checkout_routes(routes);
