@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -79,29 +78,37 @@ Result<void> set_member(json::Value& top, std::string_view path, const json::Val
 }
 
 template <class Document>
-Result<void> take_if_read(Document& document, Result<Document> edited, std::string_view path) {
-    if (!edited) return fail(fmt::format("{}: {}", path, edited.error().message));
-    document = *std::move(edited);
+struct JsonForm {
+    json::Value (*write)(const Document&);
+    Result<Document> (*read)(const json::Value&);
+};
+
+constexpr JsonForm<Site> site_form{.write = site_to_value, .read = site_from_value};
+constexpr JsonForm<Page> page_form{.write = page_to_value, .read = page_from_value};
+
+template <class Document>
+Result<void> set_by_path(Document& document, JsonForm<Document> form, Keys prefix, std::string_view path,
+                         const json::Value& value, Keys refused) {
+    json::Value edited = form.write(document);
+    json::Value* start = &edited;
+    for (const auto key : prefix) {
+        start = start->find(key);
+        if (!start) return fail(fmt::format("no {}", key));
+    }
+
+    TRY(set_member(*start, path, value, refused));
+    document = TRY(in_context(path, form.read(edited)));
     return {};
 }
 
 }  // namespace
 
 Result<void> set_site_path(Site& site, std::string_view path, const json::Value& value, Keys refused) {
-    json::Value form = site_to_value(site);
-    TRY(set_member(form, path, value, refused));
-    return take_if_read(site, site_from_value(form), path);
+    return set_by_path(site, site_form, {}, path, value, refused);
 }
 
 Result<void> set_page_path(Page& page, Keys prefix, std::string_view path, const json::Value& value, Keys refused) {
-    json::Value form = page_to_value(page);
-    json::Value* start = &form;
-    for (const auto key : prefix) {
-        start = start->find(key);
-        if (!start) return fail(fmt::format("no {}", key));
-    }
-    TRY(set_member(*start, path, value, refused));
-    return take_if_read(page, page_from_value(form), path);
+    return set_by_path(page, page_form, prefix, path, value, refused);
 }
 
 json::Value coerce_value(const json::Value& old_value, const json::Value& new_value) {
