@@ -8,6 +8,19 @@ namespace {
 // What a pass costs however short its text, in bytes of a long one.
 constexpr std::size_t pass_overhead = 32;
 
+// A search may compare the whole mark at every byte of the text. This many bytes of it count as one step.
+constexpr std::size_t bytes_compared_at_once = 64;
+
+std::size_t search_cost(std::string_view text, std::string_view mark) {
+    return mark.size() + (text.size() * (1 + (mark.size() / bytes_compared_at_once)));
+}
+
+std::size_t count_marks(std::string_view text, std::string_view mark) {
+    std::size_t count = 0;
+    for (auto halves = split_first(text, mark); halves; halves = split_first(halves->after, mark)) ++count;
+    return count;
+}
+
 std::unexpected<Error> too_much_text() {
     return fail("a page's repeated items make too much text");
 }
@@ -37,13 +50,18 @@ Result<void> GrowthBudget::spend_work(std::size_t bytes) {
     return {};
 }
 
+Result<bool> GrowthBudget::holds(std::string_view text, std::string_view mark) {
+    TRY(spend_work(search_cost(text, mark)));
+    return text.contains(mark);
+}
+
 Result<std::string> GrowthBudget::replace(std::string_view text, std::string_view from, std::string_view to) {
-    const auto pieces = split(text, from);
-    const std::size_t count = pieces.size() - 1;
-    const std::size_t size = text.size() - count * from.size() + count * to.size();
+    TRY(spend_work(search_cost(text, from)));
+    const std::size_t count = count_marks(text, from);
+    const std::size_t size = text.size() - (count * from.size()) + (count * to.size());
     TRY(make_room(size));
     TRY(spend_work(size));
-    return join(pieces, to);
+    return replace_all(text, from, to);
 }
 
 }  // namespace quenro

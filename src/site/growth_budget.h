@@ -25,13 +25,18 @@ public:
     // Pays for one pass over this much text.
     Result<void> spend_work(std::size_t bytes);
 
+    // Whether the text holds `mark`. Pays for the search.
+    Result<bool> holds(std::string_view text, std::string_view mark);
+
     // The text with each `from` replaced by `to`, if there is room for it. Pays for the work, not for the text.
     Result<std::string> replace(std::string_view text, std::string_view from, std::string_view to);
 
 private:
+    static constexpr std::size_t passes_over_all_text = 8;
+
     std::size_t copies_ = max_page_copies;
     std::size_t text_ = max_page_filled_bytes;
-    std::size_t work_ = 8 * max_page_filled_bytes;
+    std::size_t work_ = passes_over_all_text * max_page_filled_bytes;
 };
 
 }  // namespace quenro

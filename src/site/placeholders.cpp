@@ -22,12 +22,13 @@ Result<void> ItemFiller::fill_placeholders(std::string& text) const {
     if (!text.contains(opening)) return {};
 
     for (const Field& field : table_.fields) {
-        if (!TRY(holds(text, field.key))) continue;
+        const std::string mark = placeholder(field.key);
+        if (!TRY(budget_.holds(text, mark))) continue;
 
         const auto value = text_at(item_, field.key);
         TRY(budget_.spend_work(value.size()));
         const bool is_price = field.kind == "price" || field.kind == "was";
-        text = TRY(budget_.replace(text, placeholder(field.key), is_price ? format_price(value) : value));
+        text = TRY(budget_.replace(text, mark, is_price ? format_price(value) : value));
         if (!text.contains(opening)) return budget_.spend_text(text.size());
     }
     text = TRY(budget_.replace(text, placeholder("save"), saving_));
@@ -50,11 +51,6 @@ Result<bool> ItemFiller::placeholders_blank(std::string_view text) const {
         text = closed->after;
     }
     return has_placeholder;
-}
-
-Result<bool> ItemFiller::holds(std::string_view text, std::string_view name) const {
-    TRY(budget_.spend_work(text.size() + name.size()));
-    return text.contains(placeholder(name));
 }
 
 }  // namespace quenro

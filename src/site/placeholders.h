@@ -25,8 +25,6 @@ public:
     Result<bool> placeholders_blank(std::string_view text) const;
 
 private:
-    Result<bool> holds(std::string_view text, std::string_view name) const;
-
     const Collection& table_;
     const Item& item_;
     GrowthBudget& budget_;

@@ -48,10 +48,12 @@ Result<void> add_price_line(std::vector<Node>& card, const Collection& table, co
 
     const std::string price_mark = placeholder(price_field->key);
     const std::string former_mark = placeholder(former_field->key);
-    if (std::ranges::any_of(card, [&](const Node& node) { return node.text.contains(former_mark); })) return {};
+    for (const Node& node : card) {
+        if (TRY(budget.holds(node.text, former_mark))) return {};
+    }
 
-    const auto price =
-        std::ranges::find_if(card, [&](const Node& node) { return !node.cart && node.text.contains(price_mark); });
+    auto price = card.begin();
+    while (price != card.end() && (price->cart || !TRY(budget.holds(price->text, price_mark)))) ++price;
     if (price == card.end() || price == card.begin()) return {};
 
     std::string former_text = TRY(budget.replace(price->text, price_mark, former_mark));

@@ -183,5 +183,20 @@ TEST_F(Resolve, FailsRatherThanGrowWithoutBound) {
     EXPECT_EQ(error_of(resolve_page(site, page)), too_much_text);
 }
 
+// The key all but matches at every byte of the text, so one search would compare a million million bytes.
+TEST_F(Resolve, FailsRatherThanSearchWithoutEnd) {
+    const std::string key(1'000'000, '{');
+    const std::vector<Field> tables[] = {
+        {{.key = key}},
+        {{.key = "price", .kind = "price"}, {.key = key, .kind = "was"}},
+    };
+    for (const auto& fields : tables) {
+        lay_out({"top card", "card"});
+        node("card").text = key + key;
+        table.fields = fields;
+        EXPECT_EQ(error_of(resolve_page(site, page)), "a page's repeated items make too much text");
+    }
+}
+
 }  // namespace
 }  // namespace quenro
