@@ -40,13 +40,9 @@ struct Census {
         }
     }
 
-    void count_site(const json::Value& site) {
-        count_page(site["layout"]);
-        for (const json::Value& entry : site["pages"].items()) {
-            ++nodes;
-            count_page(entry_page.in(entry));
-        }
-        count_tables(site["collections"]);
+    void count_entry(const json::Value& entry) {
+        ++nodes;
+        count_page(entry_page.in(entry));
     }
 
     void count_tables(const json::Value& tables) {
@@ -62,28 +58,83 @@ struct Census {
     }
 };
 
-Result<Site> read_document(std::string_view text) {
-    const json::Value document = TRY(json::parse(text));
-    Census census;
+// The tree of a whole document can take nearly as much memory again as its records. So a site's page
+// entries, which are nearly all of it, become records one at a time and are left out of the tree.
+class DocumentReader {
+public:
+    explicit DocumentReader(std::string_view text) : reader_(text) {}
 
-    if (document.contains("pages")) {
-        census.count_site(document);
-        TRY(census.check());
-        return site_from_value(document);
+    // A fault of syntax anywhere is reported first, then a limit, then the first wrong member in key order.
+    Result<Site> read() {
+        const json::Value tree = TRY(read_tree());
+        TRY(reader_.finish());
+        return tree.contains("pages") ? build_site(tree) : wrap_bare_page(tree);
     }
 
-    census.count_page(document);
-    TRY(census.check());
-    Page page = TRY(page_from_value(document));
-    repair_page(page);
-    return site_from_page(std::move(page));
-}
+private:
+    Result<json::Value> read_tree() {
+        if (TRY(reader_.peek()) != json::Type::Object) return reader_.read_value();
+
+        std::vector<json::Member> members;
+        TRY(reader_.begin_object());
+        while (const auto key = TRY(reader_.next_key())) {
+            json::Member& member = members.emplace_back(*key, nullptr);
+            member.value = TRY(member.key == "pages" ? read_pages() : reader_.read_value());
+        }
+        return json::Value(json::Object(std::move(members)));
+    }
+
+    // Gives what stands for the pages in the tree: only what can't be read, so that it fails there in its turn.
+    Result<json::Value> read_pages() {
+        // Of a key given twice, only the later counts.
+        pages_.clear();
+        census_ = {};
+        if (TRY(reader_.peek()) != json::Type::Array) return reader_.read_value();
+
+        json::Array unreadable;
+        TRY(reader_.begin_array());
+        while (TRY(reader_.next_element())) {
+            json::Value entry = TRY(reader_.read_value());
+            census_.count_entry(entry);
+            if (!unreadable.empty() || !census_.check()) continue;
+
+            if (auto page = site_page_from_value(entry)) {
+                pages_.push_back(*std::move(page));
+            } else {
+                unreadable.push_back(std::move(entry));
+            }
+        }
+        return json::Value(std::move(unreadable));
+    }
+
+    Result<Site> build_site(const json::Value& tree) {
+        census_.count_page(tree["layout"]);
+        census_.count_tables(tree["collections"]);
+        TRY(census_.check());
+
+        Site site = TRY(site_from_value(tree));
+        site.pages = std::move(pages_);
+        return site;
+    }
+
+    Result<Site> wrap_bare_page(const json::Value& tree) {
+        census_.count_page(tree);
+        TRY(census_.check());
+
+        Page page = TRY(page_from_value(tree));
+        repair_page(page);
+        return site_from_page(std::move(page));
+    }
+
+    json::Reader reader_;
+    Census census_;
+    std::vector<SitePage> pages_;
+};
 
 }  // namespace
 
 Result<Site> parse_site(std::string_view text) {
-    Site site = TRY(read_document(text));
-    if (site.forms_url.size() > max_forms_url_bytes) return fail("forms_url is too long");
+    Site site = TRY(DocumentReader(text).read());
     repair_site(site);
     // Repair adds roots and a slot, and what is accepted once must still be accepted after it has been stored.
     TRY(check_site_limits(site));
@@ -91,6 +142,8 @@ Result<Site> parse_site(std::string_view text) {
 }
 
 Result<void> check_site_limits(const Site& site) {
+    if (site.forms_url.size() > max_forms_url_bytes) return fail("forms_url is too long");
+
     Census census{.nodes = site.pages.size()};
     const auto count_page = [&](const Page& page) {
         census.nodes += page.nodes.size();

@@ -1,11 +1,12 @@
 #include "site/repair.h"
 
 #include <algorithm>
-#include <functional>
+#include <map>
 #include <ranges>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -15,8 +16,6 @@
 
 namespace quenro {
 namespace {
-
-using TextSet = std::set<std::string, std::less<>>;
 
 void repair_tree(Page& page) {
     repair_page(page);
@@ -28,7 +27,7 @@ void repair_tree(Page& page) {
 
 // Stock and carts name items by id, so a new id must not be one that any item of the table already has.
 void repair_item_ids(Collection& table) {
-    TextSet taken;
+    std::set<std::string> taken;
     std::vector<Item*> without_id;
     for (Item& item : table.items) {
         const auto id = text_at(item, "id");
@@ -65,22 +64,30 @@ public:
     // The page's nodes must stay as they are while this lasts.
     void add(const Page& page) {
         prefixes_.insert(page.prefix);
-        for (const std::string& id : std::views::keys(page.nodes)) ids_.insert(id);
+        for (const std::string& id : std::views::keys(page.nodes)) ids_by_stem_[stem_of(id)].insert(id);
     }
 
     bool clashes_with(const Page& page) const {
         return prefixes_.contains(page.prefix) ||
-               std::ranges::any_of(std::views::keys(page.nodes), [&](const auto& id) { return ids_.contains(id); });
+               std::ranges::any_of(std::views::keys(page.nodes), [&](const auto& id) { return has_id(id); });
     }
 
+    // For a prefix from `next_page_prefix`, which is the stem of every id that begins with it.
     bool uses_prefix(std::string_view prefix) const {
-        const auto nearest = ids_.lower_bound(prefix);
-        return prefixes_.contains(prefix) || (nearest != ids_.end() && nearest->starts_with(prefix));
+        return prefixes_.contains(prefix) || ids_by_stem_.contains(prefix);
     }
 
 private:
+    // Up to and including the first "_"; empty when there is none.
+    static std::string_view stem_of(std::string_view id) { return id.substr(0, id.find('_') + 1); }
+
+    bool has_id(std::string_view id) const {
+        const auto ids = ids_by_stem_.find(stem_of(id));
+        return ids != ids_by_stem_.end() && ids->second.contains(id);
+    }
+
     std::set<std::string_view> prefixes_ = {"", "n"};  // those of a page that was never part of a site
-    std::set<std::string_view> ids_;
+    std::map<std::string_view, std::set<std::string_view>> ids_by_stem_;
 };
 
 void repair_pages(Site& site) {

@@ -26,10 +26,23 @@ TEST(ParseSite, WrapsABarePage) {
     EXPECT_EQ(must(parse_site(R"(["Home", 900])")).width, 900);
 }
 
-TEST(ParseSite, PassesOnTheReadersMessage) {
-    EXPECT_EQ(error_of(parse_site("[1,]")), "trailing comma at line 1 column 4");
-    EXPECT_EQ(error_of(parse_site("null")), "invalid type: null, expected struct Page");
-    EXPECT_EQ(error_of(parse_site(R"({"pages": null})")), "invalid type: null, expected a sequence");
+TEST(ParseSite, ReportsSyntaxFirstAndThenTheSmallestKeysFault) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[1,]", "trailing comma at line 1 column 4"},
+        {"null", "invalid type: null, expected struct Page"},
+        {R"({"pages":null})", "invalid type: null, expected a sequence"},
+        {R"({"pages":[1]} x)", "trailing characters at line 1 column 15"},
+        {R"({"pages":[1,{"x":1e400}]})", "number out of range at line 1 column 22"},
+        {R"({"width":-1,"pages":[{},1,2]})", "invalid type: integer `1`, expected struct SitePage"},
+        {R"({"pages":[1],"name":2})", "invalid type: integer `2`, expected a string"},
+    };
+    for (const auto& [text, error] : cases) EXPECT_EQ(error_of(parse_site(text)), error) << text;
+}
+
+TEST(ParseSite, TakesOnlyTheLaterOfTwoPageLists) {
+    const Site site = must(parse_site(R"({"pages":[["Old"],1],"p\u0061ges":[{"title":0,"title":"New"}]})"));
+    ASSERT_EQ(site.pages.size(), 1);
+    EXPECT_EQ(site.pages[0].title, "New");
 }
 
 TEST(ParseSite, RefusesWhatCouldNotBeRendered) {
@@ -37,7 +50,10 @@ TEST(ParseSite, RefusesWhatCouldNotBeRendered) {
     EXPECT_TRUE(read({.pages = {{.page = chain_page(512)}}}));
     EXPECT_EQ(error_of(read({.pages = {{.page = chain_page(513)}}})), "recursion limit exceeded");
     EXPECT_EQ(error_of(read({.layout = chain_page(513)})), "recursion limit exceeded");
-    EXPECT_EQ(error_of(read({.forms_url = std::string(100'000, 'x')})), "forms_url is too long");
+
+    const Site far_away{.forms_url = std::string(max_forms_url_bytes + 1, 'x')};
+    EXPECT_EQ(error_of(read(far_away)), "forms_url is too long");
+    EXPECT_EQ(error_of(check_site_limits(far_away)), "forms_url is too long");
 }
 
 // The elements are nulls, so a reader that got to them would fail in another way.
