@@ -38,13 +38,16 @@ TEST_F(Removal, ANewNameMovesOnlyASiteThatWasPublished) {
 TEST_F(Removal, AnUnpublishedSiteKeepsItsNameAndLosesItsDomains) {
     publish_site(server, anna, "p");
     add_domain("menu.example", "anna/menu");
+    server.restart();
+    const auto by_domain = with_header(get("/"), "host", "menu.example");
+    ASSERT_THAT(server.send(by_domain).body, testing::HasSubstr("Hello"));
 
     server.call(anna, del("/api/projects/p/publish"));
     EXPECT_EQ(fetch("anna/menu/").status, 404);
     EXPECT_EQ(stored_address("p"), "menu");
 
     EXPECT_EQ(publish_site(server, anna, "p", small_site("Renamed")), "anna/menu");
-    EXPECT_EQ(domains(), "");
+    EXPECT_THAT(server.send(by_domain).body, testing::Not(testing::HasSubstr("Hello")));
 }
 
 TEST_F(Removal, NamingAnAddressGivesNoRightToIt) {
