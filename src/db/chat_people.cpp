@@ -1,0 +1,120 @@
+#include "db/chat_people.h"
+
+#include "base/clock.h"
+#include "base/crypto.h"
+
+namespace quenro {
+namespace {
+
+constexpr int most_contacts = 500;
+
+ChatPerson read_person(const json::Value& row) {
+    return {
+        .id = row["id"].i64_or(),
+        .name = row["name"].string_or(),
+        .staff = !row["staff_id"].is_null(),
+        .seen = row["seen"].i64_or(),
+        .away = row["away"].i64_or() != 0,
+    };
+}
+
+}  // namespace
+
+std::optional<ChatPerson> chat_person(DesignerDb& db, std::string_view site, int64_t person_id) {
+    const auto row =
+        query_row(db, "SELECT id, name, staff_id, seen, away FROM chat_people WHERE id = ?1 AND site = ?2 AND gone = 0",
+                  {person_id, site});
+    if (row.is_null()) return std::nullopt;
+    return read_person(row);
+}
+
+std::optional<ChatPerson> chat_person_by_token(DesignerDb& db, std::string_view site, std::string_view token) {
+    if (token.empty()) return std::nullopt;
+    const auto row = query_row(db, R"(
+        SELECT p.id, p.name, p.staff_id, p.seen, p.away FROM chat_tokens t JOIN chat_people p ON p.id = t.person
+        WHERE t.token = ?1 AND p.site = ?2 AND p.gone = 0)",
+                               {sha256_hex(token), site});
+    if (row.is_null()) return std::nullopt;
+    return read_person(row);
+}
+
+std::optional<int64_t> customer_chat_person(DesignerDb& db, std::string_view site, int64_t customer_id) {
+    const auto row =
+        query_row(db, "SELECT MAX(id) AS id FROM chat_people WHERE site = ?1 AND cust = ?2", {site, customer_id});
+    return row["id"].as_i64();
+}
+
+std::optional<int64_t> staff_chat_person(DesignerDb& db, std::string_view site, int64_t staff_id) {
+    return query_row(db, "SELECT id FROM chat_people WHERE site = ?1 AND staff_id = ?2", {site, staff_id})["id"].as_i64();
+}
+
+DbResult<int64_t> insert_chat_visitor(DesignerDb& db, std::string_view site, std::string_view name,
+                                      int64_t customer_id) {
+    return db.insert("INSERT INTO chat_people(site, name, created, seen, cust) VALUES (?1, ?2, ?3, ?3, ?4)",
+                     {site, name, now_secs(), customer_id});
+}
+
+DbResult<int64_t> insert_chat_staff_person(DesignerDb& db, std::string_view site, int64_t staff_id,
+                                           std::string_view name) {
+    return db.insert("INSERT INTO chat_people(site, staff_id, name, created) VALUES (?1, ?2, ?3, ?4)",
+                     {site, staff_id, name, now_secs()});
+}
+
+DbResult<> chat_person_back(DesignerDb& db, int64_t person_id) {
+    return db.execute("UPDATE chat_people SET gone = 0 WHERE id = ?1", {person_id});
+}
+
+DbResult<> chat_person_rejoin(DesignerDb& db, int64_t person_id, std::string_view name) {
+    return db.execute("UPDATE chat_people SET gone = 0, name = ?2 WHERE id = ?1", {person_id, name});
+}
+
+DbResult<> set_chat_seen(DesignerDb& db, int64_t person_id, int64_t now) {
+    return db.execute("UPDATE chat_people SET seen = ?2 WHERE id = ?1", {person_id, now});
+}
+
+DbResult<> set_chat_away(DesignerDb& db, int64_t person_id, bool away) {
+    return db.execute("UPDATE chat_people SET away = ?2 WHERE id = ?1", {person_id, away});
+}
+
+DbResult<> insert_chat_token(DesignerDb& db, std::string_view token, int64_t person_id) {
+    return db.execute("INSERT INTO chat_tokens(token, person, created) VALUES (?1, ?2, ?3)",
+                      {sha256_hex(token), person_id, now_secs()});
+}
+
+DbResult<bool> delete_chat_token(DesignerDb& db, std::string_view token) {
+    return TRY(db.change("DELETE FROM chat_tokens WHERE token = ?1", {sha256_hex(token)})) > 0;
+}
+
+std::vector<ChatContact> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now) {
+    // Each direction is asked for by itself, so that each is one look into an index. 0 stands for no message.
+    // The union spares a visitor's list the walk past all other visitors.
+    const auto rows = query_rows(db, R"(
+        WITH listed AS (
+            SELECT * FROM chat_people WHERE site = ?1 AND staff_id IS NOT NULL
+            UNION ALL
+            SELECT * FROM chat_people WHERE ?3 AND site = ?1 AND staff_id IS NULL)
+        SELECT p.id, p.name, p.staff_id, p.seen, p.away,
+            (SELECT COUNT(*) FROM chat_msgs WHERE site = ?1 AND from_id = p.id AND to_id = ?2 AND seen = 0) AS unread,
+            MAX(IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND from_id = p.id AND to_id = ?2), 0),
+                IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND from_id = ?2 AND to_id = p.id), 0)) AS last,
+            MAX(IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND from_id = p.id), 0),
+                IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND to_id = p.id), 0)) AS any
+        FROM listed p
+        WHERE p.gone = 0 AND p.id != ?2 AND (p.staff_id IS NOT NULL OR any > 0)
+        ORDER BY unread DESC, (p.seen > ?4 AND p.away = 0) DESC, last DESC, any DESC, p.staff_id IS NULL, p.name
+        LIMIT ?5)",
+                                 {site, viewer.id, viewer.staff, now - ChatPerson::presence_seconds, most_contacts});
+
+    std::vector<ChatContact> contacts;
+    for (const auto& row : rows) {
+        const auto last = row["last"].i64_or();
+        contacts.push_back({
+            .person = read_person(row),
+            .unread = row["unread"].i64_or(),
+            .last_message_id = last > 0 ? std::optional(last) : std::nullopt,
+        });
+    }
+    return contacts;
+}
+
+}  // namespace quenro

@@ -1,0 +1,104 @@
+#include <fmt/core.h>
+
+#include "app/notify.h"
+#include "app/request_body.h"
+#include "base/clock.h"
+#include "base/number.h"
+#include "db/chat_messages.h"
+#include "features/chat/access.h"
+#include "features/chat/chat.h"
+#include "features/chat/pictures.h"
+
+namespace quenro::chat {
+namespace {
+
+constexpr size_t longest_text = 2000;
+
+Checked<ChatPerson> require_contact(const Caller& caller, int64_t other_id) {
+    auto other = may_contact(caller, other_id);
+    if (!other) return error_reply(403, "You can't chat with that person.");
+    return std::move(*other);
+}
+
+void tell_owner_if_unattended(AppState& state, const Caller& sender, const ChatPerson& recipient,
+                              const ChatMessage& message) {
+    if (sender.me.staff || recipient.was_just_seen(message.time)) return;
+    const auto text = fmt::format("Chat: {} -> {}: {}", sender.me.name, recipient.name,
+                                  message.text.empty() ? "(a picture)" : message.text);
+    notify_owner(state, sender.site, {.title = "New chat message", .body = text});
+}
+
+Reply post_chat_send(AppState& state, const Request& request) {
+    const auto body = visitor_body(request);
+    const auto caller = TRY(chat_auth(state, request, body["t"].string_or()));
+    const auto recipient = TRY(require_contact(caller, body["to"].i64_or()));
+    const auto my_key = chat_key(caller.site, caller.me.id);
+    if (!state.chat_send_times.allows(my_key)) return error_reply(429, "Slower, please.");
+
+    const auto picture = body["pic"].as_string().value_or("");
+    const auto picture_name = picture.empty() ? "" : TRY(keep_picture(state, caller.site, picture));
+    const ChatMessage message{
+        .from = caller.me.id,
+        .to = recipient.id,
+        .text = json_text_field(body, "text", longest_text),
+        .pic = picture_name,
+        .time = now_secs(),
+    };
+    if (message.text.empty() && message.pic.empty()) return error_reply(400, "Nothing to send.");
+    const auto id = TRY(insert_chat_message(*caller.db, caller.site, message));
+
+    state.chat_wake.wake(chat_key(caller.site, recipient.id));
+    state.chat_wake.wake(my_key);
+    tell_owner_if_unattended(state, caller, recipient, message);
+    return json_reply(json::Object{{"msg", chat_message(*caller.db, id)}});
+}
+
+Reply get_chat_msgs(AppState& state, const Request& request) {
+    const auto caller = TRY(chat_auth(state, request));
+    const auto other = TRY(require_contact(caller, parse_integer(request.query_value("with").value_or("")).value_or(0)));
+
+    // Marking comes first: a message that arrives in between is then shown though unread, not read though unshown.
+    (void)mark_chat_read(*caller.db, caller.site, other.id, caller.me.id);
+    return json_reply(json::Object{{"msgs", chat_conversation(*caller.db, caller.site, caller.me.id, other.id)}});
+}
+
+json::Object describe_contact(DesignerDb& db, const ChatContact& contact, int64_t now) {
+    const auto& person = contact.person;
+    const auto last = contact.last_message_id ? chat_message(db, *contact.last_message_id) : nullptr;
+    return {
+        {"id", person.id},
+        {"name", person.name},
+        {"staff", person.staff},
+        {"online", person.is_online(now)},
+        {"away", person.away},
+        {"ago", person.seen > 0 ? json::Value(now - person.seen) : nullptr},
+        {"unread", contact.unread},
+        {"last", last["pic"].string_or().empty() ? last["text"] : "📷"},
+        {"time", last["time"]},
+    };
+}
+
+Reply get_chat_people(AppState& state, const Request& request) {
+    const auto [site, db, me] = TRY(chat_auth(state, request));
+    const auto now = now_secs();
+
+    json::Array people;
+    for (const auto& contact : chat_contacts(*db, site, me, now)) {
+        people.emplace_back(describe_contact(*db, contact, now));
+    }
+    return json_reply(json::Object{
+        {"me", json::Object{{"id", me.id}, {"staff", me.staff}, {"away", me.away}}},
+        {"people", std::move(people)},
+    });
+}
+
+}  // namespace
+
+void add_message_routes(Router& routes) {
+    const auto visitors = routes.for_visitors();
+    visitors.post("/api/chat/{site}/send", post_chat_send);
+    visitors.get("/api/chat/{site}/msgs", get_chat_msgs);
+    visitors.get("/api/chat/{site}/people", get_chat_people);
+}
+
+}  // namespace quenro::chat

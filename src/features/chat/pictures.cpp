@@ -1,0 +1,78 @@
+#include "features/chat/pictures.h"
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/core.h>
+
+#include "app/names.h"
+#include "app/sites.h"
+#include "base/base64.h"
+#include "base/crypto.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "features/chat/chat.h"
+#include "net/static_files.h"
+
+namespace quenro::chat {
+namespace {
+
+constexpr size_t most_picture_bytes = size_t{8} << 20U;
+
+struct PictureType {
+    std::string_view media_type;
+    std::string_view extension;
+};
+
+// No SVG: it can carry a script.
+constexpr std::array<PictureType, 4> picture_types{{
+    {.media_type = "image/png", .extension = "png"},
+    {.media_type = "image/jpeg", .extension = "jpg"},
+    {.media_type = "image/webp", .extension = "webp"},
+    {.media_type = "image/gif", .extension = "gif"},
+}};
+
+bool is_picture_name(std::string_view name) {
+    const auto parts = split_last(name, ".");
+    return parts && valid_id(parts->before) &&
+           std::ranges::find(picture_types, parts->after, &PictureType::extension) != picture_types.end();
+}
+
+Reply get_chat_pic(AppState& state, const Request& request) {
+    const auto& site = request.path_text("site");
+    const auto& name = request.path_text("name");
+    if (!valid_id(site) || !is_picture_name(name)) return error_reply(404, "no");
+
+    auto picture = serve_file(request, site_chat_dir(state, site), name);
+    if (!picture) return error_reply(404, "no");
+    picture->headers.set("cache-control", "private, max-age=31536000");
+    return std::move(*picture);
+}
+
+}  // namespace
+
+Checked<std::string> keep_picture(AppState& state, std::string_view site, std::string_view data_address) {
+    const auto parts = split_first(data_address, ";base64,");
+    if (!parts) return error_reply(400, "A picture, please.");
+
+    const auto media_type = strip_every_prefix(parts->before, "data:");
+    const auto* type = std::ranges::find(picture_types, media_type, &PictureType::media_type);
+    if (type == picture_types.end()) return error_reply(400, "A PNG, JPEG, WebP or GIF picture, please.");
+
+    const auto bytes = base64_decode(parts->after);
+    if (!bytes) return error_reply(400, "That picture couldn't be read.");
+    if (bytes->size() > most_picture_bytes) return error_reply(413, "Pictures up to 8 MB.");
+
+    const auto folder = site_chat_dir(state, site);
+    auto name = fmt::format("{}.{}", random_token(), type->extension);
+    if (!make_folder(folder) || !replace_file(folder / name, *bytes)) {
+        return error_reply(500, "The picture couldn't be kept.");
+    }
+    return name;
+}
+
+void add_picture_routes(Router& routes) {
+    routes.for_visitors().get("/api/chat/{site}/pic/{name}", get_chat_pic);
+}
+
+}  // namespace quenro::chat
