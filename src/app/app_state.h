@@ -5,6 +5,8 @@
 #include <stop_token>
 
 #include "app/daily_spend.h"
+#include "app/call_signals.h"
+#include "app/chat_wake.h"
 #include "app/designers.h"
 #include "app/domain_map.h"
 #include "app/permits.h"
@@ -38,6 +40,11 @@ struct AppState {
     // What the assistant has cost, and the generations, screenshots and edits that may run at once.
     DailySpend spend_today{settings.data_dir / "spend.json"};
     Permits claude_slots{2};
+
+    // The chat's, each by `chat_key`.
+    RateLimit chat_send_times{std::chrono::milliseconds(500)};
+    CallSignals call_signals;
+    ChatWake chat_wake;
 
     HttpClient http_client;
     SmtpClient smtp_client;

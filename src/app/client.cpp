@@ -30,6 +30,10 @@ std::string requested_origin(const Headers& headers) {
     return fmt::format("{}://{}", is_secure ? "https" : "http", ascii_lower(requested_host(headers)));
 }
 
+bool is_official_host(std::string_view host) {
+    return equal_ignoring_ascii_case(host, split_first(hosted_service_url, "://")->after);
+}
+
 std::string external_base_url(const Headers& headers, const json::Value& body) {
     const auto base = body["base"].as_string().value_or("");
     if (!is_web_address(base)) return "";

@@ -26,6 +26,9 @@ std::string_view requested_host(const Headers& headers);
 // The same behind its scheme: "https://example.com".
 std::string requested_origin(const Headers& headers);
 
+// Whether that is the hosted service's own.
+bool is_official_host(std::string_view host);
+
 // The body's `base` up to its query, provided that it is a web address on the requested host; else empty.
 std::string external_base_url(const Headers& headers, const json::Value& body);
 

@@ -183,6 +183,11 @@ std::optional<std::string_view> strip_prefix(std::string_view text, std::string_
     return text.substr(prefix.size());
 }
 
+std::string_view strip_every_prefix(std::string_view text, std::string_view prefix) {
+    while (text.starts_with(prefix)) text.remove_prefix(prefix.size());
+    return text;
+}
+
 std::optional<std::string_view> strip_suffix(std::string_view text, std::string_view suffix) {
     if (!text.ends_with(suffix)) return std::nullopt;
     return text.substr(0, text.size() - suffix.size());

@@ -115,6 +115,8 @@ std::string_view trim_end(std::string_view text, std::string_view bytes);
 // The rest of the text, or nothing when it doesn't begin or end that way.
 std::optional<std::string_view> strip_prefix(std::string_view text, std::string_view prefix);
 std::optional<std::string_view> strip_suffix(std::string_view text, std::string_view suffix);
+// Removes `prefix`, which isn't empty, as many times as the text begins with it.
+std::string_view strip_every_prefix(std::string_view text, std::string_view prefix);
 
 // The text up to the first of `bytes`, or all of it.
 std::string_view before_any(std::string_view text, std::string_view bytes);

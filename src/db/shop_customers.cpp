@@ -69,8 +69,8 @@ DbResult<> insert_shop_token(DesignerDb& db, std::string_view token, int64_t cus
                       {sha256_hex(token), customer_id, now_secs()});
 }
 
-DbResult<> delete_shop_token(DesignerDb& db, std::string_view token) {
-    return db.execute("DELETE FROM shop_tokens WHERE token = ?1", {sha256_hex(token)});
+DbResult<bool> delete_shop_token(DesignerDb& db, std::string_view token) {
+    return TRY(db.change("DELETE FROM shop_tokens WHERE token = ?1", {sha256_hex(token)})) > 0;
 }
 
 DbResult<> add_shop_reset(DesignerDb& db, std::string_view token, int64_t customer_id) {

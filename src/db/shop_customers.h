@@ -36,7 +36,8 @@ DbResult<> delete_shop_customer(DesignerDb& db, std::string_view site, int64_t c
 // The one way to find who is signed in. Nothing for a token of another site's customer.
 std::optional<ShopCustomer> shop_customer_by_token(DesignerDb& db, std::string_view site, std::string_view token);
 DbResult<> insert_shop_token(DesignerDb& db, std::string_view token, int64_t customer_id);
-DbResult<> delete_shop_token(DesignerDb& db, std::string_view token);
+// Whether there was one.
+DbResult<bool> delete_shop_token(DesignerDb& db, std::string_view token);
 
 // The token is good for an hour.
 DbResult<> add_shop_reset(DesignerDb& db, std::string_view token, int64_t customer_id);

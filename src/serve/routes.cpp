@@ -3,6 +3,7 @@
 #include "app/router.h"
 #include "features/accounts/accounts.h"
 #include "features/assistant/assistant.h"
+#include "features/chat/chat.h"
 #include "features/hosting/hosting.h"
 #include "features/projects/projects.h"
 #include "features/shop/shop.h"
@@ -45,6 +46,18 @@ RouteTable build_routes(AppState& state) {
     shop::add_placement_routes(routes);
     shop::add_checkout_routes(routes);
     shop::add_order_handling_routes(routes);
+
+    shop::add_customer_routes(routes);
+    shop::add_password_reset_routes(routes);
+    shop::add_customer_list_routes(routes);
+    shop::add_connected_account_routes(routes);
+
+    chat::add_joining_routes(routes);
+    chat::add_message_routes(routes);
+    chat::add_picture_routes(routes);
+    chat::add_long_poll_routes(routes);
+    chat::add_call_routes(routes);
+    chat::add_staff_routes(routes);
 
     assistant::add_assistant_routes(routes);
 

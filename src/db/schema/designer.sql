@@ -162,13 +162,14 @@ CREATE TABLE IF NOT EXISTS chat_people(
     cust     INTEGER NOT NULL DEFAULT 0,
     away     INTEGER NOT NULL DEFAULT 0
 );
-CREATE INDEX IF NOT EXISTS chat_people_by_site ON chat_people(site);
+CREATE INDEX IF NOT EXISTS chat_people_by_site ON chat_people(site, staff_id);
 
 CREATE TABLE IF NOT EXISTS chat_tokens(
     token   TEXT PRIMARY KEY,
     person  INTEGER NOT NULL REFERENCES chat_people(id) ON DELETE CASCADE,
     created INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS chat_tokens_by_person ON chat_tokens(person);
 
 CREATE TABLE IF NOT EXISTS chat_msgs(
     id      INTEGER PRIMARY KEY,
@@ -182,3 +183,5 @@ CREATE TABLE IF NOT EXISTS chat_msgs(
 );
 CREATE INDEX IF NOT EXISTS chat_msgs_to ON chat_msgs(site, to_id, id);
 CREATE INDEX IF NOT EXISTS chat_msgs_from ON chat_msgs(site, from_id, id);
+CREATE INDEX IF NOT EXISTS chat_msgs_between ON chat_msgs(site, from_id, to_id, id);
+CREATE INDEX IF NOT EXISTS chat_msgs_by_site ON chat_msgs(site, id);

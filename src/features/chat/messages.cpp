@@ -25,7 +25,7 @@ void tell_owner_if_unattended(AppState& state, const Caller& sender, const ChatP
     if (sender.me.staff || recipient.was_just_seen(message.time)) return;
     const auto text = fmt::format("Chat: {} -> {}: {}", sender.me.name, recipient.name,
                                   message.text.empty() ? "(a picture)" : message.text);
-    notify_owner(state, sender.site, {.title = "New chat message", .body = text});
+    notify_owner(state, sender.site, {.title = "New chat message", .text = text});
 }
 
 Reply post_chat_send(AppState& state, const Request& request) {
