@@ -4,9 +4,9 @@
 #include <memory>
 #include <stop_token>
 
-#include "app/daily_spend.h"
 #include "app/call_signals.h"
 #include "app/chat_wake.h"
+#include "app/daily_spend.h"
 #include "app/designers.h"
 #include "app/domain_map.h"
 #include "app/permits.h"

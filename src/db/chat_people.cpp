@@ -45,7 +45,8 @@ std::optional<int64_t> customer_chat_person(DesignerDb& db, std::string_view sit
 }
 
 std::optional<int64_t> staff_chat_person(DesignerDb& db, std::string_view site, int64_t staff_id) {
-    return query_row(db, "SELECT id FROM chat_people WHERE site = ?1 AND staff_id = ?2", {site, staff_id})["id"].as_i64();
+    return query_row(db, "SELECT id FROM chat_people WHERE site = ?1 AND staff_id = ?2", {site, staff_id})["id"]
+        .as_i64();
 }
 
 DbResult<int64_t> insert_chat_visitor(DesignerDb& db, std::string_view site, std::string_view name,

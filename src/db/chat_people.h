@@ -36,7 +36,8 @@ std::optional<int64_t> customer_chat_person(DesignerDb& db, std::string_view sit
 std::optional<int64_t> staff_chat_person(DesignerDb& db, std::string_view site, int64_t staff_id);
 
 // Both give the new id. `customer_id` is 0 for a visitor without an account.
-DbResult<int64_t> insert_chat_visitor(DesignerDb& db, std::string_view site, std::string_view name, int64_t customer_id);
+DbResult<int64_t> insert_chat_visitor(DesignerDb& db, std::string_view site, std::string_view name,
+                                      int64_t customer_id);
 DbResult<int64_t> insert_chat_staff_person(DesignerDb& db, std::string_view site, int64_t staff_id,
                                            std::string_view name);
 

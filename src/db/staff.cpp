@@ -36,11 +36,11 @@ json::Array staff_list(DesignerDb& db, std::string_view site) {
 }
 
 DbResult<std::optional<int64_t>> owner_staff_row(DesignerDb& db, std::string_view site) {
-    return db.transaction([&]() -> DbResult<std::optional<int64_t>> {
-        const auto owner_name =
-            TRY(db.select_text("SELECT u.name FROM projects p JOIN users u ON u.id = p.user_id WHERE p.id = ?1", {site}));
-        if (!owner_name) return std::nullopt;
+    const auto owner_name =
+        TRY(db.select_text("SELECT u.name FROM projects p JOIN users u ON u.id = p.user_id WHERE p.id = ?1", {site}));
+    if (!owner_name) return std::nullopt;
 
+    return db.transaction([&]() -> DbResult<std::optional<int64_t>> {
         const auto marked =
             TRY(db.select_row("SELECT id FROM staff WHERE site = ?1 AND hash = ?2", {site, StaffMember::owner_mark}));
         if (!marked.is_null()) return marked["id"].as_i64();

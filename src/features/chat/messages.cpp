@@ -55,7 +55,8 @@ Reply post_chat_send(AppState& state, const Request& request) {
 
 Reply get_chat_msgs(AppState& state, const Request& request) {
     const auto caller = TRY(chat_auth(state, request));
-    const auto other = TRY(require_contact(caller, parse_integer(request.query_value("with").value_or("")).value_or(0)));
+    const auto other =
+        TRY(require_contact(caller, parse_integer(request.query_value("with").value_or("")).value_or(0)));
 
     // Marking comes first: a message that arrives in between is then shown though unread, not read though unshown.
     (void)mark_chat_read(*caller.db, caller.site, other.id, caller.me.id);
@@ -66,14 +67,10 @@ json::Object describe_contact(DesignerDb& db, const ChatContact& contact, int64_
     const auto& person = contact.person;
     const auto last = contact.last_message_id ? chat_message(db, *contact.last_message_id) : nullptr;
     return {
-        {"id", person.id},
-        {"name", person.name},
-        {"staff", person.staff},
-        {"online", person.is_online(now)},
-        {"away", person.away},
-        {"ago", person.seen > 0 ? json::Value(now - person.seen) : nullptr},
-        {"unread", contact.unread},
-        {"last", last["pic"].string_or().empty() ? last["text"] : "📷"},
+        {"id", person.id},          {"name", person.name},
+        {"staff", person.staff},    {"online", person.is_online(now)},
+        {"away", person.away},      {"ago", person.seen > 0 ? json::Value(now - person.seen) : nullptr},
+        {"unread", contact.unread}, {"last", last["pic"].string_or().empty() ? last["text"] : "📷"},
         {"time", last["time"]},
     };
 }

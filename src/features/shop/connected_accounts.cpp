@@ -151,7 +151,8 @@ Task<Reply> get_stripe(AppState& state, const Request& request) {
     const auto answer = co_await stripe_send(state, stripe_v2_request(state, "GET", path));
     if (!answer) co_return json_reply(status);
 
-    const bool takes_cards = (*answer)["configuration"]["merchant"]["capabilities"]["card_payments"]["status"] == "active";
+    const bool takes_cards =
+        (*answer)["configuration"]["merchant"]["capabilities"]["card_payments"]["status"] == "active";
     CO_TRY(replace_connection(*db, account, {.account = account, .takes_cards = takes_cards}));
     status.set("ok", takes_cards);
     status.set("name", (*answer)["display_name"]);
@@ -174,7 +175,8 @@ Task<Reply> get_stripe_again(AppState& state, const Request& request) {
     const auto user = current_user(state, request.headers);
     if (!user) co_return refuse(401, "Sign in to Quenro first, then connect Stripe again from My settings.");
 
-    const auto page = fmt::format("{}/sites/{}/admin.html", outside_address(state.settings, request.headers), user->name);
+    const auto page =
+        fmt::format("{}/sites/{}/admin.html", outside_address(state.settings, request.headers), user->name);
     const auto link = CO_TRY(co_await stripe_onboard(state, *user, page, ""));
     co_return redirect_response(303, link);
 }

@@ -24,18 +24,20 @@ struct ResetTexts {
 
 constexpr ResetTexts english_texts{
     .subject = "Set a new password - {0}",
-    .body = "Hello,\n\n"
-            "To set a new password for your account, open this link (good for an hour):\n{1}\n\n"
-            "If you didn't ask for this, just ignore this mail.\n\n"
-            "{0}\n",
+    .body =
+        "Hello,\n\n"
+        "To set a new password for your account, open this link (good for an hour):\n{1}\n\n"
+        "If you didn't ask for this, just ignore this mail.\n\n"
+        "{0}\n",
 };
 
 constexpr ResetTexts chinese_texts{
     .subject = "{0}：设置新密码",
-    .body = "您好：\n\n"
-            "点下面的链接设置新密码（一小时内有效）：\n{1}\n\n"
-            "如果不是您本人要求的，忽略这封邮件就好。\n\n"
-            "{0}\n",
+    .body =
+        "您好：\n\n"
+        "点下面的链接设置新密码（一小时内有效）：\n{1}\n\n"
+        "如果不是您本人要求的，忽略这封邮件就好。\n\n"
+        "{0}\n",
 };
 
 bool is_served_at(const AppState& state, const Site& site, const Url& page) {
@@ -46,7 +48,8 @@ bool is_served_at(const AppState& state, const Site& site, const Url& page) {
     if (is_own_domain && !page.port) return true;
     for (const auto& address : {site.forms_url, state.settings.public_url}) {
         const auto server = parse_url(address);
-        if (server && server->effective_port() == page.effective_port() && (is_own_domain || server->host == page.host)) {
+        if (server && server->effective_port() == page.effective_port() &&
+            (is_own_domain || server->host == page.host)) {
             return true;
         }
     }

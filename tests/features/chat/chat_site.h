@@ -55,7 +55,9 @@ protected:
         const auto answer = server.call(join_request(body, site));
         return {.site = std::string(site), .id = answer["me"]["id"].i64_or(), .token = answer["t"].string_or()};
     }
-    Chatter visitor(std::string_view name, std::string_view site = "cafe") const { return join({{"name", name}}, site); }
+    Chatter visitor(std::string_view name, std::string_view site = "cafe") const {
+        return join({{"name", name}}, site);
+    }
     Chatter owner() const { return join(as_staff("anna")); }
 
     int64_t add_staff(std::string_view name, std::string_view password = TestServer::password) const {

@@ -33,7 +33,10 @@ TEST_F(Joining, NeedsASiteWithItsChatOnAndAName) {
          .request = put("/api/projects/cafe/chat", Object{{"on", "yes"}}),
          .has = Object{{"on", false}, {"live", false}}},
         {.name = "off", .request = get("/api/chat/cafe/info"), .has = Object{{"on", false}}},
-        {.name = "late", .request = join_request({{"name", "Late"}}), .status = 403, .error = "Chat is off on this site."},
+        {.name = "late",
+         .request = join_request({{"name", "Late"}}),
+         .status = 403,
+         .error = "Chat is off on this site."},
         {.name = "who joined stays", .request = early.get("people")},
     });
     EXPECT_EQ(server.send(get("/api/chat/a_b/info")).header("access-control-allow-origin"), "*");
@@ -42,8 +45,8 @@ TEST_F(Joining, NeedsASiteWithItsChatOnAndAName) {
 TEST_F(Joining, OnlyTriesWithANameCount) {
     const auto request = [](std::string_view name) { return post("/api/chat/cafe/join", Object{{"name", name}}); };
     for (int round = 0; round < 20; ++round) {
-        server.expect({{.name = "blank", .request = request(""), .status = 400},
-                       {.name = "named", .request = request("Zoe")}});
+        server.expect(
+            {{.name = "blank", .request = request(""), .status = 400}, {.name = "named", .request = request("Zoe")}});
     }
     server.expect({{.name = "one too many", .request = request("Zoe"), .status = 429}});
 }

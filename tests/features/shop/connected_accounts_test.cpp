@@ -98,7 +98,8 @@ TEST_F(ConnectedAccounts, OnboardingLeadsBackToThisServer) {
 
     for (const auto& [request, root] :
          {std::pair{again, server.url()},
-          std::pair{with_header(again, "x-forwarded-host", "quenro.example"), std::string("https://quenro.example/quenro")},
+          std::pair{with_header(again, "x-forwarded-host", "quenro.example"),
+                    std::string("https://quenro.example/quenro")},
           std::pair{with_header(again, "x-forwarded-prefix", "/q"), server.url() + "/q"}}) {
         const auto response = server.send(anna, request);
         EXPECT_EQ(response.status, 303);

@@ -65,7 +65,9 @@ TEST_F(Customers, JoiningChecksAndCleansWhatWasTyped) {
         {.name = "not an id", .request = join({}, "a_b"), .status = 400, .error = "no such shop"},
         {.name = "no such project", .request = join({}, "none"), .status = 404, .error = "no such shop"},
         {.name = "no dot", .request = join({{"email", "a@b"}}), .status = 400, .error = "Your email, please."},
-        {.name = "not JSON", .request = {.method = "POST", .target = "/api/shop/cafe/join", .body = "{"}, .status = 400},
+        {.name = "not JSON",
+         .request = {.method = "POST", .target = "/api/shop/cafe/join", .body = "{"},
+         .status = 400},
         {.name = "no name", .request = join({{"name", " \n"}}), .status = 400, .error = "Your name, please."},
         {.name = "five letters", .request = join({{"password", "ééééé"}}), .status = 400, .error = too_short},
         {.name = "a number", .request = join({{"password", 12345678}}), .status = 400, .error = too_short},
@@ -151,8 +153,14 @@ TEST_F(Customers, DeletionLeavesOrdersAndChatsWithoutTheAccount) {
         {.name = "another shop", .request = own("secret", "other"), .status = 401, .error = signed_out},
         {.name = "by the customer", .request = own("secret")},
         {.name = "gone", .request = me(zoe), .status = 401},
-        {.name = "a stranger's list", .as = server.admin(), .request = get("/api/projects/cafe/customers"), .status = 403},
-        {.name = "by a stranger", .as = server.admin(), .request = del("/api/projects/cafe/customers/2"), .status = 403},
+        {.name = "a stranger's list",
+         .as = server.admin(),
+         .request = get("/api/projects/cafe/customers"),
+         .status = 403},
+        {.name = "by a stranger",
+         .as = server.admin(),
+         .request = del("/api/projects/cafe/customers/2"),
+         .status = 403},
         {.name = "through another shop", .as = anna, .request = del("/api/projects/other/customers/2")},
         {.name = "untouched", .request = me(yan), .contains = R"("cents":200)"},
         {.name = "by the owner", .as = anna, .request = del("/api/projects/cafe/customers/2")},
@@ -222,7 +230,10 @@ protected:
 TEST_F(CustomerReset, TheMailGoesOnlyToAnAccountInItsLanguage) {
     must(server.core_db()->execute("UPDATE users SET email = 'anna@example.com' WHERE name = 'anna'"));
     server.expect({
-        {.name = "no web address", .request = forgot("javascript:x"), .status = 400, .error = "no page to come back to"},
+        {.name = "no web address",
+         .request = forgot("javascript:x"),
+         .status = 400,
+         .error = "no page to come back to"},
         {.name = "no account",
          .request = shop_post("forgot", {{"email", "yan@example.com"}, {"back", "https://cafe.example/"}}),
          .has = Object{{"ok", true}}},
@@ -251,13 +262,14 @@ TEST_F(CustomerReset, APublishedShopsLinkLeadsOnlyToItself) {
 
     const auto home = fmt::format("{}/sites/{}/", server.url(), address);
     for (const std::string& back :
-         {home + "menu.html", "https://host.example/sites/" + address + "/", std::string("https://www.cafe.example/fa/"),
-          std::string("https://cafe-anna.pages.example/")}) {
+         {home + "menu.html", "https://host.example/sites/" + address + "/",
+          std::string("https://www.cafe.example/fa/"), std::string("https://cafe-anna.pages.example/")}) {
         EXPECT_EQ(mailed_link(back).page, back);
     }
-    for (const auto* back : {"https://evil.example/", "https://cafe.example.evil.example/", "https://cafe.example:444/",
-                             "http://127.0.0.1:1/", "https://x-bea.pages.example/", "https://cafe.example@evil.example/",
-                             "https://evil.example\\@cafe.example/", "https://"}) {
+    for (const auto* back :
+         {"https://evil.example/", "https://cafe.example.evil.example/", "https://cafe.example:444/",
+          "http://127.0.0.1:1/", "https://x-bea.pages.example/", "https://cafe.example@evil.example/",
+          "https://evil.example\\@cafe.example/", "https://"}) {
         EXPECT_EQ(mailed_link(back).page, home) << back;
     }
 }

@@ -144,10 +144,18 @@ export function placeCall({ peer, video }) {
   ringPeer(call).catch((error) => failCall(call, error));
 }
 
+function stopRingingOnOtherPages() {
+  sendSignal(chatIdentity().id, "taken");
+}
+
+function declineCall(call) {
+  stopRingingOnOtherPages();
+  endAndSignal(call, "decline");
+}
+
 async function answerCall(call, offer) {
   startConnecting(call);
-  // Stops the ringing on this person's other pages.
-  sendSignal(chatIdentity().id, "taken");
+  stopRingingOnOtherPages();
   if (!(await prepareCall(call))) return;
 
   const { connection } = call;
@@ -158,13 +166,15 @@ async function answerCall(call, offer) {
 
 function receiveCall({ from, name, data }) {
   if (currentCall) {
+    // While this page rings, the others ring for the same caller, and must go on.
+    if (currentCall.state !== "in") stopRingingOnOtherPages();
     sendSignal(from, "busy");
     return;
   }
 
   const call = beginCall({ peer: { id: from, name }, video: Boolean(data?.video), state: "in" });
   call.screen.showIncoming({
-    onDecline: () => endAndSignal(call, "decline"),
+    onDecline: () => declineCall(call),
     onAnswer: () => answerCall(call, data?.sdp).catch((error) => failCall(call, error)),
   });
   startRinging(call, { tone: ringTone, timeoutMs: longestRingMs, onTimeout: () => endCall() });
