@@ -10,7 +10,6 @@
 #include "app/published_files.h"
 #include "app/sitemap.h"
 #include "base/text.h"
-#include "net/static_files.h"
 #include "net/url.h"
 
 namespace quenro {
@@ -54,7 +53,7 @@ Response answer_in_place_of_file(const Settings& settings, const Request& reques
 
     // Further down, the home page's relative links would lead nowhere.
     if (path.substr(1).contains('/')) return redirect_response(307, "/");
-    return serve_file(request, folder, "index.html").value_or(not_found());
+    return serve_site_file(request, folder, "index.html").value_or(not_found());
 }
 
 }  // namespace

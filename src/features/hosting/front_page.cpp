@@ -30,7 +30,10 @@ std::optional<Response> front_site_page(AppState& state) {
     const auto address = front_page_address(state);
     const auto folder = site_dir(state, address);
     if (!folder) return std::nullopt;
-    const auto page = read_file(*folder / "index.html");
+
+    auto page = read_file(*folder / "index.html");
+    // A publish may have replaced the folder half way through the look-up.
+    if (!page) page = read_file(*folder / "index.html");
     if (!page) return std::nullopt;
 
     auto response = html_response(200, moved_to_root(*page, address));

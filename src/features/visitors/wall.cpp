@@ -1,5 +1,8 @@
 #include "db/wall.h"
 
+#include <cstdint>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "app/access.h"
