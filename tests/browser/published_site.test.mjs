@@ -1,0 +1,82 @@
+// A site's way from the designer to a visitor's browser and back, at each of the places where it is served.
+
+import assert from "node:assert/strict";
+import { after, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+
+import { launchBrowser, openPage } from "../support/browser.mjs";
+import { box, cafeSite, column, link, pageOf } from "../support/documents.mjs";
+import { startServer } from "../support/server.mjs";
+import { publishSite } from "../support/sites.mjs";
+
+const server = await startServer({ environment: { QUENRO_SUBDOMAINS: "sites.localhost" } });
+const [admin, browser] = await Promise.all([server.signIn(), launchBrowser()]);
+after(() => Promise.all([browser.close(), server.stop()]));
+
+function siteWithForm(name) {
+  const site = cafeSite({ name });
+  const home = box(
+    "main",
+    column,
+    { kind: "image", name: "Bun", src: "asset:bun.svg", style: { width: "320px" } },
+    link("Write to us", "#contact"),
+    box(
+      "contact",
+      { ...column, form: "Contact" },
+      { kind: "input", name: "message", text: "Your message" },
+      { kind: "button", text: "Send" },
+    ),
+    { kind: "scene", name: "Room" },
+  );
+  site.pages[0].page = pageOf("p1_", home);
+  return site;
+}
+
+/** Each makes the published site appear in its place, and gives the address of its home page there. */
+const places = {
+  folder: ({ url }) => url,
+  subdomain: () => `http://subdomain-admin.sites.localhost:${server.port}/`,
+  async domain({ address }) {
+    await admin.call("POST", "/api/domains", { domain: "nour.localhost", site: address });
+    return `http://www.nour.localhost:${server.port}/`;
+  },
+  async front({ address }) {
+    await admin.call("PUT", "/api/config", { home: address });
+    return `${server.url}/`;
+  },
+};
+
+async function viewedPages(id) {
+  const { pages } = await admin.call("GET", `/api/stats/${id}`);
+  return pages.map(({ label }) => label);
+}
+
+for (const [id, place] of Object.entries(places)) {
+  test(`a visitor reads the site and sends its form: ${id}`, { timeout: 120_000 }, async () => {
+    const home = await place(await publishSite(server, admin, id, siteWithForm(id)));
+    const { page, errors } = await openPage(browser);
+
+    await page.goto(home);
+    assert.equal(await page.getByAltText("Bun").evaluate((picture) => picture.naturalWidth), 320);
+    // The beacon arrives in its own time.
+    while (!(await viewedPages(id)).includes(new URL(home).pathname)) await sleep(20);
+
+    await page.getByText("Write to us").click();
+    await page.waitForURL(`${home}#contact`);
+    await page.getByPlaceholder("Your message").fill("A table for two, 谢谢");
+    await page.getByRole("button", { name: "Send" }).click();
+    await page.getByRole("heading", { name: "Thank you" }).waitFor();
+
+    await page.getByRole("link", { name: "Back" }).click();
+    await page.waitForURL(home);
+    await page.getByRole("link", { name: "Dishes" }).click();
+    await page.waitForURL("**/dish.html");
+    assert.match(await page.title(), /Dish/);
+    assert.deepEqual(errors, []);
+
+    const { projects } = await admin.call("GET", "/api/inbox");
+    assert.equal(projects.find((project) => project.id === id).entries, 1);
+    const { entries } = await admin.call("GET", `/api/forms/${id}`);
+    assert.deepEqual(entries[0].fields, [["message", "A table for two, 谢谢"]]);
+  });
+}
