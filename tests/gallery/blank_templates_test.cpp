@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gallery/starter_site.h"
-#include "node_search.h"
+#include "outline.h"
 
 namespace quenro::gallery {
 namespace {

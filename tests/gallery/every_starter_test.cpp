@@ -74,12 +74,15 @@ void expect_references_exist(const Site& site, const Node& node) {
     if (const auto asset = strip_prefix(node.src, "asset:")) EXPECT_TRUE(site.assets.contains(*asset)) << node.src;
 }
 
-void expect_send_buttons_post(const Page& page) {
+// What a visitor types either filters a list or is sent. The blank templates' inputs are only for show.
+void expect_forms_send(const Page& page) {
     for (const auto& [id, node] : page.nodes) {
-        if (node.kind != Kind::Button || node.name != "send") continue;
+        const bool asks = node.kind == Kind::Input && node.filter.empty() && !is_one_of(node.name, {"input", "search"});
+        if (!asks && node.name != "send") continue;
 
         const std::string& form = page.nodes.at(parent_of(page, id).value()).form;
-        EXPECT_TRUE(!form.empty() && !form.starts_with('@')) << "nothing posts on the page " << page.name;
+        EXPECT_NE(form, "") << node.text << " is in no form on the page " << page.name;
+        EXPECT_EQ(form.starts_with('@'), node.name == "describe") << form;
     }
 }
 
@@ -93,6 +96,23 @@ std::vector<std::string_view> placeholders_in(std::string_view html) {
         }
     }
     return names;
+}
+
+// An export can't show these: a placeholder that names no field comes out empty.
+void expect_placeholders_have_fields(const Site& site, const Page& page) {
+    for (const auto& [card_id, card] : page.nodes) {
+        const Collection* collection = collection_by_id(site, card.repeat);
+        if (collection == nullptr) continue;
+
+        for (const std::string& id : subtree_ids(page, card_id)) {
+            const Node& node = page.nodes.at(id);
+            const std::string texts = node.text + node.src + node.href;
+            for (const std::string_view key : placeholders_in(texts)) {
+                // The saving is worked out from the two prices.
+                EXPECT_TRUE(key == "save" || collection->items.at(0).contains(key)) << card.repeat << " has no " << key;
+            }
+        }
+    }
 }
 
 class EveryStarter : public testing::TestWithParam<Starter> {};
@@ -109,7 +129,10 @@ TEST_P(EveryStarter, IsWholeAndExports) {
     EXPECT_TRUE(must(parse_site(write_site_json(*site))) == *site) << "writing and reading changes it";
 
     for (const Node* node : all_nodes(*site)) expect_references_exist(*site, *node);
-    for (const SitePage& page : site->pages) expect_send_buttons_post(page.page);
+    for (const SitePage& page : site->pages) {
+        expect_forms_send(page.page);
+        expect_placeholders_have_fields(*site, page.page);
+    }
 
     for (const SiteFile& file : must(export_static_files(*site))) {
         EXPECT_THAT(placeholders_in(file.bytes), testing::IsEmpty()) << file.path;

@@ -19,6 +19,13 @@ inline std::vector<Node> nodes_named(const Page& page, std::string_view name) {
     return nodes;
 }
 
+// One field of each of those nodes.
+inline std::vector<std::string> each_named(const Page& page, std::string_view name, std::string Node::* field) {
+    std::vector<std::string> values;
+    for (const Node& node : nodes_named(page, name)) values.push_back(node.*field);
+    return values;
+}
+
 // The names of the children of the first node called `name`.
 inline std::vector<std::string> child_names(const Page& page, std::string_view name) {
     const Node parent = nodes_named(page, name).at(0);

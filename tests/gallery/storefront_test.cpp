@@ -9,7 +9,7 @@
 
 #include "gallery/starters/optical.h"
 #include "gallery/starters/toys.h"
-#include "node_search.h"
+#include "outline.h"
 
 namespace quenro::gallery {
 namespace {

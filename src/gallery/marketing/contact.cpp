@@ -1,6 +1,8 @@
 #include "gallery/marketing/pages.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/cards.h"
 #include "gallery/sections/content.h"
+#include "gallery/sections/looks.h"
 
 namespace quenro::gallery::marketing {
 namespace {
@@ -16,9 +18,8 @@ constexpr Heading heading{
 Page contact_page() {
     Page page = inner_page("Contact", heading);
 
-    const auto form = add_section(root_node(page), "contact section", no_bg, 64).add_box("contact form");
-    form.column(14).set_padding(32).set_bg("$surface").set_radius(20).set_max_width("640px").set_center();
-    form.set_form("contact");
+    const auto form = add_panel(add_section(root_node(page), "contact section", no_bg, 64), "contact form", 14, 32);
+    form.set_radius(20).set_max_width("640px").set_center().set_form("contact");
     form.add_input("name", "Your name");
     form.add_input("email", "Your email (so we can answer)");
     form.add_input("message", "Your message").set_height("160px");

@@ -6,8 +6,11 @@
 #include "gallery/marketing/pages.h"
 #include "gallery/marketing/pieces.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/content.h"
+#include "gallery/sections/looks.h"
+#include "gallery/sections/texts.h"
 
 namespace quenro::gallery::marketing {
 namespace {
@@ -110,7 +113,7 @@ void add_app_downloads(NodeBuilder root) {
 
     const auto grid = section.add_box("download grid").grid(3, 22);
     for (const App& app : apps) {
-        const auto card = grid.add_box("download card").column(12).set_padding(28).set_radius(18).set_bg("$surface");
+        const auto card = add_panel(grid, "download card", 12, 28);
         card.add_text("download icon", app.icon).set_font_size(48);
         add_title(card, "download title", app.name, 22);
         add_words(card, "download text", app.text);
@@ -133,13 +136,6 @@ void add_install_steps(NodeBuilder root) {
     for (const App& app : apps) add_step(list, "install", {.title = app.name, .text = app.installing}, "$bg");
 }
 
-void add_outlined_download(NodeBuilder buttons, std::string_view name, const Link& link) {
-    buttons.add_button(name, link.label, ButtonLook::Secondary)
-        .set_padding(11, 18)
-        .set_bg("transparent")
-        .set_href(link.href);
-}
-
 void add_server_downloads(NodeBuilder section) {
     const auto panel =
         add_narrow_column(section, "server downloads", 12).set_padding(24).set_radius(18).set_bg("$surface");
@@ -153,9 +149,10 @@ void add_server_downloads(NodeBuilder section) {
     add_link_button(buttons, "server mac",
                     {.label = "Quenro Server for Mac", .href = "~/download/Quenro-server-mac.zip"})
         .set_padding(11, 18);
-    add_outlined_download(buttons, "server windows",
-                          {.label = "Quenro Server for Windows", .href = "~/download/Quenro-server-windows.zip"});
-    add_outlined_download(buttons, "server linux", {.label = "Linux", .href = linux_package});
+    add_outlined_button(buttons, "server windows",
+                        {.label = "Quenro Server for Windows", .href = "~/download/Quenro-server-windows.zip"})
+        .set_padding(11, 18);
+    add_outlined_button(buttons, "server linux", {.label = "Linux", .href = linux_package}).set_padding(11, 18);
 }
 
 void add_own_server(NodeBuilder root) {

@@ -5,7 +5,10 @@
 #include "gallery/marketing/pages.h"
 #include "gallery/marketing/pieces.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
+#include "gallery/sections/cards.h"
 #include "gallery/sections/content.h"
+#include "gallery/sections/looks.h"
 
 namespace quenro::gallery::marketing {
 namespace {
@@ -74,7 +77,7 @@ constexpr Feature more_features[] = {
 
 void add_feature_cards(NodeBuilder grid, std::span<const Feature> features) {
     for (const Feature& feature : features) {
-        const auto card = grid.add_box("feature card").column(10).set_padding(24).set_radius(18).set_bg("$surface");
+        const auto card = add_panel(grid, "feature card", 10, 24);
         card.add_text("feature icon", feature.icon).set_font_size(28);
         add_title(card, "feature title", feature.title, 19);
         add_words(card, "feature text", feature.text);

@@ -9,9 +9,12 @@
 #include "gallery/marketing/showcase.h"
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/content.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/panel_hero.h"
+#include "gallery/sections/texts.h"
 
 namespace quenro::gallery::marketing {
 namespace {
@@ -214,11 +217,8 @@ void add_highlight(NodeBuilder root, const Highlight& highlight) {
     const auto row = section.add_box("highlight").row(56).set_max_width("1080px").set_center();
 
     const auto words = row.add_box("highlight words").column(16).set_width("fill");
-    words.add_text("highlight eyebrow", highlight.heading.eyebrow).set_color("$primary").set_font(14, 800);
-    words.add_heading("highlight title", highlight.heading.title, 2)
-        .set_font(36, 900)
-        .set_color("$ink")
-        .set_line_height(1.15F);
+    add_accent_text(words, "highlight eyebrow", highlight.heading.eyebrow, 14, 800);
+    add_band_title(words, "highlight title", highlight.heading.title).set_font(36, 900).set_line_height(1.15F);
     add_muted_text(words, "highlight text", highlight.heading.text, 17).set_line_height(1.7F);
     for (const std::string_view point : highlight.points) {
         words.add_text("highlight point", fmt::format("✓  {}", point)).set_color("$ink").set_font(16, 500);
@@ -238,7 +238,7 @@ void add_steps(NodeBuilder root) {
     const auto grid =
         add_titled_section(root, "how section", "$surface", 80, steps_heading).add_box("steps").grid(3, 22);
     for (const Passage& step : steps) {
-        const auto card = grid.add_box("step").column(10).set_padding(26).set_radius(18).set_bg("$bg");
+        const auto card = add_panel(grid, "step", 10, 26).set_bg("$bg");
         add_title(card, "step title", step.title, 20);
         add_words(card, "step text", step.text);
     }

@@ -12,8 +12,6 @@
 namespace quenro::gallery {
 namespace {
 
-constexpr std::string_view brand = "Quenro Designer";
-
 constexpr Theme theme{
     .bg = "#ffffff",
     .surface = "#f5f6fb",
@@ -27,7 +25,7 @@ constexpr Theme theme{
 };
 
 // Shown in both the header and the footer.
-constexpr Link menu[] = {
+const std::vector<Link> menu = {
     {.label = "Home", .href = "/"},
     {.label = "Features", .href = "/features"},
     {.label = "Showcase", .href = "/showcase"},
@@ -35,6 +33,15 @@ constexpr Link menu[] = {
     {.label = "Help", .href = "/help"},
     {.label = "Contact", .href = "/contact"},
     {.label = "Sign in", .href = marketing::editor_href},
+};
+
+const ShellSpec shell{
+    .brand = "Quenro Designer",
+    .mark = "◆",
+    .nav = menu,
+    .button = "Start free",
+    .button_href = marketing::sign_up_href,
+    .footer_text = "© 2026 · Made with Quenro Designer",
 };
 
 struct PageRow {
@@ -97,30 +104,10 @@ constexpr PageRow page_rows[] = {
     },
 };
 
-Site linked_shell() {
-    ShellSpec shell{
-        .brand = brand,
-        .mark = "◆",
-        .button = "Start free",
-        .button_href = marketing::sign_up_href,
-        .footer_text = "© 2026 · Made with Quenro Designer",
-    };
-    std::vector<RelabelRow> targets;
-    for (const Link& link : menu) {
-        shell.nav.push_back(link);
-        shell.footer_links.push_back(link.label);
-        targets.push_back({.match = link.label, .text = link.label, .href = link.href});
-    }
-
-    Site site = site_shell(brand, theme, shell);
-    relabel_links(site, targets);
-    return site;
-}
-
 }  // namespace
 
 Site build_marketing_site() {
-    Site site = linked_shell();
+    Site site = linked_shell(theme, shell, menu);
     site.lang = "en";
     for (const PageRow& row : page_rows) {
         append_page(site, row.path, row.build());

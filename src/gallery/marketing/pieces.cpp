@@ -1,7 +1,7 @@
 #include "gallery/marketing/pieces.h"
 
 #include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
+#include "gallery/sections/texts.h"
 
 namespace quenro::gallery::marketing {
 

@@ -1,8 +1,10 @@
 #include "gallery/marketing/pages.h"
 #include "gallery/marketing/pieces.h"
 #include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/content.h"
+#include "gallery/sections/looks.h"
+#include "gallery/sections/texts.h"
 
 namespace quenro::gallery::marketing {
 namespace {
@@ -40,7 +42,7 @@ Page shops_page() {
     const auto list = add_section(root, "steps section", no_bg, 64).add_box("steps").column(26).set_max_width("820px");
     for (const Passage& step : steps) {
         const auto box = list.add_box("step").column(8);
-        box.add_heading("step title", step.title, 2).set_font(24, 800).set_color("$ink");
+        add_band_title(box, "step title", step.title).set_font(24, 800);
         add_muted_text(box, "step text", step.text, 17).set_line_height(1.7F);
     }
 

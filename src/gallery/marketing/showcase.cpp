@@ -7,8 +7,10 @@
 #include "gallery/marketing/pages.h"
 #include "gallery/marketing/pieces.h"
 #include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/content.h"
+#include "gallery/sections/looks.h"
+#include "gallery/sections/texts.h"
 
 namespace quenro::gallery::marketing {
 namespace {

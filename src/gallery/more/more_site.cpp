@@ -10,10 +10,12 @@
 #include "base/text.h"
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/collections.h"
-#include "gallery/sections/media.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/standard_pages.h"
+#include "gallery/sections/texts.h"
 #include "model/builder.h"
 
 namespace quenro::gallery {
@@ -140,18 +142,13 @@ Heading collection_heading(const MoreSiteSpec& spec) {
     return {.eyebrow = spec.collection_eyebrow, .title = spec.collection_title, .text = spec.collection_text};
 }
 
-NodeBuilder add_outlined_button(NodeBuilder parent, std::string_view name, const Link& link) {
-    const auto button = parent.add_button(name, link.label, ButtonLook::Secondary);
-    return button.set_bg("transparent").set_color("$ink").set_href(link.href);
-}
-
 void item_grid(NodeBuilder parent, const MoreSiteSpec& spec) {
     const auto grid = parent.add_box("item grid").grid(spec.columns, 22);
     const auto card = add_panel(grid, "item card", 10, 16).set_repeat(spec.collection_id);
-    const std::string item_link = fmt::format("{}?item={}", spec.detail_path, "{{id}}");
+    const std::string item_link = item_href(spec.detail_path);
 
     if (has_pictures(spec)) add_card_picture(card, "item picture", "190px", 12).set_src("{{image}}");
-    card.add_text("item meta", "{{meta}}").set_font(13, 700).set_color("$primary");
+    add_accent_text(card, "item meta", "{{meta}}", 13, 700);
     if (spec.detail_title) {
         add_title_link(card, "item name", item_link, 19);
     } else {
@@ -160,7 +157,9 @@ void item_grid(NodeBuilder parent, const MoreSiteSpec& spec) {
     if (spec.prices) price_line(card, 17);
     add_muted_text(card, "item words", "{{text}}", 15).set_line_height(1.55F);
     if (spec.detail_title) {
-        add_outlined_button(card, "item more", {.label = labels_of(spec).more, .href = item_link}).set_padding(9, 14);
+        add_outlined_button(card, "item more", {.label = labels_of(spec).more, .href = item_link})
+            .set_padding(9, 14)
+            .set_color("$ink");
     }
 }
 
@@ -168,7 +167,7 @@ void add_hero(NodeBuilder root, const MoreSiteSpec& spec) {
     const auto hero = add_section(root, "hero section", no_bg, 64).add_box("hero").row(56);
 
     const auto copy = hero.add_box("hero copy").column(20).set_width("fill");
-    add_kicker(copy, "eyebrow", spec.hero_eyebrow, 14);
+    add_accent_text(copy, "eyebrow", spec.hero_eyebrow, 14, 800);
     add_hero_title(copy, spec.hero_title).set_font(52, 800).set_line_height(1.08F);
     add_muted_text(copy, "hero text", spec.hero_text, 19).set_line_height(1.6F);
     hero_buttons(copy, {.label = spec.hero_button, .href = spec.hero_link},
@@ -196,6 +195,7 @@ void add_items(NodeBuilder root, const MoreSiteSpec& spec) {
     const std::string label = fmt::format("{}{} →", labels_of(spec).see_all, to_lower(spec.collection_label));
     add_outlined_button(section, "all items", {.label = label, .href = spec.collection_path})
         .set_padding(12, 22)
+        .set_color("$ink")
         .set_center();
 }
 
@@ -225,7 +225,7 @@ Page home_page(const MoreSiteSpec& spec) {
 }
 
 Page list_page(const MoreSiteSpec& spec) {
-    Page page = page_with_top(spec.collection_label, collection_heading(spec), 64);
+    Page page = inner_page(spec.collection_label, collection_heading(spec), 64);
     const auto section = add_section(root_node(page), "list section", no_bg, 48);
     add_list_search(section, labels_of(spec).search, spec.collection_id);
     item_grid(section, spec);
@@ -245,8 +245,8 @@ Page detail_page(std::string_view title, const MoreSiteSpec& spec) {
 
     const auto words = detail.add_box("detail words").column(16).set_width("fill");
     add_back_link(words, {.label = fmt::format("← {}", spec.collection_label), .href = spec.collection_path});
-    add_kicker(words, "detail meta", "{{meta}}", 14);
-    words.add_heading("detail title", "{{name}}", 1).set_font(40, 800).set_color("$ink");
+    add_accent_text(words, "detail meta", "{{meta}}", 14, 800);
+    add_page_title(words, "detail title", "{{name}}").set_font(40, 800);
     if (spec.prices) price_line(words, 26);
     add_muted_text(words, "detail text", "{{text}}", 17).set_line_height(1.7F);
     add_primary_button(words, "detail button", spec.detail_button).set_padding(14, 24).set_href(spec.detail_link);
@@ -254,13 +254,13 @@ Page detail_page(std::string_view title, const MoreSiteSpec& spec) {
 }
 
 Page team_page(std::string_view title, const MoreSiteSpec& spec) {
-    Page page = page_with_top(title, {.title = spec.team_title, .text = spec.team_text}, 64);
+    Page page = inner_page(title, {.title = spec.team_title, .text = spec.team_text}, 64);
     const auto grid = add_section(root_node(page), "team section", no_bg, 48).add_box("team grid").grid(3, 24);
 
     const auto card = grid.add_box("person card").column(10).set_align("center").set_repeat(team_id);
     card.add_image("person picture", "200px", "200px").set_radius(pill_radius).set_src("{{image}}");
     add_card_title(card, "person name", "{{name}}", 20).set_text_align("center");
-    card.add_text("person role", "{{meta}}").set_font(14, 700).set_color("$primary").set_text_align("center");
+    add_accent_text(card, "person role", "{{meta}}", 14, 700).set_text_align("center");
     add_muted_text(card, "person words", "{{text}}", 15).set_line_height(1.6F).set_text_align("center");
     return page;
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "gallery/sections/texts.h"
+
 namespace quenro::gallery {
 namespace {
 
@@ -17,9 +19,9 @@ Page band_page(std::string_view name) {
     return page;
 }
 
-Page inner_page(std::string_view name, const Heading& heading) {
+Page inner_page(std::string_view name, const Heading& heading, float top_pad_y) {
     Page page = band_page(name);
-    page_top(root_node(page), heading);
+    page_top(root_node(page), heading, top_pad_y);
     return page;
 }
 
@@ -50,34 +52,20 @@ void section_heading(NodeBuilder parent, const Heading& heading, Alignment align
     }
     add_band_title(box, "section title", heading.title).set_font(38, 800).set_text_align(text_align);
     if (!heading.text.empty()) {
-        box.add_text("section text", heading.text).set_font_size(18).set_color("$muted").set_text_align(text_align);
+        add_muted_text(box, "section text", heading.text, 18).set_text_align(text_align);
     }
 }
 
-void page_top(NodeBuilder parent, const Heading& heading) {
-    section_heading(add_section(parent, "page top", "$surface", 72), heading, Alignment::Left);
+void page_top(NodeBuilder parent, const Heading& heading, float pad_y) {
+    section_heading(add_section(parent, "page top", "$surface", pad_y), heading, Alignment::Left);
 }
 
 NodeBuilder hero_copy(NodeBuilder parent, const Heading& heading, float title_size) {
     const auto copy = parent.add_box("hero copy").column(22).set_width("fill");
     add_eyebrow(copy, heading.eyebrow);
     add_hero_title(copy, heading.title).set_font(title_size, 800).set_line_height(1.08F);
-    copy.add_text("hero text", heading.text).set_font_size(19).set_color("$muted").set_line_height(1.6F);
+    add_muted_text(copy, "hero text", heading.text, 19).set_line_height(1.6F);
     return copy;
-}
-
-void hero_buttons(NodeBuilder parent, const Link& primary, const Link& secondary) {
-    const auto buttons = parent.add_box("buttons").row(12);
-    add_primary_button(buttons, "primary button", primary.label).set_padding(14, 24).set_href(primary.href);
-    if (!secondary.label.empty()) add_secondary_button(buttons, secondary);
-}
-
-void add_secondary_button(NodeBuilder buttons, const Link& link) {
-    buttons.add_button("secondary button", link.label, ButtonLook::Secondary)
-        .set_padding(14, 24)
-        .set_bg("transparent")
-        .set_color("$ink")
-        .set_href(link.href);
 }
 
 NodeBuilder add_scene(NodeBuilder parent, std::string_view name, std::string_view src, std::string_view width,
@@ -90,24 +78,8 @@ Scene3d ornament(std::string_view color, float spin) {
         .color = std::string(color), .spin = spin, .drag = false, .follow = true, .floating = true, .shadow = false};
 }
 
-NodeBuilder add_hero_title(NodeBuilder parent, std::string_view text) {
-    return parent.add_heading("hero title", text, 1).set_color("$ink");
-}
-
-NodeBuilder add_band_title(NodeBuilder parent, std::string_view name, std::string_view text) {
-    return parent.add_heading(name, text, 2).set_color("$ink");
-}
-
-NodeBuilder add_eyebrow(NodeBuilder parent, std::string_view text) {
-    return parent.add_text("eyebrow", text).set_font(14, 700).set_color("$primary");
-}
-
-NodeBuilder add_primary_button(NodeBuilder parent, std::string_view name, std::string_view label) {
-    return parent.add_button(name, label, ButtonLook::Primary).set_color("$on-primary");
-}
-
-NodeBuilder add_white_button(NodeBuilder parent, std::string_view name, std::string_view label) {
-    return parent.add_button(name, label, ButtonLook::Secondary).set_padding(14, 26).set_border("");
+NodeBuilder add_video(NodeBuilder parent, std::string_view name, std::string_view address, std::string_view height) {
+    return parent.add_child(Kind::Video, name).set_src(address).set_width("fill").set_height(height).set_radius(16);
 }
 
 }  // namespace quenro::gallery

@@ -1,7 +1,7 @@
 #pragma once
 
-// A starter's page is a column of full-width bands. These builders add bands and the pieces that open them, each as
-// the last child of `parent`. Node names matter: `starter_site` gives effects by name.
+// A starter's page is a column of full-width bands. These builders add bands and the large pieces in them, each
+// as the last child of `parent`. Node names matter: `starter_site` gives effects by name.
 
 #include <cstdint>
 #include <string_view>
@@ -13,22 +13,13 @@
 
 namespace quenro::gallery {
 
-// The radius that makes a pill or a circle.
-inline constexpr float pill_radius = 999;
-
-// The border of cards and plain buttons.
-inline constexpr std::string_view thin_border = "1px solid $line";
-
-// The `bg` of a band that shows the page behind it.
-inline constexpr std::string_view no_bg;
-
 enum class Alignment : std::uint8_t { Left, Centered };
 
 // A page of the standard width whose bands reach its edges.
 Page band_page(std::string_view name);
 
 // A band page that opens with `page_top`.
-Page inner_page(std::string_view name, const Heading& heading);
+Page inner_page(std::string_view name, const Heading& heading, float top_pad_y = 72);
 
 // Repairs the page and appends it to the site, titled with its own name.
 void append_page(Site& site, std::string_view path, Page page);
@@ -43,16 +34,10 @@ NodeBuilder add_centered_band(NodeBuilder parent, std::string_view name, std::st
 void section_heading(NodeBuilder parent, const Heading& heading, Alignment alignment);
 
 // The band that opens an inner page.
-void page_top(NodeBuilder parent, const Heading& heading);
+void page_top(NodeBuilder parent, const Heading& heading, float pad_y);
 
 // Adds a hero's text column and returns it, so that buttons can follow.
 NodeBuilder hero_copy(NodeBuilder parent, const Heading& heading, float title_size);
-
-// A secondary button without a label is left out.
-void hero_buttons(NodeBuilder parent, const Link& primary, const Link& secondary = {});
-
-// The outlined one of `hero_buttons`, for a row that has no other.
-void add_secondary_button(NodeBuilder buttons, const Link& link);
 
 // A 3D block with the default settings. `src` is "shape:", "room:" or "asset:" and a name.
 NodeBuilder add_scene(NodeBuilder parent, std::string_view name, std::string_view src, std::string_view width,
@@ -61,19 +46,7 @@ NodeBuilder add_scene(NodeBuilder parent, std::string_view name, std::string_vie
 // The settings of a shape that is only decoration: it spins, floats and follows the pointer.
 Scene3d ornament(std::string_view color, float spin);
 
-// A hero's level 1 heading in ink. The caller sets its font.
-NodeBuilder add_hero_title(NodeBuilder parent, std::string_view text);
-
-// A band's level 2 heading in ink. The caller sets its font.
-NodeBuilder add_band_title(NodeBuilder parent, std::string_view name, std::string_view text);
-
-// The short accented line above a title.
-NodeBuilder add_eyebrow(NodeBuilder parent, std::string_view text);
-
-// A primary button in the theme's "on-primary" colour, where `add_button` alone would make its text white.
-NodeBuilder add_primary_button(NodeBuilder parent, std::string_view name, std::string_view label);
-
-// A large borderless white button for a coloured band. The caller sets the colour of its text.
-NodeBuilder add_white_button(NodeBuilder parent, std::string_view name, std::string_view label);
+// A player as wide as its parent, with rounded corners.
+NodeBuilder add_video(NodeBuilder parent, std::string_view name, std::string_view address, std::string_view height);
 
 }  // namespace quenro::gallery

@@ -1,10 +1,12 @@
 #include "gallery/sections/cards.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "gallery/sections/bands.h"
+#include "gallery/sections/looks.h"
+#include "gallery/sections/texts.h"
 #include "model/names.h"
 
 namespace quenro::gallery {
@@ -27,16 +29,13 @@ NodeBuilder add_feature_card(NodeBuilder parent, std::string_view name, const Fe
     return card;
 }
 
-NodeBuilder add_card_title(NodeBuilder card, std::string_view name, std::string_view text, float size) {
-    return card.add_heading(name, text, 3).set_font(size, 700).set_color("$ink");
-}
-
-NodeBuilder add_muted_text(NodeBuilder parent, std::string_view name, std::string_view text, float size) {
-    return parent.add_text(name, text).set_font_size(size).set_color("$muted");
-}
-
-NodeBuilder add_pill(NodeBuilder parent, std::string_view name, std::string_view text) {
-    return parent.add_text(name, text).set_bg("$soft").set_padding(8, 16).set_radius(pill_radius);
+void add_passage_cards(NodeBuilder grid, std::string_view name, std::span<const Passage> passages, TitleFont font) {
+    const std::string stem(name);
+    for (const Passage& passage : passages) {
+        const auto card = add_panel(grid, name, 8, 22).set_bg("$bg");
+        add_card_title(card, stem + " title", passage.title, font.size).set_font_weight(font.weight);
+        add_muted_text(card, stem + " words", passage.text, 15);
+    }
 }
 
 NodeBuilder add_card_picture(NodeBuilder card, std::string_view name, std::string_view height, float radius) {
@@ -57,12 +56,12 @@ void price_line(NodeBuilder parent, float size) {
         .set_radius(pill_radius);
 }
 
-NodeBuilder add_cart_button(NodeBuilder card, std::string_view name, std::string_view label) {
-    return add_primary_button(card, name, label).set_width("fill").set_padding(10, 14).set_cart();
-}
-
 NodeBuilder add_search_box(NodeBuilder parent, std::string_view name, std::string_view placeholder) {
     return parent.add_input(name, placeholder).set_radius(pill_radius);
+}
+
+void add_list_search(NodeBuilder parent, std::string_view placeholder, std::string_view collection) {
+    add_search_box(parent, "list search", placeholder).set_width("320px").set_filter(collection);
 }
 
 }  // namespace quenro::gallery

@@ -2,6 +2,8 @@
 
 // Cards and what goes on them.
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "gallery/sections/content.h"
@@ -24,14 +26,14 @@ struct FeatureSizes {
 // "ProductCard" and a "product icon", "product title" and "product text".
 NodeBuilder add_feature_card(NodeBuilder parent, std::string_view name, const Feature& feature, FeatureSizes sizes);
 
-// A level 3 heading in bold ink.
-NodeBuilder add_card_title(NodeBuilder card, std::string_view name, std::string_view text, float size);
+struct TitleFont {
+    float size = 0;
+    std::uint16_t weight = 700;
+};
 
-// Secondary text.
-NodeBuilder add_muted_text(NodeBuilder parent, std::string_view name, std::string_view text, float size);
-
-// A short text in a pill on "$soft". The caller sets its font and colour.
-NodeBuilder add_pill(NodeBuilder parent, std::string_view name, std::string_view text);
+// A panel for each passage, made to stand on "$surface". The name "step" gives a "step" with a "step title" and
+// "step words".
+void add_passage_cards(NodeBuilder grid, std::string_view name, std::span<const Passage> passages, TitleFont font);
 
 // A picture as wide as its card, with rounded corners. The caller sets its source.
 NodeBuilder add_card_picture(NodeBuilder card, std::string_view name, std::string_view height, float radius);
@@ -39,10 +41,10 @@ NodeBuilder add_card_picture(NodeBuilder card, std::string_view name, std::strin
 // The price, the former price and the saving of the item that the surrounding card repeats over.
 void price_line(NodeBuilder parent, float size);
 
-// A full-width primary button that puts the surrounding card's item into the cart.
-NodeBuilder add_cart_button(NodeBuilder card, std::string_view name, std::string_view label);
-
 // A rounded input. The caller sets its width and the collection that it filters.
 NodeBuilder add_search_box(NodeBuilder parent, std::string_view name, std::string_view placeholder);
+
+// The search box of a list page, which hides the cards of `collection` that don't match what is typed.
+void add_list_search(NodeBuilder parent, std::string_view placeholder, std::string_view collection);
 
 }  // namespace quenro::gallery

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,13 +17,13 @@ Field new_field(std::string_view key, std::string_view label, std::string_view k
     return {.key = std::string(key), .label = std::string(label), .kind = std::string(kind)};
 }
 
-std::string item_id(std::string_view collection_id, std::size_t position) {
-    return fmt::format("{}{}", collection_id.substr(0, 1), position);
+ItemValues item_values(std::initializer_list<std::string_view> texts) {
+    return {texts.begin(), texts.end()};
 }
 
 Item item_from_values(std::string_view collection_id, std::size_t position, std::span<const Field> fields,
                       const ItemValues& values) {
-    Item item{{"id", item_id(collection_id, position)}};
+    Item item{{"id", fmt::format("{}{}", collection_id.substr(0, 1), position)}};
     for (std::size_t index = 0; index < std::min(fields.size(), values.size()); ++index) {
         item[fields[index].key] = values[index];
     }
@@ -38,49 +39,39 @@ Collection make_collection(std::string_view id, std::string_view name, std::vect
     return collection;
 }
 
-Item& add_item(Collection& collection) {
-    Item& item = collection.items.emplace_back();
-    item["id"] = item_id(collection.id, collection.items.size());
-    return item;
-}
-
 Collection item_collection(std::string_view id, std::string_view name, const std::vector<ItemRow>& rows,
                            std::string_view picture_kind) {
-    Collection collection{.id = std::string(id), .name = std::string(name)};
-    collection.fields = {
+    std::vector<Field> fields = {
         {.key = "name", .label = "Name", .kind = "text"},
         {.key = "meta", .label = "Above the name", .kind = "text"},
         {.key = "image", .label = "Picture", .kind = "image"},
         {.key = "text", .label = "Words", .kind = "long"},
     };
 
+    std::vector<ItemValues> values;
+    values.reserve(rows.size());
     for (const ItemRow& row : rows) {
-        Item& item = add_item(collection);
-        item["name"] = row.name;
-        item["meta"] = row.meta;
-        item["image"] = placeholder_picture(picture_kind, row.colors);
-        item["text"] = row.text;
+        values.push_back(item_values({row.name, row.meta, placeholder_picture(picture_kind, row.colors), row.text}));
     }
-    return collection;
+    return make_collection(id, name, std::move(fields), values);
 }
 
-Collection product_collection(std::string_view id, std::string_view name, std::vector<ProductRow> rows) {
-    Collection collection{.id = std::string(id), .name = std::string(name)};
-    collection.fields = {
+Collection product_collection(std::string_view id, std::string_view name, const std::vector<ProductRow>& rows) {
+    std::vector<Field> fields = {
         {.key = "name", .label = "Name", .kind = "text"},
         {.key = "price", .label = "Price", .kind = "price"},
         {.key = "image", .label = "Picture", .kind = "image"},
         {.key = "text", .label = "Description", .kind = "long"},
     };
 
-    for (ProductRow& row : rows) {
-        Item& item = add_item(collection);
-        item["name"] = std::move(row.name);
-        item["price"] = std::move(row.price);
-        item["image"] = std::move(row.image);
-        item["text"] = std::move(row.text);
-    }
-    return collection;
+    std::vector<ItemValues> values;
+    values.reserve(rows.size());
+    for (const ProductRow& row : rows) values.push_back({row.name, row.price, row.image, row.text});
+    return make_collection(id, name, std::move(fields), values);
+}
+
+std::string item_href(std::string_view path) {
+    return std::string(path) + "?item={{id}}";
 }
 
 }  // namespace quenro::gallery

@@ -3,6 +3,7 @@
 // The data tables of starters. A collection's id must begin with an ASCII letter, from which its items' ids are made.
 
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,14 +30,14 @@ struct ProductRow {
 
 Field new_field(std::string_view key, std::string_view label, std::string_view kind);
 
-// The collection id's first letter and the position, counted from 1: the second of "dishes" is "d2".
-std::string item_id(std::string_view collection_id, std::size_t position);
-
 // An item's values, in the order of its table's fields.
 using ItemValues = std::vector<std::string>;
 
-// The item at `position`, counted from 1. Values beyond the last field are dropped, and fields beyond the last value
-// get no entry.
+// Copies the texts.
+ItemValues item_values(std::initializer_list<std::string_view> texts);
+
+// The item at `position`, counted from 1: the second of "dishes" has the id "d2". Values beyond the last field are
+// dropped, and fields beyond the last value get no entry.
 Item item_from_values(std::string_view collection_id, std::size_t position, std::span<const Field> fields,
                       const ItemValues& values);
 
@@ -44,14 +45,14 @@ Item item_from_values(std::string_view collection_id, std::size_t position, std:
 Collection make_collection(std::string_view id, std::string_view name, std::vector<Field> fields,
                            std::span<const ItemValues> rows);
 
-// Appends an item that holds only its id.
-Item& add_item(Collection& collection);
-
 // A table with the fields "name", "meta", "image" and "text", which `list_section` shows.
 Collection item_collection(std::string_view id, std::string_view name, const std::vector<ItemRow>& rows,
                            std::string_view picture_kind);
 
 // A table with the fields "name", "price", "image" and "text".
-Collection product_collection(std::string_view id, std::string_view name, std::vector<ProductRow> rows);
+Collection product_collection(std::string_view id, std::string_view name, const std::vector<ProductRow>& rows);
+
+// The link from a repeated card to its own item on the detail page at `path`.
+std::string item_href(std::string_view path);
 
 }  // namespace quenro::gallery

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "gallery/sections/cards.h"
+#include "gallery/sections/texts.h"
 #include "model/names.h"
 
 namespace quenro::gallery {
@@ -17,9 +17,7 @@ void add_figures(NodeBuilder parent, std::span<const Fact> facts, const FigureLo
         const auto box = grid.add_box(name).column(look.gap).set_align("center").set_component(component_name(name));
         box.set_bg(look.bg).set_radius(look.radius);
         box->layout.padding = look.padding;
-        box.add_text(look.number_name, fact.number)
-            .set_font(look.number_size, look.number_weight)
-            .set_color("$primary");
+        add_accent_text(box, look.number_name, fact.number, look.number_size, look.number_weight);
         add_muted_text(box, name + " label", fact.label, look.label_size);
     }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gallery/sections/content.h"
 #include "model/builder.h"
 
 namespace quenro::gallery {
@@ -28,5 +29,14 @@ NodeBuilder add_send_button(NodeBuilder form, std::string_view name, std::string
 
 // The button of a one-line form, as high as the input beside it.
 NodeBuilder add_inline_button(NodeBuilder form, std::string_view name, std::string_view label);
+
+struct NewsletterBand {
+    std::string_view name;  // "subscribe" gives a "subscribe section" with a "subscribe form"
+    Heading heading;
+    std::string_view button;
+};
+
+// A band that asks for an e-mail address, which it posts as the form "newsletter".
+void add_newsletter_band(NodeBuilder root, const NewsletterBand& band);
 
 }  // namespace quenro::gallery

@@ -8,8 +8,9 @@
 #include <fmt/format.h>
 
 #include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
+#include "gallery/sections/texts.h"
 #include "model/builder.h"
 
 namespace quenro::gallery {

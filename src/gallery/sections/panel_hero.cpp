@@ -1,7 +1,6 @@
 #include "gallery/sections/panel_hero.h"
 
-#include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
+#include "gallery/sections/texts.h"
 
 namespace quenro::gallery {
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
+#include "gallery/sections/texts.h"
 #include "model/builder.h"
 
 namespace quenro::gallery {
@@ -29,7 +31,7 @@ void add_header(NodeBuilder root, const ShellSpec& shell) {
 
 void add_footer(NodeBuilder root, const ShellSpec& shell) {
     const auto footer = root.add_box("footer").row(24).set_justify("between").set_padding(32, 48).set_bg("$surface");
-    footer.add_text("copyright", shell.footer_text).set_font_size(14).set_color("$muted");
+    add_muted_text(footer, "copyright", shell.footer_text, 14);
 
     const auto links = footer.add_box(footer_links_name).row(22);
     for (const std::string_view label : shell.footer_links) {

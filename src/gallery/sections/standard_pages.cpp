@@ -10,8 +10,11 @@
 #include "base/ideograph.h"
 #include "base/text.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/forms.h"
+#include "gallery/sections/looks.h"
+#include "gallery/sections/texts.h"
 #include "model/builder.h"
 #include "model/names.h"
 
@@ -29,7 +32,7 @@ void add_list_card(NodeBuilder grid, const ListPage& content) {
     if (!content.picture_height.empty()) {
         add_card_picture(card, "list picture", content.picture_height, 14).set_src("{{image}}");
     }
-    card.add_text("list meta", "{{meta}}").set_font(13, 700).set_color("$primary");
+    add_accent_text(card, "list meta", "{{meta}}", 13, 700);
     add_card_title(card, "list title", "{{name}}", 20);
     add_muted_text(card, "list words", "{{text}}", 15).set_line_height(1.6F);
     if (content.add_button) {
@@ -42,7 +45,7 @@ void add_facts_band(NodeBuilder root, const std::vector<Fact>& facts) {
     const auto grid = section.add_box("facts").grid(static_cast<std::uint32_t>(facts.size()), 24);
     for (const Fact& fact : facts) {
         const auto box = grid.add_box("fact").column(4).set_align("center");
-        box.add_text("fact number", fact.number).set_font(40, 800).set_color("$primary").set_text_align("center");
+        add_accent_text(box, "fact number", fact.number, 40, 800).set_text_align("center");
         add_muted_text(box, "fact label", fact.label, 15).set_text_align("center");
     }
 }
@@ -70,7 +73,7 @@ Page form_section(const FormPage& content) {
     const auto details = row.add_box("details").column(22).set_width("fill");
     for (const Passage& detail : content.details) {
         const auto box = details.add_box("detail").column(4);
-        box.add_text("detail title", detail.title).set_font(14, 700).set_color("$primary");
+        add_accent_text(box, "detail title", detail.title, 14, 700);
         box.add_text("detail text", detail.text).set_font_size(17).set_color("$ink").set_line_height(1.6F);
     }
 
@@ -88,7 +91,7 @@ Page list_section(const ListPage& content) {
     const auto section = add_section(root_node(page), "list section", no_bg, 64);
 
     const std::string_view placeholder = has_ideograph(content.heading.title) ? "🔍 搜索…" : "🔍 Search…";
-    add_search_box(section, "list search", placeholder).set_width("320px").set_filter(content.collection);
+    add_list_search(section, placeholder, content.collection);
     add_list_card(section.add_box("list grid").grid(content.columns, 24), content);
     return finish_page(std::move(page));
 }

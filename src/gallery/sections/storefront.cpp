@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
+#include "gallery/sections/looks.h"
+#include "gallery/sections/texts.h"
 
 namespace quenro::gallery {
 namespace {
@@ -13,8 +16,8 @@ namespace {
 void add_product_details(NodeBuilder product, const ProductPage& content) {
     const auto details = product.add_box("product details").column(16).set_width("fill");
     details.add_link("breadcrumb", content.breadcrumb).set_color("$muted").set_font_size(14).set_href("/");
-    details.add_heading("product title", "{{name}}", 1).set_font(40, 800).set_color("$ink");
-    details.add_text("facts", content.facts).set_color("$primary").set_font(15, 600);
+    add_page_title(details, "product title", "{{name}}").set_font(40, 800);
+    add_accent_text(details, "facts", content.facts, 15, 600);
     price_line(details, 28);
     add_muted_text(details, "description", "{{text}}", 17).set_line_height(1.65F);
     add_cart_button(details, "add button", "Add to cart").set_padding(16, 20);
@@ -35,26 +38,24 @@ Collection shop_collection(std::string_view id, std::string_view name, std::span
 }
 
 void product_card(NodeBuilder parent, const ProductCard& content) {
-    const std::string item_link = std::string(content.catalogue.link_base) + "?item={{id}}";
+    const std::string href = item_href(content.catalogue.link_base);
 
-    const auto card = parent.add_box("product card").column(10).set_padding(14).set_radius(18).set_bg("$surface");
+    const auto card = add_panel(parent, "product card", 10, 14);
     card.set_repeat(content.catalogue.collection);
     add_card_picture(card, "product picture", content.picture_height, 12).set_src("{{image}}");
-    if (!content.tag.empty()) card.add_text("product tag", content.tag).set_color("$primary").set_font(12, 700);
+    if (!content.tag.empty()) add_accent_text(card, "product tag", content.tag, 12, 700);
 
     const auto row = card.add_box("product row").row(8).set_justify("between");
-    row.add_link("product name", "{{name}}").set_font(17, 700).set_color("$ink").set_href(item_link);
+    add_title_link(row, "product name", href, 17);
     price_line(row, 16);
 
     if (content.cart_label) {
         add_cart_button(card, "add button", *content.cart_label).set_font_size(14);
     } else {
-        card.add_button("choose button", "Choose →", ButtonLook::Secondary)
+        add_outlined_button(card, "choose button", {.label = "Choose →", .href = href})
             .set_width("fill")
             .set_padding(10, 14)
-            .set_font_size(14)
-            .set_bg("transparent")
-            .set_href(item_link);
+            .set_font_size(14);
     }
 }
 
@@ -68,7 +69,7 @@ Page product_page(const ProductPage& content) {
     add_product_details(product, content);
 
     const auto related = add_section(root, "related section", "$surface", 48);
-    related.add_heading("related title", content.related_title, 2).set_font(28, 800).set_color("$ink");
+    add_band_title(related, "related title", content.related_title).set_font(28, 800);
     product_card(related.add_box("product grid").grid(4, 20),
                  {.catalogue = content.catalogue, .picture_height = "180px"});
     return finish_page(std::move(page));

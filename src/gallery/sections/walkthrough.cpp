@@ -3,8 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
+#include "gallery/sections/texts.h"
 
 namespace quenro::gallery {
 namespace {
@@ -37,7 +36,7 @@ NodeBuilder add_intro(NodeBuilder parent, const Intro& intro) {
     const auto strip = parent.add_box("intro").row(24).set_justify("between").set_padding(intro.pad_y, 48);
     const auto text = strip.add_box("intro text").column(4);
     add_eyebrow(text, intro.eyebrow).set_font_size(13);
-    text.add_heading(intro.title_name, intro.title, 1).set_font(intro.title_size, 700).set_color("$ink");
+    add_page_title(text, intro.title_name, intro.title).set_font(intro.title_size, 700);
     return strip;
 }
 

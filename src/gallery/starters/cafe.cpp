@@ -2,14 +2,18 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/collections.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/panel_hero.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/tints.h"
 #include "model/builder.h"
 
@@ -157,25 +161,27 @@ const StoryPage visit{
     .colors = tints::orange,
 };
 
-Collection menu_table() {
-    Collection table = product_collection(menu_id, "Menu", {});
-    table.fields.push_back(new_field("category", "Category", "text"));
-    table.fields.push_back(new_field("size", "Size", "options"));
-    table.fields.push_back(new_field("milk", "Milk", "options"));
-    table.fields.push_back(new_field("extra", "Extra", "options"));
-
-    for (const MenuItem& row : menu) {
-        Item& item = add_item(table);
-        item["name"] = row.name;
-        item["price"] = row.price;
-        item["image"] = placeholder_picture("food", row.colors);
-        item["text"] = row.text;
-        item["category"] = row.category;
-        item["size"] = row.size;
-        item["milk"] = row.milk;
-        item["extra"] = row.extra;
+std::vector<ItemValues> menu_rows() {
+    std::vector<ItemValues> rows;
+    for (const MenuItem& item : menu) {
+        rows.push_back(item_values({item.name, item.price, placeholder_picture("food", item.colors), item.text,
+                                    item.category, item.size, item.milk, item.extra}));
     }
-    return table;
+    return rows;
+}
+
+Collection menu_collection() {
+    std::vector<Field> fields = {
+        {.key = "name", .label = "Name", .kind = "text"},
+        {.key = "price", .label = "Price", .kind = "price"},
+        {.key = "image", .label = "Picture", .kind = "image"},
+        {.key = "text", .label = "Description", .kind = "long"},
+        {.key = "category", .label = "Category", .kind = "text"},
+        {.key = "size", .label = "Size", .kind = "options"},
+        {.key = "milk", .label = "Milk", .kind = "options"},
+        {.key = "extra", .label = "Extra", .kind = "options"},
+    };
+    return make_collection(menu_id, "Menu", std::move(fields), menu_rows());
 }
 
 void add_hero(NodeBuilder root) {
@@ -190,7 +196,7 @@ void add_hero(NodeBuilder root) {
 void add_menu_card(NodeBuilder grid) {
     const auto card = add_panel(grid, "menu card", 10, 16).set_radius(20).set_repeat(menu_id);
     add_card_picture(card, "menu picture", "200px", 14).set_src("{{image}}");
-    card.add_text("menu category", "{{category}}").set_font(12, 700).set_color("$primary");
+    add_accent_text(card, "menu category", "{{category}}", 12, 700);
 
     const auto row = card.add_box("menu row").row(8).set_justify("between");
     add_card_title(row, "menu name", "{{name}}", 19);
@@ -213,12 +219,7 @@ void add_steps(NodeBuilder root) {
     const auto section = add_section(root, "how section", "$surface", 64);
     add_band_title(section, "how title", "How it works").set_font(30, 800).set_text_align("center");
 
-    const auto grid = section.add_box("steps").grid(3, 22);
-    for (const Passage& step : steps) {
-        const auto box = add_panel(grid, "step", 8, 22).set_bg("$bg");
-        add_card_title(box, "step title", step.title, 19);
-        add_muted_text(box, "step words", step.text, 15);
-    }
+    add_passage_cards(section.add_box("steps").grid(3, 22), "step", steps, {.size = 19});
 }
 
 }  // namespace
@@ -232,7 +233,7 @@ Site build_cafe_site() {
 
     Site site = site_shell(shell.brand, theme, shell);
     site.currency = "CAD";
-    site.collections.push_back(menu_table());
+    site.collections.push_back(menu_collection());
     append_page(site, "/", std::move(home));
     append_page(site, "/visit", story_sections(visit));
     return site;

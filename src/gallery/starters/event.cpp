@@ -6,12 +6,15 @@
 
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/collections.h"
 #include "gallery/sections/figures.h"
 #include "gallery/sections/forms.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/tints.h"
 #include "model/builder.h"
 
@@ -190,7 +193,7 @@ void add_programme(NodeBuilder root) {
     const auto schedule = section.add_box("schedule").column(0);
     for (const Talk& talk : programme) {
         const auto row = schedule.add_box("schedule row").row(24).set_padding(18, 0).set_component("ScheduleRow");
-        row.add_text("time", talk.time).set_font(16, 700).set_color("$primary").set_width("80px");
+        add_accent_text(row, "time", talk.time, 16, 700).set_width("80px");
         row.add_text("talk", talk.title).set_font(17, 600).set_color("$ink").set_width("fill");
         add_muted_text(row, "speaker", talk.speaker, 15);
     }

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
 #include "gallery/sections/forms.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/tints.h"
 #include "gallery/sections/walkthrough.h"
 #include "gallery/starters/maple_house.h"

@@ -8,11 +8,14 @@
 #include <fmt/format.h>
 
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/collections.h"
 #include "gallery/sections/forms.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/walkthrough.h"
 #include "gallery/starters/jewelry_pieces.h"
 #include "model/builder.h"
@@ -164,12 +167,12 @@ constexpr PieceGrid collection_grid{.columns = 3,
                                     .price_size = 17,
                                     .button_pad_y = 11};
 
-Collection piece_table(const std::vector<Exhibit>& exhibits) {
+Collection piece_collection(const std::vector<Exhibit>& exhibits) {
     std::vector<ProductRow> pieces;
     for (const Exhibit& exhibit : exhibits) {
         if (exhibit.kind == "object") pieces.push_back(piece_from_exhibit(exhibit));
     }
-    return product_collection(pieces_id, "Pieces", std::move(pieces));
+    return product_collection(pieces_id, "Pieces", pieces);
 }
 
 void add_piece_search(NodeBuilder parent, std::string_view width) {
@@ -186,7 +189,7 @@ void add_piece_grid(NodeBuilder parent, const PieceGrid& look) {
     add_card_picture(card, "piece picture", look.picture_height, 12).set_src("{{image}}");
     add_card_title(card, "piece name", "{{name}}", look.name_size);
     add_muted_text(card, "piece words", "{{text}}", look.words_size);
-    card.add_text("piece price", "CAD {{price}}").set_font(look.price_size, 700).set_color("$primary");
+    add_accent_text(card, "piece price", "CAD {{price}}", look.price_size, 700);
     add_cart_button(card, "add to bag", "Add to bag").set_padding(look.button_pad_y, 14);
 }
 
@@ -206,7 +209,7 @@ void add_shop(NodeBuilder root) {
     const auto section = add_section(root, "shop section", no_bg, 72);
     const auto top = section.add_box("shop top").row(16).set_justify("between");
     const auto heading = top.add_box("shop heading").column(4);
-    heading.add_text("shop eyebrow", "SHOP THE COLLECTION").set_font(13, 700).set_color("$primary");
+    add_accent_text(heading, "shop eyebrow", "SHOP THE COLLECTION", 13, 700);
     add_band_title(heading, "shop title", "Take a piece home").set_font(34, 700);
     add_piece_search(top, "300px");
 
@@ -254,7 +257,7 @@ Site build_jewelry3d_site() {
 
     Site site = site_shell("Aurelle Fine Jewellery", theme, shell);
     site.currency = "CAD";
-    site.collections.push_back(piece_table(exhibits));
+    site.collections.push_back(piece_collection(exhibits));
     append_page(site, "/", std::move(home));
     return site;
 }

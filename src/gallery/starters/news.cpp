@@ -8,12 +8,15 @@
 
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/collections.h"
 #include "gallery/sections/films.h"
-#include "gallery/sections/media.h"
+#include "gallery/sections/forms.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/tints.h"
 #include "model/builder.h"
 
@@ -164,7 +167,7 @@ const StoryPage about{
     .facts = {{.number = "22", .label = "reporters and editors"},
               {.number = "1952", .label = "first edition"},
               {.number = "40k", .label = "readers a day"}},
-    .colors = tint_colors(Tint::Blue),
+    .colors = tints::blue,
 };
 
 const FormPage contact{
@@ -186,8 +189,8 @@ std::string story_picture(const StoryRow& story) {
 std::vector<ItemValues> story_rows(std::span<const StoryRow> rows) {
     std::vector<ItemValues> values;
     for (const StoryRow& row : rows) {
-        values.push_back({std::string(row.headline), std::string(row.section), story_picture(row),
-                          std::string(row.summary), std::string(row.author), std::string(row.body)});
+        values.push_back(
+            item_values({row.headline, row.section, story_picture(row), row.summary, row.author, row.body}));
     }
     return values;
 }
@@ -206,7 +209,7 @@ NodeBuilder add_story_picture(NodeBuilder card, std::string_view height) {
 }
 
 void add_teaser(NodeBuilder card, std::string_view kicker, float headline_size) {
-    add_kicker(card, "story section", kicker, 12);
+    add_accent_text(card, "story section", kicker, 12, 800);
     add_title_link(card, "story headline", story_href, headline_size);
     add_muted_text(card, "story summary", "{{text}}", 15).set_line_height(1.55F);
 }
@@ -214,14 +217,14 @@ void add_teaser(NodeBuilder card, std::string_view kicker, float headline_size) 
 void add_lead(NodeBuilder root) {
     const StoryRow& story = stories[0];
     const auto section = add_section(root, "lead section", no_bg, 40);
-    add_kicker(section, "dateline", "FRIDAY · TODAY'S EDITION", 13);
+    add_accent_text(section, "dateline", "FRIDAY · TODAY'S EDITION", 13, 800);
 
     const auto lead = section.add_box("lead story").row(40);
     add_card_picture(lead, "lead picture", "420px", picture_radius).set_src(story_picture(story));
 
     const auto copy = lead.add_box("lead copy").column(16).set_width("fill");
-    add_kicker(copy, "lead section name", story.section, 13);
-    copy.add_heading("lead headline", story.headline, 1).set_font(46, 800).set_color("$ink").set_line_height(1.1F);
+    add_accent_text(copy, "lead section name", story.section, 13, 800);
+    add_page_title(copy, "lead headline", story.headline).set_font(46, 800).set_line_height(1.1F);
     add_muted_text(copy, "lead summary", story.summary, 19).set_line_height(1.6F);
     add_primary_button(copy, "lead read", "Read the story →").set_href("/story?item=s1");
 }
@@ -238,7 +241,7 @@ void add_latest(NodeBuilder root) {
 // Dark like a cinema, whatever the theme.
 void add_weekly_film(NodeBuilder root) {
     const auto section = add_section(root, "watch section", "#111111", 64);
-    add_kicker(section, "watch eyebrow", "WATCH", 13).set_color("#ff6b6b");
+    add_accent_text(section, "watch eyebrow", "WATCH", 13, 800).set_color("#ff6b6b");
     add_band_title(section, "watch title", "The week in two minutes").set_font(32, 800).set_color("#ffffff");
     add_video(section, "watch video", films::big_buck_bunny.address, "560px");
 }
@@ -258,8 +261,8 @@ void add_article(NodeBuilder root) {
     article.column(18).set_max_width("760px").set_center().set_repeat(stories_id).set_detail();
 
     add_back_link(article, {.label = "← All the latest", .href = latest_link.href});
-    add_kicker(article, "article section", "{{meta}}", 13);
-    article.add_heading("article headline", "{{name}}", 1).set_font(44, 800).set_color("$ink").set_line_height(1.12F);
+    add_accent_text(article, "article section", "{{meta}}", 13, 800);
+    add_page_title(article, "article headline", "{{name}}").set_font(44, 800).set_line_height(1.12F);
     add_muted_text(article, "article summary", "{{text}}", 20).set_line_height(1.55F);
     article.add_text("article byline", "By {{author}}").set_font(14, 700).set_color("$ink");
     add_card_picture(article, "article picture", "420px", picture_radius).set_src("{{image}}");
@@ -281,7 +284,7 @@ Page story_page() {
 
 Page latest_page() {
     constexpr Heading heading{.eyebrow = "LATEST", .title = "All the latest", .text = "Every story, newest first."};
-    Page page = page_with_top(latest_link.label, heading, 56);
+    Page page = inner_page(latest_link.label, heading, 56);
 
     const auto section = add_section(root_node(page), "list section", no_bg, 48);
     add_list_search(section, "🔍 Search the news…", stories_id);
@@ -299,7 +302,7 @@ Page video_page() {
         .title = "Watch",
         .text = "Our reporters' films, and the week's events in pictures.",
     };
-    Page page = page_with_top("Watch", heading, 56);
+    Page page = inner_page("Watch", heading, 56);
 
     const auto grid = add_section(root_node(page), "videos section", no_bg, 48).add_box("video grid").grid(2, 28);
     for (const Film& film : {films::big_buck_bunny, films::sintel, films::spring, films::tears_of_steel}) {

@@ -8,17 +8,19 @@
 #include "base/number.h"
 #include "base/text.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/content.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/panel_hero.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
 #include "gallery/sections/storefront.h"
+#include "gallery/sections/texts.h"
 
 namespace quenro::gallery {
 namespace {
 
-constexpr std::string_view brand = "Clearview Optical";
 constexpr Catalogue catalogue{.collection = "frames", .link_base = "/frame"};
 
 constexpr Theme theme{
@@ -34,7 +36,7 @@ constexpr Theme theme{
 };
 
 const ShellSpec shell{
-    .brand = brand,
+    .brand = "Clearview Optical",
     .mark = "◎",
     .nav =
         {
@@ -211,19 +213,19 @@ ItemValues values_of(const FrameSpec& frame) {
     const std::string mall_price = other_store_price(price, 1.6);
     const bool angular = is_one_of(frame.shape, {"Square", "Browline", "Rectangle"});
     const FrameChoices& choices = frame.shape == "Kids" ? child_choices : adult_choices;
-    return {
-        std::string(frame.name),
-        std::string(frame.price),
+    return item_values({
+        frame.name,
+        frame.price,
         mall_price,
         placeholder_picture(angular ? "glasses-sq" : "glasses", frame.picture),
-        std::string(frame.text),
-        std::string(frame.shape),
-        std::string(frame.colours),
-        std::string(choices.lenses),
-        std::string(choices.coatings),
-        std::string(choices.sizes),
+        frame.text,
+        frame.shape,
+        frame.colours,
+        choices.lenses,
+        choices.coatings,
+        choices.sizes,
         fmt::format("CityVision Mall {}, Online Optics {}", mall_price, other_store_price(price, 1.25)),
-    };
+    });
 }
 
 void add_hero(NodeBuilder root) {
@@ -250,7 +252,7 @@ void add_frames(NodeBuilder root) {
     const auto section = add_section(root, "frames section", no_bg, 64);
 
     const auto top = section.add_box("frames top").row(16).set_justify("between");
-    top.add_heading("frames title", "Frames", 2).set_font(32, 800).set_color("$ink");
+    add_band_title(top, "frames title", "Frames").set_font(32, 800);
     add_search_box(top, "frame search", "🔍 Round, gold, kids…").set_width("260px").set_filter(catalogue.collection);
 
     product_card(section.add_box("frame grid").grid(4, 22),
@@ -259,17 +261,9 @@ void add_frames(NodeBuilder root) {
 
 void add_ordering_steps(NodeBuilder root) {
     const auto section = add_section(root, "how section", "$surface", 64);
-    section.add_heading("how title", "How ordering works", 2)
-        .set_font(30, 800)
-        .set_color("$ink")
-        .set_text_align("center");
+    add_band_title(section, "how title", "How ordering works").set_font(30, 800).set_text_align("center");
 
-    const auto grid = section.add_box("steps").grid(4, 20);
-    for (const Passage& step : ordering_steps) {
-        const auto card = grid.add_box("step").column(8).set_padding(22).set_radius(18).set_bg("$bg");
-        add_card_title(card, "step title", step.title, 18);
-        add_muted_text(card, "step words", step.text, 15);
-    }
+    add_passage_cards(section.add_box("steps").grid(4, 20), "step", ordering_steps, {.size = 18});
 }
 
 Page home_page() {
@@ -289,7 +283,7 @@ std::vector<ItemValues> frame_item_values(std::span<const FrameSpec> frames) {
 }
 
 Site build_optical_site() {
-    Site site = site_shell(brand, theme, shell);
+    Site site = site_shell(shell.brand, theme, shell);
     site.currency = "CAD";
     site.collections.push_back(
         shop_collection(catalogue.collection, "Frames", frame_fields, frame_item_values(frames_on_offer)));

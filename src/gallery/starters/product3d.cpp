@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/figures.h"
 #include "gallery/sections/forms.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
+#include "gallery/sections/texts.h"
 #include "gallery/starters/visit_pages.h"
 #include "model/builder.h"
 
@@ -94,7 +96,7 @@ void add_story(NodeBuilder root) {
     for (const Heading& chapter : chapters) {
         const auto box = words.add_box("chapter").column(16).set_height("90vh").set_justify("center");
         box.set_component("Chapter").set_phone({.padding = "48 0", .height = "auto"});
-        box.add_text("chapter eyebrow", chapter.eyebrow).set_font(14, 700).set_color("$primary");
+        add_accent_text(box, "chapter eyebrow", chapter.eyebrow, 14, 700);
         add_band_title(box, "chapter title", chapter.title).set_font(44, 700);
         add_muted_text(box, "chapter text", chapter.text, 19).set_line_height(1.6F);
     }

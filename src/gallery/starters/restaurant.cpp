@@ -6,9 +6,10 @@
 
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/tints.h"
 #include "gallery/starters/restaurant_bands.h"
 #include "model/builder.h"

@@ -4,7 +4,10 @@
 
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
+#include "gallery/sections/looks.h"
+#include "gallery/sections/texts.h"
 #include "model/builder.h"
 
 namespace quenro::gallery {
@@ -28,7 +31,7 @@ void add_dish_band(NodeBuilder root, const DishBand& band) {
             .set_src(placeholder_picture("food", dish.colors));
         add_card_title(card, "dish name", dish.name, 22).set_text_align("center");
         add_muted_text(card, "dish text", dish.text, 15).set_text_align("center");
-        card.add_text("dish price", dish.price).set_font(band.price_size, 700).set_color("$primary");
+        add_accent_text(card, "dish price", dish.price, band.price_size, 700);
     }
 }
 

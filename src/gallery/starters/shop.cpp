@@ -6,13 +6,16 @@
 
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/collections.h"
 #include "gallery/sections/forms.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/panel_hero.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
 #include "gallery/sections/storefront.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/tints.h"
 #include "model/builder.h"
 
@@ -57,6 +60,11 @@ const PanelHero welcome{
 };
 
 constexpr std::string_view products_id = "products";
+
+const Field choice_fields[] = {
+    {.key = "colors", .label = "Colour", .kind = "options"},
+    {.key = "sizes", .label = "Size", .kind = "options"},
+};
 
 struct Product {
     std::string_view name;
@@ -182,24 +190,14 @@ const std::vector<RelabelRow> links = {
     {.match = "Returns", .text = "Returns", .href = "/help"},
 };
 
-Collection product_table() {
-    const Field choices[] = {
-        {.key = "colors", .label = "Colour", .kind = "options"},
-        {.key = "sizes", .label = "Size", .kind = "options"},
-    };
-    Collection table = shop_collection(products_id, "Products", choices, {});
-
+std::vector<ItemValues> product_rows() {
+    std::vector<ItemValues> rows;
     for (const Product& product : products) {
-        Item& item = add_item(table);
-        item["name"] = product.name;
-        item["price"] = product.price;
-        item["was"] = product.was;
-        item["image"] = placeholder_picture("product", product.picture);
-        item["text"] = product.text;
-        item["colors"] = product.colors;
-        item["sizes"] = product.sizes;
+        rows.push_back(
+            item_values({product.name, product.price, product.was, placeholder_picture("product", product.picture),
+                         product.text, product.colors, product.sizes}));
     }
-    return table;
+    return rows;
 }
 
 void add_product_card(NodeBuilder grid) {
@@ -207,13 +205,12 @@ void add_product_card(NodeBuilder grid) {
     add_card_picture(card, "product picture", "300px", 14).set_src("{{image}}");
 
     const auto row = card.add_box("product row").row(8).set_justify("between");
-    row.add_link("product name", "{{name}}").set_font(16, 600).set_color("$ink").set_href("/product?item={{id}}");
+    add_title_link(row, "product name", item_href("/product"), 16).set_font_weight(600);
     price_line(row, 16);
 
-    card.add_button("add button", "Add to cart", ButtonLook::Secondary)
+    add_outlined_button(card, "add button", {.label = "Add to cart"})
         .set_width("fill")
         .set_padding(10, 14)
-        .set_bg("transparent")
         .set_font_size(14)
         .set_cart();
 }
@@ -265,7 +262,7 @@ Page product_details_page() {
 
     const auto details = product.add_box("product details").column(18).set_width("fill");
     add_muted_text(details, "breadcrumb", "Shop", 14);
-    details.add_heading("product title", "{{name}}", 1).set_font(42, 800).set_color("$ink");
+    add_page_title(details, "product title", "{{name}}").set_font(42, 800);
     price_line(details, 28);
     add_muted_text(details, "description", "{{text}}", 17).set_line_height(1.65F);
     add_cart_button(details, "add button", "Add to cart").set_padding(16, 20);
@@ -288,7 +285,7 @@ Site build_shop_site() {
 
     Site site = site_shell(shell.brand, theme, shell);
     site.currency = "USD";
-    site.collections.push_back(product_table());
+    site.collections.push_back(shop_collection(products_id, "Products", choice_fields, product_rows()));
     append_page(site, "/", std::move(home));
     append_page(site, "/product", product_details_page());
     return site;

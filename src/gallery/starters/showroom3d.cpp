@@ -8,8 +8,8 @@
 
 #include "building/sample.h"
 #include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
 #include "gallery/sections/shell.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/walkthrough.h"
 #include "gallery/starters/maple_house.h"
 #include "model/builder.h"

@@ -6,7 +6,9 @@
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
 #include "gallery/sections/cards.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/tints.h"
 #include "model/builder.h"
 
@@ -92,7 +94,7 @@ void add_services(NodeBuilder root) {
     const auto grid = section.add_box("service grid").grid(4, 24);
     for (const Feature& service : services) {
         const auto box = grid.add_box("service").column(10).set_padding(24, 0).set_component("Service");
-        box.add_text("service number", service.icon).set_font(15, 700).set_color("$primary");
+        add_accent_text(box, "service number", service.icon, 15, 700);
         add_card_title(box, "service title", service.title, 22);
         add_muted_text(box, "service text", service.text, 15);
     }

@@ -8,10 +8,13 @@
 
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/collections.h"
 #include "gallery/sections/forms.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
+#include "gallery/sections/texts.h"
 #include "model/builder.h"
 
 namespace quenro::gallery {

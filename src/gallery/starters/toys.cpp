@@ -7,17 +7,19 @@
 
 #include "base/number.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/content.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/panel_hero.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
 #include "gallery/sections/storefront.h"
+#include "gallery/sections/texts.h"
 
 namespace quenro::gallery {
 namespace {
 
-constexpr std::string_view brand = "Little Qel Toys";
 constexpr Catalogue catalogue{.collection = "toys", .link_base = "/toy"};
 
 constexpr Theme theme{
@@ -33,7 +35,7 @@ constexpr Theme theme{
 };
 
 const ShellSpec shell{
-    .brand = brand,
+    .brand = "Little Qel Toys",
     .mark = "✿",
     .nav =
         {
@@ -212,20 +214,20 @@ std::string other_store_price(double price, double markup) {
 
 ItemValues values_of(const ToySpec& toy) {
     const double price = parse_double(toy.price).value_or(0);
-    return {
-        std::string(toy.name),
-        std::string(toy.price),
-        std::string(toy.was),
+    return item_values({
+        toy.name,
+        toy.price,
+        toy.was,
         placeholder_picture("toy", toy.picture),
-        std::string(toy.text),
-        std::string(toy.age),
-        std::string(toy.kind),
-        std::string(toy.colours),
+        toy.text,
+        toy.age,
+        toy.kind,
+        toy.colours,
         "No wrap, Gift wrap +4.00",
         fmt::format("BigBox Toys {}, ToyWorld Online {}", other_store_price(price, 1.15),
                     other_store_price(price, 1.3)),
-        std::string(toy.stock),
-    };
+        toy.stock,
+    });
 }
 
 void add_hero(NodeBuilder root) {
@@ -247,7 +249,7 @@ void add_toys(NodeBuilder root) {
     const auto section = add_section(root, "toys section", no_bg, 64);
 
     const auto top = section.add_box("toys top").row(16).set_justify("between");
-    top.add_heading("toys title", "All toys", 2).set_font(32, 900).set_color("$ink");
+    add_band_title(top, "toys title", "All toys").set_font(32, 900);
     add_search_box(top, "toy search", "🔍 3–5, puzzle, building…").set_width("280px").set_filter(catalogue.collection);
 
     const auto ages = section.add_box("ages").grid(4, 16);
@@ -265,11 +267,7 @@ void add_toys(NodeBuilder root) {
 
 void add_promises(NodeBuilder root) {
     const auto grid = add_section(root, "why section", "$surface", 64).add_box("promises").grid(3, 20);
-    for (const Passage& promise : promises) {
-        const auto card = grid.add_box("promise").column(8).set_padding(22).set_radius(18).set_bg("$bg");
-        add_card_title(card, "promise title", promise.title, 19).set_font_weight(800);
-        add_muted_text(card, "promise words", promise.text, 15);
-    }
+    add_passage_cards(grid, "promise", promises, {.size = 19, .weight = 800});
 }
 
 Page home_page() {
@@ -289,7 +287,7 @@ std::vector<ItemValues> toy_item_values(std::span<const ToySpec> toys) {
 }
 
 Site build_toys_site() {
-    Site site = site_shell(brand, theme, shell);
+    Site site = site_shell(shell.brand, theme, shell);
     site.currency = "CAD";
     site.collections.push_back(
         shop_collection(catalogue.collection, "Toys", toy_fields, toy_item_values(toys_on_offer)));

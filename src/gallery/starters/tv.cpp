@@ -1,17 +1,18 @@
 #include "gallery/starters/tv.h"
 
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/collections.h"
 #include "gallery/sections/films.h"
-#include "gallery/sections/media.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/tints.h"
 #include "model/builder.h"
 
@@ -67,27 +68,27 @@ constexpr Broadcast schedule[] = {
 const std::vector<ItemRow> shows = {
     {.name = "Morning Harbor",
      .meta = "WEEKDAYS 6AM",
-     .colors = tint_colors(Tint::Amber),
+     .colors = tints::amber,
      .text = "Start the day with the news, the weather and the coast's best breakfast talk."},
     {.name = "Kitchen Table",
      .meta = "MON–FRI 9AM",
-     .colors = tint_colors(Tint::Orange),
+     .colors = tints::orange,
      .text = "Local cooks make dishes from what's in season, one table at a time."},
     {.name = "Coast Life",
      .meta = "WEEKDAYS 3PM",
-     .colors = tint_colors(Tint::Green),
+     .colors = tints::green,
      .text = "People and places along the coast: fishers, makers, lighthouse keepers."},
     {.name = "Harbor Evening News",
      .meta = "DAILY 6PM",
-     .colors = tint_colors(Tint::Blue),
+     .colors = tints::blue,
      .text = "The main news of the day, with our reporters out in the city."},
     {.name = "Match Night",
      .meta = "FRIDAYS 7:30PM",
-     .colors = tint_colors(Tint::Pink),
+     .colors = tints::pink,
      .text = "Live football from the coastal league, with commentary and highlights."},
     {.name = "Late Show",
      .meta = "NIGHTLY 10:30PM",
-     .colors = tint_colors(Tint::Violet),
+     .colors = tints::violet,
      .text = "Guests, music and the day's last laugh."},
 };
 
@@ -121,7 +122,7 @@ Collection schedule_collection() {
 
     std::vector<ItemValues> rows;
     for (const Broadcast& broadcast : schedule) {
-        rows.push_back({std::string(broadcast.show), std::string(broadcast.time), std::string(broadcast.about)});
+        rows.push_back(item_values({broadcast.show, broadcast.time, broadcast.about}));
     }
     return make_collection(schedule_id, "Schedule", std::move(fields), rows);
 }
@@ -134,7 +135,7 @@ void add_on_air(NodeBuilder root) {
     const auto section = add_section(root, "live section", no_bg, 40);
 
     const auto row = section.add_box("live row").row(10);
-    add_kicker(row, "live dot", "● LIVE", 14);
+    add_accent_text(row, "live dot", "● LIVE", 14, 800);
     add_muted_text(row, "live now", "Now: Harbor Evening News", 14).set_font_weight(600);
 
     add_video(section, "live player", live_stream, "620px");
@@ -147,7 +148,7 @@ void add_today(NodeBuilder root) {
     add_band_title(section, "today title", "On today").set_font(30, 800);
 
     const auto row = add_schedule_row(section.add_box("schedule list").column(0), 16);
-    add_kicker(row, "schedule time", "{{meta}}", 18).set_width("90px");
+    add_accent_text(row, "schedule time", "{{meta}}", 18, 800).set_width("90px");
     add_card_title(row, "schedule show", "{{name}}", 19).set_width("280px");
     add_muted_text(row, "schedule about", "{{text}}", 15);
 }
@@ -161,7 +162,7 @@ void add_shows(NodeBuilder root) {
     add_card_picture(card, "show picture", "180px", 14).set_src("{{image}}");
 
     const auto words = card.add_box("show words").column(6).set_padding(6, 18);
-    add_kicker(words, "show time", "{{meta}}", 12);
+    add_accent_text(words, "show time", "{{meta}}", 12, 800);
     add_card_title(words, "show name", "{{name}}", 19);
 }
 
@@ -181,7 +182,7 @@ Page live_page() {
 
     Page page = band_page(live_link.label);
     const auto section = add_section(root_node(page), "live section", no_bg, 40);
-    add_kicker(section, "live dot", "● LIVE NOW", 14);
+    add_accent_text(section, "live dot", "● LIVE NOW", 14, 800);
     add_video(section, "live player", live_stream, "640px");
     add_muted_text(section, "live note", note, 15);
     return page;
@@ -193,10 +194,10 @@ Page schedule_page() {
         .title = "What's on today",
         .text = "Times are local. Change the schedule in My shop → Content.",
     };
-    Page page = page_with_top(schedule_link.label, heading, 56);
+    Page page = inner_page(schedule_link.label, heading, 56);
 
     const auto row = add_schedule_row(add_section(root_node(page), "schedule section", no_bg, 40), 18);
-    add_kicker(row, "schedule time", "{{meta}}", 20).set_width("100px");
+    add_accent_text(row, "schedule time", "{{meta}}", 20, 800).set_width("100px");
 
     const auto words = row.add_box("schedule words").column(4).set_width("fill");
     add_card_title(words, "schedule show", "{{name}}", 20);

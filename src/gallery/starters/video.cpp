@@ -2,19 +2,21 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/collections.h"
 #include "gallery/sections/films.h"
-#include "gallery/sections/media.h"
+#include "gallery/sections/forms.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/tints.h"
 #include "model/builder.h"
 
@@ -89,7 +91,7 @@ const StoryPage about{
     .facts = {{.number = "4", .label = "films"},
               {.number = "Friday", .label = "new every week"},
               {.number = "CC", .label = "open licence"}},
-    .colors = tint_colors(Tint::Violet),
+    .colors = tints::violet,
 };
 
 const FormPage subscribe{
@@ -124,9 +126,8 @@ constexpr NewsletterBand newsletter{
 std::vector<ItemValues> video_rows(std::span<const VideoRow> rows) {
     std::vector<ItemValues> values;
     for (const VideoRow& row : rows) {
-        values.push_back({std::string(row.film.title), std::string(row.length),
-                          placeholder_picture("photo", tint_colors(row.tint)), std::string(row.film.address),
-                          std::string(row.about)});
+        values.push_back(item_values({row.film.title, row.length, placeholder_picture("photo", tint_colors(row.tint)),
+                                      row.film.address, row.about}));
     }
     return values;
 }
@@ -157,8 +158,8 @@ void add_featured(NodeBuilder root, const VideoRow& video) {
     add_video(featured, "featured video", video.film.address, "400px");
 
     const auto copy = featured.add_box("featured copy").column(14).set_width("420px");
-    add_kicker(copy, "eyebrow", "NEW THIS WEEK", 13);
-    copy.add_heading("featured title", video.film.title, 1).set_font(44, 800).set_color("$ink");
+    add_accent_text(copy, "eyebrow", "NEW THIS WEEK", 13, 800);
+    add_page_title(copy, "featured title", video.film.title).set_font(44, 800);
     add_muted_text(copy, "featured text", video.about, 18).set_line_height(1.6F);
     hero_buttons(copy, {.label = "All videos", .href = videos_link.href}, subscribe_link);
 }
@@ -184,8 +185,8 @@ Page watch_page() {
     watch.column(16).set_repeat(videos_id).set_detail();
     add_back_link(watch, {.label = "← All videos", .href = videos_link.href});
     add_video(watch, "player", "{{video}}", "620px");
-    watch.add_heading("watch title", "{{name}}", 1).set_font(34, 800).set_color("$ink");
-    watch.add_text("watch length", "{{meta}}").set_font(14, 700).set_color("$primary");
+    add_page_title(watch, "watch title", "{{name}}").set_font(34, 800);
+    add_accent_text(watch, "watch length", "{{meta}}", 14, 700);
     add_muted_text(watch, "watch about", "{{text}}", 17).set_line_height(1.6F);
 
     const auto next = add_section(root, "next section", "$surface", 48);
@@ -200,7 +201,7 @@ Page videos_page() {
         .title = "Every film",
         .text = "Add a video in My shop → Content: its title, length, a thumbnail and its YouTube or Vimeo address.",
     };
-    Page page = page_with_top(videos_link.label, heading, 56);
+    Page page = inner_page(videos_link.label, heading, 56);
 
     const auto section = add_section(root_node(page), "videos section", no_bg, 48);
     add_list_search(section, "🔍 Search videos…", videos_id);

@@ -4,10 +4,13 @@
 
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/cards.h"
 #include "gallery/sections/figures.h"
 #include "gallery/sections/forms.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
+#include "gallery/sections/texts.h"
 #include "gallery/sections/tints.h"
 #include "model/builder.h"
 
@@ -174,7 +177,7 @@ Page about_page() {
     const auto row = add_section(root_node(page), "story", no_bg, 88).add_box("story row").row(56);
     const auto text = row.add_box("story text").column(18).set_width("fill");
     add_eyebrow(text, story.eyebrow);
-    text.add_heading("story title", story.title, 1).set_font(42, 800).set_color("$ink");
+    add_page_title(text, "story title", story.title).set_font(42, 800);
     add_muted_text(text, "story paragraph", story.text, 17).set_line_height(1.8F);
     add_card_picture(row, "office photo", "380px", 20).set_src(placeholder_picture("photo", tints::blue));
 
@@ -188,7 +191,7 @@ Page contact_page() {
         add_section(root_node(page), "contact", no_bg, 88).add_box("contact row").row(56).set_align("start");
 
     const auto info = row.add_box("contact info").column(18).set_width("fill");
-    info.add_heading("contact title", "联系我们", 1).set_font(42, 800).set_color("$ink");
+    add_page_title(info, "contact title", "联系我们").set_font(42, 800);
     add_muted_text(info, "contact text", "留下你的联系方式，我们的顾问会在一个工作日内与你联系。", 17);
     for (const Feature& entry : contact_lines) {
         const auto line = info.add_box("contact line").row(12).set_component("ContactLine");

@@ -7,8 +7,10 @@
 
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
+#include "gallery/sections/buttons.h"
 #include "gallery/sections/collections.h"
 #include "gallery/sections/forms.h"
+#include "gallery/sections/looks.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/standard_pages.h"
 #include "gallery/sections/tints.h"

@@ -3,7 +3,8 @@
 
 #include "gallery/placeholder_picture.h"
 #include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
+#include "gallery/sections/looks.h"
+#include "gallery/sections/texts.h"
 #include "gallery/templates/pages.h"
 #include "model/builder.h"
 
@@ -32,8 +33,8 @@ Page blog_page() {
     const auto root = root_node(page);
     const auto article = root.add_box("article").column(24).set_padding(64, 24).set_max_width("720px").set_center();
 
-    article.add_text("category", "DESIGN").set_color("$primary").set_font(13, 700);
-    article.add_heading("article title", "Why simple websites win", 1).set_color("$ink").set_font(46, 800);
+    add_accent_text(article, "category", "DESIGN", 13, 700);
+    add_page_title(article, "article title", "Why simple websites win").set_font(46, 800);
     add_byline(article);
     article.add_image("cover image", "fill", "380px")
         .set_radius(14)
@@ -47,9 +48,7 @@ Page blog_page() {
                   "Put it at the top, say it plainly, and cut everything that doesn't help them get it.");
 
     const auto quote = article.add_box("quote").column(0).set_padding(20, 24).set_bg("$primary-soft").set_radius(8);
-    quote.add_text("quote text", "“Simplicity is the ultimate sophistication.”")
-        .set_color("$primary")
-        .set_font(22, 600);
+    add_accent_text(quote, "quote text", "“Simplicity is the ultimate sophistication.”", 22, 600);
 
     add_paragraph(article,
                   "The best page is the one your visitors don't have to think about. "

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "gallery/placeholder_picture.h"
-#include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
+#include "gallery/sections/looks.h"
+#include "gallery/sections/texts.h"
 #include "gallery/templates/theme.h"
 #include "model/builder.h"
 
@@ -122,7 +122,7 @@ void app_top_bar(NodeBuilder parent, const TopBar& texts) {
     const auto bar = parent.add_box("top bar").row(16).set_justify("between");
 
     const auto titles = bar.add_box("title block").column(2);
-    titles.add_heading("page title", texts.title, 1).set_color("$ink").set_font(28, 800);
+    add_page_title(titles, "page title", texts.title).set_font(28, 800);
     add_muted_text(titles, "page subtitle", texts.subtitle, 15);
 
     const auto tools = bar.add_box("tools").row(12);
@@ -215,7 +215,7 @@ Page customers_page() {
         const auto words = card.add_box("customer text").column(2).set_width("fill");
         words.add_text("customer name", customer.name).set_color("$ink").set_font(16, 700);
         add_muted_text(words, "customer email", customer.email, 14);
-        card.add_text("customer spent", customer.spent).set_color("$primary").set_font(16, 700);
+        add_accent_text(card, "customer spent", customer.spent, 16, 700);
     }
     return finish_page(std::move(page));
 }

@@ -1,8 +1,8 @@
 #include <utility>
 
 #include "gallery/sections/bands.h"
-#include "gallery/sections/cards.h"
 #include "gallery/sections/content.h"
+#include "gallery/sections/texts.h"
 #include "gallery/templates/pages.h"
 #include "gallery/templates/theme.h"
 #include "model/builder.h"
@@ -21,7 +21,7 @@ void add_hero(NodeBuilder root, LayoutLinks links) {
 
     const auto copy = hero.add_box("hero copy").column(20).set_width("fill");
     add_eyebrow(copy, "NEW · Version 2.0 is here").set_font_weight(600);
-    copy.add_heading("hero title", "Build pages your team will love", 1).set_color("$ink").set_font(52, 800);
+    add_hero_title(copy, "Build pages your team will love").set_font(52, 800);
     add_muted_text(copy, "hero text",
                    "Acme turns ideas into polished websites in minutes. "
                    "Pick a layout, change the words, and ship it — no code needed.",
@@ -41,10 +41,7 @@ void add_features(NodeBuilder root) {
     const auto section = add_centered_band(root, "features section", "$surface", 80, 40);
 
     const auto heading = section.add_box("features heading").column(12).set_align("center").set_max_width("640px");
-    heading.add_heading("features title", "Everything you need", 2)
-        .set_color("$ink")
-        .set_font(36, 800)
-        .set_text_align("center");
+    add_band_title(heading, "features title", "Everything you need").set_font(36, 800).set_text_align("center");
     add_muted_text(heading, "features text", "Simple tools that work together, so you can focus on what matters.", 17)
         .set_text_align("center");
 

@@ -1,7 +1,7 @@
 #include <string_view>
 #include <utility>
 
-#include "gallery/sections/cards.h"
+#include "gallery/sections/texts.h"
 #include "gallery/templates/pages.h"
 #include "gallery/templates/theme.h"
 #include "model/builder.h"
@@ -30,7 +30,7 @@ Page login_page(CardLogo logo) {
     }
 
     const auto heading = card.add_box("heading").column(4);
-    heading.add_heading("title", "Welcome back", 1).set_color("$ink").set_font(26, 800);
+    add_page_title(heading, "title", "Welcome back").set_font(26, 800);
     add_muted_text(heading, "subtitle", "Sign in to your account", 15);
 
     add_labelled_input(card, "Email", "you@example.com");

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <utility>
 
-#include "gallery/sections/cards.h"
+#include "gallery/sections/texts.h"
 #include "gallery/templates/pages.h"
 #include "gallery/templates/theme.h"
 #include "model/builder.h"
@@ -45,7 +45,7 @@ void add_plan(NodeBuilder grid, const Plan& plan, LayoutLinks links) {
     card.column(16).set_padding(32, 28).set_radius(16).set_component("PlanCard");
     if (plan.featured) card.set_border("2px solid $primary").set_shadow("lg");
 
-    card.add_text("plan name", plan.name).set_color("$primary").set_font(16, 700);
+    add_accent_text(card, "plan name", plan.name, 16, 700);
     const auto price = card.add_box("price").row(6).set_align("end");
     price.add_text("price amount", plan.price).set_color("$ink").set_font(44, 800);
     add_muted_text(price, "price period", "/ month", 15);
@@ -71,7 +71,7 @@ Page pricing_page(LayoutLinks links) {
     const auto root = root_node(page).column(48).set_align("center").set_padding(80, 48).set_bg("$surface");
 
     const auto heading = root.add_box("pricing heading").column(12).set_align("center");
-    heading.add_heading("pricing title", "Simple, honest pricing", 1).set_color("$ink").set_font(44, 800);
+    add_page_title(heading, "pricing title", "Simple, honest pricing").set_font(44, 800);
     add_muted_text(heading, "pricing text", "Start free. Upgrade when you grow.", 18);
 
     const auto grid = root.add_box("plans").grid(3, 24).set_align("stretch").set_max_width("1080px");

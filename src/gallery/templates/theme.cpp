@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "gallery/sections/bands.h"
+#include "gallery/sections/looks.h"
 
 namespace quenro::gallery {
 
