@@ -35,7 +35,7 @@ const MoreSiteSpec law{
     .points = {{.icon = "💬",
                 .title = "Plain words",
                 .text =
-                    "Our letters are written to be read once. You will know your options, and which one we recommend."},
+                    "Our letters make sense on first reading. You will know your options, and which one we recommend."},
                {.icon = "💲",
                 .title = "Fixed fees",
                 .text = "For most matters we agree the fee in writing at the outset, and that is the fee you pay."},
@@ -207,7 +207,7 @@ const MoreSiteSpec realestate{
               .words = "Walks first-time buyers through every line of the offer."},
              {.name = "David Ortiz",
               .role = "Senior agent",
-              .words = "Has sold some waterfront houses three times over."},
+              .words = "Knows every house on the waterfront, and what it last sold for."},
              {.name = "Nina Patel", .role = "Rentals", .words = "Matches good tenants with landlords who fix things."}},
 
     .contact_label = "Viewing",

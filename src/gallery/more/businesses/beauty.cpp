@@ -80,7 +80,7 @@ const MoreSiteSpec salon{
              {.name = "Zoe",
               .role = "Nail artist",
               .words = "Paints anything from barely-there pink to tiny strawberries."},
-             {.name = "Ravi", .role = "Skin therapist", .words = "Will talk you out of more products than into them."}},
+             {.name = "Ravi", .role = "Skin therapist", .words = "Talks you out of more products than he sells you."}},
 
     .contact_label = "Book",
     .contact_path = "/book",
@@ -160,7 +160,7 @@ const MoreSiteSpec zh_beauty{
          {.name = "面部护理",
           .meta = "护肤 · 60 分钟",
           .price = "268",
-          .text = "清洁、补水加按摩，睡一觉起来脸就透亮。"},
+          .text = "清洁、补水加按摩，躺着歇一小时，皮肤水润透亮。"},
          {.name = "头皮护理", .meta = "护理 · 45 分钟", .price = "198", .text = "洗净油脂，按松肩颈，头皮清清爽爽。"}},
     .prices = true,
 

@@ -72,10 +72,11 @@ const MoreSiteSpec charity{
     .team_path = "/volunteers",
     .team_title = "Volunteer with us",
     .team_text = "Two hours a week makes a real difference.",
-    .team =
-        {{.name = "Sorting", .role = "Saturdays", .words = "Check dates and pack hampers. Families can come together."},
-         {.name = "Driving", .role = "Weekdays", .words = "Take our van on a morning round. Just bring your licence."},
-         {.name = "Kitchen", .role = "Lunchtimes", .words = "Chop, stir, serve, then sit down and eat with us."}},
+    .team = {{.name = "Sorting", .role = "Saturdays", .words = "Check dates and pack hampers. Bring the whole family."},
+             {.name = "Driving",
+              .role = "Weekdays",
+              .words = "Take our van on a morning round. Just bring your licence."},
+             {.name = "Kitchen", .role = "Lunchtimes", .words = "Chop, stir, serve, then sit down and eat with us."}},
 
     .contact_label = "Donate",
     .contact_path = "/donate",

@@ -109,8 +109,9 @@ const MoreSiteSpec hotel{
                      .text = "Warm bread, eggs from the farm up the hill and marmalade made to our grandmother's "
                              "recipe. On fine mornings we carry the tables outside."},
                     {.title = "The coast",
-                     .text = "Rock pools to the left, three miles of dunes to the right, and seals off the point in "
-                             "autumn. The tide times are chalked up in the hall."}},
+                     .text =
+                         "Rock pools to the left, five kilometres of dunes to the right, and seals off the point in "
+                         "autumn. The tide times are chalked up in the hall."}},
     .about_facts = {{.number = "7", .label = "rooms"},
                     {.number = "50+", .label = "years"},
                     {.number = "4.8★", .label = "from guests"}},
@@ -179,7 +180,7 @@ const MoreSiteSpec zh_homestay{
               {.name = "阁楼房",
                .meta = "2 人 · 天窗",
                .price = "428",
-               .text = "斜顶木屋，天晴的晚上躺着就能数星星。",
+               .text = "斜顶木梁，天晴的晚上躺着就能数星星。",
                .tint = Tint::Violet}},
     .prices = true,
 
