@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <stop_token>
 
 #include "app/call_signals.h"
 #include "app/chat_wake.h"
+#include "app/cloud_link_state.h"
 #include "app/daily_spend.h"
 #include "app/designers.h"
 #include "app/domain_map.h"
@@ -45,6 +47,10 @@ struct AppState {
     RateLimit chat_send_times{std::chrono::milliseconds(500)};
     CallSignals call_signals;
     ChatWake chat_wake;
+
+    CloudLinkState cloud_link;
+    // Set while a request makes the first account of an empty copy.
+    std::atomic_flag making_first_account;
 
     HttpClient http_client;
     SmtpClient smtp_client;

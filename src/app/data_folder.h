@@ -10,6 +10,7 @@
 //     sites/, chat/                      the same for sites without an owner
 //     removed-designers/NAME-TIME/       the folder of an account that an admin removed
 //     downloads/                         files that the admin put there for anyone to fetch
+//     backups/, tmp/, browser/           left out of backups
 
 #include <optional>
 #include <string_view>
@@ -21,6 +22,11 @@ namespace quenro {
 
 // The file in a published site's folder that holds the id of its project.
 inline constexpr std::string_view site_marker_name = ".owner";
+
+inline constexpr std::string_view backups_dir_name = "backups";
+inline constexpr std::string_view temporary_dir_name = "tmp";
+// Desktop mode's, which shares its folder with host mode.
+inline constexpr std::string_view browser_profile_dir_name = "browser";
 
 Path core_db_file(const Settings& settings);
 Path designers_dir(const Settings& settings);

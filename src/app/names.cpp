@@ -46,4 +46,11 @@ bool is_web_address(std::string_view text) {
     return text.starts_with("https://") || text.starts_with("http://");
 }
 
+bool is_editor_path(std::string_view path) {
+    if (const auto below_sites = strip_prefix(path, "/sites/")) {
+        path = below_sites->substr(before_any(*below_sites, "/").size());
+    }
+    return path == "/app" || path == "/admin.html";
+}
+
 }  // namespace quenro

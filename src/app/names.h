@@ -20,4 +20,7 @@ bool looks_like_email(std::string_view text);
 // Begins with "http://" or "https://".
 bool is_web_address(std::string_view text);
 
+// The editor answers at the top, and one level below "/sites/". `path` is decoded.
+bool is_editor_path(std::string_view path);
+
 }  // namespace quenro

@@ -9,7 +9,8 @@
 
 namespace quenro {
 
-// Sign-up is "off" on a server without accounts.
+// Sign-up is "off" while accounts are off, and on a copy that has none yet: a stranger who made the first would keep
+// it from ever getting its admin.
 SignupSettings signup_settings(AppState& state);
 
 // The address of the site that the server shows at its root; empty when there is none.

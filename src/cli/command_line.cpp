@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "cli/commands.h"
@@ -30,6 +31,8 @@ struct Command {
 
 const std::vector<Command> commands = {
     {.name = "serve", .parameters = "[PORT] [WEB]", .run = run_serve},
+    {.name = "host", .run = run_host},
+    {.name = "desktop", .run = run_desktop},
     {.name = "templates", .run = run_templates},
     {.name = "json", .parameters = "KEY", .run = run_json},
     {.name = "html", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_html},
@@ -45,6 +48,11 @@ int print_usage() {
     return wrong_use_status;
 }
 
+// For a program that is started with a double click.
+std::string_view command_by_file_name(const Path& program) {
+    return ascii_lower(program.filename().native()).contains("server") ? "host" : "desktop";
+}
+
 Result<void> run(const Command& command, Arguments arguments) try {
     return command.run(arguments);
 } catch (const std::exception& error) {
@@ -54,10 +62,11 @@ Result<void> run(const Command& command, Arguments arguments) try {
 }  // namespace
 
 int run_command_line(std::span<const std::string_view> words) {
-    if (words.size() < 2) return print_usage();
+    const bool is_named = words.size() > 1;
+    const auto name = is_named ? words[1] : command_by_file_name(words.empty() ? "" : words[0]);
+    const auto arguments = is_named ? words.subspan(2) : Arguments();
 
-    const auto arguments = words.subspan(2);
-    const auto command = std::ranges::find(commands, words[1], &Command::name);
+    const auto command = std::ranges::find(commands, name, &Command::name);
     if (command == commands.end() || !command->takes(arguments.size())) return print_usage();
 
     const auto outcome = run(*command, arguments);

@@ -14,6 +14,12 @@ using Arguments = std::span<const std::string_view>;
 
 Result<void> run_serve(Arguments arguments);
 
+// Serves the local network from a personal computer, with secrets of its own making, and opens the browser.
+Result<void> run_host(Arguments arguments);
+
+// Shows the hosted service's editor in a window, and ends with it. It runs no server.
+Result<void> run_desktop(Arguments arguments);
+
 // Lists the starters, one a line.
 Result<void> run_templates(Arguments arguments);
 

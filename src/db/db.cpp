@@ -93,6 +93,18 @@ void Db::open(const Path& file, std::string_view schema, const Path& core_file) 
     }
 }
 
+void Db::open_for_reading(const Path& file) {
+    constexpr int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const bool is_open = sqlite3_open_v2(file_uri(file).c_str(), &connection_, flags, nullptr) == SQLITE_OK;
+    if (is_open) sqlite3_busy_timeout(connection_, busy_timeout_ms);
+
+    // SQLite finds the write-ahead log by its name, at the first read.
+    if (!is_open || !run_script("PRAGMA schema_version")) {
+        closed_because_ = last_error().error().message;
+        close();
+    }
+}
+
 DbResult<> Db::connect(const Path& file, std::string_view schema, const Path& core_file) {
     constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file_uri(file).c_str(), &connection_, flags, nullptr) != SQLITE_OK) return last_error();

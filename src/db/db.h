@@ -89,6 +89,8 @@ protected:
 
     // Opens `file`, makes what is missing of `schema`, and attaches `core_file`, if given, for reading.
     void open(const Path& file, std::string_view schema, const Path& core_file = {});
+    // Opens a file that exists already, and never writes it.
+    void open_for_reading(const Path& file);
 
 private:
     class Transaction {

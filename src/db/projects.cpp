@@ -63,6 +63,10 @@ DbResult<std::vector<std::string>> project_ids(DesignerDb& db, int64_t user_id) 
     return ids;
 }
 
+DbResult<json::Array> projects_with_bodies(DesignerDb& db, int64_t user_id) {
+    return db.select("SELECT id, name, body, saved FROM projects WHERE user_id = ?1 ORDER BY saved, rowid", {user_id});
+}
+
 DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id) {
     return db.select(R"(
         SELECT p.id, p.name, p.saved, p.size, u.name AS owner, 1 AS mine,

@@ -23,6 +23,8 @@ std::optional<std::string> project_name(DesignerDb& db, std::string_view site);
 std::optional<std::string> project_body(DesignerDb& db, std::string_view site);
 // Oldest save first.
 DbResult<std::vector<std::string>> project_ids(DesignerDb& db, int64_t user_id);
+// Oldest save first: `id`, `name`, `body` and `saved`.
+DbResult<json::Array> projects_with_bodies(DesignerDb& db, int64_t user_id);
 // Newest save first: `id`, `name`, `saved`, `size`, `owner`, `mine`, `new_entries` and `new_orders`.
 DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id);
 // The stored size of the account's projects, leaving out `site`.

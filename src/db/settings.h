@@ -2,6 +2,7 @@
 
 // The `settings` table, of which each database has its own.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 namespace quenro {
 
 std::optional<std::string> get_setting(Db& db, std::string_view key);
+DbResult<std::map<std::string, std::string>> all_settings(Db& db);
 DbResult<> set_setting(Db& db, std::string_view key, std::string_view value);
 DbResult<> delete_setting(Db& db, std::string_view key);
 

@@ -65,6 +65,20 @@ DbResult<bool> has_users(CoreDb& db) {
     return !TRY(db.select("SELECT 1 FROM users LIMIT 1")).empty();
 }
 
+DbResult<std::optional<std::string>> first_account_name(CoreDb& db) {
+    return db.select_text("SELECT name FROM users ORDER BY id LIMIT 1");
+}
+
+json::Value exported_user_row(CoreDb& db, int64_t id) {
+    return query_row(db, "SELECT id, name, hash, email FROM users WHERE id = ?1", {id});
+}
+
+DbResult<> insert_user_with_id(CoreDb& db, const Credentials& account, std::optional<std::string_view> email) {
+    const auto& user = account.user;
+    return db.execute("INSERT INTO users(id, name, hash, admin, created, email) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                      {user.id, user.name, account.hash, user.admin, now_secs(), email});
+}
+
 DbResult<int64_t> create_user(CoreDb& db, std::string_view name, std::string_view hash, Role role) {
     return db.insert("INSERT INTO users(name, hash, admin, created) VALUES (?1, ?2, ?3, ?4)",
                      {name, hash, role == Role::Admin, now_secs()});

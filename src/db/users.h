@@ -48,6 +48,13 @@ json::Array account_rows(CoreDb& db);
 bool has_other_admin(CoreDb& db, int64_t id);
 // A failure is told apart, since a server without accounts lets a stranger become its admin.
 DbResult<bool> has_users(CoreDb& db);
+// Of the account with the smallest id.
+DbResult<std::optional<std::string>> first_account_name(CoreDb& db);
+
+// An account as it goes to another server: `id`, `name`, `hash` and `email`. Null when there is none.
+json::Value exported_user_row(CoreDb& db, int64_t id);
+// Makes an account that came from another server, with the id and hash that it has there.
+DbResult<> insert_user_with_id(CoreDb& db, const Credentials& account, std::optional<std::string_view> email);
 
 // Gives the new account's id. A taken name is a unique violation.
 DbResult<int64_t> create_user(CoreDb& db, std::string_view name, std::string_view hash, Role role);

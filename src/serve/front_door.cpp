@@ -1,8 +1,10 @@
 #include "serve/front_door.h"
 
 #include "app/client.h"
+#include "app/names.h"
 #include "app/published_files.h"
 #include "base/text.h"
+#include "features/cloud/link_gate.h"
 #include "net/static_files.h"
 #include "net/url.h"
 #include "serve/site_hosts.h"
@@ -13,19 +15,16 @@ namespace {
 // Reading a body beyond this size is slow work, whatever its route.
 constexpr size_t large_body_bytes = 1 << 20;
 
-// The editor answers at the top, and one level below "/sites/".
-bool is_editor_path(std::string_view path) {
-    if (const auto below_sites = strip_prefix(path, "/sites/")) {
-        path = below_sites->substr(before_any(*below_sites, "/").size());
-    }
-    return path == "/app" || path == "/admin.html";
-}
-
 }  // namespace
 
 Dispatch FrontDoor::admit(Request& request) const {
     vouch_for_forwarded_headers(state_.settings, request);
 
+    auto onward = route(request);
+    return cloud::link_gate(state_, request.path, std::move(onward));
+}
+
+Dispatch FrontDoor::route(Request& request) const {
     if (auto for_site = route_by_host(state_, request)) return std::move(*for_site);
     if (auto routed = routes_.dispatch(request)) {
         auto* handoff = std::get_if<Handoff>(&*routed);

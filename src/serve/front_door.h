@@ -15,6 +15,7 @@ public:
     Dispatch admit(Request& request) const;
 
 private:
+    Dispatch route(Request& request) const;
     std::optional<Response> serve_files(const Request& request) const;
 
     AppState& state_;

@@ -4,6 +4,7 @@
 #include "features/accounts/accounts.h"
 #include "features/assistant/assistant.h"
 #include "features/chat/chat.h"
+#include "features/cloud/cloud.h"
 #include "features/hosting/hosting.h"
 #include "features/projects/projects.h"
 #include "features/shop/shop.h"
@@ -20,6 +21,7 @@ RouteTable build_routes(AppState& state) {
     hosting::add_domain_routes(routes);
     hosting::add_front_page_routes(routes);
     hosting::add_download_routes(routes);
+    hosting::add_host_routes(routes);
 
     accounts::add_sign_in_routes(routes);
     accounts::add_sign_up_routes(routes);
@@ -60,6 +62,10 @@ RouteTable build_routes(AppState& state) {
     chat::add_staff_routes(routes);
 
     assistant::add_assistant_routes(routes);
+
+    cloud::add_connect_routes(routes);
+    cloud::add_sync_routes(routes);
+    cloud::add_desktop_routes(routes);
 
     return table;
 }

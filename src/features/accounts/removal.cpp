@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/cloud_link_state.h"
 #include "app/data_folder.h"
 #include "app/hosts.h"
 #include "app/server_config.h"
@@ -34,6 +35,8 @@ Result<void> forget_account(CoreDb& db, const User& user) {
 
         if (get_setting(db, "home").value_or("").starts_with(user.name + "/")) TRY(delete_setting(db, "home"));
         TRY(delete_setting(db, max_projects_key(user.id)));
+        // The account that becomes the first mustn't inherit this one's session in the cloud.
+        if (TRY(first_account_name(db)) == user.name) TRY(delete_setting(db, cloud_token_key));
         TRY(delete_user_rows(db, user.id));
         return {};
     });

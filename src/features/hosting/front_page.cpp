@@ -8,6 +8,7 @@
 #include "app/server_config.h"
 #include "app/sitemap.h"
 #include "base/text.h"
+#include "features/cloud/cloud.h"
 #include "features/hosting/hosting.h"
 #include "net/static_files.h"
 
@@ -42,6 +43,7 @@ std::optional<Response> front_site_page(AppState& state) {
 }
 
 Reply get_front_page(AppState& state, const Request& request) {
+    if (auto elsewhere = cloud::desktop_mode_redirect(state)) return std::move(*elsewhere);
     if (request.query_value("reset")) return redirect_response(303, "app?" + request.query);
 
     if (auto page = front_site_page(state)) return std::move(*page);

@@ -1,6 +1,7 @@
 #include "app/access.h"
 #include "app/mail.h"
 #include "app/server_config.h"
+#include "features/cloud/cloud.h"
 #include "features/hosting/hosting.h"
 
 namespace quenro::hosting {
@@ -15,7 +16,7 @@ Reply get_status(AppState& state, const Request& request) {
         {"accounts", !state.settings.accounts_off},
         {"signup", signup_settings(state).mode},
         {"mail", mail_enabled(state)},
-        {"cloud", nullptr},
+        {"cloud", cloud::cloud_info(state)},
     });
 }
 

@@ -1,0 +1,135 @@
+#include "features/cloud/account_export.h"
+
+#include <fmt/format.h>
+
+#include "app/data_folder.h"
+#include "app/names.h"
+#include "app/sites.h"
+#include "base/base64.h"
+#include "base/crypto.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "db/copies.h"
+#include "db/projects.h"
+#include "features/cloud/form_addresses.h"
+
+namespace quenro::cloud {
+namespace {
+
+constexpr const char* no_database = "no database in the cloud's answer";
+
+Result<std::string> copy_database(AppState& state, const User& user) {
+    auto lock = state.designers.lock(user.name);
+    // This makes the file of an account that has never saved anything.
+    TRY(user_db(state, user.id)->check_open());
+    ReadingDb database(state.designers.database_file_of(user.name));
+    lock.unlock();
+
+    const auto folder = state.settings.data_dir / temporary_dir_name;
+    TRY(make_folder(folder));
+    const auto copy = folder / fmt::format("export-{}-{}.db", user.id, random_token());
+    const auto copied = vacuum_main_into(database, copy);
+    auto bytes = copied ? read_file(copy) : fail(copied.error().message);
+    (void)remove_database(copy);
+    return bytes;
+}
+
+json::Object collect_chat_pictures(const Path& chat_dir) {
+    std::vector<json::Member> pictures;
+    for (const auto& site_folder : list_folder(chat_dir)) {
+        for (const auto& file : list_folder(site_folder)) {
+            const auto key = lossy_utf8((site_folder.filename() / file.filename()).native());
+            if (const auto bytes = read_file(file)) pictures.emplace_back(key, base64_encode(*bytes));
+        }
+    }
+    return json::Object(std::move(pictures));
+}
+
+Result<Credentials> read_account(const json::Value& row, Role role) {
+    const auto id = row["id"].as_i64();
+    if (!id || !row["name"].is_string() || !row["hash"].is_string()) return fail("no account in the cloud's answer");
+
+    const User user{.id = *id, .name = row["name"].string_or(), .admin = role == Role::Admin};
+    if (!valid_id(user.name)) return fail("an odd account name");
+    return Credentials{.user = user, .hash = row["hash"].string_or()};
+}
+
+Result<void> install_database(AppState& state, const std::string& name, std::string_view bytes) {
+    const auto file = state.designers.database_file_of(name);
+    TRY(state.designers.while_closed(name, [&]() -> Result<void> {
+        TRY(remove_database(file));
+        return replace_file(file, bytes);
+    }));
+
+    const auto db = designer_db(state, name);
+    if (!is_intact(*db)) return fail(no_database);
+    TRY(adopt_copied_database(*db, forms_prefix(state.settings.cloud_url), forms_prefix(state.settings.public_url)));
+    return {};
+}
+
+// Nothing unless the key is a site's id, "/" and a plain file name.
+std::optional<Path> picture_file(const Path& chat_dir, std::string_view key) {
+    const auto parts = split_first(key, "/");
+    if (!parts || !valid_id(parts->before)) return std::nullopt;
+    if (parts->after.empty() || parts->after.starts_with('.') || parts->after.contains('/')) return std::nullopt;
+    return join_inside(chat_dir, key);
+}
+
+void install_chat_pictures(const Path& chat_dir, const json::Value& pictures) {
+    for (const auto& [key, encoded] : pictures.members()) {
+        const auto file = picture_file(chat_dir, key);
+        const auto bytes = base64_decode(encoded.as_string().value_or(""));
+        if (!file || !bytes) continue;
+        if (const auto written = write_file(*file, *bytes); !written) {
+            log_failure("couldn't write the chat picture {}: {}", key, written.error().message);
+        }
+    }
+}
+
+Result<void> register_account(AppState& state, const Credentials& account, std::optional<std::string_view> email) {
+    const auto& user = account.user;
+    const auto sites = TRY(project_ids(*designer_db(state, user.name), user.id));
+    return state.core_db.transaction([&]() -> Result<void> {
+        TRY(insert_user_with_id(state.core_db, account, email));
+        for (const auto& site : sites) TRY(insert_site_owner(state.core_db, site, user.id));
+        return {};
+    });
+}
+
+}  // namespace
+
+Result<json::Value> export_account(AppState& state, const User& user) {
+    const auto database = copy_database(state, user);
+    if (!database) {
+        log_failure("couldn't copy the database of {}: {}", user.name, database.error().message);
+        return fail("couldn't copy the database");
+    }
+
+    json::Value exported;
+    exported.set("user", exported_user_row(state.core_db, user.id));
+    exported.set("db", base64_encode(*database));
+    exported.set("chat", collect_chat_pictures(designer_chat_dir(state, user.name)));
+    return exported;
+}
+
+Result<User> install_account(AppState& state, const json::Value& exported, Role role) {
+    const auto account = TRY(read_account(exported["user"], role));
+    const auto& name = account.user.name;
+    const auto database = base64_decode(exported["db"].as_string().value_or(""));
+    if (!database) return fail(no_database);
+
+    const auto lock = state.designers.lock(name);
+    // The account comes last: once it exists, connecting can't be tried again.
+    const auto installed = [&]() -> Result<void> {
+        TRY(install_database(state, name, *database));
+        install_chat_pictures(designer_chat_dir(state, name), exported["chat"]);
+        return register_account(state, account, exported["user"]["email"].as_string());
+    }();
+    if (installed) return account.user;
+
+    // An admin who starts fresh under the same name mustn't inherit what was left.
+    (void)state.designers.while_closed(name, [&] { return remove_database(state.designers.database_file_of(name)); });
+    return std::unexpected(installed.error());
+}
+
+}  // namespace quenro::cloud

@@ -1,0 +1,31 @@
+#pragma once
+
+// The link between a copy of Quenro and the hosted service, "the cloud". Both ends run this program.
+//
+// A self-hosted copy has a setup code. A desktop copy has none: it serves one cloud account on its designer's own
+// computer, and works only for as long as the cloud confirms that account.
+
+#include <optional>
+
+#include "app/router.h"
+
+namespace quenro::cloud {
+
+void add_connect_routes(Router& routes);
+void add_sync_routes(Router& routes);
+void add_desktop_routes(Router& routes);
+
+inline bool is_desktop_copy(const Settings& settings) {
+    return !settings.cloud_url.empty() && settings.connect_code.empty();
+}
+
+// Where the front page of a desktop copy leads, unless its designer works on this computer.
+std::optional<Response> desktop_mode_redirect(AppState& state);
+
+// What the server's status says about the link: null except on a desktop copy.
+json::Value cloud_info(AppState& state);
+
+// Checks the link now and every five minutes, until the server stops.
+Task<> cloud_watch(AppState& state);
+
+}  // namespace quenro::cloud

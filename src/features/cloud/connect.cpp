@@ -1,0 +1,147 @@
+// How an empty copy gets its first account, and the cloud's side of that.
+
+#include <atomic>
+#include <memory>
+
+#include "app/access.h"
+#include "app/client.h"
+#include "app/names.h"
+#include "app/passwords.h"
+#include "app/request_body.h"
+#include "app/sites.h"
+#include "base/crypto.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "db/settings.h"
+#include "features/cloud/account_export.h"
+#include "features/cloud/client.h"
+#include "features/cloud/cloud.h"
+#include "features/projects/projects.h"
+
+namespace quenro::cloud {
+namespace {
+
+constexpr size_t shortest_password_chars = 8;
+
+// The sole right to make the first account, for as long as it is held. Unlike a lock, it may be held across a wait.
+using SetupTurn = std::unique_ptr<std::atomic_flag, decltype([](std::atomic_flag* taken) { taken->clear(); })>;
+
+Checked<> require_setup_code(AppState& state, const Request& request, const json::Value& body) {
+    TRY(count_try(state, "setup", request.headers));
+    if (secrets_equal(trim(body["code"].string_or()), state.settings.connect_code)) return {};
+    return error_reply(
+        403, "The setup code isn't right (install.sh printed it; it's also in /var/lib/quenro/connect-code).");
+}
+
+// `too_late` is the answer of a copy that has an account.
+Checked<SetupTurn> begin_setup(AppState& state, const Request& request, const json::Value& body,
+                               const std::unexpected<ErrorReply>& too_late) {
+    if (TRY(has_users(state.core_db))) return too_late;
+    if (!state.settings.connect_code.empty()) TRY(require_setup_code(state, request, body));
+
+    if (state.making_first_account.test_and_set()) {
+        return error_reply(409, "This Quenro is being set up already; try again in a moment.");
+    }
+    SetupTurn turn(&state.making_first_account);
+    // The turn before ours may have ended since the first look.
+    if (TRY(has_users(state.core_db))) return too_late;
+    return turn;
+}
+
+std::string typed_name(const json::Value& body) {
+    return to_lower(trim(body["name"].string_or()));
+}
+
+// A name without "/" is that of a site which was taken off line.
+std::optional<std::string> first_published_address(AppState& state, const std::vector<std::string>& site_ids) {
+    for (const auto& id : site_ids) {
+        const auto site = load_site(state, id);
+        if (site && site->publish.contains('/')) return site->publish;
+    }
+    return std::nullopt;
+}
+
+Result<void> choose_front_page(AppState& state, const User& user) {
+    const auto address = first_published_address(state, TRY(project_ids(*designer_db(state, user.name), user.id)));
+    if (address) TRY(set_setting(state.core_db, "home", *address));
+    return {};
+}
+
+Result<User> take_over_account(AppState& state, const json::Value& exported) {
+    const bool is_self_hosted = !state.settings.connect_code.empty();
+    auto user = TRY(install_account(state, exported, is_self_hosted ? Role::Admin : Role::Designer));
+
+    // Before the sites are written, since the front page's links differ from another site's.
+    if (is_self_hosted) {
+        const auto chosen = choose_front_page(state, user);
+        if (!chosen) log_failure("couldn't choose the front page: {}", chosen.error().message);
+    }
+    projects::restore_missing_sites(state);
+    log_info("{}'s sites came from {}", user.name, state.settings.cloud_url);
+    return user;
+}
+
+Task<Reply> post_cloud_connect(AppState& state, const Request& request) {
+    const auto body = CO_TRY(json_body(request));
+    CO_TRY(require_cloud(state.settings));
+    const auto turn =
+        CO_TRY(begin_setup(state, request, body, error_reply(409, "This Quenro already has its designer; sign in.")));
+
+    const auto name = typed_name(body);
+    const auto password = body["password"].string_or();
+    const auto token = CO_TRY(co_await cloud_sign_in(state, name, password));
+    CO_TRY(keep_cloud_token(state, token));
+    const auto exported =
+        CO_TRY(co_await cloud_request(state, {.path = "/api/export", .name = name, .password = password}));
+
+    const auto user = CO_TRY(co_await run_on(state.slow_work, [&] { return take_over_account(state, exported); }));
+    co_await cloud_status(state);
+    co_return start_session(state, request.headers, user.id, user.name);
+}
+
+Task<Reply> post_cloud_fresh(AppState& state, const Request& request) {
+    const auto body = CO_TRY(json_body(request));
+    const auto too_late = error_reply(404, "This Quenro already has its admin; sign in.");
+    if (state.settings.connect_code.empty()) co_return too_late;
+    const auto turn = CO_TRY(begin_setup(state, request, body, too_late));
+
+    const auto name = typed_name(body);
+    if (name != admin_name) CO_TRY(or_reply(400, check_site_name(name)));
+    const auto password = body["password"].string_or();
+    if (count_chars(password) < shortest_password_chars) {
+        co_return error_reply(400, "A password of 8 characters or more, please.");
+    }
+
+    const auto hash = co_await make_password_hash(state, password);
+    const auto id = CO_TRY(create_user(state.core_db, name, hash, Role::Admin));
+    co_return start_session(state, request.headers, id, name);
+}
+
+Task<Reply> post_cloud_verify(AppState& state, const Request& request) {
+    const auto body = CO_TRY(json_body(request));
+    const auto name = CO_TRY(first_account_name(state.core_db));
+    if (!name) co_return error_reply(404, "No account here yet.");
+
+    const auto token = CO_TRY(co_await cloud_sign_in(state, *name, body["password"].as_string().value_or("")));
+    CO_TRY(keep_cloud_token(state, token));
+    const auto status = co_await cloud_status(state);
+    co_return json_reply(json::Object{{"state", link_status_word(status)}});
+}
+
+Reply get_export(AppState& state, const Request& request) {
+    const auto user = TRY(require_user(state, request.headers));
+    auto response = json_reply(TRY(export_account(state, user)));
+    response.headers.set("cache-control", "no-store");
+    return response;
+}
+
+}  // namespace
+
+void add_connect_routes(Router& routes) {
+    routes.post("/api/cloud/connect", post_cloud_connect);
+    routes.post("/api/cloud/fresh", post_cloud_fresh);
+    routes.post("/api/cloud/verify", post_cloud_verify);
+    routes.slow().get("/api/export", get_export);
+}
+
+}  // namespace quenro::cloud

@@ -1,0 +1,144 @@
+#include "features/cloud/sync_payload.h"
+
+#include <algorithm>
+#include <span>
+
+#include "app/names.h"
+#include "app/server_config.h"
+#include "app/sites.h"
+#include "base/text.h"
+#include "db/projects.h"
+#include "db/settings.h"
+#include "features/projects/projects.h"
+#include "site/parse.h"
+
+namespace quenro::cloud {
+namespace {
+
+bool holds(std::span<const std::string> ids, std::string_view id) {
+    return std::ranges::find(ids, id) != ids.end();
+}
+
+bool syncable_setting(std::string_view key, std::span<const std::string> ids) {
+    if (key == "notify" || key == "stripe") return true;
+    const auto parts = split_first(key, ":");
+    return parts && is_one_of(parts->before, {"shop", "chat"}) && holds(ids, parts->after);
+}
+
+// One account taking in one payload, under the owner's lock.
+class Receiver {
+public:
+    Receiver(AppState& state, const User& user, std::vector<std::string> ids)
+        : state_(state), user_(user), db_(designer_db(state, user.name)), ids_(std::move(ids)) {}
+
+    Result<void> receive_project(const json::Value& project) {
+        const auto id = project["id"].as_string();
+        const auto name = project["name"].as_string();
+        const auto body = project["body"].as_string();
+        if (!id || !name || !body) return {};
+
+        const ProjectSave save{.site = *id, .owner_id = user_.id, .saver_id = user_.id, .name = *name, .body = *body};
+        const auto site = may_store(save) ? read_site(save.body) : std::nullopt;
+        if (!site) {
+            skipped_.emplace_back(save.name);
+            return {};
+        }
+
+        TRY(store(save, *site));
+        if (!holds(ids_, save.site)) ids_.emplace_back(save.site);
+        publish_again(save.site, *site);
+        return {};
+    }
+
+    Result<void> receive_settings(const json::Value& settings) {
+        for (const auto& [key, value] : settings.members()) {
+            const auto text = value.as_string();
+            if (text && syncable_setting(key, ids_)) TRY(set_setting(*db_, key, *text));
+        }
+        return {};
+    }
+
+    json::Value result() const {
+        return json::Object{{"saved", saved_}, {"same", same_}, {"skipped", skipped_}, {"published", published_}};
+    }
+
+private:
+    static std::optional<Site> read_site(std::string_view body) {
+        auto site = parse_site(body);
+        if (!site) return std::nullopt;
+        return std::move(*site);
+    }
+
+    bool may_store(const ProjectSave& save) const {
+        if (!valid_id(save.site)) return false;
+        if (const auto owner = site_owner(state_, save.site); owner && owner->id != user_.id) return false;
+
+        const bool counts_against_limit = !user_.admin && !holds(ids_, save.site);
+        if (counts_against_limit && std::ssize(ids_) >= max_projects_for(state_, user_.id)) return false;
+        return other_projects_bytes(*db_, user_.id, save.site) + std::ssize(save.body) <= state_.settings.user_bytes;
+    }
+
+    Result<void> store(const ProjectSave& save, const Site& site) {
+        const auto stored_body = project_body(*db_, save.site);
+        if (stored_body == save.body) {
+            ++same_;
+            return {};
+        }
+
+        TRY(store_project(state_, save));
+        const auto before = stored_body ? read_site(*stored_body) : std::nullopt;
+        projects::update_items_and_stock(state_, save.site, before ? &*before : nullptr, site);
+        ++saved_;
+        return {};
+    }
+
+    void publish_again(std::string_view id, const Site& site) {
+        if (site.publish.empty()) return;
+        // A name without "/" means that the sender took the site off line: that is no reason to put it on line here.
+        if (!site.publish.contains('/') && !projects::is_published(state_, id)) return;
+        if (const auto publication = projects::publish_project(state_, user_, id))
+            published_.push_back(publication->url);
+    }
+
+    AppState& state_;
+    const User& user_;
+    const std::shared_ptr<DesignerDb> db_;
+    std::vector<std::string> ids_;  // of the account's projects, with those received so far
+
+    int saved_ = 0;
+    int same_ = 0;
+    std::vector<std::string> skipped_;
+    std::vector<std::string> published_;
+};
+
+}  // namespace
+
+Result<json::Value> export_payload(AppState& state, const User& user) {
+    const auto db = designer_db(state, user.name);
+    auto projects = TRY(projects_with_bodies(*db, user.id));
+    std::vector<std::string> ids;
+    ids.reserve(projects.size());
+    for (const auto& project : projects) ids.push_back(project["id"].string_or());
+
+    auto settings = TRY(all_settings(*db));
+    std::erase_if(settings, [&](const auto& setting) { return !syncable_setting(setting.first, ids); });
+
+    json::Value payload;
+    payload.set("projects", std::move(projects));
+    payload.set("settings", settings);
+    return payload;
+}
+
+Result<json::Value> apply_pulled(AppState& state, const User& user, const json::Value& payload) {
+    if (!payload["projects"].is_array()) return fail("no projects");
+
+    const auto lock = state.designers.lock(user.name);
+    if (!user_by_id(state.core_db, user.id)) return fail("that account has been removed");
+
+    Receiver receiver(state, user, TRY(project_ids(*designer_db(state, user.name), user.id)));
+    for (const auto& project : payload["projects"].items()) TRY(receiver.receive_project(project));
+    TRY(receiver.receive_settings(payload["settings"]));
+    return receiver.result();
+}
+
+}  // namespace quenro::cloud

@@ -1,0 +1,112 @@
+import assert from "node:assert/strict";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
+import { once } from "node:events";
+import { existsSync, readFileSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+import { chromium } from "playwright-core";
+
+import { launchBrowser, openPage } from "../support/browser.mjs";
+import { program, scratchFolder } from "../support/program.mjs";
+import { apiClient, freePort, launch, password, startServer } from "../support/server.mjs";
+
+/** A home folder whose PATH holds only the given shell scripts; those see the real PATH. */
+function computer(scripts) {
+  const home = scratchFolder();
+  for (const [name, script] of Object.entries(scripts)) {
+    writeFileSync(join(home, name), `#!/bin/sh\nPATH='${process.env.PATH}'\n${script}\n`, { mode: 0o700 });
+  }
+  return { home, data: join(home, ".local/share/quenro"), environment: { HOME: home, PATH: home, XDG_DATA_HOME: "" } };
+}
+
+const notingOpener = 'echo "$1" > "$HOME/opened"';
+
+async function firstLineOf(file) {
+  while (!existsSync(file) || !readFileSync(file, "utf8").includes("\n")) await sleep(20);
+  return readFileSync(file, "utf8").split("\n")[0];
+}
+
+test(
+  "host mode goes from an empty folder to a signed-in admin, and stops on request",
+  { timeout: 120_000 },
+  async (t) => {
+    const { home, data, environment } = computer({ "xdg-open": notingOpener, tar: 'exec tar "$@"' });
+    const port = await freePort();
+    const url = `http://127.0.0.1:${port}`;
+    environment.QUENRO_HOST_PORT = port;
+
+    const host = await launch(["host"], environment);
+    t.after(() => host.stop());
+    const opened = await firstLineOf(join(home, "opened"));
+    const code = await firstLineOf(join(data, "connect-code"));
+    assert.match(code, /^\d{6}$/);
+    assert.equal(opened, `${url}/connect?code=${code}`);
+    assert.equal(statSync(join(data, "password")).mode & 0o077, 0);
+
+    const browser = await launchBrowser();
+    t.after(() => browser.close());
+    const { page } = await openPage(browser);
+    await page.goto(opened);
+    assert.equal(await page.locator("#f [name=code]").inputValue(), code);
+    await page.getByLabel("Password (8 or more characters)").fill(password);
+    await page.getByRole("button", { name: "Start" }).click();
+    await page.getByRole("button", { name: "Sign out" }).waitFor();
+
+    assert.equal((await apiClient(url).send("POST", "/api/host/stop")).status, 401);
+    assert.equal((await page.request.post(`${url}/api/host/stop`)).status(), 200);
+    assert.equal(await host.exited, 0);
+    assert.match(host.log(), new RegExp(`local network at http://[\\d.]+:${port}/\n.*setup code is ${code}\n`));
+
+    rmSync(join(home, "opened"));
+    symlinkSync(program(), join(home, "Quenro-Server"));
+    const again = spawn(join(home, "Quenro-Server"), { env: environment, stdio: "ignore" });
+    t.after(() => again.kill());
+    assert.equal(await firstLineOf(join(home, "opened")), `${url}/app`);
+    assert.equal(await firstLineOf(join(data, "connect-code")), code);
+  },
+);
+
+test("no other server can be stopped from outside", async (t) => {
+  const server = await startServer();
+  t.after(() => server.stop());
+  assert.equal((await (await server.signIn()).send("POST", "/api/host/stop")).status, 404);
+});
+
+test("desktop mode shows the cloud's editor in a window, and ends with it", { timeout: 120_000 }, async (t) => {
+  const cloud = await startServer();
+  t.after(() => cloud.stop());
+  const { data, environment } = computer({
+    "google-chrome": "exit 1",
+    chromium: 'exec xvfb-run --auto-servernum chromium --no-sandbox --remote-debugging-port=0 "$@"',
+  });
+
+  const desktop = spawn(program(), {
+    env: { ...environment, QUENRO_CLOUD: cloud.url },
+    stdio: "ignore",
+    detached: true,
+  });
+  const ended = once(desktop, "exit");
+  t.after(() => desktop.exitCode === null && process.kill(-desktop.pid));
+
+  const port = await firstLineOf(join(data, "browser/DevToolsActivePort"));
+  const [context] = (await chromium.connectOverCDP(`http://127.0.0.1:${port}`)).contexts();
+  const page = context.pages()[0] ?? (await context.waitForEvent("page"));
+  await page.getByRole("heading", { name: "Sign in" }).waitFor();
+  assert.equal(page.url(), `${cloud.url}/app`);
+  assert.ok(await page.evaluate(() => matchMedia("(display-mode: standalone)").matches), "an application window");
+  assert.equal(desktop.exitCode, null);
+
+  await page.close();
+  assert.deepEqual(await ended, [0, null]);
+});
+
+test("without such a browser desktop mode asks the system's opener, and else says what to do", () => {
+  const { home, environment } = computer({ "xdg-open": notingOpener });
+  execFileSync(program(), ["desktop"], { env: environment });
+  assert.equal(readFileSync(join(home, "opened"), "utf8"), "https://quenro.example/app\n");
+
+  const { status, stderr } = spawnSync(program(), ["desktop"], { env: computer({}).environment, encoding: "utf8" });
+  assert.equal(status, 1);
+  assert.match(stderr, /^quenro: couldn't start a browser; open https:\/\/quenro.example\/app in yours/);
+});

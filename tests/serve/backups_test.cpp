@@ -1,0 +1,115 @@
+#include <csignal>
+
+#include <gmock/gmock.h>
+
+#include "support/results.h"
+#include "support/scratch.h"
+#include "support/test_server.h"
+#include "support/test_sites.h"
+
+namespace quenro {
+namespace {
+
+using json::Array;
+using json::Object;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct Backups : testing::Test {
+    Path folder() const { return server.data_dir() / "backups"; }
+
+    std::vector<Path> archives() const {
+        auto paths = list_folder(folder());
+        std::erase_if(paths, is_temporary);
+        return paths;
+    }
+
+    // From the next start on, this script stands for `tar`.
+    void replace_tar(std::string_view script) {
+        must(write_file(scratch.path() / "tar", fmt::format("#!/bin/sh\nPATH=/usr/bin:/bin\n{}\n", script)));
+        std::filesystem::permissions(scratch.path() / "tar", std::filesystem::perms::owner_all);
+        server.setup.environment["PATH"] = scratch.path();
+    }
+
+    TemporaryFolder scratch = scratch_folder();
+    TestServer server;
+};
+
+TEST_F(Backups, OneTakenDuringOrdersCanBeServed) {
+    constexpr int64_t stock = 1'000'000;
+    const auto tables = must(json::parse(R"([{
+        "id": "goods", "fields": [{"key": "name"}, {"key": "price", "kind": "price"}, {"key": "left", "kind": "stock"}],
+        "items": [{"id": "tea", "name": "Tea", "price": "4", "left": "1000000"}]}])"));
+    const auto anna = server.account("anna");
+    publish_site(server, anna, "tea", small_site("Tea", "Fresh leaves", {{"collections", tables}}));
+    // Enough to keep the snapshot busy while orders come.
+    must(server.designer_db("anna")->execute("CREATE TABLE ballast AS SELECT zeroblob(30000000)"));
+
+    ASSERT_EQ(server.stop(SIGTERM), 0);
+    must(remove_path(folder()));
+    for (const auto* file : {"backups/.tmp-crashed/x", "tmp/export-1.db", "designers/anna/chat/tea/.tmp-1",
+                             "designers/anna/chat/tea/cup.png", "backups/quenro-2020-01-01.tar.gz"}) {
+        must(write_file(server.data_dir() / file, "x"));
+    }
+    server.start();
+
+    const Object order{{"name", "Ben"},
+                       {"email", "ben@example.com"},
+                       {"items", Array{Object{{"c", "goods"}, {"i", "tea"}, {"q", 1}}}}};
+    int64_t placed = 0;
+    ASSERT_TRUE(eventually([&] {
+        ++placed;
+        const auto client = fmt::format("10.0.{}.{}", placed / 256, placed % 256);
+        EXPECT_EQ(server.call(from_client(client, post("/api/order/tea", order)))["number"], placed);
+        return list_folder(folder()).size() == 2 && archives().size() == 2;
+    }));
+
+    TestServer restored;
+    ASSERT_EQ(restored.stop(SIGTERM), 0);
+    must(remove_path(restored.data_dir()));
+    must(make_folder(restored.data_dir()));
+    ASSERT_EQ(must(ChildProcess::start({.words = {"tar", "-xzf", archives()[1], "-C", restored.data_dir()}})).wait(),
+              0);
+
+    for (const auto& file : list_files_below(restored.data_dir())) {
+        EXPECT_THAT(file.lexically_relative(restored.data_dir()).string(),
+                    testing::Not(testing::ContainsRegex("backups|tmp|-wal|-shm")));
+    }
+    EXPECT_TRUE(is_file(restored.data_dir() / "designers/anna/chat/tea/cup.png"));
+    EXPECT_TRUE(is_file(restored.data_dir() / "designers/anna/sites/tea/index.html"));
+    EXPECT_EQ(query_text(*restored.core_db(), "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(query_text(*restored.designer_db("anna"), "PRAGMA integrity_check"), "ok");
+
+    restored.start();
+    EXPECT_THAT(restored.send(get("/sites/anna/tea/")).body, HasSubstr("Fresh leaves"));
+    const auto kept = std::ssize(restored.call(anna, get("/api/orders/tea"))["orders"].items());
+    EXPECT_GE(kept, 1);
+    EXPECT_EQ(restored.call(get("/api/shop/tea/stock"))["goods/tea"], stock - kept);
+}
+
+TEST_F(Backups, AFailureIsLoggedAndLeavesTheDaysArchive) {
+    ASSERT_TRUE(eventually([&] { return !archives().empty(); }));
+    const auto archive = archives().front();
+    EXPECT_THAT(archive.filename().string(), testing::MatchesRegex("quenro-[0-9-]{10}\\.tar\\.gz"));
+    const auto whole = must(read_file(archive));
+
+    replace_tar(R"(echo half > "$3"; echo disk full; exit 2)");
+    server.restart();
+    EXPECT_TRUE(
+        eventually([&] { return server.log().contains("the backup failed: tar ended with status 2: disk full"); }));
+    EXPECT_THAT(list_folder(folder()), ElementsAre(archive));
+    EXPECT_EQ(must(read_file(archive)), whole);
+}
+
+TEST_F(Backups, StoppingDoesNotWaitForOne) {
+    replace_tar(R"(touch "$0.began"; exec sleep 600)");
+    server.restart();
+    ASSERT_TRUE(eventually([&] { return is_file(scratch.path() / "tar.began"); }));
+
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+    EXPECT_THAT(server.log(), testing::Not(testing::ContainsRegex("couldn't|failed")));
+    EXPECT_EQ(list_folder(folder()), archives());
+}
+
+}  // namespace
+}  // namespace quenro
