@@ -20,8 +20,8 @@ export async function freePort() {
 }
 
 /** Starts the program and resolves, once it serves, to its `pid`, its `log()` and `stop(signal)`. */
-export async function launch(words, environment) {
-  const child = spawn(program(), words, { env: { ...process.env, ...environment }, stdio: ["ignore", "pipe", "pipe"] });
+export async function launch(words, environment, { file = program(), cwd } = {}) {
+  const child = spawn(file, words, { cwd, env: { ...process.env, ...environment }, stdio: ["ignore", "pipe", "pipe"] });
   const exited = once(child, "close");
   const kill = () => child.kill("SIGKILL");
   process.on("exit", kill);
