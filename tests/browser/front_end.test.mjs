@@ -25,20 +25,28 @@ test("a new user goes from the printed address to an order in a published café"
   // As installed, and started in a folder that has nothing, so that the program must find its front end.
   const prefix = scratchFolder();
   execFileSync("cmake", ["--install", dirname(program()), "--prefix", prefix]);
-  const server = await launch(["serve", String(await freePort())], {}, { file: join(prefix, "bin/quenro"), cwd: prefix });
+  const server = await launch(
+    ["serve", String(await freePort())],
+    {},
+    { file: join(prefix, "bin/quenro"), cwd: prefix },
+  );
   t.after(() => server.stop());
 
   const { page, context, errors } = await openPage(browser);
   await page.goto(server.log().match(/http:\S+/)[0]);
-  await page.getByRole("button", { name: /Coffee shop/ }).first().click();
+  await page
+    .getByRole("button", { name: /Coffee shop/ })
+    .first()
+    .click();
   await button(page, "Publish").click();
   const [shop] = await Promise.all([context.waitForEvent("page"), page.getByRole("link", { name: "Open" }).click()]);
 
+  for (const choice of [/^Medium/, /^Oat/]) await shop.getByRole("button", { name: choice }).first().click();
   await shop.getByText("Add to order").first().click();
   await shop.getByText("Your order").first().click();
   await shop.locator(".qel-order [name=name]").fill("Ida Lindqvist");
   await shop.locator(".qel-order [name=email]").fill("ida@example.com");
-  await shop.locator(".qel-order").getByText("Pick").first().click();
+  await button(shop, "Pick-up").click();
   await button(shop, "Place order").click();
   await shop.getByText("Thank you! Your order number is").waitFor();
 
