@@ -96,8 +96,8 @@ await inBatches(pollCount, async (index) => {
 });
 const parked = usage();
 const crowdedTime = await deliveryTime();
-assert.ok(parked.files >= pollCount, "the limit on open files is too low");
 assert.equal(endedCount, 0, "polls ended before the measuring did");
+assert.ok(parked.files >= pollCount, "the limit on open files is too low");
 
 const among = `${pollCount.toLocaleString("en")} waiting chat polls`;
 report({

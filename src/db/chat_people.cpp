@@ -70,7 +70,8 @@ DbResult<> chat_person_rejoin(DesignerDb& db, int64_t person_id, std::string_vie
 }
 
 DbResult<> set_chat_seen(DesignerDb& db, int64_t person_id, int64_t now) {
-    return db.execute("UPDATE chat_people SET seen = ?2 WHERE id = ?1", {person_id, now});
+    // Every open page comes by twice a minute. Waiting for the disk each time would hold up the shop's orders.
+    return db.execute_unsynced("UPDATE chat_people SET seen = ?2 WHERE id = ?1", {person_id, now});
 }
 
 DbResult<> set_chat_away(DesignerDb& db, int64_t person_id, bool away) {

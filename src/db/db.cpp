@@ -147,6 +147,16 @@ DbResult<int64_t> Db::insert(std::string_view sql, Parameters parameters) {
     return sqlite3_last_insert_rowid(connection_);
 }
 
+DbResult<> Db::execute_unsynced(std::string_view sql, Parameters parameters) {
+    const std::lock_guard lock(mutex_);
+    TRY(check_open());
+    // This pragma acts when it is prepared, so it can't be a cached statement.
+    TRY(run_script("PRAGMA main.synchronous = NORMAL"));
+    auto outcome = execute(sql, parameters);
+    TRY(run_script("PRAGMA main.synchronous = FULL"));
+    return outcome;
+}
+
 DbResult<json::Array> Db::select(std::string_view sql, Parameters parameters) {
     const std::lock_guard lock(mutex_);
     const auto statement = TRY(start(sql, parameters));

@@ -60,6 +60,9 @@ public:
     DbResult<int64_t> change(std::string_view sql, Parameters parameters = {});
     // The same, giving the new row's id.
     DbResult<int64_t> insert(std::string_view sql, Parameters parameters = {});
+    // Doesn't wait for the disk, so a power cut may undo it, though it never harms the file or another write.
+    // For what is written all the time and soon out of date. It can't be part of a transaction.
+    DbResult<> execute_unsynced(std::string_view sql, Parameters parameters = {});
 
     // Each row is an object keyed by column name; a blob reads as null.
     DbResult<json::Array> select(std::string_view sql, Parameters parameters = {});

@@ -45,6 +45,20 @@ TEST_F(Storage, TellsATakenKeyFromOtherFailures) {
     EXPECT_FALSE(insert_session(core, "token", 99).error().is_unique_violation) << "no such account";
 }
 
+TEST_F(Storage, WritesAfterAnUnsyncedOneWaitForTheDiskAgain) {
+    const auto level = [&] { return query_text(core, "SELECT * FROM pragma_synchronous"); };
+    const auto usual = level();
+    const auto write = [&] {
+        return core.execute_unsynced("INSERT INTO settings SELECT 'level', synchronous FROM pragma_synchronous");
+    };
+
+    must(write());
+    EXPECT_NE(get_setting(core, "level"), usual);
+    EXPECT_EQ(level(), usual);
+    EXPECT_FALSE(write()) << "the key is taken";
+    EXPECT_EQ(level(), usual);
+}
+
 TEST_F(Storage, ATransactionKeepsAllOrNothing) {
     const auto write_then = [&](std::string_view key, const std::function<Result<void>()>& next) {
         return core.transaction([&]() -> Result<void> {

@@ -133,6 +133,7 @@ CREATE TABLE IF NOT EXISTS shop_tokens(
     customer INTEGER NOT NULL REFERENCES shop_customers(id) ON DELETE CASCADE,
     created  INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS shop_tokens_by_customer ON shop_tokens(customer);
 
 CREATE TABLE IF NOT EXISTS shop_resets(
     token    TEXT PRIMARY KEY,
