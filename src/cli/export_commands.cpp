@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,9 @@ Result<Site> find_site(std::string_view key_or_file) {
     if (auto starter = gallery::starter_site(key_or_file)) return std::move(*starter);
 
     const auto text = read_file(key_or_file);
-    if (!text)
+    if (!text) {
         return fail(fmt::format("{}: no starter has that key, and as a file: {}", key_or_file, text.error().message));
+    }
 
     expect_heap_growth(text->size() * memory_per_document_byte);
     auto site = parse_site(*text);

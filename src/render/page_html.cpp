@@ -60,7 +60,7 @@ void write_head(std::string& html, const Page& page, const PageOptions& options)
     write_listing_tags(html, page, options);
 
     if (options.scripts && !options.hit.empty()) write_meta(html, "qel-hit", options.hit);
-    if (options.scripts && has_marker(page, "detail")) html += detail_marker();
+    if (options.scripts && page_has_detail_views(page)) html += detail_marker();
     append(html, page_fonts(page), persian_font_link(options.lang));
     write_viewer_loader(html, page, options);
 
@@ -100,8 +100,12 @@ std::string lang_attributes(std::string_view lang) {
     return fmt::format(R"(lang="{}"{})", lang.empty() ? "en" : escape_html(lang), lang == "fa" ? R"( dir="rtl")" : "");
 }
 
+bool page_has_detail_views(const Page& page) {
+    return has_marker(page, "detail");
+}
+
 bool page_needs_script(const Page& page) {
-    return has_marker(page, "cart") || has_marker(page, "filter") || has_marker(page, "detail");
+    return has_marker(page, "cart") || has_marker(page, "filter") || page_has_detail_views(page);
 }
 
 bool page_is_animated(const Page& page) {

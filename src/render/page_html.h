@@ -27,8 +27,8 @@ struct PageOptions {
     std::string after_body;  // Likewise.
     std::string hit;         // Where page views are counted.
     std::string canonical;
-    std::optional<std::string>
-        viewer_prefix;            // The way to the folder that holds "qel3d/"; none never loads the viewer.
+    // The way to the folder that holds "qel3d/"; none never loads the viewer.
+    std::optional<std::string> viewer_prefix;
     bool scripts = false;         // The page may carry the site script and the animation script.
     bool classic_viewer = false;  // A classic script, unlike a module, also loads from a file: address.
 };
@@ -40,6 +40,9 @@ std::string write_page_html_plain(const Page& page, Mark mark, std::string_view 
 
 // The attributes of the <html> element: the language, English when empty, and its writing direction.
 std::string lang_attributes(std::string_view lang);
+
+// Whether a resolved page holds a view of every item of a table, of which the site script shows one.
+bool page_has_detail_views(const Page& page);
 
 // Whether a resolved page has a cart button, a filter box or a detail view.
 bool page_needs_script(const Page& page);

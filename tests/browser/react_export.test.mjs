@@ -27,6 +27,28 @@ const counter = await hitCounter();
 const cafe = cafeSite({ forms_url: counter.formsUrl });
 cafe.pages.push({ title: "Odd", path: "/odd", page: pageOf('p"{3}_', awkwardPage) });
 
+
+const teaPage = box(
+  "main",
+  column,
+  box("view", { repeat: "teas", detail: true }, text("name", "{{name}}"), { kind: "button", text: "Buy", cart: true }),
+  box("other", { repeat: "teas" }, link("See {{name}}", "/tea?item={{id}}")),
+);
+cafe.pages.push({ title: "Tea", path: "/tea", page: pageOf("p4_", teaPage) });
+cafe.collections.push({
+  id: "teas",
+  fields: [
+    { key: "name" },
+    { key: "price", kind: "price" },
+    { key: "size", kind: "options" },
+    { key: "elsewhere", kind: "stores" },
+  ],
+  items: [
+    { id: "assam", name: "Assam", price: "4" },
+    { id: "sencha", name: "Sencha", price: "5", size: "Tin", elsewhere: "Big Mart 6" },
+  ],
+});
+
 const project = exported("react", cafe);
 symlinkSync(modules, join(project, "node_modules"));
 execFileSync(process.execPath, [join(modules, "vite/bin/vite.js"), "build"], { cwd: project });
@@ -57,5 +79,30 @@ test("its pages show, with both visitor scripts running", async () => {
 
   await page.getByPlaceholder("Search the menu").fill("cake");
   assert.deepEqual(await page.locator("[data-item]:visible").allInnerTexts(), ["Saffron cake"]);
+  assert.deepEqual(errors, []);
+});
+
+test("a detail page shows the item that the address names, ready to buy, however the visitor got there", async () => {
+  const { page, errors } = await openPage(browser);
+  async function expectOnly(name) {
+    await page.locator("[data-detail]", { hasText: name }).waitFor();
+    assert.equal(await page.locator("[data-detail]:visible").count(), 1);
+  }
+
+  await page.goto(`${site.url}/tea?item=sencha`);
+  await expectOnly("Sencha");
+  await page.getByText("See Assam").click();
+  await expectOnly("Assam");
+  await page.goBack();
+  await expectOnly("Sencha");
+
+  await page.getByText("Home").click();
+  await page.getByText("Mint tea").click();
+  await counter.received("item Mint tea");
+  await expectOnly("Mint tea");
+
+  await page.evaluate(() => history.go(-2));
+  await expectOnly("Sencha");
+  assert.deepEqual(await page.getByRole("button").allInnerTexts(), ["Tin", "Buy", "Compare prices (1)"]);
   assert.deepEqual(errors, []);
 });

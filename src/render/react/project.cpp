@@ -47,6 +47,8 @@ std::string index_html(const Site& site, const Page& merged) {
         append(head, R"(    <meta name="description" content=")", escape_html(site.pages.front().description),
                "\" />\n");
     }
+    if (page_has_detail_views(merged)) append(head, "    ", detail_marker());
+
     const auto font_links = page_fonts(merged) + persian_font_link(site.lang);
     for (const auto line : split_lines(font_links)) append(head, "    ", line, "\n");
     if (first_of_kind(merged, Kind::Scene) != nullptr) {
@@ -54,11 +56,12 @@ std::string index_html(const Site& site, const Page& merged) {
         head += "    <script type=\"module\" src=\"/qel3d/qel3d-run.js\"></script>\n";
     }
 
-    return fill_template(embedded::react_index, {
-                                                    {"lang_attributes", lang_attributes(site.lang)},
-                                                    {"title", escape_html(site.name)},
-                                                    {"head", head},
-                                                });
+    const TextMap values = {
+        {"lang_attributes", lang_attributes(site.lang)},
+        {"title", escape_html(site.name)},
+        {"head", head},
+    };
+    return fill_template(embedded::react_index, values);
 }
 
 std::string default_export(std::string_view signature, std::string_view statements, const Jsx& jsx) {
@@ -150,8 +153,9 @@ Result<std::vector<SiteFile>> export_react_project(const Site& site) {
     files.emplace_back("index.html", index_html(site, merged));
     files.emplace_back("src/App.css", page_css(merged));
 
-    for (const auto& [identifier, component] : registry.components())
+    for (const auto& [identifier, component] : registry.components()) {
         files.push_back(component_file(merged, component));
+    }
     files.push_back(layout_file(jsx_from(merged.root)));
     for (std::size_t index = 0; index < names.size(); ++index) {
         const SitePage& entry = site.pages[index];

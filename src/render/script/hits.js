@@ -1,5 +1,6 @@
 // Page views and events for the site's statistics. The page never waits for a hit or learns what became of it.
 import { hitAddress } from "./addresses.js";
+import { navigated } from "./navigation.js";
 import { ignoreFailure } from "./requests.js";
 
 const longestHitLabel = 80;
@@ -37,11 +38,5 @@ function sendPageView() {
 /** Counts this view, and each later one of a page that navigates without loading. */
 export function countPageViews() {
   sendPageView();
-
-  const { pushState } = history;
-  history.pushState = (...parameters) => {
-    pushState.apply(history, parameters);
-    setTimeout(sendPageView);
-  };
-  window.addEventListener("popstate", sendPageView);
+  navigated.listen(sendPageView);
 }

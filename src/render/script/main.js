@@ -5,9 +5,10 @@ import { chooseDetailViews } from "./detail_views.js";
 import { addStyles } from "./dom.js";
 import { filterCards } from "./filter_boxes.js";
 import { countPageViews, sendHit } from "./hits.js";
+import { followReactPages, watchNavigation } from "./navigation.js";
 import { addToCart } from "./shop/add_to_cart.js";
 import { openAccount, openCart } from "./shop/drawer.js";
-import { startShop } from "./shop/start.js";
+import { fitOutStorefront, startShop } from "./shop/start.js";
 import widgetStyles from "./widgets.css?raw";
 
 // The first match wins. One listener on the document also serves elements that are added later.
@@ -33,11 +34,17 @@ function startPage() {
   addStyles(widgetStyles);
   startShop();
   startChat();
+
+  followReactPages(() => {
+    chooseDetailViews();
+    fitOutStorefront();
+  });
 }
 
 window.qelHit = sendHit;
 window.qelCart = openCart;
 
+watchNavigation();
 countPageViews();
 document.addEventListener("input", filterCards);
 document.addEventListener("click", handleClick);

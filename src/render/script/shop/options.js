@@ -36,7 +36,7 @@ export function addOptionPicker({ cartButton, item }) {
   cartButton.before(element("div.qel-opts", {}, rows));
 }
 
-/** Draws the eye to the picker. A button that came after the start, as in a React page, gets its picker now. */
+/** Draws the eye to the picker. A button that another script added to the page gets its picker now. */
 export function shakeOptionPicker(offer) {
   addOptionPicker(offer);
   const picker = offer.cartButton.previousElementSibling;

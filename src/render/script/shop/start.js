@@ -32,18 +32,23 @@ function followReturnLink() {
   if (/^[0-9a-f]+$/.test(resetToken)) openNewPassword(resetToken);
 }
 
-export function startShop() {
-  // Sites on one server share the browser's storage, so the stored cart may be another shop's.
-  const pageShop = pageOrderAddress();
-  if (pageShop && cart.u && cart.u !== pageShop) switchShop(pageShop, "");
-
+/** Adds to the page's cart buttons and account links what they still lack. */
+export function fitOutStorefront() {
   for (const offer of offeredItems()) {
     addOptionPicker(offer);
     addCompareButton(offer);
   }
   drawAccountLinks();
-  customerChanged.listen(drawAccountLinks);
   markStock();
+}
+
+export function startShop() {
+  // Sites on one server share the browser's storage, so the stored cart may be another shop's.
+  const pageShop = pageOrderAddress();
+  if (pageShop && cart.u && cart.u !== pageShop) switchShop(pageShop, "");
+
+  fitOutStorefront();
+  customerChanged.listen(drawAccountLinks);
 
   addStyles(storefrontStyles + drawerStyles);
   drawCartButton();
