@@ -27,7 +27,6 @@ const counter = await hitCounter();
 const cafe = cafeSite({ forms_url: counter.formsUrl });
 cafe.pages.push({ title: "Odd", path: "/odd", page: pageOf('p"{3}_', awkwardPage) });
 
-
 const teaPage = box(
   "main",
   column,

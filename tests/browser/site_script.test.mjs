@@ -96,6 +96,12 @@ async function visit(t, { path = "/index.html", html, prepare, answers = {}, ref
   };
 }
 
+/** From now on the page's timers run only when the test lets them. */
+async function stopClock(page) {
+  await page.clock.install({ time: 0 });
+  await page.clock.pauseAt(3_600_000);
+}
+
 test("the joined modules are valid in strict mode, with no name declared twice", () => {
   const [, modules] = scriptTag.exec(homeHtml);
   // In a strict block, even two functions of one name are a syntax error.
@@ -165,8 +171,7 @@ test("a page without a hit address counts nothing and has no chat, but still sel
 
 test("a filter box hides only its own collection's cards, and counts the query that the visitor rests on", async (t) => {
   const { page, takeHits, shown } = await visit(t);
-  await page.clock.install({ time: 0 });
-  await page.clock.pauseAt(60_000);
+  await stopClock(page);
   await takeHits();
 
   for (const { typed, restMs, names, hits } of [
@@ -208,6 +213,7 @@ test("animated elements appear when scrolled to, or at once where the browser ca
 
 test("the same choices make one cart line, in whatever order they are picked, and outlive the page", async (t) => {
   const { page, shown, press } = await visit(t);
+  await stopClock(page);
   await press("Buy Coffee");
   assert.deepEqual(await shown(".qel-toast"), ["Please choose: Size, Milk"]);
 
@@ -219,6 +225,40 @@ test("the same choices make one cart line, in whatever order they are picked, an
     "Coffee (Small / Oat) - 1 + 5.25 CAD",
     "Cake <img src=x> - 1 + 20 CAD",
   ]);
+});
+
+test("a page doesn't undo what another page of the shop did to the cart", async (t) => {
+  const { page, shown, press } = await visit(t);
+  const otherTab = await page.context().newPage();
+  await otherTab.goto(page.url());
+  const buyInOtherTab = async () => {
+    const before = await page.evaluate(() => localStorage["qel-cart"]);
+    await otherTab.getByText("Buy Cake").click();
+    await page.waitForFunction((text) => localStorage["qel-cart"] !== text, before);
+  };
+
+  await buyInOtherTab();
+  await press("Buy Cake");
+  assert.deepEqual(await shown(".qel-cart-b"), ["Cart 2"]);
+
+  await otherTab.waitForFunction(() => localStorage["qel-cart"].includes('"q":2'));
+  await buyInOtherTab();
+  await press("Cart");
+  assert.deepEqual(await shown(".qel-row"), ["Cake <img src=x> - 3 + 60 CAD"]);
+});
+
+test("an order that a proxy turns away is a failure, and the cart stays", async (t) => {
+  const { page, shown, press } = await visit(t, { answers: { "shop/info": { delivery: false } } });
+  for (const words of ["Buy Cake", "Cart"]) await press(words);
+  await page.locator(".on[data-h=pickup]").waitFor();
+  await page.getByPlaceholder("Your name").fill("Sara");
+  await page.getByPlaceholder("Phone").fill("555");
+
+  // A real 502 would also be an error in the console.
+  await page.evaluate(() => (window.fetch = async () => Response.json({ message: "no upstream" }, { status: 502 })));
+  await press("Place order");
+  await page.getByText("Could not send the order: HTTP 502").waitFor();
+  assert.deepEqual(await shown(".qel-cart-b"), ["Cart 1"]);
 });
 
 test("the sums follow the way and the quantities, and what was typed stays", async (t) => {

@@ -12,6 +12,8 @@ async function requestJson(address, options) {
   const response = await fetch(address, options);
   const answer = await response.json();
   if (answer.error) throw new Refusal(answer.error, response.status);
+  // A proxy in front of the server words its failures in its own way.
+  if (!response.ok) throw new Error(`HTTP ${response.status}`);
   return answer;
 }
 

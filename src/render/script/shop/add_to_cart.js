@@ -1,7 +1,7 @@
 import { sendHit } from "../hits.js";
 import { texts } from "../language.js";
 import { toast } from "../toast.js";
-import { addPiece, switchShop } from "./cart.js";
+import { addPiece, catchUpWithCart, switchShop } from "./cart.js";
 import { itemOf, splitChoice } from "./items.js";
 import { toCents } from "./money.js";
 import { picksOf, shakeOptionPicker } from "./options.js";
@@ -36,6 +36,7 @@ export function addToCart(cartButton) {
     return;
   }
 
+  catchUpWithCart();
   switchShop(item.orderAddress, item.currency);
   addPiece(pieceOf(item, picks));
   toast(texts.added);

@@ -1,7 +1,7 @@
 // The visitor's cart, kept in local storage, and the addresses of the shop that it belongs to.
 import { hitAddress } from "../addresses.js";
 import { announcer } from "../announcer.js";
-import { localStore } from "../storage.js";
+import { localStore, parseJson } from "../storage.js";
 import { itemOf } from "./items.js";
 
 const cartKey = "qel-cart";
@@ -9,8 +9,11 @@ const cartKey = "qel-cart";
 /** The server sells no more than this of one line. */
 export const largestQuantity = 99;
 
-function loadCart() {
-  const stored = localStore.readJson(cartKey);
+// What storage held when this page last read or wrote it.
+let knownCartText = localStore.readText(cartKey);
+
+function parseCart(text) {
+  const stored = parseJson(text);
   if (!Array.isArray(stored?.items)) return { u: "", cur: "", items: [] };
   return { u: stored.u ?? "", cur: stored.cur ?? "", items: stored.items.filter((line) => line?.q > 0) };
 }
@@ -20,12 +23,28 @@ function loadCart() {
  * `i` (item), `n` (name), `p` (unit price), `q` (quantity), `o` (the chosen options as [key, choice] pairs, or null)
  * and `ok` (the same choices as one text, by which lines are told apart).
  */
-export const cart = loadCart();
+export const cart = parseCart(knownCartText);
 
 export const cartChanged = announcer();
 
 function storeCart() {
   localStore.writeJson(cartKey, cart);
+  knownCartText = localStore.readText(cartKey);
+  cartChanged.announce();
+}
+
+/**
+ * Takes over what other pages of this shop did to the cart, which this page would otherwise overwrite: those in other
+ * tabs, and those visited before the Back button brought this one back as it was. Lines held so far are void after it.
+ */
+export function catchUpWithCart() {
+  const text = localStore.readText(cartKey);
+  if (text === knownCartText) return;
+  knownCartText = text;
+
+  const stored = parseCart(text);
+  if (stored.u !== orderAddress()) return;
+  Object.assign(cart, stored);
   cartChanged.announce();
 }
 

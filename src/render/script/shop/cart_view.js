@@ -2,7 +2,7 @@ import { button, element, isolated } from "../dom.js";
 import { texts } from "../language.js";
 import { getJson, ignoreFailure } from "../requests.js";
 import { accountBox } from "./account_box.js";
-import { cart, largestQuantity, setQuantity, shopAddress } from "./cart.js";
+import { cart, catchUpWithCart, largestQuantity, setQuantity, shopAddress } from "./cart.js";
 import { signedInCustomer } from "./customer.js";
 import { money } from "./money.js";
 import { orderForm } from "./order_form.js";
@@ -62,6 +62,7 @@ function filledCartView(drawer) {
 }
 
 export function cartView(drawer) {
+  catchUpWithCart();
   if (cart.items.length > 0) return filledCartView(drawer);
   return [element("p.qel-empty", {}, texts.empty), recentOrders(drawer), accountBox(drawer)];
 }
