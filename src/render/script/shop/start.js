@@ -14,12 +14,19 @@ import { rememberTrackingKey } from "./orders.js";
 import storefrontStyles from "./storefront.css?raw";
 import { markStock } from "./stock.js";
 
+function acknowledgePayment() {
+  emptyCart();
+  toast(texts.paid);
+
+  // Otherwise a reload would empty the next cart too.
+  const address = new URL(location.href);
+  address.searchParams.delete("qel_paid");
+  history.replaceState(history.state, "", address);
+}
+
 // The payment page and the shop's mails lead back here with these parameters.
 function followReturnLink() {
-  if (queryParameter("qel_paid") === "1") {
-    emptyCart();
-    toast(texts.paid);
-  }
+  if (queryParameter("qel_paid") === "1") acknowledgePayment();
   if (!orderAddress()) return;
 
   const trackingKey = queryParameter("qel_track") ?? "";

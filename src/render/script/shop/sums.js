@@ -5,7 +5,7 @@ import { cart } from "./cart.js";
 import { money, toCents } from "./money.js";
 
 export function lineCents(line) {
-  return toCents(line.p * line.q);
+  return toCents(line.p) * line.q;
 }
 
 /** `rules` are the shop's; `way` is "pickup", "delivery" or null. */

@@ -1,0 +1,110 @@
+// The halves of bench/shop.mjs that need C++. Each prints one number.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include "app/sites.h"
+#include "base/number.h"
+#include "db/users.h"
+#include "features/shop/stock.h"
+
+namespace quenro {
+namespace {
+
+constexpr std::string_view site_id = "shop";
+
+template <class Work>
+double milliseconds_for(Work work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The statements that keep an order, with nothing around them, on the database of a server that has stopped.
+Result<double> bare_orders(const std::string& database_file, size_t count) {
+    constexpr const char* statements[] = {
+        "BEGIN",
+        "SELECT n FROM stock WHERE site = 'shop' AND coll = 'goods' AND item = 'tea'",
+        "UPDATE stock SET n = n - 1 WHERE site = 'shop' AND coll = 'goods' AND item = 'tea'",
+        R"(INSERT INTO orders(site, time, customer, lines, cents, currency, status, track, held)
+           SELECT site, unixepoch(), customer, lines, cents, currency, status, track, held FROM orders WHERE id = 1)",
+        "COMMIT",
+    };
+
+    sqlite3* connection = nullptr;
+    sqlite3_open(database_file.c_str(), &connection);
+    sqlite3_exec(connection, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    std::vector<sqlite3_stmt*> prepared;
+    for (const auto* sql : statements) sqlite3_prepare_v2(connection, sql, -1, &prepared.emplace_back(), nullptr);
+
+    const double milliseconds = milliseconds_for([&] {
+        for (size_t order = 0; order < count; ++order) {
+            for (auto* statement : prepared) {
+                sqlite3_step(statement);
+                sqlite3_reset(statement);
+            }
+        }
+    });
+
+    const auto changes = static_cast<size_t>(sqlite3_total_changes(connection));
+    for (auto* statement : prepared) sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    if (changes != 2 * count) return fail("the orders weren't all stored");
+    return milliseconds;
+}
+
+Site site_with_stock(size_t items, std::string_view left) {
+    Collection goods{.id = "goods", .name = "", .fields = {{.key = "left", .label = "", .kind = "stock"}}, .items = {}};
+    for (size_t item = 0; item < items; ++item) {
+        goods.items.push_back({{"id", fmt::format("i{}", item)}, {"left", std::string(left)}});
+    }
+    Site site;
+    site.collections.push_back(std::move(goods));
+    return site;
+}
+
+// The fastest of several runs of `stock_map`, or of `sync_stock` with every count edited.
+Result<double> stock_work(std::string_view work, const Path& data_folder, size_t items) {
+    Settings settings;
+    settings.data_dir = data_folder;
+    AppState state(std::move(settings));
+    const auto owner = TRY(create_user(state.core_db, "anna", "", Role::Designer));
+    TRY(insert_site_owner(state.core_db, site_id, owner));
+
+    const auto before = site_with_stock(items, "5");
+    auto after = site_with_stock(items, "7");
+    const auto sync = [&] { shop::sync_stock(state, site_id, &before, after); };
+    const auto map = [&] { shop::stock_map(state, site_id, after.collections); };
+
+    double best = milliseconds_for(sync);
+    for (int run = 0; run < 7; ++run) best = std::min(best, work == "map" ? milliseconds_for(map) : milliseconds_for(sync));
+    return best;
+}
+
+}  // namespace
+}  // namespace quenro
+
+int main(int argc, char** argv) {
+    using namespace quenro;
+
+    const auto count = argc == 4 ? parse_integer<size_t>(argv[3]) : std::nullopt;
+    if (!count) {
+        fmt::print(stderr, "usage: shop_bench orders DATABASE COUNT | map|sync EMPTY_FOLDER COUNT\n");
+        return 2;
+    }
+
+    const std::string_view work = argv[1];
+    const auto milliseconds = work == "orders" ? bare_orders(argv[2], *count) : stock_work(work, argv[2], *count);
+    if (!milliseconds) {
+        fmt::print(stderr, "{}\n", milliseconds.error().message);
+        return 1;
+    }
+    fmt::print("{}\n", *milliseconds);
+}
