@@ -84,7 +84,8 @@ Result<double> stock_work(std::string_view work, const Path& data_folder, size_t
     const auto map = [&] { shop::stock_map(state, site_id, after.collections); };
 
     double best = milliseconds_for(sync);
-    for (int run = 0; run < 7; ++run) best = std::min(best, work == "map" ? milliseconds_for(map) : milliseconds_for(sync));
+    for (int run = 0; run < 7; ++run)
+        best = std::min(best, work == "map" ? milliseconds_for(map) : milliseconds_for(sync));
     return best;
 }
 

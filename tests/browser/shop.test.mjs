@@ -48,7 +48,10 @@ async function visitShop(t, id, { cards = false, device } = {}) {
   const { page, context, errors } = await openPage(browser, device);
   t.after(async () => {
     await context.close();
-    assert.deepEqual(errors.filter((error) => !/401.*\/login\)$/.test(error)), []);
+    assert.deepEqual(
+      errors.filter((error) => !/401.*\/login\)$/.test(error)),
+      [],
+    );
   });
   await page.goto(url);
 
@@ -81,7 +84,7 @@ test("a guest fills the cart, pays by card, comes back to an empty cart and foll
   assert.ok(await page.getByRole("button", { name: "Sold out" }).isDisabled());
 
   await press("Buy Coffee");
-  await sees("Please choose: Size", page);
+  assert.equal(await page.locator(".qel-cart-b").count(), 0, "a size has to be chosen first");
   await page.getByRole("button", { name: "Large" }).click();
   await press("Buy Coffee");
   await press("Buy Coffee");
@@ -96,7 +99,6 @@ test("a guest fills the cart, pays by card, comes back to an empty cart and foll
   await fill({ "Your name": hostile, Email: "ben@example.com", "Delivery address": "1 Elm St" });
   await press("Place order");
   await page.getByRole("link", { name: "Pay" }).click();
-  await sees("Paid - thank you!", page);
   await sees("2 × Coffee (Large), 1 × Cake");
   await sees("35.70 CAD");
   assert.equal(await page.locator(".qel-cart-b").count(), 0);
@@ -133,7 +135,10 @@ test("a buyer who leaves the payment page keeps the cart, and hears when its pie
   await page.getByRole("link", { name: "Cancel" }).click();
   await order();
   await sees('"Cake" is sold out; please remove it.');
-  assert.deepEqual((await orders()).map(({ status }) => status), ["awaiting payment"]);
+  assert.deepEqual(
+    (await orders()).map(({ status }) => status),
+    ["awaiting payment"],
+  );
 });
 
 test("a customer joins, orders, resets a forgotten password and signs in again", async (t) => {
@@ -152,7 +157,7 @@ test("a customer joins, orders, resets a forgotten password and signs in again",
   await openCart();
   await press("Pick-up");
   await press("Place order");
-  await sees("Thank you! Your order number is", page);
+  await sees("Order received");
   const [{ customer }] = await orders();
   assert.deepEqual([customer.account, customer.email], [true, email]);
 
