@@ -45,6 +45,17 @@ TEST_F(Backups, OneTakenDuringOrdersCanBeServed) {
     // Enough to keep the snapshot busy while orders come.
     must(server.designer_db("anna")->execute("CREATE TABLE ballast AS SELECT zeroblob(30000000)"));
 
+    const Object order{{"name", "Ben"},
+                       {"email", "ben@example.com"},
+                       {"items", Array{Object{{"c", "goods"}, {"i", "tea"}, {"q", 1}}}}};
+    int64_t placed = 0;
+    const auto place_order = [&] {
+        ++placed;
+        const auto client = fmt::format("10.0.{}.{}", placed / 256, placed % 256);
+        EXPECT_EQ(server.call(from_client(client, post("/api/order/tea", order)))["number"], placed);
+    };
+    place_order();
+
     ASSERT_EQ(server.stop(SIGTERM), 0);
     must(remove_path(folder()));
     for (const auto* file : {"backups/.tmp-crashed/x", "tmp/export-1.db", "designers/anna/chat/tea/.tmp-1",
@@ -53,14 +64,8 @@ TEST_F(Backups, OneTakenDuringOrdersCanBeServed) {
     }
     server.start();
 
-    const Object order{{"name", "Ben"},
-                       {"email", "ben@example.com"},
-                       {"items", Array{Object{{"c", "goods"}, {"i", "tea"}, {"q", 1}}}}};
-    int64_t placed = 0;
     ASSERT_TRUE(eventually([&] {
-        ++placed;
-        const auto client = fmt::format("10.0.{}.{}", placed / 256, placed % 256);
-        EXPECT_EQ(server.call(from_client(client, post("/api/order/tea", order)))["number"], placed);
+        place_order();
         return list_folder(folder()).size() == 2 && archives().size() == 2;
     }));
 
