@@ -1,12 +1,8 @@
 include(GoogleTest)
 
-# Adds those of the named folders that have a CMakeLists.txt.
 function(quenro_add_folders)
     foreach(folder ${ARGN})
-        file(GLOB found CONFIGURE_DEPENDS ${folder}/CMakeLists.txt)
-        if(found)
-            add_subdirectory(${folder})
-        endif()
+        add_subdirectory(${folder})
     endforeach()
 endfunction()
 
