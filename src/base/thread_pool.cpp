@@ -1,5 +1,8 @@
 #include "base/thread_pool.h"
 
+#include <system_error>
+#include <utility>
+
 #include <pthread.h>
 
 #include "base/log.h"
@@ -11,11 +14,8 @@ thread_local ThreadPool* current_pool = nullptr;
 
 }  // namespace
 
-ThreadPool::ThreadPool(const std::string& name, size_t thread_count) {
-    for (size_t i = 0; i < thread_count; ++i) {
-        threads_.emplace_back([this] { work(); });
-        pthread_setname_np(threads_.back().native_handle(), name.c_str());
-    }
+ThreadPool::ThreadPool(std::string name, size_t most_threads) : name_(std::move(name)), most_threads_(most_threads) {
+    add_thread();
 }
 
 ThreadPool::~ThreadPool() {
@@ -29,6 +29,13 @@ void ThreadPool::post(Job job) {
     const std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
     job_posted_.notify_one();
+    if (closing_ || jobs_.size() <= idle_threads_ || threads_.size() >= most_threads_) return;
+
+    try {
+        add_thread();
+    } catch (const std::system_error& error) {
+        log_failure("couldn't start another thread, so a job waits its turn: {}", error.what());
+    }
 }
 
 ThreadPool* ThreadPool::current() {
@@ -49,7 +56,12 @@ bool ThreadPool::wait_for_tasks(Duration limit) {
     return tasks_ended_.wait_for(lock, limit, [this] { return task_count_ == 0; });
 }
 
+void ThreadPool::add_thread() {
+    threads_.emplace_back([this] { work(); });
+}
+
 void ThreadPool::work() {
+    pthread_setname_np(pthread_self(), name_.c_str());
     current_pool = this;
     while (auto job = next_job()) {
         try {
@@ -62,7 +74,9 @@ void ThreadPool::work() {
 
 ThreadPool::Job ThreadPool::next_job() {
     std::unique_lock lock(mutex_);
+    ++idle_threads_;
     job_posted_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
+    --idle_threads_;
     if (jobs_.empty()) return nullptr;
 
     auto job = std::move(jobs_.front());

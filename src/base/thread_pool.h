@@ -13,13 +13,14 @@
 
 namespace quenro {
 
-// A fixed number of threads that run jobs in the order they were posted.
+// Threads that run jobs in the order they were posted. All but the first are started only when a job would
+// otherwise wait, and then stay.
 class ThreadPool {
 public:
     using Job = std::move_only_function<void()>;
 
     // `name` is what `top` and debuggers show for the threads.
-    ThreadPool(const std::string& name, size_t thread_count);
+    ThreadPool(std::string name, size_t most_threads);
     // Runs what is still queued. No coroutine may be parked on the pool by then.
     ~ThreadPool();
 
@@ -36,14 +37,18 @@ public:
     bool wait_for_tasks(Duration limit);
 
 private:
+    void add_thread();
     void work();
     Job next_job();
 
+    const std::string name_;
+    const size_t most_threads_;
     std::mutex mutex_;
     std::condition_variable job_posted_;
     std::deque<Job> jobs_;
     std::condition_variable tasks_ended_;
     size_t task_count_ = 0;
+    size_t idle_threads_ = 0;
     bool closing_ = false;
     std::vector<std::jthread> threads_;
 };

@@ -164,7 +164,7 @@ bool redirect_request(ClientRequest& request, int status, const Url& from, const
 
 }  // namespace
 
-HttpClient::HttpClient() : loop_(std::make_unique<CurlLoop>()) {}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() = default;
 
@@ -180,7 +180,7 @@ Task<Outcome> HttpClient::send(ClientRequest request) {
         CurlTransfer transfer;
         describe_request(transfer, request, *url, deadline);
         Receiver receiver(request, transfer);
-        auto answer = receiver.conclude(co_await loop_->perform(transfer, request.stop));
+        auto answer = receiver.conclude(co_await loop().perform(transfer, request.stop));
         if (!answer || request.redirects == Redirects::Return) co_return answer;
 
         auto target = redirect_target(transfer, answer->status);
@@ -191,7 +191,13 @@ Task<Outcome> HttpClient::send(ClientRequest request) {
 }
 
 void HttpClient::stop() {
-    loop_->stop();
+    loop().stop();
+}
+
+// Setting up curl and its TLS library is a good part of a server's start, so it waits for the first call.
+CurlLoop& HttpClient::loop() {
+    std::call_once(loop_made_, [this] { loop_ = std::make_unique<CurlLoop>(); });
+    return *loop_;
 }
 
 }  // namespace quenro

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -73,6 +74,9 @@ public:
     void stop();
 
 private:
+    CurlLoop& loop();
+
+    std::once_flag loop_made_;
     std::unique_ptr<CurlLoop> loop_;
 };
 

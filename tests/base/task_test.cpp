@@ -1,6 +1,7 @@
 #include "base/task.h"
 
 #include <atomic>
+#include <latch>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,14 @@ TEST(Task, ComesHomeFromAnotherPoolAlsoWithAnException) {
         co_return nullptr;
     };
     EXPECT_EQ(sync_wait(home, trip(away)), &home);
+}
+
+TEST(ThreadPool, GrowsToRunAsManyJobsAtOnceAsItMay) {
+    constexpr int count = 6;
+    std::latch all_running(count + 1);
+    ThreadPool pool("test", count);
+    for (int job = 0; job < count; ++job) pool.post([&all_running] { all_running.arrive_and_wait(); });
+    all_running.arrive_and_wait();
 }
 
 TEST(Wakeup, EndsForWhateverComesFirst) {

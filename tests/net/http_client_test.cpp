@@ -1,5 +1,7 @@
 #include "net/http_client.h"
 
+#include <array>
+#include <cstdlib>
 #include <future>
 
 #include <fmt/format.h>
@@ -10,6 +12,7 @@
 #include "net/broken_pipes.h"
 #include "support/fake_service.h"
 #include "support/results.h"
+#include "support/scratch.h"
 
 namespace quenro {
 namespace {
@@ -146,34 +149,65 @@ TEST_F(HttpClientTest, AHangingCallHoldsUpNoOtherAndCanBeStopped) {
     EXPECT_FALSE(send({}));
 }
 
-// Offers one client a certificate that nobody vouches for.
-void shake_hands_as_stranger(TestListener& listener) {
-    survive_broken_pipes();
-    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"),
-                                                                  EVP_PKEY_free);
-    const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), X509_free);
-    X509_NAME* name = X509_get_subject_name(certificate.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                               0);
-    X509_set_issuer_name(certificate.get(), name);
-    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), 0);
-    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
-    X509_set_pubkey(certificate.get(), key.get());
-    X509_sign(certificate.get(), key.get(), EVP_sha256());
+// Serves TLS under a certificate for 127.0.0.1 that nobody vouches for but itself.
+class SelfSignedServer {
+public:
+    SelfSignedServer() {
+        X509_NAME* name = X509_get_subject_name(certificate_.get());
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(certificate_.get(), name);
+        X509_gmtime_adj(X509_getm_notBefore(certificate_.get()), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(certificate_.get()), 3600);
+        X509_set_pubkey(certificate_.get(), key_.get());
+        X509_sign(certificate_.get(), key_.get(), EVP_sha256());
+    }
 
-    const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
-    const std::unique_ptr<SSL, decltype(&SSL_free)> session(SSL_new(context.get()), SSL_free);
-    SSL_use_cert_and_key(session.get(), certificate.get(), key.get(), nullptr, 1);
-    const Descriptor socket = listener.accept();
-    SSL_set_fd(session.get(), socket.number());
-    SSL_accept(session.get());
-}
+    void write_certificate(const Path& file) const {
+        const std::unique_ptr<BIO, decltype(&BIO_free)> output(BIO_new_file(file.c_str(), "w"), BIO_free);
+        PEM_write_bio_X509(output.get(), certificate_.get());
+    }
 
-TEST_F(HttpClientTest, RefusesAnUntrustedCertificate) {
-    TestListener listener;
-    const std::jthread stranger(shake_hands_as_stranger, std::ref(listener));
-    EXPECT_THAT(error_of(send({.url = fmt::format("https://127.0.0.1:{}/", listener.port())})),
-                HasSubstr("self-signed certificate"));
+    std::string url_at(std::string_view host) const { return fmt::format("https://{}:{}/", host, listener_.port()); }
+
+    void serve_one_client() {
+        survive_broken_pipes();
+        const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
+        const std::unique_ptr<SSL, decltype(&SSL_free)> session(SSL_new(context.get()), SSL_free);
+        SSL_use_cert_and_key(session.get(), certificate_.get(), key_.get(), nullptr, 1);
+        const Descriptor socket = listener_.accept();
+        SSL_set_fd(session.get(), socket.number());
+
+        std::array<char, 4096> request{};
+        if (SSL_accept(session.get()) != 1 || SSL_read(session.get(), request.data(), request.size()) <= 0) return;
+        constexpr std::string_view answer = "HTTP/1.1 200 OK\r\nconnection: close\r\ncontent-length: 6\r\n\r\nsecret";
+        SSL_write(session.get(), answer.data(), answer.size());
+    }
+
+private:
+    TestListener listener_;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_{EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"),
+                                                             EVP_PKEY_free};
+    std::unique_ptr<X509, decltype(&X509_free)> certificate_{X509_new(), X509_free};
+};
+
+TEST_F(HttpClientTest, AcceptsOnlyATrustedCertificateForTheHostItAsked) {
+    SelfSignedServer server;
+    const auto call = [&](std::string_view host) {
+        const std::jthread serving([&server] { server.serve_one_client(); });
+        return send({.url = server.url_at(host)});
+    };
+    EXPECT_THAT(error_of(call("127.0.0.1")), HasSubstr("self-signed certificate"));
+
+    const auto folder = scratch_folder();
+    const auto trusted = folder.path() / "trusted.pem";
+    server.write_certificate(trusted);
+    // NOLINTBEGIN(concurrency-mt-unsafe): no call is under way
+    setenv("SSL_CERT_FILE", trusted.c_str(), 1);
+    EXPECT_EQ(call("127.0.0.1").value_or(ClientResponse{}).body, "secret");
+    EXPECT_THAT(error_of(call("localhost")), HasSubstr("does not match"));
+    unsetenv("SSL_CERT_FILE");
+    // NOLINTEND(concurrency-mt-unsafe)
 }
 
 }  // namespace
