@@ -1,18 +1,33 @@
 #include "app/request_body.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "json/reader.h"
 
 namespace quenro {
+namespace {
+
+// A value takes this much however short its text is, so a body like "[0,0,0" grows many times over when it is read.
+constexpr size_t bytes_per_value = 32;
+
+}  // namespace
+
+Result<void, Refusal> claim_memory_for_json(const Request& request) {
+    const auto leads_to_value = [](char c) { return c == ',' || c == ':' || c == '[' || c == '{'; };
+    return request.claim_memory(bytes_per_value * std::ranges::count_if(request.body, leads_to_value));
+}
 
 Result<json::Value, Refusal> json_body(const Request& request) {
     TRY(request.require_json_content());
+    TRY(claim_memory_for_json(request));
     auto body = json::parse(request.body);
     if (!body) return refuse_syntax(body.error());
     return std::move(*body);
 }
 
 json::Value visitor_body(const Request& request) {
+    if (!claim_memory_for_json(request)) return nullptr;
     return json::parse(request.body).value_or(nullptr);
 }
 

@@ -10,10 +10,13 @@
 
 namespace quenro {
 
+// To be called before the body is read as JSON: 503 when the server has no room for all the values that it may hold.
+Result<void, Refusal> claim_memory_for_json(const Request& request);
+
 // The body of an editor's request: 415 without a JSON content type, 400 when it isn't JSON.
 Result<json::Value, Refusal> json_body(const Request& request);
 
-// The body of a visitor's request, whatever its content type: null when it isn't JSON.
+// The body of a visitor's request, whatever its content type: null when it isn't JSON, or there is no room for it.
 json::Value visitor_body(const Request& request);
 
 // A member as someone typed it: without control characters other than the line feed, cut to `most_chars`, then

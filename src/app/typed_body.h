@@ -11,6 +11,7 @@ namespace quenro {
 template <class Record>
 Result<Record, Refusal> typed_body(const Request& request) {
     TRY(request.require_json_content());
+    TRY(claim_memory_for_json(request));
 
     json::Reader reader(request.body);
     auto record = json::read<Record>(reader);

@@ -4,6 +4,9 @@
 
 namespace quenro {
 
+// A larger block gets pages of its own, which take memory only once they are used and go back when it is freed.
+inline constexpr std::size_t largest_heap_block = 32 << 20;
+
 // Lets the allocator keep the memory of one large document for the next. Otherwise it goes back to the system each
 // time, and faulting it in again costs as much as reading the document. Call it once, before any thread starts.
 void keep_freed_memory();

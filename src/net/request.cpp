@@ -8,6 +8,7 @@
 
 #include "base/number.h"
 #include "base/text.h"
+#include "net/server/memory_budget.h"
 
 namespace quenro {
 namespace {
@@ -21,6 +22,11 @@ std::string media_type(const Headers& headers) {
 }
 
 }  // namespace
+
+Result<void, Refusal> Request::claim_memory(size_t bytes) const {
+    if (memory != nullptr && !memory->grow(bytes)) return server_busy();
+    return {};
+}
 
 const std::string& Request::path_text(std::string_view name) const {
     const auto found = std::ranges::find(path_parameters, name, &TextPairs::value_type::first);
@@ -46,7 +52,9 @@ Result<TextPairs, Refusal> Request::form_pairs() const {
     if (media_type(headers) != "application/x-www-form-urlencoded") {
         return refuse(415, "Expected request with `Content-Type: application/x-www-form-urlencoded`");
     }
-    if (std::ranges::count(body, '&') >= form_pair_limit) return refuse(413, "The form has too many fields");
+    const auto pair_count = std::ranges::count(body, '&') + 1;
+    if (pair_count > form_pair_limit) return refuse(413, "The form has too many fields");
+    TRY(claim_memory(pair_count * sizeof(TextPairs::value_type)));
     return form_urldecode(body);
 }
 

@@ -13,6 +13,8 @@
 
 namespace quenro {
 
+class MemoryLease;
+
 // A whole request, the same over HTTP/1.1 and HTTP/2 (whose `:authority` arrives as `host`).
 struct Request {
     std::string method = "GET";
@@ -24,6 +26,10 @@ struct Request {
     TextPairs path_parameters;  // Filled in by the route table: decoded, valid UTF-8.
     // Requested when the client goes away or the server stops. A handler that waits should then end its wait.
     std::stop_token hung_up;
+    MemoryLease* memory = nullptr;  // The request's share of the server's budget, while its handler runs.
+
+    // Counts what the handler is about to make of the body against that budget, or 503.
+    Result<void, Refusal> claim_memory(size_t bytes) const;
 
     // The path segment that the route's pattern calls `name`. Throws when the pattern has no such name.
     const std::string& path_text(std::string_view name) const;

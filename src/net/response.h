@@ -39,6 +39,11 @@ struct Refusal {
     return std::unexpected(Refusal{.status = status, .text = std::move(text)});
 }
 
+// For want of memory.
+[[nodiscard]] inline std::unexpected<Refusal> server_busy() {
+    return refuse(503, "The server is busy; try again shortly");
+}
+
 Response content_response(int status, std::string content_type, std::string body);
 Response text_response(int status, std::string text);
 Response html_response(int status, std::string html);

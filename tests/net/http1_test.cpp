@@ -119,6 +119,8 @@ TEST_F(Http1, RefusesMalformedAndOversizedRequestsAndCloses) {
         {"a negative length", post + "content-length: -1\r\n\r\n", 400},
         {"a length and chunks", post + "content-length: 1\r\ntransfer-encoding: chunked\r\n\r\n0\r\n\r\n", 400},
         {"an unknown coding", post + "transfer-encoding: gzip\r\n\r\n", 400},
+        {"chunks in HTTP/1.0", "POST /echo HTTP/1.0\r\ntransfer-encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+        {"a line feed in a chunk's extension", chunked + "1;a=\"\nb\"\r\nc\r\n0\r\n\r\n", 400},
         {"a chunk size that is no number", chunked + "zz\r\n", 400},
         {"a long target", "GET /" + long_text + " HTTP/1.1\r\n\r\n", 431},
         {"a long field that never ends", post + "a: " + long_text, 431},
@@ -219,6 +221,19 @@ TEST_F(Http1, LargeBodiesShareABudgetThatSparesSmallRequests) {
     deaf_may_answer.release();
     EXPECT_EQ(holder.read_response().status, 200);
     EXPECT_EQ(post(body).status, 200);
+}
+
+TEST_F(Http1, AnAnswerKeepsItsShareOfTheBudgetUntilItIsRead) {
+    start({.memory_limit = 2 * large_size});
+    TestClient reading_late(port());
+    reading_late.start({.target = "/large"});
+    ASSERT_TRUE(reading_late.socket().read_head());
+
+    EXPECT_EQ(send_request(port(), {.target = "/large"}).status, 503);
+    EXPECT_EQ(post("small").status, 200);
+
+    EXPECT_TRUE(reading_late.socket().read(large_size));
+    EXPECT_EQ(reading_late.send({.target = "/large"}).status, 200);
 }
 
 TEST_F(Http1, StoppingAnswersParkedRequestsAndFreesThePort) {

@@ -20,6 +20,10 @@ Task<Response> echo(const Request& request) {
     };
 }
 
+Task<Response> answer_with(std::string body) {
+    co_return Response{.body = std::move(body)};
+}
+
 Task<Response> throw_error(const Request&) {
     throw std::runtime_error("on purpose");
     co_return Response{};
@@ -36,6 +40,7 @@ ServerTest::ServerTest() {
         for (const auto* method : {"GET", "POST"}) routes_.add(method, pattern, {.endpoint = endpoint, .pool = &pool_});
     };
     add("/echo", echo);
+    add("/large", [](const Request&) { return answer_with(patterned_bytes(large_size)); });
     add("/park", [this](const Request& request) { return park(request); });
     add("/deaf", [this](const Request&) { return stay_deaf(); });
     add("/throw", throw_error);

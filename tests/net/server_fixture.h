@@ -18,6 +18,7 @@ namespace quenro {
 // A server with a few telling routes, which serves `folder` at every other path:
 //
 //     /echo     the request's body, with the rest of the request in `x-` headers
+//     /large    `large_size` bytes
 //     /park     waits for its client to hang up, then answers "released"
 //     /deaf     ignores a hang-up, and waits for `deaf_may_answer`
 //     /throw, /throw-at-once, /inject     fail in three ways

@@ -74,5 +74,12 @@ TEST_F(FrontDoor, UploadsAreSandboxedAndPagesAreNot) {
     EXPECT_EQ(server.send(get("/sites/anna/images/")).header("content-security-policy"), "") << "a site called images";
 }
 
+TEST(RequestBody, OneThatWouldGrowManyTimesOverIsRefusedUnread) {
+    const TestServer server;
+    auto request = post("/api/login");
+    request.body = std::string(size_t{13} << 20U, ',');
+    EXPECT_EQ(server.send(request).status, 503);
+}
+
 }  // namespace
 }  // namespace quenro

@@ -43,6 +43,7 @@ Checked<std::string> project_to_publish(std::string_view body) {
 Reply post_publish(AppState& state, const Request& request) {
     const auto user = current_user(state, request.headers);
     if (!user) return error_reply(401, "Sign in to publish.");
+    TRY(claim_memory_for_json(request));
     const auto id = TRY(project_to_publish(request.body));
 
     const auto lock = state.designers.lock(user->name);

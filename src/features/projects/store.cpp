@@ -6,6 +6,7 @@
 #include "app/access.h"
 #include "app/data_folder.h"
 #include "app/names.h"
+#include "app/request_body.h"
 #include "app/server_config.h"
 #include "app/sites.h"
 #include "features/projects/document.h"
@@ -99,6 +100,7 @@ Reply put_project(AppState& state, const Request& request) {
     TRY(require_user(state, request.headers));
     TRY(check_may_save(state, *user, id));
 
+    TRY(claim_memory_for_json(request));
     auto site = TRY(read_sent_site(request.body));
     const auto stored = load_site(state, id);
     if (stored) keep_stored_parts(*stored, site);

@@ -58,7 +58,7 @@ Dispatch ask_dispatcher(const Dispatcher& dispatcher, Request& request) {
 
 Task<Response> run_endpoint(Endpoint endpoint, IncomingRequest incoming) {
     try {
-        co_return checked(co_await endpoint(incoming.request()));
+        co_return checked(co_await endpoint(incoming.request_for_handler()));
     } catch (...) {
         co_return exception_response();
     }
@@ -170,7 +170,7 @@ std::shared_ptr<Answer> Connection::dispatch(IncomingRequest incoming) {
 
     auto answer = std::make_shared<Answer>();
     if (auto* response = std::get_if<Response>(&decision)) {
-        answer->response = checked(std::move(*response));
+        settle(*answer, checked(std::move(*response)));
     } else {
         hand_off(std::get<Handoff>(std::move(decision)), std::move(incoming), answer);
     }
@@ -196,9 +196,20 @@ void Connection::hand_off(Handoff handoff, IncomingRequest incoming, const std::
 }
 
 void Connection::deliver(const std::shared_ptr<Answer>& answer, Response response) {
-    answer->response = std::move(response);
+    settle(*answer, std::move(response));
     std::erase(awaited_, answer);
     socket_.interrupt();
+}
+
+// An answer takes memory until its client has read it, so it counts against the budget. None counts for more than the
+// largest request, or it might never fit. A small one always goes out: it may tell of an order that was just taken.
+void Connection::settle(Answer& answer, Response response) const {
+    const auto* text = std::get_if<std::string>(&response.body);
+    const size_t size = text ? std::min(text->size(), server_.options.body_limit) : 0;
+    const bool fits = size == 0 || answer.memory.emplace(server_.budget).cover(size);
+
+    const bool goes_out = fits || size <= MemoryLease::largest_small_share;
+    answer.response = goes_out ? std::move(response) : refusal_response(server_busy().error());
 }
 
 void Connection::hang_up_handlers() {

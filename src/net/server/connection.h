@@ -19,6 +19,7 @@ namespace quenro {
 struct Answer {
     std::optional<Response> response;
     std::stop_source hung_up{std::nostopstate};
+    std::optional<MemoryLease> memory;
 };
 
 enum class Arrival { Bytes, NothingYet, TimedOut, Closed };
@@ -70,6 +71,7 @@ public:
 private:
     void hand_off(Handoff handoff, IncomingRequest incoming, const std::shared_ptr<Answer>& answer);
     void deliver(const std::shared_ptr<Answer>& answer, Response response);
+    void settle(Answer& answer, Response response) const;
     Task<bool> send_bytes(std::string_view first, std::string_view second, int flags);
 
     const ServerContext& server_;

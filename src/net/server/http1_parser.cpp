@@ -44,13 +44,19 @@ private:
         pass(has_plain_framing() ? incoming_.end_head() : malformed_request(), error);
     }
 
-    // With any other coding, we and a proxy in front might disagree on where the next request begins.
+    // With any other coding, or with one in HTTP/1.0, we and a proxy in front might disagree on where the next request
+    // begins.
     bool has_plain_framing() const {
         const auto& headers = incoming_.request().headers;
         const auto codings = headers.get_all("transfer-encoding");
         if (codings.empty()) return true;
-        return codings.size() == 1 && equal_ignoring_ascii_case(codings.front(), "chunked") &&
+        return !is_http_1_0 && codings.size() == 1 && equal_ignoring_ascii_case(codings.front(), "chunked") &&
                !headers.contains("content-length");
+    }
+
+    // Beast lets a quoted extension hold a line feed, at which a proxy might take the chunk's data to begin.
+    void on_chunk_header_impl(uint64_t, BeastText extensions, error_code& error) override {
+        if (!is_visible_ascii(extensions)) pass(malformed_request(), error);
     }
 
     size_t on_body_impl(BeastText piece, error_code& error) override {
@@ -64,7 +70,6 @@ private:
 
     void on_response_impl(int, BeastText, int, error_code&) override {}
     void on_body_init_impl(const boost::optional<uint64_t>&, error_code&) override {}
-    void on_chunk_header_impl(uint64_t, BeastText, error_code&) override {}
     void on_finish_impl(error_code&) override {}
 
     IncomingRequest& incoming_;

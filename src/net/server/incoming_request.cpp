@@ -1,7 +1,9 @@
 #include "net/server/incoming_request.h"
 
+#include <algorithm>
 #include <string>
 
+#include "base/heap.h"
 #include "base/number.h"
 #include "base/text.h"
 
@@ -12,6 +14,8 @@ namespace {
 constexpr size_t field_limit = 256;
 // Once a body has got this far its announced size is believed, which saves copying it as it grows.
 constexpr size_t believable_body_size = ServerOptions::mebibyte;
+// Every event thread's heap would go on holding the largest bodies that it has seen, so larger ones stay out of it.
+constexpr size_t largest_body_on_heap = 4 * ServerOptions::mebibyte;
 
 auto body_too_large() {
     return refuse(413, "The request body is too large");
@@ -69,9 +73,14 @@ Result<void, Refusal> IncomingRequest::add_body(std::string_view piece) {
     // Only what has arrived counts, or announcing a few large bodies would be enough to use up the budget.
     TRY(lease_memory(size));
 
-    if (size >= believable_body_size) body.reserve(announced_body_size_);
+    if (size >= believable_body_size) body.reserve(room_for_large_body());
     body += piece;
     return {};
+}
+
+size_t IncomingRequest::room_for_large_body() const {
+    const size_t size = announced_body_size_ > 0 ? announced_body_size_ : options_.body_limit;
+    return size <= largest_body_on_heap ? size : std::max(size, largest_heap_block);
 }
 
 bool IncomingRequest::expects_continue() const {
@@ -85,7 +94,7 @@ Result<void, Refusal> IncomingRequest::count_head(size_t size) {
 }
 
 Result<void, Refusal> IncomingRequest::lease_memory(size_t body_size) {
-    if (!lease_.cover(head_size_ + body_size)) return refuse(503, "The server is busy; try again shortly");
+    if (!lease_.cover(head_size_ + body_size)) return server_busy();
     return {};
 }
 

@@ -25,8 +25,14 @@ public:
     bool expects_continue() const;
 
     Request& request() { return request_; }
+    // The request with access to its share of the budget. From then on this must stay where it is.
+    const Request& request_for_handler() {
+        request_.memory = &lease_;
+        return request_;
+    }
 
 private:
+    size_t room_for_large_body() const;
     Result<void, Refusal> count_head(size_t size);
     Result<void, Refusal> lease_memory(size_t body_size);
 

@@ -5,7 +5,6 @@ namespace {
 
 // Shares grow in steps, so that most requests touch the shared counter only once.
 constexpr size_t step = 4096;
-constexpr size_t largest_small_share = 16 * step;
 
 }  // namespace
 

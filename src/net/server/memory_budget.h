@@ -6,15 +6,17 @@
 
 namespace quenro {
 
-// The memory that all requests together may hold. Shared by every thread.
+// The memory that all requests and their answers together may hold. Shared by every thread.
 struct MemoryBudget {
     size_t limit = 0;
     std::atomic<size_t> used = 0;
 };
 
-// One request's share of the budget, given back when this goes.
+// One request's or answer's share of the budget, given back when this goes.
 class MemoryLease {
 public:
+    static constexpr size_t largest_small_share = size_t{64} * 1024;
+
     explicit MemoryLease(std::shared_ptr<MemoryBudget> budget) : budget_(std::move(budget)) {}
     MemoryLease(MemoryLease&&) noexcept = default;
     MemoryLease& operator=(MemoryLease&&) = delete;
@@ -23,6 +25,7 @@ public:
     // Grows the share to at least `size`, if the budget allows. A large share can't reach into the budget's last
     // quarter, so a flood of uploads leaves room for ordinary requests.
     [[nodiscard]] bool cover(size_t size);
+    [[nodiscard]] bool grow(size_t more) { return cover(held_ + more); }
 
 private:
     std::shared_ptr<MemoryBudget> budget_;
