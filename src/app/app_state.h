@@ -11,6 +11,7 @@
 #include "app/daily_spend.h"
 #include "app/designers.h"
 #include "app/domain_map.h"
+#include "app/outbox.h"
 #include "app/permits.h"
 #include "app/rate_limit.h"
 #include "app/settings.h"
@@ -54,6 +55,9 @@ struct AppState {
 
     HttpClient http_client;
     SmtpClient smtp_client;
+    // A waiting mail costs only its text, a push a socket too.
+    Outbox mails{{.in_all = 2000, .per_recipient = 200}};
+    Outbox pushes{{.in_all = 512, .per_recipient = 100}};
 
     // Requested when the server stops. Background tasks hand its token to their waits.
     std::stop_source stopping;

@@ -7,6 +7,12 @@
 #include "net/address.h"
 
 namespace quenro {
+namespace {
+
+// Room for any IP address with a zone and a port. The text is remembered and stored, and a client may have made it up.
+constexpr size_t longest_client_address = 80;
+
+}  // namespace
 
 void vouch_for_forwarded_headers(const Settings& settings, Request& request) {
     const auto& peer = request.peer_address;
@@ -18,7 +24,8 @@ void vouch_for_forwarded_headers(const Settings& settings, Request& request) {
 }
 
 std::string client_address(const Headers& headers) {
-    return std::string(trim(before_any(headers.get_visible("x-forwarded-for").value_or("local"), ",")));
+    const auto first = trim(before_any(headers.get_visible("x-forwarded-for").value_or("local"), ","));
+    return std::string(first.substr(0, longest_client_address));
 }
 
 std::string_view requested_host(const Headers& headers) {

@@ -42,6 +42,9 @@ void send_mail(AppState& state, Mail mail) {
 Task<Result<void>> deliver_mail(AppState& state, Mail mail) {
     auto message = CO_TRY(address_mail(state.settings, std::move(mail)));
     auto server = CO_TRY(in_context("QUENRO_SMTP", parse_smtp_url(state.settings.smtp_url)));
+
+    const auto place = state.mails.try_take(message.to.address);
+    if (!place) co_return fail("too many mails are waiting");
     co_return co_await state.smtp_client.send(std::move(server), std::move(message));
 }
 

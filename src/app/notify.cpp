@@ -47,7 +47,10 @@ void notify_owner(AppState& state, std::string_view site, Notification notificat
 
 Task<Result<ClientResponse, ClientError>> push_notification(AppState& state, std::string address,
                                                             Notification notification) {
-    return state.http_client.send({
+    const auto place = state.pushes.try_take(address);
+    if (!place) co_return std::unexpected(ClientError{.message = "too many notifications are under way"});
+
+    co_return co_await state.http_client.send({
         .method = "POST",
         .url = std::move(address),
         .headers = {{"title", encode_header_text(notification.title)}},

@@ -4,7 +4,7 @@ namespace quenro {
 
 bool RateLimit::allows(std::string_view key, size_t most, Instant now) {
     const std::lock_guard lock(mutex_);
-    if (tries_.size() >= next_sweep_size_) forget_idle_keys(now);
+    if (tries_.size() >= next_sweep_size_) sweep(now);
 
     auto& tries = tries_[std::string(key)];
     std::erase_if(tries, [&](Instant tried) { return now - tried >= window_; });
@@ -19,10 +19,14 @@ size_t RateLimit::key_count() const {
 }
 
 // Sweeping each time the table has doubled costs a constant time for each try.
-void RateLimit::forget_idle_keys(Instant now) {
-    std::erase_if(tries_,
-                  [&](const auto& entry) { return entry.second.empty() || now - entry.second.back() >= window_; });
-    next_sweep_size_ = 2 * tries_.size() + 1;
+void RateLimit::sweep(Instant now) {
+    auto memory = window_;
+    do {
+        std::erase_if(tries_,
+                      [&](const auto& entry) { return entry.second.empty() || now - entry.second.back() >= memory; });
+        memory /= 2;
+    } while (tries_.size() > most_keys / 2 && memory > Duration::zero());
+    next_sweep_size_ = 2 * tries_.size();
 }
 
 }  // namespace quenro

@@ -11,9 +11,12 @@
 namespace quenro {
 
 // Lets each key try so many times within a sliding window. It forgets a key whose tries have all left the window.
+// Under a flood of new keys it forgets the oldest early, so as never to hold more than `most_keys`.
 // For any number of threads.
 class RateLimit {
 public:
+    static constexpr size_t most_keys = 100'000;
+
     explicit RateLimit(Duration window) : window_(window) {}
 
     // Records a try, unless `key` has made `most` within the window already. A refused try doesn't count.
@@ -22,7 +25,7 @@ public:
     size_t key_count() const;
 
 private:
-    void forget_idle_keys(Instant now);
+    void sweep(Instant now);
 
     const Duration window_;
     mutable std::mutex mutex_;

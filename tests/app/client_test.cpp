@@ -34,6 +34,12 @@ TEST(Client, ForwardedHeadersCountOnlyFromAPossibleProxy) {
     }
 }
 
+TEST(Client, AMadeUpAddressIsCutShort) {
+    const std::string longest_real = "[1111:2222:3333:4444:5555:6666:255.255.255.255%enp0s31f6]:65535";
+    EXPECT_EQ(client_address({{"x-forwarded-for", longest_real}}), longest_real);
+    EXPECT_LT(client_address({{"x-forwarded-for", std::string(60'000, 'a')}}).size(), 100);
+}
+
 TEST(Client, ABaseAddressMustBeOnTheRequestedHost) {
     const std::pair<std::string, std::string> cases[] = {
         {"https://a.example:81/app?x#y", "https://a.example:81/app"},
@@ -63,6 +69,16 @@ TEST(RateLimit, ForgetsClientsThatHaveLeft) {
         ASSERT_TRUE(limit.allows(std::to_string(second), 1, Instant() + second * 1s));
     }
     EXPECT_LT(limit.key_count(), 30);
+}
+
+TEST(RateLimit, AFloodOfKeysPushesOutTheOldest) {
+    RateLimit limit(1h);
+    Instant now;
+    for (size_t key = 0; key <= RateLimit::most_keys; ++key)
+        ASSERT_TRUE(limit.allows(std::to_string(key), 1, now += 1ms));
+
+    EXPECT_LE(limit.key_count(), RateLimit::most_keys);
+    EXPECT_FALSE(limit.allows(std::to_string(RateLimit::most_keys - 1000), 1, now));
 }
 
 }  // namespace

@@ -186,5 +186,32 @@ TEST(NotifyOwner, MailsOrPushesAsTheOwnerChose) {
     EXPECT_EQ(pushes[0].body, "Hi\n");
 }
 
+TEST(NotifyOwner, AFloodForOneRecipientLeavesRoomForOthers) {
+    const FakeService push;
+    MailingShop shop("Bakery");
+    auto& state = shop.state;
+    const auto fill = [](Outbox& outbox, const std::string& recipient) {
+        std::vector<Outbox::Place> places;
+        while (auto place = outbox.try_take(recipient)) places.push_back(std::move(place));
+        return places;
+    };
+    const auto push_to = [&](std::string url) {
+        return sync_wait(state.workers, push_notification(state, std::move(url), {}));
+    };
+    const auto mail_to = [&](std::string to) {
+        return sync_wait(state.workers, deliver_mail(state, {.to = std::move(to)}));
+    };
+
+    auto pushes = fill(state.pushes, push.url() + "/flooded");
+    auto mails = fill(state.mails, "flooded@example.com");
+    EXPECT_EQ(error_of(push_to(push.url() + "/flooded")), "too many notifications are under way");
+    EXPECT_EQ(error_of(mail_to("flooded@example.com")), "too many mails are waiting");
+    EXPECT_TRUE(push_to(push.url() + "/other"));
+    EXPECT_TRUE(mail_to("other@example.com"));
+
+    pushes.clear();
+    EXPECT_TRUE(push_to(push.url() + "/flooded"));
+}
+
 }  // namespace
 }  // namespace quenro
