@@ -62,15 +62,15 @@ Response with_session_cookie(Response response, const Headers& request_headers, 
     return response;
 }
 
-Reply sign_in(AppState& state, const Headers& headers, const User& user) {
-    const auto token = random_token();
-    TRY(saved(insert_session(state.core_db, token, user.id)));
+Response signed_in_reply(const Headers& request_headers, std::string_view token, const User& user) {
     const json::Value body = json::Object{{"ok", true}, {"user", user.name}, {"admin", user.admin}};
-    return with_session_cookie(json_reply(body), headers, token);
+    return with_session_cookie(json_reply(body), request_headers, token);
 }
 
 Reply start_session(AppState& state, const Headers& headers, int64_t user_id, std::string_view name) {
-    return sign_in(state, headers, {.id = user_id, .name = std::string(name), .admin = false});
+    const auto token = random_token();
+    TRY(saved(insert_session(state.core_db, token, user_id)));
+    return signed_in_reply(headers, token, {.id = user_id, .name = std::string(name), .admin = false});
 }
 
 }  // namespace quenro

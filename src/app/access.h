@@ -26,10 +26,10 @@ Checked<User> require_site_editor(AppState& state, const Headers& headers, std::
 
 // Adds the cookie of a stored session to a response.
 Response with_session_cookie(Response response, const Headers& request_headers, std::string_view token);
+// That cookie and {"ok", "user", "admin"}.
+Response signed_in_reply(const Headers& request_headers, std::string_view token, const User& user);
 
-// Stores a new session and answers with its cookie and {"ok", "user", "admin"}.
-Reply sign_in(AppState& state, const Headers& headers, const User& user);
-// The same for an account that was just made or linked. Its answer always says that it isn't an admin.
+// Stores a new session for an account that was just made or linked. Its answer always says that it isn't an admin.
 Reply start_session(AppState& state, const Headers& headers, int64_t user_id, std::string_view name);
 
 }  // namespace quenro

@@ -28,7 +28,7 @@ AppState::AppState(Settings given)
     : settings(std::move(given)),
       core_db(core_db_file(settings)),
       no_owner_db(DesignerDb::empty(core_db_file(settings))),
-      designers(designers_dir(settings), core_db_file(settings)),
+      designers(designers_dir(settings), core_db, core_db_file(settings)),
       workers("worker", worker_count()),
       slow_work("slow work", heavy_thread_count()),
       hashing("hashing", heavy_thread_count()) {}

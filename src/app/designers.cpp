@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/log.h"
+#include "db/users.h"
 
 namespace quenro {
 
@@ -11,8 +12,9 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
     const std::lock_guard lock(designer.opening_mutex);
     if (designer.database) return designer.database;
 
-    // A folder that can't be made shows as a database that won't open.
-    (void)make_folder(folder_of(name));
+    // A request may outlive its account, and what it wrote then would be left for the next account of that name.
+    // A folder that isn't made shows as a database that won't open.
+    if (user_by_name(core_db_, name)) (void)make_folder(folder_of(name));
     auto database = std::make_shared<DesignerDb>(database_file_of(name), core_file_);
     if (const auto open = database->check_open()) {
         designer.database = database;

@@ -17,13 +17,15 @@ namespace quenro {
 // For any number of threads.
 class Designers {
 public:
-    Designers(Path folder, Path core_file) : folder_(std::move(folder)), core_file_(std::move(core_file)) {}
+    Designers(Path folder, CoreDb& core_db, Path core_file)
+        : folder_(std::move(folder)), core_db_(core_db), core_file_(std::move(core_file)) {}
 
     Path folder_of(std::string_view name) const { return folder_ / name; }
     Path database_file_of(std::string_view name) const { return folder_of(name) / "data.db"; }
 
-    // Opens the database on first use, making what is missing. Never null: when the file won't open, that is
-    // logged, every statement fails with the reason, and the next call tries again.
+    // Opens the database on first use, making what is missing if there is such an account. Never null: when the file
+    // won't open, that is logged, every statement fails with the reason, and the next call tries again.
+    // Not to be called within a transaction, for which `while_closed` may be waiting.
     std::shared_ptr<DesignerDb> database_of(std::string_view name);
 
     // Closes the database and keeps it closed during `work`, which may move or replace its files but not ask for it.
@@ -44,6 +46,7 @@ private:
     Designer& find(std::string_view name);
 
     const Path folder_;
+    CoreDb& core_db_;
     const Path core_file_;
     std::mutex mutex_;
     std::map<std::string, Designer, std::less<>> designers_;  // never shrinks, so references into it last

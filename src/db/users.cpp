@@ -100,6 +100,17 @@ DbResult<> set_password_end_sessions(CoreDb& db, int64_t id, std::string_view ha
     });
 }
 
+DbResult<bool> replace_password(CoreDb& db, const Credentials& checked, std::string_view hash) {
+    return TRY(db.change("UPDATE users SET hash = ?3 WHERE id = ?1 AND hash = ?2",
+                         {checked.user.id, checked.hash, hash})) > 0;
+}
+
+DbResult<bool> insert_session_for(CoreDb& db, std::string_view token, const Credentials& checked) {
+    return TRY(db.change(
+               "INSERT INTO sessions(token, user_id, created) SELECT ?1, id, ?2 FROM users WHERE id = ?3 AND hash = ?4",
+               {sha256_hex(token), now_secs(), checked.user.id, checked.hash})) > 0;
+}
+
 DbResult<> delete_user_rows(CoreDb& db, int64_t id) {
     return db.transaction([&]() -> DbResult<> {
         TRY(db.execute("DELETE FROM sites WHERE user_id = ?1", {id}));

@@ -63,6 +63,10 @@ DbResult<int64_t> create_designer(CoreDb& db, const Signup& signup, std::string_
 // The account's sessions stay.
 DbResult<> set_password(CoreDb& db, int64_t id, std::string_view hash);
 DbResult<> set_password_end_sessions(CoreDb& db, int64_t id, std::string_view hash);
+// Checking a password takes long enough for it to be reset meanwhile, which must shut out whoever knew the old one.
+// So these two write only while the account still has the password that was `checked`, and tell whether it had.
+DbResult<bool> replace_password(CoreDb& db, const Credentials& checked, std::string_view hash);
+DbResult<bool> insert_session_for(CoreDb& db, std::string_view token, const Credentials& checked);
 // The account and every row of the core that refers to it.
 DbResult<> delete_user_rows(CoreDb& db, int64_t id);
 

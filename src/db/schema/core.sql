@@ -1,8 +1,9 @@
 -- quenro.db: the accounts, and who owns what. Times are Unix seconds.
 -- A `token` column holds the SHA-256 of the token, so a copy of this file signs nobody in.
 
+-- An id is never given out twice, so a request that outlives its account can't act for the next one.
 CREATE TABLE IF NOT EXISTS users(
-    id      INTEGER PRIMARY KEY,
+    id      INTEGER PRIMARY KEY AUTOINCREMENT,
     name    TEXT UNIQUE NOT NULL,
     hash    TEXT NOT NULL,
     admin   INTEGER NOT NULL DEFAULT 0,

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "app/access.h"
@@ -52,10 +54,12 @@ Checked<> save_stripe_key(DesignerDb& db, std::string_view key) {
     return saved(set_setting(db, stripe_setting, key));
 }
 
-Task<bool> is_own_password(AppState& state, const User& user, std::string password) {
-    const auto account = user_by_id(state.core_db, user.id);
-    if (!account) co_return false;
-    co_return co_await check_password(state, password, account->hash);
+// The account, provided that `password` is its own or that nobody needs one.
+Task<std::optional<Credentials>> confirm_account(AppState& state, const User& user, std::string password) {
+    auto account = user_by_id(state.core_db, user.id);
+    if (!account || state.settings.accounts_off) co_return account;
+    if (!co_await check_password(state, password, account->hash)) co_return std::nullopt;
+    co_return account;
 }
 
 Task<Reply> put_me(AppState& state, const Request& request) {
@@ -68,19 +72,19 @@ Task<Reply> put_me(AppState& state, const Request& request) {
     if (body["password"].string_or().empty()) co_return ok_reply();
 
     const auto password = CO_TRY(chosen_password(body));
-    if (!state.settings.accounts_off && !co_await is_own_password(state, user, body["old"].string_or())) {
-        co_return error_reply(403, "The current password isn't right.");
+    if (const auto account = co_await confirm_account(state, user, body["old"].string_or())) {
+        const auto hash = co_await make_password_hash(state, password);
+        const bool is_replaced = CO_TRY(saved(replace_password(state.core_db, *account, hash)));
+        if (is_replaced) co_return ok_reply();
     }
-    const auto hash = co_await make_password_hash(state, password);
-    CO_TRY(saved(set_password(state.core_db, user.id, hash)));
-    co_return ok_reply();
+    co_return error_reply(403, "The current password isn't right.");
 }
 
 Task<Reply> delete_me(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     const auto user = CO_TRY(require_user(state, request.headers));
     if (state.settings.accounts_off) co_return error_reply(400, "There are no accounts here to delete.");
-    if (!co_await is_own_password(state, user, body["password"].string_or())) {
+    if (!co_await confirm_account(state, user, body["password"].string_or())) {
         co_return error_reply(403, "The password isn't right.");
     }
     if (user.admin && !has_other_admin(state.core_db, user.id)) {

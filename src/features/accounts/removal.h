@@ -11,7 +11,7 @@ enum class DesignerFolder {
     Delete,
 };
 
-// Takes the account's sites off line and removes it, leaving nothing for the next account of its name or id.
+// Takes the account's sites off line and removes it, leaving nothing for the next account of its name.
 // After a failure the account and its data are still there, though its sites may be off line.
 // It takes the owner's lock, so it belongs on the slow pool.
 Result<void> remove_designer(AppState& state, const User& user, DesignerFolder folder);

@@ -1,6 +1,7 @@
 #include "app/access.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
+#include "base/crypto.h"
 #include "base/text.h"
 #include "features/accounts/accounts.h"
 
@@ -22,7 +23,9 @@ Task<Reply> post_login(AppState& state, const Request& request) {
     const auto password = body["password"].string_or();
     const auto account = user_by_name(state.core_db, name.empty() ? admin_name : name);
     if (account && co_await is_right_password(state, password, account->hash)) {
-        co_return sign_in(state, request.headers, account->user);
+        const auto token = random_token();
+        const bool is_stored = CO_TRY(saved(insert_session_for(state.core_db, token, *account)));
+        if (is_stored) co_return signed_in_reply(request.headers, token, account->user);
     }
 
     co_await pause_after_wrong_guess(state);

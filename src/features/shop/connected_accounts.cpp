@@ -102,7 +102,7 @@ Task<Result<std::string, Refusal>> open_account(AppState& state, const User& use
     const auto body = account_body(user, user_email(state.core_db, user.id), country);
     const auto made = CO_TRY(co_await stripe_create(state, "accounts", body, "id"));
     // Of two requests at once, both go on with the account that was stored first.
-    const auto stored = replace_connection(*designer_db(state, user.name), "", {.account = made});
+    const auto stored = replace_connection(*user_db(state, user.id), "", {.account = made});
     if (!stored) co_return refuse(500, stored.error().message);
     co_return *stored;
 }
