@@ -8,13 +8,13 @@
 #include "app/call_signals.h"
 #include "app/chat_wake.h"
 #include "app/cloud_link_state.h"
-#include "app/daily_spend.h"
 #include "app/designers.h"
 #include "app/domain_map.h"
 #include "app/outbox.h"
 #include "app/permits.h"
 #include "app/rate_limit.h"
 #include "app/settings.h"
+#include "app/spend_day.h"
 #include "base/thread_pool.h"
 #include "db/db.h"
 #include "net/http_client.h"
@@ -41,7 +41,7 @@ struct AppState {
     RateLimit note_times{std::chrono::seconds(30)};
 
     // What the assistant has cost, and the generations, screenshots and edits that may run at once.
-    DailySpend spend_today{settings.data_dir / "spend.json"};
+    SpendDay spend_today{settings.data_dir / "spend.json"};
     Permits claude_slots{2};
 
     // The chat's, each by `chat_key`.

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "app/access.h"
-#include "base/clock.h"
 #include "base/log.h"
 #include "base/number.h"
 #include "db/spend_user.h"
@@ -19,7 +18,7 @@ Checked<> check_budgets(AppState& state, const User& user) {
         return error_reply(429, fmt::format("Your Claude budget for today (${}) is used up; try again tomorrow.",
                                             format_shortest(settings.user_dollars)));
     }
-    if (state.spend_today.spent_on(today()) >= settings.daily_dollars) {
+    if (state.spend_today.spent_today() >= settings.daily_dollars) {
         return error_reply(429, fmt::format("Today's budget (${}) is used up; try again tomorrow.",
                                             format_shortest(settings.daily_dollars)));
     }
@@ -28,7 +27,7 @@ Checked<> check_budgets(AppState& state, const User& user) {
 
 // The answer has been paid for, so a failure here doesn't keep it from the user.
 void record_spend(AppState& state, int64_t user_id, double dollars) {
-    state.spend_today.add(today(), dollars);
+    state.spend_today.add(dollars);
     if (const auto added = add_user_spend(state.core_db, user_id, dollars); !added) {
         log_failure("couldn't record an account's spending: {}", added.error().message);
     }

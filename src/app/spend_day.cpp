@@ -1,26 +1,27 @@
-#include "app/daily_spend.h"
+#include "app/spend_day.h"
 
 #include <utility>
 
+#include "base/clock.h"
 #include "json/json.h"
 
 namespace quenro {
 
-DailySpend::DailySpend(Path file) : file_(std::move(file)) {
+SpendDay::SpendDay(Path file) : file_(std::move(file)) {
     const auto stored = json::parse(read_file(file_).value_or("")).value_or(nullptr);
     day_ = stored["day"].string_or();
     dollars_ = stored["dollars"].f64_or();
 }
 
-double DailySpend::spent_on(std::string_view day) const {
+double SpendDay::spent_today() const {
     const std::scoped_lock lock(mutex_);
-    return day == day_ ? dollars_ : 0;
+    return day_ == today() ? dollars_ : 0;
 }
 
-void DailySpend::add(std::string_view day, double dollars) {
+void SpendDay::add(double dollars) {
     const std::scoped_lock lock(mutex_);
-    dollars_ = (day == day_ ? dollars_ : 0) + dollars;
-    day_ = day;
+    if (const auto day = today(); std::exchange(day_, day) != day) dollars_ = 0;
+    dollars_ += dollars;
     (void)replace_file(file_, json::write(json::Object{{"day", day_}, {"dollars", dollars_}}));
 }
 

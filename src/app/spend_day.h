@@ -2,22 +2,21 @@
 
 #include <mutex>
 #include <string>
-#include <string_view>
 
 #include "base/files.h"
 
 namespace quenro {
 
-// The dollars that the whole server has spent on the latest day, kept in a file so that a restart doesn't reset them.
-// A day is a `day_key`. For any number of threads.
-class DailySpend {
+// The dollars that the whole server has spent on the latest UTC day, kept in a file so that a restart doesn't reset
+// them. For any number of threads.
+class SpendDay {
 public:
     // A file that is missing or unreadable counts as nothing spent.
-    explicit DailySpend(Path file);
+    explicit SpendDay(Path file);
 
-    double spent_on(std::string_view day) const;
+    double spent_today() const;
     // When the file can't be written, the total still holds, and is written with the next one.
-    void add(std::string_view day, double dollars);
+    void add(double dollars);
 
 private:
     const Path file_;
