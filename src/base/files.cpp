@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include "base/crypto.h"
-#include "base/descriptor.h"
 #include "base/text.h"
 
 namespace quenro {
@@ -33,12 +32,7 @@ Result<Descriptor> write_open_file(const Path& path, std::string_view bytes, Rea
     const mode_t mode = readers == Readers::OwnerOnly ? 0600 : 0666;
     Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
     if (!file) return fail_with_errno();
-
-    while (!bytes.empty()) {
-        const auto written = ::write(file.number(), bytes.data(), bytes.size());
-        if (written < 0 && errno != EINTR) return fail_with_errno();
-        if (written > 0) bytes.remove_prefix(static_cast<size_t>(written));
-    }
+    TRY(write_all(file, bytes));
     return file;
 }
 
@@ -109,6 +103,23 @@ Result<std::string> read_file(const Path& path) {
 
 Result<void> write_file(const Path& path, std::string_view bytes) {
     TRY(write_open_file(path, bytes, Readers::Anyone));
+    return {};
+}
+
+Result<Descriptor> open_nameless_file(const Path& folder) {
+    TRY(make_folder(folder));
+    const auto path = temporary_path_in(folder);
+    Descriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!file || ::unlink(path.c_str()) != 0) return fail_with_errno();
+    return file;
+}
+
+Result<void> write_all(const Descriptor& file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto written = ::write(file.number(), bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR) return fail_with_errno();
+        if (written > 0) bytes.remove_prefix(static_cast<size_t>(written));
+    }
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/descriptor.h"
 #include "base/result.h"
 
 namespace quenro {
@@ -29,6 +30,10 @@ std::vector<Path> list_files_below(const Path& folder);
 Result<std::string> read_file(const Path& path);
 // Writes in place, making the folders above it. For a file that nobody can be reading yet.
 Result<void> write_file(const Path& path, std::string_view bytes);
+
+// An empty file to write and read, on the disk of `folder`, which is made if missing. It is gone once it is closed.
+Result<Descriptor> open_nameless_file(const Path& folder);
+Result<void> write_all(const Descriptor& file, std::string_view bytes);
 
 enum class Readers { Anyone, OwnerOnly };
 // Writes beside the file, syncs and renames: a reader, or a start after a crash, finds the old bytes or the new.

@@ -9,11 +9,16 @@ DbResult<> insert_entry(DesignerDb& db, const NewEntry& entry) {
                       {entry.site, entry.form, now_secs(), entry.page, entry.fields});
 }
 
-json::Array list_entries(DesignerDb& db, std::string_view site) {
-    constexpr std::string_view sql = R"(
-        SELECT id, form, time, page, fields, seen FROM entries WHERE site = ?1
-        ORDER BY time DESC, id DESC LIMIT 2000)";
-    return query_rows(db, sql, {site});
+DbResult<std::vector<int64_t>> newest_entry_ids(DesignerDb& db, std::string_view site) {
+    constexpr std::string_view sql = "SELECT id FROM entries WHERE site = ?1 ORDER BY time DESC, id DESC LIMIT 2000";
+    std::vector<int64_t> ids;
+    for (const auto& row : TRY(db.select(sql, {site}))) ids.push_back(row["id"].i64_or());
+    return ids;
+}
+
+DbResult<json::Value> entry_by_id(DesignerDb& db, std::string_view site, int64_t id) {
+    return db.select_row("SELECT id, form, time, page, fields, seen FROM entries WHERE site = ?1 AND id = ?2",
+                         {site, id});
 }
 
 DbResult<> delete_entry(DesignerDb& db, std::string_view site, int64_t id) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "db/db.h"
 
@@ -17,8 +18,10 @@ struct NewEntry {
 };
 
 DbResult<> insert_entry(DesignerDb& db, const NewEntry& entry);
-// The newest 2000, newest first: `id`, `form`, `time`, `page`, `fields` as JSON text, and `seen`.
-json::Array list_entries(DesignerDb& db, std::string_view site);
+// Of the newest 2000, newest first.
+DbResult<std::vector<int64_t>> newest_entry_ids(DesignerDb& db, std::string_view site);
+// `id`, `form`, `time`, `page`, `fields` as JSON text, and `seen`; null when the site has no such entry.
+DbResult<json::Value> entry_by_id(DesignerDb& db, std::string_view site, int64_t id);
 DbResult<> delete_entry(DesignerDb& db, std::string_view site, int64_t id);
 
 // For each of the account's projects: `id`, `name`, and how many `entries` and `orders` are unseen.

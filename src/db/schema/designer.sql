@@ -54,6 +54,8 @@ CREATE TABLE IF NOT EXISTS entries(
     seen   INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS entries_by_site ON entries(site, time);
+-- `seen` lies behind `fields`, so without this, counting would read every entry to its end.
+CREATE INDEX IF NOT EXISTS entries_unseen ON entries(site) WHERE seen = 0;
 
 CREATE TABLE IF NOT EXISTS likes(
     site    TEXT NOT NULL,

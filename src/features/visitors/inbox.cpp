@@ -1,27 +1,43 @@
+#include <string_view>
 #include <utility>
 
 #include "app/access.h"
+#include "app/long_reply.h"
 #include "app/request_body.h"
 #include "app/sites.h"
 #include "db/entries.h"
 #include "features/visitors/visitors.h"
 #include "json/reader.h"
+#include "json/writer.h"
 
 namespace quenro::visitors {
 namespace {
 
+// Anyone can fill a site's list with entries of a megabyte each, so only one is in memory at a time.
+Result<Response> entry_list(AppState& state, std::string_view site) {
+    const auto db = site_db(state, site);
+    LongReply reply(state.settings);
+    TRY(reply.append(R"({"entries":[)"));
+
+    std::string_view separator;
+    for (const auto id : TRY(newest_entry_ids(*db, site))) {
+        auto entry = TRY(entry_by_id(*db, site, id));
+        const bool was_just_deleted = entry.is_null();
+        if (was_just_deleted) continue;
+
+        entry.set("fields", json::parse(entry["fields"].as_string().value_or("")).value_or(json::Array{}));
+        TRY(reply.append(std::exchange(separator, ",")));
+        TRY(reply.append(json::write(entry)));
+    }
+
+    TRY(reply.append("]}"));
+    return std::move(reply).finish("application/json");
+}
+
 Reply get_forms(AppState& state, const Request& request) {
     const auto& site = request.path_text("site");
     TRY(require_site_editor(state, request.headers, site));
-
-    auto entries = list_entries(*site_db(state, site), site);
-    for (auto& entry : entries) {
-        entry.set("fields", json::parse(entry["fields"].as_string().value_or("")).value_or(json::Array{}));
-    }
-
-    json::Value body;
-    body.set("entries", std::move(entries));
-    return json_reply(body);
+    return or_reply(500, entry_list(state, site), "couldn't list the entries: ");
 }
 
 Reply delete_form_entry(AppState& state, const Request& request) {

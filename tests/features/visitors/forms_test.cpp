@@ -80,6 +80,18 @@ TEST_F(Forms, ListsTheNewestTwoThousandAndSurvivesABrokenOne) {
     EXPECT_EQ(listed.front()["fields"], Array{});
 }
 
+TEST_F(Forms, ALongListIsSentFromAFileThatLeavesNothingBehind) {
+    constexpr int count = 20;
+    insert_rows(count, R"(INSERT INTO entries(site, form, time, page, fields)
+                          SELECT 'bakery', 'f', i, '', '[["a","' || hex(zeroblob(500000)) || '"]]')");
+
+    const auto listed = entries();
+    ASSERT_EQ(listed.size(), count);
+    for (const auto& entry : listed) EXPECT_TRUE(entry["fields"][0][1] == std::string(1'000'000, '0'));
+    EXPECT_TRUE(is_folder(server.data_dir() / "tmp"));
+    EXPECT_THAT(list_folder(server.data_dir() / "tmp"), testing::IsEmpty());
+}
+
 TEST_F(Forms, TheInboxCountsWhatIsUnseenAndOnlyTheOwnerChangesIt) {
     save_site(server, anna, "other");
     for (const auto* form : {"bakery/a", "bakery/b", "bakery/c", "garage/a"}) server.call(form_post(hello, form));
