@@ -5,6 +5,7 @@
 #include "app/names.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "db/settings.h"
 #include "net/address.h"
 
 namespace quenro {
@@ -18,6 +19,10 @@ std::optional<std::string> subdomain_address(std::string_view domain, std::strin
     const auto label = split_last(levels->before, "-");
     if (!label || !valid_id(label->before) || !valid_id(label->after)) return std::nullopt;
     return fmt::format("{}/{}", label->after, label->before);
+}
+
+std::string admin_host_key(std::string_view domain) {
+    return fmt::format("admin_host:{}", domain);
 }
 
 }  // namespace
@@ -36,6 +41,18 @@ std::optional<std::string> address_at_host(const AppState& state, std::string_vi
 
     if (auto address = subdomain_address(domain, state.settings.subdomain_base)) return address;
     return state.domains.address_of(domain);
+}
+
+void remember_admin_host(AppState& state, std::string_view host) {
+    const auto domain = normal_host(host);
+    if (!state.settings.given_public_url.empty() || is_ip_address(domain) || is_admin_host(state, domain)) return;
+    if (const auto stored = set_setting(state.core_db, admin_host_key(domain), ""); !stored) {
+        log_failure("couldn't remember the server's host: {}", stored.error().message);
+    }
+}
+
+bool is_admin_host(AppState& state, std::string_view domain) {
+    return state.settings.given_public_url.empty() && get_setting(state.core_db, admin_host_key(domain)).has_value();
 }
 
 void load_domains(AppState& state) {

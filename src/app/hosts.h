@@ -18,6 +18,12 @@ std::string normal_host(std::string_view host);
 // anything is published there. It touches no database, so event threads call it.
 std::optional<std::string> address_at_host(const AppState& state, std::string_view host);
 
+// Without QUENRO_PUBLIC_URL only requests tell the server its own name, and anyone but an admin may be lying.
+// So it remembers each host at which an admin signs in. A failure is logged.
+void remember_admin_host(AppState& state, std::string_view host);
+// Whether that is how the server knows this normalised domain for its own.
+bool is_admin_host(AppState& state, std::string_view domain);
+
 // Brings the front door up to date. Call it after each change of the `domains` table; a failure is logged.
 void load_domains(AppState& state);
 

@@ -1,4 +1,5 @@
 #include "app/access.h"
+#include "app/hosts.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
 #include "base/crypto.h"
@@ -23,6 +24,7 @@ Task<Reply> post_login(AppState& state, const Request& request) {
     const auto password = body["password"].string_or();
     const auto account = user_by_name(state.core_db, name.empty() ? admin_name : name);
     if (account && co_await is_right_password(state, password, account->hash)) {
+        if (account->user.admin) remember_admin_host(state, request.headers.get("host").value_or(""));
         const auto token = random_token();
         const bool is_stored = CO_TRY(saved(insert_session_for(state.core_db, token, *account)));
         if (is_stored) co_return signed_in_reply(request.headers, token, account->user);

@@ -66,8 +66,9 @@ Checked<Changes> read_changes(AppState& state, const json::Value& body) {
     if (const auto* limits = body.find("max_projects")) changes = TRY(read_project_limits(state, *limits));
     if (const auto* home = body.find("home")) changes["home"] = TRY(read_home(state, *home));
     if (const auto* mode = body.find("signup")) {
-        if (!is_one_of(mode->string_or(), {"open", "code", "off"}))
+        if (!is_one_of(mode->string_or(), {"open", "code", "off"})) {
             return error_reply(400, "Sign-up is open, code or off.");
+        }
         changes["signup"] = mode->string_or();
     }
     if (const auto* code = body.find("signup_code")) {

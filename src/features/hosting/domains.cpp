@@ -37,11 +37,12 @@ Checked<std::string> read_domain(std::string_view typed) {
 }
 
 // A site there would take the place of the editor, or of another designer's site.
-bool is_servers_own(const Settings& settings, const Headers& headers, std::string_view domain) {
-    const auto& base = settings.subdomain_base;
+bool is_servers_own(AppState& state, const Headers& headers, std::string_view domain) {
+    const auto& base = state.settings.subdomain_base;
     if (!base.empty() && (domain == normal_host(base) || domain.ends_with("." + base))) return true;
+    if (is_admin_host(state, domain)) return true;
 
-    const auto own_hosts = {std::string_view(settings.public_host), requested_host(headers),
+    const auto own_hosts = {std::string_view(state.settings.public_host), requested_host(headers),
                             headers.get("host").value_or("")};
     return std::ranges::any_of(own_hosts, [&](std::string_view host) { return normal_host(host) == domain; });
 }
@@ -57,7 +58,7 @@ Reply post_domain(AppState& state, const Request& request) {
     const auto user = TRY(require_user(state, request.headers));
     const CustomDomain added{.domain = TRY(read_domain(body["domain"].string_or())),
                              .address = body["site"].string_or()};
-    if (is_servers_own(state.settings, request.headers, added.domain)) {
+    if (is_servers_own(state, request.headers, added.domain)) {
         return error_reply(400, "That domain is this server's own; give one of yours.");
     }
 

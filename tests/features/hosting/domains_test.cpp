@@ -73,6 +73,26 @@ TEST_F(Domains, OnlyAFreeNameOfOnesOwnIsAttachedToOnesOwnSite) {
     });
 }
 
+TEST(OwnHost, WithoutAPublicAddressItIsWhereAnAdminSignsIn) {
+    TestServer server;
+    const auto anna = server.account("anna");
+    publish_site(server, anna, "menu", small_site("Day menu"));
+    const auto sign_in = [](std::string_view name) {
+        return post("/api/login", Object{{"name", name}, {"password", TestServer::password}});
+    };
+
+    server.expect({
+        {.name = "an admin", .request = at("www.editor.example:8080", sign_in("admin"))},
+        {.name = "a designer", .request = at("soup.example", sign_in("anna"))},
+        {.name = "claimed under a forged host",
+         .as = anna,
+         .request = at("forged.example", attach("editor.example")),
+         .status = 400,
+         .contains = "server's own"},
+        {.name = "a designer's word counts for nothing", .as = anna, .request = attach("soup.example")},
+    });
+}
+
 TEST_F(Domains, AHostShowsItsSiteAcrossRestartsUntilItIsUnpublished) {
     server.call(anna, attach("soup.example"));
     server.restart();
