@@ -2,12 +2,20 @@
 
 #include <utility>
 
+#include "app/access.h"
 #include "app/sites.h"
 #include "base/text.h"
 #include "site/parse.h"
 #include "site/site_json.h"
 
 namespace quenro::projects {
+
+Checked<LockedProject> lock_own_project(AppState& state, const Headers& headers, std::string_view site_id) {
+    auto lock = state.designers.lock(TRY(require_site_editor(state, headers, site_id)).name);
+    // While this waited, the project may have been deleted and its id taken by another account.
+    auto owner = TRY(require_site_editor(state, headers, site_id));
+    return LockedProject{.owner = std::move(owner), .lock = std::move(lock)};
+}
 
 Checked<Site> read_sent_site(std::string_view body) {
     return or_reply(400, is_utf8(body) ? parse_site(body) : parse_site(lossy_utf8(body)), "not an Quenro project: ");

@@ -56,7 +56,7 @@ Reply post_publish(AppState& state, const Request& request) {
 Reply post_project_address(AppState& state, const Request& request) {
     const auto body = TRY(json_body(request));
     const auto& id = request.path_text("id");
-    const auto user = TRY(require_site_editor(state, request.headers, id));
+    const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));
 
     const auto name = to_lower(trim(body["slug"].string_or()));
     if (!valid_id(name) || is_reserved_name(name)) {
@@ -65,7 +65,6 @@ Reply post_project_address(AppState& state, const Request& request) {
                            R"("app", "index", "images" and "qel3d" are taken).)");
     }
 
-    const auto lock = state.designers.lock(user.name);
     auto site = TRY(require_site(state, id));
     TRY(take_off_line(state, id));
 

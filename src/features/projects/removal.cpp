@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/access.h"
 #include "app/hosts.h"
 #include "app/sites.h"
 #include "db/domains.h"
@@ -28,9 +27,8 @@ Result<void> clear_address(AppState& state, std::string_view address) {
 
 Reply delete_project_publish(AppState& state, const Request& request) {
     const auto& id = request.path_text("id");
-    const auto user = TRY(require_site_editor(state, request.headers, id));
+    const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));
 
-    const auto lock = state.designers.lock(user.name);
     TRY(take_off_line(state, id));
 
     if (auto site = load_site(state, id)) {
@@ -51,9 +49,8 @@ Checked<> delete_stored_rows(DesignerDb& db, std::string_view id, const User& ow
 
 Reply delete_project(AppState& state, const Request& request) {
     const auto& id = request.path_text("id");
-    const auto user = TRY(require_site_editor(state, request.headers, id));
+    const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));
 
-    const auto lock = state.designers.lock(user.name);
     TRY(take_off_line(state, id));
 
     // It is found by way of the owner's row, which is about to go.

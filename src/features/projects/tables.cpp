@@ -90,9 +90,8 @@ Result<Site> with_sent_tables(Site site, const json::Value& sent) {
 Reply put_project_tables(AppState& state, const Request& request) {
     const auto body = TRY(json_body(request));
     const auto& id = request.path_text("id");
-    const auto user = TRY(require_site_editor(state, request.headers, id));
+    const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));
 
-    const auto lock = state.designers.lock(user.name);
     const auto before = TRY(require_site(state, id));
     const auto after = TRY(or_reply(400, with_sent_tables(before, body), "not tables: "));
     TRY(store_site(state, user, id, after));
