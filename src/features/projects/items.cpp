@@ -55,7 +55,9 @@ void update_items_and_stock(AppState& state, std::string_view site_id, const Sit
     if (const auto indexed = reindex_items(*site_db(state, site_id), site_id, after); !indexed) {
         log_failure("couldn't index the items of {}: {}", site_id, indexed.error().message);
     }
-    shop::sync_stock(state, site_id, before, after);
+
+    if (before == nullptr || before->collections != after.collections) shop::sync_stock(state, site_id, before, after);
+    if (before != nullptr) shop::fill_missing_stock(state, site_id, after);
 }
 
 }  // namespace quenro::projects

@@ -41,8 +41,8 @@ bool is_published(AppState& state, std::string_view site_id);
 // `publish`, so unless the caller changes or deletes it, the next start brings the site back.
 Result<void> unpublish_site(AppState& state, std::string_view site_id);
 
-// Call it after storing a document whose tables may differ from those `before`, which is null for a new project.
-// It brings prices, search and stock into line. A failure is logged, since the save stands.
+// Call it after storing a document; `before` is the one it replaced, or null for a new project. It brings prices,
+// search and stock into line, also where an earlier call fell short. A failure is logged, since the save stands.
 void update_items_and_stock(AppState& state, std::string_view site_id, const Site* before, const Site& after);
 
 // These take the owners' locks themselves.

@@ -111,7 +111,8 @@ Reply put_project(AppState& state, const Request& request) {
     const bool added_version = TRY(saved(store_project(
         state, {.site = id, .owner_id = user->id, .saver_id = user->id, .name = site.name, .body = body})));
 
-    if (added_version) update_items_and_stock(state, id, stored ? &*stored : nullptr, site);
+    // Also for an unchanged document: saving again is how a failure here, or a crash, is made good.
+    update_items_and_stock(state, id, stored ? &*stored : nullptr, site);
     return json_reply(json::Object{{"ok", true}, {"version", added_version}});
 }
 

@@ -48,6 +48,27 @@ DbResult<> sync_collection(DesignerDb& db, std::string_view site, const Site* ol
     return {};
 }
 
+DbResult<> fill_collection(DesignerDb& db, std::string_view site, const Collection& collection) {
+    const auto* column = stock_column(collection);
+    if (column == nullptr) return {};
+
+    for (const auto& [id, text] : texts_by_item(&collection, column->key)) {
+        const StockKey key{.site = site, .collection = collection.id, .item = id};
+        const auto count = parse_integer(text);
+        if (count && !TRY(stock_left(db, key))) TRY(set_stock(db, key, count));
+    }
+    return {};
+}
+
+void store_each_collection(AppState& state, std::string_view site, const Site& document, auto store) {
+    const auto db = site_db(state, site);
+    const auto stored = db->transaction([&]() -> DbResult<> {
+        for (const auto& collection : document.collections) TRY(store(*db, collection));
+        return {};
+    });
+    if (!stored) log_failure("couldn't store the stock of {}: {}", site, stored.error().message);
+}
+
 Reply get_shop_stock(AppState& state, const Request& request) {
     const auto& site = request.path_text("site");
 
@@ -78,12 +99,15 @@ void stock_map(AppState& state, std::string_view site, std::vector<Collection>& 
 }
 
 void sync_stock(AppState& state, std::string_view site, const Site* old_site, const Site& new_site) {
-    const auto db = site_db(state, site);
-    const auto synced = db->transaction([&]() -> DbResult<> {
-        for (const auto& collection : new_site.collections) TRY(sync_collection(*db, site, old_site, collection));
-        return {};
+    store_each_collection(state, site, new_site, [&](DesignerDb& db, const Collection& collection) {
+        return sync_collection(db, site, old_site, collection);
     });
-    if (!synced) log_failure("couldn't store the stock of {}: {}", site, synced.error().message);
+}
+
+void fill_missing_stock(AppState& state, std::string_view site, const Site& document) {
+    store_each_collection(state, site, document, [&](DesignerDb& db, const Collection& collection) {
+        return fill_collection(db, site, collection);
+    });
 }
 
 void add_stock_routes(Router& routes) {

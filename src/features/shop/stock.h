@@ -18,4 +18,8 @@ void stock_map(AppState& state, std::string_view site, std::vector<Collection>& 
 // null. A text that is no whole number lifts the limit. A failure is logged and changes no count.
 void sync_stock(AppState& state, std::string_view site, const Site* old_site, const Site& new_site);
 
+// Starts counting the items that have a count in the document but none live, as a failed `sync_stock` leaves them.
+// A failure is logged.
+void fill_missing_stock(AppState& state, std::string_view site, const Site& document);
+
 }  // namespace quenro::shop

@@ -67,6 +67,24 @@ TEST_F(Tables, OnlyANewlyTypedCountResetsTheStock) {
     EXPECT_EQ(query_text(*db, "SELECT n FROM stock"), "20");
 }
 
+TEST_F(Tables, SavingThePagesLeavesTheStockOfTablesWithOneIdAlone) {
+    const Array twins{table_of({}), table_of({bun("3", "10")})};
+    server.call(anna, put("/api/projects/cafe/tables", Object{{"collections", twins}}));
+    must(db->execute("UPDATE stock SET n = 7"));
+
+    save_site(server, anna, "cafe", small_site("Renamed"));
+    EXPECT_EQ(query_text(*db, "SELECT n FROM stock"), "7");
+}
+
+TEST_F(Tables, TheSameSaveAgainMakesUpForPricesAndStockThatWereNotStored) {
+    must(db->execute("DELETE FROM items"));
+    must(db->execute("DELETE FROM stock"));
+
+    save_site(server, anna, "cafe", first_copy);
+    EXPECT_EQ(query_text(*db, "SELECT cents FROM items"), "300");
+    EXPECT_EQ(query_text(*db, "SELECT n FROM stock"), "10");
+}
+
 TEST_F(Tables, KeepsThePicturesThatItemsShow) {
     Object assets{{"item-unused.png", picture}};
     Array items;
