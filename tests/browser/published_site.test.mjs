@@ -5,8 +5,8 @@ import { after, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { launchBrowser, openPage } from "../support/browser.mjs";
-import { box, cafeSite, column, link, pageOf } from "../support/documents.mjs";
-import { startServer } from "../support/server.mjs";
+import { box, cafeSite, column, link, pageOf, text } from "../support/documents.mjs";
+import { password, startServer } from "../support/server.mjs";
 import { publishSite } from "../support/sites.mjs";
 
 const server = await startServer({ environment: { QUENRO_SUBDOMAINS: "sites.localhost" } });
@@ -80,3 +80,43 @@ for (const [id, place] of Object.entries(places)) {
     assert.deepEqual(entries[0].fields, [["message", "A table for two, 谢谢"]]);
   });
 }
+
+// The pages call the server at its own address, so here every request crosses origins.
+test("a visitor at a custom domain orders and chats", { timeout: 120_000 }, async () => {
+  const menu = {
+    id: "menu",
+    fields: [{ key: "name" }, { key: "price", kind: "price" }, { key: "left", kind: "stock" }],
+    items: [{ id: "tea", name: "Tea", price: "3", left: "1" }],
+  };
+  const dish = box("dish", { repeat: "menu" }, text("name", "{{name}}"), { kind: "button", text: "Buy", cart: true });
+  const pages = [{ title: "Home", path: "/", page: pageOf("p1_", box("main", column, dish)) }];
+  const { address } = await publishSite(server, admin, "shop", cafeSite({ name: "Shop", pages, collections: [menu] }));
+  await admin.call("POST", "/api/domains", { domain: "tea.localhost", site: address });
+  await admin.call("POST", "/api/projects/shop/staff", { name: "Ben", password });
+
+  const { page, errors } = await openPage(browser);
+  const press = (name) => page.getByRole("button", { name, exact: true }).last().click();
+  const fill = (label, value) => page.getByPlaceholder(label, { exact: true }).locator("visible=true").fill(value);
+
+  await page.goto(`http://tea.localhost:${server.port}/`);
+  await page.getByText("Only 1 left").waitFor();
+  await press("Buy");
+  await page.locator(".qel-cart-b").click();
+  await press("Pick-up");
+  await fill("Your name", "Zoe");
+  await fill("Phone", "555");
+  await Promise.all([page.waitForResponse("**/api/order/shop"), press("Place order")]);
+  await page.reload();
+  await page.getByRole("button", { name: "Sold out" }).waitFor();
+  const { orders } = await admin.call("GET", "/api/orders/shop");
+  assert.deepEqual([orders[0].cents, orders[0].customer.name], [300, "Zoe"]);
+
+  await page.locator(".qel-chat-b").click();
+  await fill("Your name", "Zoe");
+  await press("Start chatting");
+  await page.locator(".qel-cp", { hasText: "Ben" }).click();
+  await fill("Write a message…", "Is it ready?");
+  await page.keyboard.press("Enter");
+  await page.locator(".qel-ctalk").getByText("Is it ready?").waitFor();
+  assert.deepEqual(errors, []);
+});
