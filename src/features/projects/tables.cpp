@@ -3,8 +3,11 @@
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "app/access.h"
 #include "app/request_body.h"
+#include "app/sites.h"
 #include "base/text.h"
 #include "features/projects/document.h"
 #include "features/projects/projects.h"
@@ -13,12 +16,17 @@
 #include "site/assets.h"
 #include "site/parse.h"
 #include "site/repair.h"
+#include "site/site_json.h"
 
 namespace quenro::projects {
 namespace {
 
 constexpr size_t currency_letters = 3;
 constexpr size_t longest_picture_name = 64;
+
+// Pictures add up from one request to the next, no quota holds here, and a save takes seven times the document's size
+// in memory.
+constexpr size_t most_document_megabytes = 160;
 
 // The tables with their live stock counts, and the currency.
 json::Value tables_of(AppState& state, std::string_view id, const Site& site) {
@@ -87,6 +95,17 @@ Result<Site> with_sent_tables(Site site, const json::Value& sent) {
     return site;
 }
 
+Checked<> store_unless_too_large(AppState& state, const User& owner, std::string_view id, const Site& site) {
+    const auto body = write_site_json(site);
+    if (body.size() > most_document_megabytes << 20U) {
+        return error_reply(413, fmt::format("Not saved: the site would take more than {} MB. Use smaller pictures.",
+                                            most_document_megabytes));
+    }
+    TRY(store_project(state,
+                      {.site = id, .owner_id = owner.id, .saver_id = owner.id, .name = site.name, .body = body}));
+    return {};
+}
+
 Reply put_project_tables(AppState& state, const Request& request) {
     const auto body = TRY(json_body(request));
     const auto& id = request.path_text("id");
@@ -94,7 +113,7 @@ Reply put_project_tables(AppState& state, const Request& request) {
 
     const auto before = TRY(require_site(state, id));
     const auto after = TRY(or_reply(400, with_sent_tables(before, body), "not tables: "));
-    TRY(store_site(state, user, id, after));
+    TRY(store_unless_too_large(state, user, id, after));
 
     update_items_and_stock(state, id, &before, after);
     return json_reply(tables_of(state, id, after));

@@ -157,6 +157,18 @@ TEST_F(Tables, WhatIsRefusedChangesNothing) {
     EXPECT_EQ(tables(), before);
 }
 
+TEST_F(Tables, PicturesCannotMakeASiteGrowWithoutEnd) {
+    // Sending this much would take three requests, and far longer.
+    must(db->execute(R"(UPDATE projects SET body = '{"pages":[{}],"share":"' || hex(zeroblob(80 << 20)) || '"}')"));
+
+    server.expect(
+        {{.name = "one more",
+          .as = anna,
+          .request = put_tables({Object{{"photo", "asset:item-a.png"}}}, {{"assets", Object{{"item-a.png", picture}}}}),
+          .status = 413,
+          .contains = "more than 160 MB"}});
+}
+
 TEST_F(Tables, TheSaveStandsWhenIndexingFails) {
     break_writes(*db, "INSERT", "items");
     server.call(anna, put_tables({bun("9", "4")}));
