@@ -8,7 +8,7 @@
 #include "app/money.h"
 #include "app/sites.h"
 #include "base/text.h"
-#include "json/reader.h"
+#include "db/orders.h"
 
 namespace quenro {
 namespace {
@@ -79,12 +79,10 @@ struct Order {
 
 // One that isn't there has no customer.
 Order read_order(DesignerDb& db, std::string_view site, int64_t id) {
-    const auto row = query_row(
-        db, "SELECT customer, lines, cents, currency, track, back, tnote FROM orders WHERE id = ?1 AND site = ?2",
-        {id, site});
+    const auto row = order_row(db, {.site = std::string(site), .id = id}).value_or(nullptr);
     return {.id = id,
-            .customer = json::parse(row["customer"].string_or()).value_or(nullptr),
-            .lines = json::parse(row["lines"].string_or()).value_or(nullptr),
+            .customer = row["customer"],
+            .lines = row["lines"],
             .cents = row["cents"].i64_or(),
             .currency = row["currency"].string_or(),
             .tracking_token = row["track"].string_or(),

@@ -6,9 +6,13 @@
 namespace quenro {
 namespace {
 
+constexpr int most_orders_for_owner = 1000;
+constexpr int most_orders_for_customer = 50;
+constexpr int most_open_payments = 200;
+
 void read_json_columns(json::Value& row) {
     for (const auto* column : {"customer", "lines"}) {
-        row.set(column, json::parse(row[column].as_string().value_or("")).value_or(nullptr));
+        if (row.contains(column)) row.set(column, json::parse(row[column].as_string().value_or("")).value_or(nullptr));
     }
 }
 
@@ -37,15 +41,24 @@ DbResult<> delete_order(DesignerDb& db, const OrderKey& key) {
 
 DbResult<json::Value> order_row(DesignerDb& db, const OrderKey& key) {
     auto row = TRY(db.select_row("SELECT * FROM orders WHERE site = ?1 AND id = ?2", {key.site, key.id}));
-    if (!row.is_null()) read_json_columns(row);
+    read_json_columns(row);
     return row;
 }
 
 json::Array newest_orders(DesignerDb& db, std::string_view site) {
     auto rows = query_rows(db, R"(
         SELECT id, time, customer, lines, cents, currency, status, seen, stage, tnote FROM orders
-        WHERE id IN (SELECT id FROM orders WHERE site = ?1 ORDER BY id DESC LIMIT 1000) ORDER BY id DESC)",
-                           {site});
+        WHERE id IN (SELECT id FROM orders WHERE site = ?1 ORDER BY id DESC LIMIT ?2) ORDER BY id DESC)",
+                           {site, most_orders_for_owner});
+    for (auto& row : rows) read_json_columns(row);
+    return rows;
+}
+
+json::Array orders_of_customer(DesignerDb& db, std::string_view site, int64_t customer_id) {
+    auto rows = query_rows(db, R"(
+        SELECT id, time, lines, cents, currency, status, stage, track FROM orders
+        WHERE site = ?1 AND cust = ?2 ORDER BY id DESC LIMIT ?3)",
+                           {site, customer_id, most_orders_for_customer});
     for (auto& row : rows) read_json_columns(row);
     return rows;
 }
@@ -112,12 +125,13 @@ std::vector<OpenPayment> open_payments(DesignerDb& db, int64_t cut_off) {
     const auto rows = query_rows(db, R"(
         SELECT site, id, time FROM orders
         WHERE status = 'awaiting payment' AND stripe != '' AND settled = 0 AND (time > ?1 OR held = 1)
-        ORDER BY random() LIMIT 200)",
-                                 {cut_off});
+        ORDER BY random() LIMIT ?2)",
+                                 {cut_off, most_open_payments});
 
     std::vector<OpenPayment> payments;
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
         payments.push_back({.order = key_of(row), .is_overdue = row["time"].i64_or() <= cut_off});
+    }
     return payments;
 }
 

@@ -38,6 +38,8 @@ DbResult<> delete_order(DesignerDb& db, const OrderKey& key);
 DbResult<json::Value> order_row(DesignerDb& db, const OrderKey& key);
 // The newest 1000 as their owner sees them, read in the same way.
 json::Array newest_orders(DesignerDb& db, std::string_view site);
+// A shop customer's newest 50 as the customer sees them, likewise.
+json::Array orders_of_customer(DesignerDb& db, std::string_view site, int64_t customer_id);
 
 DbResult<> set_order_status(DesignerDb& db, const OrderKey& key, std::string_view status);
 // Tells whether the order was at another stage before.

@@ -10,7 +10,6 @@ namespace quenro {
 namespace {
 
 constexpr int64_t reset_lifetime_seconds = 3600;
-constexpr int most_orders_listed = 50;
 constexpr int most_customers_listed = 2000;
 
 std::optional<ShopCustomer> read_customer(const json::Value& row) {
@@ -100,13 +99,6 @@ std::optional<std::string> customer_stripe(DesignerDb& db, int64_t customer_id, 
 DbResult<> set_customer_stripe(DesignerDb& db, int64_t customer_id, std::string_view mode, std::string_view stripe_id) {
     return db.execute("UPDATE shop_customers SET stripe = ?2 WHERE id = ?1",
                       {customer_id, fmt::format("{}:{}", mode, stripe_id)});
-}
-
-json::Array orders_of_customer(DesignerDb& db, std::string_view site, int64_t customer_id) {
-    return query_rows(db, R"(
-        SELECT id, time, lines, cents, currency, status, stage, track FROM orders
-        WHERE site = ?1 AND cust = ?2 ORDER BY id DESC LIMIT ?3)",
-                      {site, customer_id, most_orders_listed});
 }
 
 json::Array customers_with_totals(DesignerDb& db, std::string_view site) {

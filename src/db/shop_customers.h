@@ -47,8 +47,6 @@ std::optional<ShopCustomer> shop_customer_by_reset(DesignerDb& db, std::string_v
 std::optional<std::string> customer_stripe(DesignerDb& db, int64_t customer_id, std::string_view mode);
 DbResult<> set_customer_stripe(DesignerDb& db, int64_t customer_id, std::string_view mode, std::string_view stripe_id);
 
-// The newest 50, with `lines` as JSON text.
-json::Array orders_of_customer(DesignerDb& db, std::string_view site, int64_t customer_id);
 // The newest 2000 accounts, each with what it has ordered.
 json::Array customers_with_totals(DesignerDb& db, std::string_view site);
 

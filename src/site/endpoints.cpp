@@ -30,6 +30,10 @@ std::string form_address(std::string_view forms_url, std::string_view form) {
 
 }  // namespace
 
+std::string_view server_address(std::string_view forms_url) {
+    return forms_url.substr(0, forms_url.find(form_route));
+}
+
 void wire_page_endpoints(std::string_view forms_url, Page& page) {
     const std::string social_url = service_url(forms_url, "social");
     for (Node& node : std::views::values(page.nodes)) {

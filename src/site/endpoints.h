@@ -17,6 +17,9 @@ inline constexpr std::string_view form_route = "/api/form/";
 // The longest form name that the form route takes.
 inline constexpr std::size_t max_form_slug_length = 64;
 
+// The server's address as the site's visitors know it: what stands before `form_route`, or else the whole text.
+std::string_view server_address(std::string_view forms_url);
+
 // Writes its address into the `href` of every form box and into the `social` of every walk-through scene.
 void wire_page_endpoints(std::string_view forms_url, Page& page);
 

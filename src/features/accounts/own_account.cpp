@@ -9,6 +9,7 @@
 #include "app/passwords.h"
 #include "app/request_body.h"
 #include "app/sites.h"
+#include "app/stripe_settings.h"
 #include "base/text.h"
 #include "db/settings.h"
 #include "features/accounts/accounts.h"
@@ -19,13 +20,7 @@
 namespace quenro::accounts {
 namespace {
 
-constexpr std::string_view stripe_setting = "stripe";
 constexpr size_t longest_notify_target = 300;
-
-std::string_view stripe_mode(std::string_view key) {
-    if (key.empty()) return "";
-    return key.starts_with("sk_test") || key.starts_with("rk_test") ? "test" : "live";
-}
 
 Reply get_me(AppState& state, const Request& request) {
     const auto user = TRY(require_user(state, request.headers));
@@ -34,7 +29,7 @@ Reply get_me(AppState& state, const Request& request) {
         {"name", user.name},
         {"admin", user.admin},
         {"notify", get_setting(*db, notify_setting).value_or("")},
-        {"stripe", stripe_mode(get_setting(*db, stripe_setting).value_or(""))},
+        {"stripe", stripe_key_mode(get_setting(*db, stripe_key_setting).value_or(""))},
     });
 }
 
@@ -51,7 +46,7 @@ Checked<> save_stripe_key(DesignerDb& db, std::string_view key) {
     if (!key.empty() && !key.starts_with("sk_") && !key.starts_with("rk_")) {
         return error_reply(400, "That isn't a Stripe secret key (they start with sk_live_ or sk_test_).");
     }
-    return saved(set_setting(db, stripe_setting, key));
+    return saved(set_setting(db, stripe_key_setting, key));
 }
 
 // The account, provided that `password` is its own or that nobody needs one.

@@ -75,17 +75,21 @@ json::Object describe_contact(DesignerDb& db, const ChatContact& contact, int64_
     };
 }
 
-Reply get_chat_people(AppState& state, const Request& request) {
-    const auto [site, db, me] = TRY(chat_auth(state, request));
+json::Array chat_people_list(const Caller& caller) {
     const auto now = now_secs();
-
     json::Array people;
-    for (const auto& contact : chat_contacts(*db, site, me, now)) {
-        people.emplace_back(describe_contact(*db, contact, now));
+    for (const auto& contact : chat_contacts(*caller.db, caller.site, caller.me, now)) {
+        people.emplace_back(describe_contact(*caller.db, contact, now));
     }
+    return people;
+}
+
+Reply get_chat_people(AppState& state, const Request& request) {
+    const auto caller = TRY(chat_auth(state, request));
+    const auto& me = caller.me;
     return json_reply(json::Object{
         {"me", json::Object{{"id", me.id}, {"staff", me.staff}, {"away", me.away}}},
-        {"people", std::move(people)},
+        {"people", chat_people_list(caller)},
     });
 }
 

@@ -56,8 +56,9 @@ Task<Reply> post_project_staff(AppState& state, const Request& request) {
     const auto hash = co_await make_password_hash(state, password);
 
     const auto added = insert_staff(*site_db(state, site), site, name, hash);
-    if (!added && added.error().is_unique_violation)
+    if (!added && added.error().is_unique_violation) {
         co_return error_reply(409, "There is already someone of that name.");
+    }
     const auto id = CO_TRY(added);
     co_return json_reply(json::Object{{"id", id}});
 }

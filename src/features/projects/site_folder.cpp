@@ -27,11 +27,6 @@ Result<Path> folder_of(const AppState& state, std::string_view address) {
     return std::move(*folder);
 }
 
-// The server's address as visitors know it. Only the document says what that is.
-std::string_view public_base(const Site& site) {
-    return std::string_view(site.forms_url).substr(0, site.forms_url.find(form_route));
-}
-
 // A front end may come without the 3D viewer. The rest of the site still works then.
 std::vector<SiteFile> viewer_files(const AppState& state, const Site& site) {
     if (!site_has_scene(site)) return {};
@@ -49,7 +44,7 @@ Result<void> fill_folder(const AppState& state, const Path& folder, std::string_
         if (const auto path = join_inside(folder, file.path)) TRY(in_context(file.path, write_file(*path, file.bytes)));
     }
 
-    const auto public_url = fmt::format("{}/sites/{}/", public_base(site), site.publish);
+    const auto public_url = fmt::format("{}/sites/{}/", server_address(site.forms_url), site.publish);
     TRY(write_file(folder / "sitemap.xml", site_sitemap(folder, public_url)));
     TRY(write_file(folder / "robots.txt", site_robots(public_url)));
     return write_file(folder / site_marker_name, site_id);
@@ -71,7 +66,7 @@ bool is_published_at(const AppState& state, std::string_view site_id, std::strin
 Result<void> write_site(AppState& state, std::string_view site_id, Site site, std::string_view address) {
     site.publish = address;
     if (get_setting(state.core_db, "home") == address && site.forms_url.contains(form_route)) {
-        site.home_url = fmt::format("{}/", public_base(site));
+        site.home_url = fmt::format("{}/", server_address(site.forms_url));
     }
 
     const auto live = TRY(folder_of(state, address));

@@ -8,6 +8,7 @@
 #include "app/sites.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "db/projects.h"
 #include "features/shop/held_stock.h"
 #include "json/json.h"
 #include "site/endpoints.h"
@@ -46,7 +47,7 @@ Result<std::string> read_forms_url(std::string_view document) {
 // Where the site's published pages reach this server; empty when they don't.
 std::string site_base_address(DesignerDb& db, std::string_view site) {
     const auto forms_url = read_forms_url(project_body(db, site).value_or("")).value_or("");
-    return forms_url.substr(0, forms_url.find(form_route));
+    return std::string(server_address(forms_url));
 }
 
 Task<Result<json::Value>> post_to_stripe(AppState& state, const CardPayment& payment, std::string_view path,

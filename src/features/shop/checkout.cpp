@@ -12,7 +12,6 @@
 #include "app/sites.h"
 #include "base/crypto.h"
 #include "base/log.h"
-#include "base/number.h"
 #include "base/wakeup.h"
 #include "features/shop/card_payment.h"
 #include "features/shop/held_stock.h"
@@ -88,10 +87,7 @@ Task<bool> check_order_payment(AppState& state, DesignerDb& db, const OrderKey& 
 
 // Where Stripe sends the buyer after paying.
 Task<Reply> get_order_paid(AppState& state, const Request& request) {
-    const OrderKey key{
-        .site = request.path_text("site"),
-        .id = parse_integer(request.query_value("o").value_or("")).value_or(0),
-    };
+    const auto key = requested_order(request);
     const auto db = site_db(state, key.site);
     const auto row = order_row(*db, key).value_or(nullptr);
     if (row.is_null()) co_return text_response(404, "no such order");

@@ -8,6 +8,7 @@
 #include "app/client.h"
 #include "app/request_body.h"
 #include "app/sites.h"
+#include "app/stripe_settings.h"
 #include "base/text.h"
 #include "db/settings.h"
 #include "features/shop/shop.h"
@@ -29,9 +30,9 @@ struct Connection {
 // Stores `next` unless the account has stopped being `expected` while Stripe was being asked. Gives the account.
 DbResult<std::string> replace_connection(DesignerDb& db, std::string_view expected, const Connection& next) {
     return db.transaction([&]() -> DbResult<std::string> {
-        if (auto current = get_setting(db, "stripe_acct").value_or(""); current != expected) return current;
-        TRY(set_setting(db, "stripe_acct", next.account));
-        TRY(set_setting(db, "stripe_ok", next.takes_cards ? "1" : "0"));
+        if (auto current = get_setting(db, stripe_account_setting).value_or(""); current != expected) return current;
+        TRY(set_setting(db, stripe_account_setting, next.account));
+        TRY(set_setting(db, stripe_ready_setting, next.takes_cards ? "1" : "0"));
         return next.account;
     });
 }
@@ -114,7 +115,7 @@ Task<Result<std::string, Refusal>> stripe_onboard(AppState& state, const User& u
         co_return refuse(502, "Card payments through Quenro aren't set up on this server.");
     }
 
-    auto account = get_setting(*designer_db(state, user.name), "stripe_acct").value_or("");
+    auto account = get_setting(*designer_db(state, user.name), stripe_account_setting).value_or("");
     if (account.empty()) account = CO_TRY(co_await open_account(state, user, country));
     co_return co_await stripe_create(state, "account_links", link_body(account, before_any(page, "?#"), user), "url");
 }
@@ -129,19 +130,15 @@ std::string outside_address(const Settings& settings, const Headers& headers) {
     return fmt::format("{}://{}{}", scheme, host, prefix);
 }
 
-std::string mode_of_key(const std::string& key) {
-    return key.empty() ? "" : stripe_mode({.secret_key = key, .account = ""});
-}
-
 Task<Reply> get_stripe(AppState& state, const Request& request) {
     const auto user = CO_TRY(require_user(state, request.headers));
     const auto db = designer_db(state, user.name);
-    const auto account = get_setting(*db, "stripe_acct").value_or("");
+    const auto account = get_setting(*db, stripe_account_setting).value_or("");
     const auto& platform_key = state.settings.stripe_platform_key;
     Object status{
         {"platform", !platform_key.empty()},
-        {"test", mode_of_key(platform_key) == "test"},
-        {"key", mode_of_key(get_setting(*db, "stripe").value_or(""))},
+        {"test", stripe_key_mode(platform_key) == "test"},
+        {"key", stripe_key_mode(get_setting(*db, stripe_key_setting).value_or(""))},
         {"acct", account},
         {"ok", false},
     };
@@ -184,7 +181,7 @@ Task<Reply> get_stripe_again(AppState& state, const Request& request) {
 // The account stays at Stripe.
 Reply post_stripe_disconnect(AppState& state, const Request& request) {
     const auto db = designer_db(state, TRY(require_user(state, request.headers)).name);
-    TRY(replace_connection(*db, get_setting(*db, "stripe_acct").value_or(""), {}));
+    TRY(replace_connection(*db, get_setting(*db, stripe_account_setting).value_or(""), {}));
     return ok_reply();
 }
 

@@ -8,8 +8,8 @@
 #include "app/visitor_tokens.h"
 #include "base/crypto.h"
 #include "base/text.h"
+#include "db/orders.h"
 #include "features/shop/shop.h"
-#include "json/reader.h"
 
 namespace quenro::shop {
 namespace {
@@ -98,10 +98,7 @@ Reply get_shop_me(AppState& state, const Request& request) {
     const auto site = TRY(shop_site(request));
     const auto db = site_db(state, site);
     const auto customer = TRY(require_customer(*db, site, request.query_value("t").value_or("")));
-
-    auto orders = orders_of_customer(*db, site, customer.id);
-    for (auto& order : orders) order.set("lines", json::parse(order["lines"].string_or("[]")).value_or(nullptr));
-    return json_reply(json::Object{{"me", details_of(customer)}, {"orders", std::move(orders)}});
+    return json_reply(json::Object{{"me", details_of(customer)}, {"orders", orders_of_customer(*db, site, customer.id)}});
 }
 
 Task<Reply> post_shop_delete(AppState& state, const Request& request) {

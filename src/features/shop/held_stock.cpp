@@ -22,8 +22,9 @@ Result<void> hold_line(DesignerDb& db, const StockKey& key, const OrderLine& lin
     if (!left) return {};
 
     if (*left < 1) return fail(fmt::format("\"{}\" is sold out; please remove it.", line.name));
-    if (*left < line.quantity)
+    if (*left < line.quantity) {
         return fail(fmt::format("Only {} of \"{}\" left; please order fewer.", *left, line.name));
+    }
 
     if (const auto taken = take_stock(db, key, line.quantity); !taken) return not_held(taken.error());
     return {};

@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include "app/money.h"
+#include "base/number.h"
 #include "base/text.h"
 
 namespace quenro::shop {
@@ -80,6 +81,10 @@ Order order_from_row(const json::Value& row) {
     };
 }
 
+OrderKey requested_order(const Request& request) {
+    return {.site = request.path_text("site"), .id = parse_integer(request.query_value("o").value_or("")).value_or(0)};
+}
+
 std::string tracking_code(const Order& order) {
     return fmt::format("{}.{}", order.key.id, order.track);
 }
@@ -105,8 +110,9 @@ std::unexpected<Error> order_not_kept() {
 
 Result<int64_t> add_cents(int64_t sum, int64_t cents, int64_t count) {
     int64_t added = 0;
-    if (__builtin_mul_overflow(cents, count, &added) || __builtin_add_overflow(sum, added, &sum))
+    if (__builtin_mul_overflow(cents, count, &added) || __builtin_add_overflow(sum, added, &sum)) {
         return order_not_kept();
+    }
     return sum;
 }
 

@@ -12,6 +12,7 @@
 #include "base/result.h"
 #include "db/orders.h"
 #include "json/value.h"
+#include "net/request.h"
 
 namespace quenro::shop {
 
@@ -54,6 +55,9 @@ json::Value buyer_json(const Buyer& buyer);
 json::Value lines_json(std::span<const OrderLine> lines);
 // From what `order_row` gives.
 Order order_from_row(const json::Value& row);
+
+// The order that a buyer's link names with {site} and `o`. A number that can't be read counts as 0, which no order has.
+OrderKey requested_order(const Request& request);
 
 // Lets a buyer without an account follow the order.
 std::string tracking_code(const Order& order);

@@ -6,7 +6,6 @@
 #include "app/request_body.h"
 #include "app/sites.h"
 #include "base/crypto.h"
-#include "base/number.h"
 #include "base/text.h"
 #include "db/orders.h"
 #include "features/shop/held_stock.h"
@@ -67,10 +66,7 @@ Reply post_order_status(AppState& state, const Request& request) {
 }
 
 Reply get_order_track(AppState& state, const Request& request) {
-    const OrderKey key{
-        .site = request.path_text("site"),
-        .id = parse_integer(request.query_value("o").value_or("")).value_or(0),
-    };
+    const auto key = requested_order(request);
     const auto token = request.query_value("k").value_or("");
     auto row = order_row(*site_db(state, key.site), key).value_or(nullptr);
     if (token.empty() || !secrets_equal(token, row["track"].string_or())) return error_reply(200, "No such order.");

@@ -12,6 +12,7 @@
 #include "features/shop/customers.h"
 #include "features/shop/shop.h"
 #include "net/url.h"
+#include "site/endpoints.h"
 
 namespace quenro::shop {
 namespace {
@@ -63,9 +64,9 @@ std::string page_for_link(AppState& state, std::string_view site_id, std::string
     if (!site || read_site_marker(state, site->publish) != site_id) return std::string(back);
 
     if (const auto page = parse_url(back); page && is_served_at(state, *site, *page)) return page->text();
-    const auto server = split_first(site->forms_url, "/api/form/");
-    const bool names_server = server && is_web_address(server->before);
-    return fmt::format("{}/sites/{}/", names_server ? server->before : state.settings.public_url, site->publish);
+    const auto server = server_address(site->forms_url);
+    const bool names_server = site->forms_url.contains(form_route) && is_web_address(server);
+    return fmt::format("{}/sites/{}/", names_server ? server : state.settings.public_url, site->publish);
 }
 
 Mail reset_mail(const ShopSender& shop, std::string_view to, std::string_view link, Language language) {

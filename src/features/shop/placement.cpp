@@ -52,10 +52,12 @@ std::string read_back_address(const json::Value& body) {
 }
 
 Result<void> check_shop_rules(const ShopSettings& settings, const PricedCart& cart, std::string_view how) {
-    if (how == "pickup" && !settings.offers_pickup)
+    if (how == "pickup" && !settings.offers_pickup) {
         return fail("This shop doesn't do pick-up; please choose delivery.");
-    if (how == "delivery" && !settings.offers_delivery)
+    }
+    if (how == "delivery" && !settings.offers_delivery) {
         return fail("This shop doesn't deliver; please choose pick-up.");
+    }
     if (cart.subtotal < settings.minimum_order) {
         return fail(fmt::format("The smallest order here is {}.", format_money(settings.minimum_order, cart.currency)));
     }

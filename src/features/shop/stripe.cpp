@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "app/sites.h"
+#include "app/stripe_settings.h"
 #include "base/base64.h"
 #include "base/text.h"
 #include "db/settings.h"
@@ -33,20 +34,19 @@ std::optional<StripeCredentials> shop_stripe_account(AppState& state, std::strin
     const auto db = site_db(state, site);
 
     if (const auto& platform_key = state.settings.stripe_platform_key; !platform_key.empty()) {
-        auto account = get_setting(*db, "stripe_acct").value_or("");
-        if (!account.empty() && get_setting(*db, "stripe_ok") == "1") {
+        auto account = get_setting(*db, stripe_account_setting).value_or("");
+        if (!account.empty() && get_setting(*db, stripe_ready_setting) == "1") {
             return StripeCredentials{.secret_key = platform_key, .account = std::move(account)};
         }
     }
 
-    auto own_key = get_setting(*db, "stripe").value_or("");
+    auto own_key = get_setting(*db, stripe_key_setting).value_or("");
     if (own_key.empty()) return std::nullopt;
     return StripeCredentials{.secret_key = std::move(own_key), .account = ""};
 }
 
 std::string stripe_mode(const StripeCredentials& credentials) {
-    const auto& key = credentials.secret_key;
-    const std::string mode = key.starts_with("sk_test") || key.starts_with("rk_test") ? "test" : "live";
+    const std::string mode(stripe_key_mode(credentials.secret_key));
     return credentials.account.empty() ? mode : mode + ":" + credentials.account;
 }
 
