@@ -65,6 +65,7 @@ Reply admit_staff(DesignerDb& db, std::string_view site, const StaffMember& memb
 }
 
 Task<Reply> post_chat_join(AppState& state, const Request& request) {
+    CO_TRY(request.require_text_body());
     const auto site = CO_TRY(chat_site(request));
     const auto db = site_db(state, site);
     if (!CO_TRY(chat_live(*db, site))) co_return error_reply(403, "Chat is off on this site.");
@@ -92,12 +93,14 @@ Reply get_chat_info(AppState& state, const Request& request) {
 }
 
 Reply post_chat_leave(AppState& state, const Request& request) {
+    TRY(request.require_text_body());
     const auto token = visitor_body(request)["t"].string_or();
     TRY(revoke_visitor_token(state, request.path_text("site"), token, delete_chat_token));
     return ok_reply();
 }
 
 Reply post_chat_away(AppState& state, const Request& request) {
+    TRY(request.require_text_body());
     const auto body = visitor_body(request);
     const auto caller = TRY(chat_auth(state, request, body["t"].string_or()));
     const bool away = body["away"].bool_or();

@@ -29,6 +29,7 @@ void tell_owner_if_unattended(AppState& state, const Caller& sender, const ChatP
 }
 
 Reply post_chat_send(AppState& state, const Request& request) {
+    TRY(request.require_text_body());
     const auto body = visitor_body(request);
     const auto caller = TRY(chat_auth(state, request, body["t"].string_or()));
     const auto recipient = TRY(require_contact(caller, body["to"].i64_or()));

@@ -1,6 +1,7 @@
 #include "features/shop/cart.h"
 
 #include <algorithm>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -8,13 +9,16 @@
 
 #include "base/text.h"
 #include "db/items.h"
-#include "json/reader.h"
+#include "json/json.h"
 
 namespace quenro::shop {
 namespace {
 
 constexpr size_t most_entries = 50;
 constexpr int64_t largest_quantity = 99;
+// For a whole cart, and several times what a real one has. Options are stored as a stranger sent them, and the owner's
+// list reads those of a thousand orders at once.
+constexpr size_t most_option_bytes = size_t{16} << 10U;
 
 struct Pick {
     std::string_view option;
@@ -61,11 +65,14 @@ Result<OrderLine> price_line(const ShopItem& item, Goods goods, int64_t quantity
 
     int64_t cents = *item.cents;
     std::vector<std::string_view> labels;
+    std::set<std::string_view> picked;
     for (const auto& pick : read_picks(goods.options)) {
-        if (!is_offered(fields, pick)) {
+        const auto choice = read_choice(pick.choice);
+        // A list can name an option again and again, which mustn't talk the price down.
+        const bool is_repeated = !picked.insert(pick.option).second;
+        if (!is_offered(fields, pick) || (is_repeated && choice.surcharge < 0)) {
             return fail(fmt::format(R"("{}" isn't a choice of "{}"; please choose again.)", pick.choice, item.name));
         }
-        const auto choice = read_choice(pick.choice);
         cents = TRY(add_cents(cents, choice.surcharge));
         labels.push_back(choice.label);
     }
@@ -81,7 +88,11 @@ Result<PricedCart> price_cart(DesignerDb& db, std::string_view site, const json:
     if (sent.empty()) return fail("The cart is empty.");
 
     PricedCart cart;
+    size_t option_bytes = 0;
     for (const auto& entry : sent.first(std::min(sent.size(), most_entries))) {
+        option_bytes += json::write(entry["o"]).size();
+        if (option_bytes > most_option_bytes) return fail("That order is too large; please split it.");
+
         Goods goods{.collection = entry["c"].string_or(), .item = entry["i"].string_or(), .options = entry["o"]};
         const auto item = shop_item(db, site, goods.collection, goods.item);
         if (!item) return fail("Something in the cart is no longer sold here; please remove it.");

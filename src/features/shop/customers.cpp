@@ -46,10 +46,10 @@ Checked<ShopCustomer> require_customer(DesignerDb& db, std::string_view site, st
 }
 
 // The account that has this address and password. Nothing comes a second late.
-Task<std::optional<ShopCustomer>> check_credentials(AppState& state, std::string_view site, std::string_view email,
-                                                    std::string_view password) {
-    const auto account = shop_customer_by_email(*site_db(state, site), site, email);
-    if (account && co_await check_password(state, password, account->hash)) co_return account->customer;
+Task<std::optional<ShopCredentials>> check_credentials(AppState& state, std::string_view site, std::string_view email,
+                                                       std::string_view password) {
+    auto account = shop_customer_by_email(*site_db(state, site), site, email);
+    if (account && co_await check_password(state, password, account->hash)) co_return account;
     co_await pause_after_wrong_guess(state);
     co_return std::nullopt;
 }
@@ -78,14 +78,27 @@ Task<Reply> post_shop_join(AppState& state, const Request& request) {
     co_return open_account(*db, site, customer, hash);
 }
 
+std::unexpected<ErrorReply> refuse_sign_in() {
+    return error_reply(401, "That email or password isn't right.");
+}
+
+Reply admit_customer(DesignerDb& db, std::string_view site, const ShopCredentials& checked) {
+    return db.transaction([&]() -> Reply {
+        // A reset shuts out whoever knew the old password, also while it was being checked.
+        const auto current = shop_customer_by_email(db, site, checked.customer.email);
+        if (!current || current->hash != checked.hash) return refuse_sign_in();
+        return issue_shop_token(db, current->customer);
+    });
+}
+
 Task<Reply> post_shop_login(AppState& state, const Request& request) {
     const auto site = CO_TRY(shop_site(request));
     CO_TRY(count_try(state, "shop-login", request.headers));
 
     const auto body = visitor_body(request);
-    const auto customer = co_await check_credentials(state, site, typed_email(body), body["password"].string_or());
-    if (!customer) co_return error_reply(401, "That email or password isn't right.");
-    co_return issue_shop_token(*site_db(state, site), *customer);
+    const auto account = co_await check_credentials(state, site, typed_email(body), body["password"].string_or());
+    if (!account) co_return refuse_sign_in();
+    co_return admit_customer(*site_db(state, site), site, *account);
 }
 
 Reply post_shop_logout(AppState& state, const Request& request) {
@@ -98,7 +111,8 @@ Reply get_shop_me(AppState& state, const Request& request) {
     const auto site = TRY(shop_site(request));
     const auto db = site_db(state, site);
     const auto customer = TRY(require_customer(*db, site, request.query_value("t").value_or("")));
-    return json_reply(json::Object{{"me", details_of(customer)}, {"orders", orders_of_customer(*db, site, customer.id)}});
+    return json_reply(
+        json::Object{{"me", details_of(customer)}, {"orders", orders_of_customer(*db, site, customer.id)}});
 }
 
 Task<Reply> post_shop_delete(AppState& state, const Request& request) {

@@ -23,8 +23,6 @@
 namespace quenro::shop {
 namespace {
 
-// Several times a full cart. The options are stored as they were sent, so this also bounds what an order keeps.
-constexpr size_t most_order_bytes = size_t{128} << 10U;
 constexpr size_t tracking_token_chars = 16;
 
 Result<Buyer> read_buyer(const json::Value& body) {
@@ -131,7 +129,6 @@ void announce_order(AppState& state, const Order& order) {
 Task<Result<json::Object>> place_order(AppState& state, const Request& request) {
     const auto& site = request.path_text("site");
     if (!valid_id(site)) co_return fail("no such shop");
-    if (request.body.size() > most_order_bytes) co_return fail("That order is too large; please split it.");
     const auto body = visitor_body(request);
 
     const auto db = site_db(state, site);

@@ -42,6 +42,13 @@ TEST_F(Joining, NeedsASiteWithItsChatOnAndAName) {
     EXPECT_EQ(server.send(get("/api/chat/a_b/info")).header("access-control-allow-origin"), "*");
 }
 
+TEST_F(Joining, ABodyMustBeText) {
+    for (const std::string route : {"join", "leave", "away", "send"}) {
+        const TestRequest request{.method = "POST", .target = "/api/chat/cafe/" + route, .body = "\"\xff\""};
+        server.expect({{.name = route, .request = request, .status = 400, .contains = "UTF-8"}});
+    }
+}
+
 TEST_F(Joining, OnlyTriesWithANameCount) {
     const auto request = [](std::string_view name) { return post("/api/chat/cafe/join", Object{{"name", name}}); };
     for (int round = 0; round < 20; ++round) {

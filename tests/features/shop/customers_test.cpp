@@ -299,6 +299,28 @@ TEST_F(CustomerReset, ALinkWorksForAnHourAndEndsAllOtherWaysIn) {
     });
 }
 
+// Passwords are checked in turn, so some of these sign-ins have read the old hash and then wait behind the reset.
+TEST_F(CustomerReset, EndsSignInsThatWereUnderWay) {
+    const auto token = mailed_link().token;
+    std::vector<TestClient> thieves;
+    const auto start_thieves = [&] {
+        for (int count = 0; count < 20; ++count) {
+            const auto request = from_client(std::to_string(thieves.size()), login());
+            thieves.emplace_back(server.port()).start(request);
+        }
+    };
+
+    start_thieves();
+    TestClient owner(server.port());
+    owner.start(reset(token, "a new one"));
+    start_thieves();
+
+    ASSERT_EQ(owner.read_response().status, 200);
+    for (auto& thief : thieves) {
+        EXPECT_EQ(server.send(me(json_of(thief.read_response())["t"].string_or())).status, 401);
+    }
+}
+
 TEST_F(CustomerReset, ALinkWorksOnceAndOutlastsAFailedWrite) {
     const auto token = mailed_link().token;
     must(db->execute("ALTER TABLE shop_tokens RENAME TO hidden"));

@@ -54,6 +54,7 @@ TEST(Placement, PricesEachEntryFromTheSitesOwnItems) {
         {shirt(R"([["size", " M "], 7, ["colour", "Red"]])"), "1 × T-shirt (M / Red) at 2000"},
         {shirt(R"({"size": "XL +"})"), "1 × T-shirt (XL +) at 2000"},
         {shirt(R"({"size": "+2"})"), "1 × T-shirt (+2) at 2000"},
+        {shirt(R"([["size", "M"], ["colour", "Faded +-4"]])"), "1 × T-shirt (M / Faded) at 1600"},
     };
 
     for (const auto& [sent, expected] : cases) {
@@ -64,12 +65,13 @@ TEST(Placement, PricesEachEntryFromTheSitesOwnItems) {
     }
 }
 
-TEST(Placement, ReadsFiftyEntries) {
+TEST(Placement, IgnoresWhatIsPastFiftyEntriesOrTheEndOfTheNote) {
     const TestShop shop;
     Array entries(50, entry("tea"));
     entries.push_back(entry("unknown"));
 
-    EXPECT_EQ(shop.server.call(order_of({}, {{"items", entries}}))["ok"], true);
+    ASSERT_EQ(shop.server.call(order_of({}, {{"items", entries}, {"note", std::string(200'000, 'x')}}))["ok"], true);
+    EXPECT_EQ(shop.orders().at(0)["customer"]["note"], std::string(1000, 'x'));
     EXPECT_EQ(shop.left("tea"), 0);
 }
 
@@ -79,6 +81,7 @@ TEST(Placement, RefusesWithASentenceAndKeepsNothing) {
         parsed(R"({"min": 2500, "pickup": false, "delivery": false, "taxes": [{"name": "VAT", "rate": 20}]})");
     shop.server.call(shop.anna, put("/api/projects/tea/shop", rules));
     const auto tea = entry("tea", 2);
+    const auto stuffed = entry("tea", 1, Array(5000, 0));
     const auto* who = "A name, and an email or phone, please.";
 
     shop.server.expect({
@@ -97,6 +100,9 @@ TEST(Placement, RefusesWithASentenceAndKeepsNothing) {
         {.name = "a choice without its surcharge",
          .request = order_of({entry("shirt", 2, Object{{"size", "L"}})}),
          .error = R"("L" isn't a choice of "T-shirt"; please choose again.)"},
+        {.name = "a discount twice",
+         .request = order_of({tea, entry("shirt", 1, parsed(R"([["colour", "Faded +-4"], ["colour", "Faded +-4"]])"))}),
+         .error = R"("Faded +-4" isn't a choice of "T-shirt"; please choose again.)"},
         {.name = "no pick-up",
          .request = order_of({tea}, {{"how", "pickup"}}),
          .error = "This shop doesn't do pick-up; please choose delivery."},
@@ -109,7 +115,7 @@ TEST(Placement, RefusesWithASentenceAndKeepsNothing) {
         {.name = "a line overflows", .request = order_of({entry("moon", 2)}), .error = not_kept},
         {.name = "the tax overflows", .request = order_of({entry("moon")}), .error = not_kept},
         {.name = "stuffed options",
-         .request = order_of({entry("tea", 2, std::string(200'000, 'x'))}),
+         .request = order_of({stuffed, stuffed}),
          .error = "That order is too large; please split it."},
     });
 

@@ -36,7 +36,7 @@ inline json::Value tea_site() {
         "items": [
             {"id": "tea", "name": "Tea", "price": "12.50", "left": "50"},
             {"id": "mug", "name": "Mug", "price": "8", "left": "3"},
-            {"id": "shirt", "name": "T-shirt", "price": "20", "size": "S, M, L +$1.50, XL +, +2", "colour": "Red, Blue +1"},
+            {"id": "shirt", "name": "T-shirt", "price": "20", "size": "S, M, L +$1.50, XL +, +2", "colour": "Red, Blue +1, Faded +-4"},
             {"id": "gift", "name": "Gift", "price": "ask us"},
             {"id": "moon", "name": "Moon", "price": "9e16"}]}])");
     return small_site("Tea House", "Hello", {{"collections", tables}});
