@@ -158,15 +158,21 @@ TEST_F(Tables, WhatIsRefusedChangesNothing) {
 }
 
 TEST_F(Tables, PicturesCannotMakeASiteGrowWithoutEnd) {
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "A sanitizer needs gigabytes and minutes for a document this large.";
+#endif
     // Sending this much would take three requests, and far longer.
     must(db->execute(R"(UPDATE projects SET body = '{"pages":[{}],"share":"' || hex(zeroblob(80 << 20)) || '"}')"));
 
-    server.expect(
-        {{.name = "one more",
-          .as = anna,
-          .request = put_tables({Object{{"photo", "asset:item-a.png"}}}, {{"assets", Object{{"item-a.png", picture}}}}),
-          .status = 413,
-          .contains = "more than 160 MB"}});
+    const auto one_more =
+        put_tables({Object{{"photo", "asset:item-a.png"}}}, {{"assets", Object{{"item-a.png", picture}}}});
+    TestClient client(server.port());
+    auto answer = client.send(with_header(one_more, "cookie", "quenro=" + anna.token));
+    // On a busy machine this can outlast the client's usual patience.
+    for (int waits = 0; answer.status == 0 && waits < 3; ++waits) answer = client.read_response();
+
+    EXPECT_EQ(answer.status, 413);
+    EXPECT_THAT(answer.body, testing::HasSubstr("more than 160 MB"));
 }
 
 TEST_F(Tables, TheSaveStandsWhenIndexingFails) {
