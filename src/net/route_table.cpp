@@ -101,6 +101,7 @@ void RouteTable::add(std::string_view method, std::string_view pattern, Handoff 
 
     require(!find_route(branch->ending_here, method), "is taken");
     branch->ending_here.push_back(std::move(route));
+    names_.push_back(fmt::format("{} {}", method, pattern));
 }
 
 std::optional<Dispatch> RouteTable::dispatch(Request& request) const {

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/dispatch.h"
 
@@ -29,9 +31,13 @@ public:
     // methods; 400 when a parameter isn't UTF-8; nothing when no pattern fits.
     std::optional<Dispatch> dispatch(Request& request) const;
 
+    // "GET /a/{b}" for each route, in the order they were added.
+    const std::vector<std::string>& names() const { return names_; }
+
 private:
     struct Branch;
     std::unique_ptr<Branch> root_;
+    std::vector<std::string> names_;
 };
 
 }  // namespace quenro
