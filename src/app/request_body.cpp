@@ -13,22 +13,23 @@ constexpr size_t bytes_per_value = 32;
 
 }  // namespace
 
-Result<void, Refusal> claim_memory_for_json(const Request& request) {
+Result<void, Refusal> claim_memory_for_json(const Request& request, size_t most_values) {
     const auto leads_to_value = [](char c) { return c == ',' || c == ':' || c == '[' || c == '{'; };
-    return request.claim_memory(bytes_per_value * std::ranges::count_if(request.body, leads_to_value));
+    const auto values = static_cast<size_t>(std::ranges::count_if(request.body, leads_to_value));
+    return request.claim_memory(bytes_per_value * std::min(values, most_values));
 }
 
-Result<json::Value, Refusal> json_body(const Request& request) {
+Result<json::Value, Refusal> json_body(const Request& request, size_t most_values) {
     TRY(request.require_json_content());
-    TRY(claim_memory_for_json(request));
-    auto body = json::parse(request.body);
+    TRY(claim_memory_for_json(request, most_values));
+    auto body = json::parse(request.body, most_values);
     if (!body) return refuse_syntax(body.error());
     return std::move(*body);
 }
 
 json::Value visitor_body(const Request& request) {
-    if (!claim_memory_for_json(request)) return nullptr;
-    return json::parse(request.body).value_or(nullptr);
+    if (!claim_memory_for_json(request, most_body_values)) return nullptr;
+    return json::parse(request.body, most_body_values).value_or(nullptr);
 }
 
 std::string json_text_field(const json::Value& object, std::string_view key, size_t most_chars) {

@@ -19,9 +19,9 @@ constexpr std::string_view trailing_characters = "trailing characters";
 
 }  // namespace
 
-Result<Value> parse(std::string_view text) {
+Result<Value> parse(std::string_view text, std::size_t most_values) {
     Reader reader(text);
-    Value value = TRY(reader.read_value());
+    Value value = TRY(reader.read_value(most_values));
     TRY(reader.finish());
     return value;
 }
@@ -48,9 +48,17 @@ Result<Type> Reader::peek() {
 }
 
 Result<Value> Reader::read_value() {
+    std::size_t values_left = any_number_of_values;
+    return read_value(values_left);
+}
+
+Result<Value> Reader::read_value(std::size_t& values_left) {
     const Type type = TRY(peek());
-    if (type == Type::Array) return read_array();
-    if (type == Type::Object) return read_object();
+    if (values_left == 0) return refuse("too many values");
+    --values_left;
+
+    if (type == Type::Array) return read_array(values_left);
+    if (type == Type::Object) return read_object(values_left);
     return scan_scalar(type);
 }
 
@@ -65,20 +73,20 @@ Result<Value> Reader::read_scalar(std::string_view expected) {
     return scan_scalar(type);
 }
 
-Result<Value> Reader::read_array() {
+Result<Value> Reader::read_array(std::size_t& values_left) {
     TRY(begin_array());
     Array items;
-    while (TRY(next_element())) items.push_back(TRY(read_value()));
+    while (TRY(next_element())) items.push_back(TRY(read_value(values_left)));
     return Value(std::move(items));
 }
 
-Result<Value> Reader::read_object() {
+Result<Value> Reader::read_object(std::size_t& values_left) {
     TRY(begin_object());
     const std::size_t first = open_members_.size();
     while (const auto key = TRY(next_key())) {
         const std::size_t place = open_members_.size();
         open_members_.emplace_back(*key, nullptr);
-        Value value = TRY(read_value());
+        Value value = TRY(read_value(values_left));
         open_members_[place].value = std::move(value);
     }
 

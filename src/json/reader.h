@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -15,10 +16,12 @@ namespace quenro::json {
 
 // Arrays and objects nest this deep, the outermost counted.
 inline constexpr std::size_t max_depth = 127;
+inline constexpr std::size_t any_number_of_values = SIZE_MAX;
 
 // Reads a whole text as one value, strictly by RFC 8259; strings must be UTF-8.
 // A failure names its place: "trailing comma at line 1 column 4".
-Result<Value> parse(std::string_view text);
+// A tree can take thirty times the memory of its text, so a stranger's text is read with `most_values`.
+Result<Value> parse(std::string_view text, std::size_t most_values = any_number_of_values);
 
 // Reads JSON text piece by piece, without building a tree. The text must outlive the reader.
 //
@@ -40,6 +43,8 @@ public:
     Result<Type> peek();
 
     Result<Value> read_value();
+    // The same, taking one from `values_left` for it and for each value within: "too many values" when none is left.
+    Result<Value> read_value(std::size_t& values_left);
     Result<std::string_view> read_string();
     // Reads null, a boolean, a number or a string; an array or object is refused as not being what was `expected`.
     Result<Value> read_scalar(std::string_view expected);
@@ -85,8 +90,8 @@ private:
     Result<void> begin(Type type, std::string_view expected);
     void enter();
     void leave();
-    Result<Value> read_array();
-    Result<Value> read_object();
+    Result<Value> read_array(std::size_t& values_left);
+    Result<Value> read_object(std::size_t& values_left);
 
     Result<Value> scan_scalar(Type type);
     Result<Value> scan_literal();

@@ -74,11 +74,19 @@ TEST_F(FrontDoor, UploadsAreSandboxedAndPagesAreNot) {
     EXPECT_EQ(server.send(get("/sites/anna/images/")).header("content-security-policy"), "") << "a site called images";
 }
 
-TEST(RequestBody, OneThatWouldGrowManyTimesOverIsRefusedUnread) {
-    const TestServer server;
-    auto request = post("/api/login");
-    request.body = std::string(size_t{13} << 20U, ',');
-    EXPECT_EQ(server.send(request).status, 503);
+TEST(RequestBody, OneThatWouldGrowManyTimesOverIsRefusedUnreadWhileOthersHoldTheMemory) {
+    TestServer server;
+    const auto anna = server.account("anna");
+    auto request = put("/api/projects/a", nullptr);
+    request.body = std::string(size_t{9} << 20U, ',');
+    EXPECT_EQ(server.send(anna, request).status, 400);
+
+    const TestRequest unfinished{.method = "POST",
+                                 .headers = {{"content-length", std::to_string(80 << 20)}},
+                                 .body = std::string(size_t{75} << 20U, ' ')};
+    std::array uploads{TestClient(server.port()), TestClient(server.port())};
+    for (auto& upload : uploads) upload.start(unfinished);
+    EXPECT_TRUE(eventually([&] { return server.send(anna, request).status == 503; }));
 }
 
 }  // namespace

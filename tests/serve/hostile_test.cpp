@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "app/app_state.h"
+#include "app/request_body.h"
 #include "base/crypto.h"
 #include "base/text.h"
 #include "hostile_requests.h"
@@ -177,6 +178,19 @@ TEST_F(Hostile, NoPathLeadsOutOfItsFolder) {
     }
     requests.push_back(get("/" + (victim.server.data_dir() / "quenro.db").native()));
     attack(nobody, requests);
+}
+
+TEST_F(Hostile, OnlyADesignersTablesMayHoldManyValues) {
+    const auto eve = victim.intruder();
+    const json::Object body{{"collections", json::Array{}}, {"k", "view"}, {"more", json::Array(most_body_values)}};
+    const auto* refusal = "too many values";
+    victim.server.expect({
+        {.name = "signing in", .request = post("/api/login", body), .status = 400, .contains = refusal},
+        {.name = "a hit", .request = post("/api/hit/veras", body)},
+        {.name = "tables", .request = put("/api/projects/eves/tables", body), .status = 400, .contains = refusal},
+        {.name = "her tables", .as = eve.owner, .request = put("/api/projects/eves/tables", body)},
+    });
+    expect_victim_untouched(Access::Anyone);
 }
 
 // The routes of one kind of access make a test, so that the kinds can run side by side.
