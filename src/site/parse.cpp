@@ -1,5 +1,8 @@
 #include "site/parse.h"
 
+#include <functional>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "json/reader.h"
@@ -32,12 +35,15 @@ constexpr Place table_items{.key = "items", .position = 3};
 struct Census {
     std::size_t nodes = 0;
     std::size_t entries = 0;
+    std::size_t values = 0;  // of the lists in the records built so far, as they would be stored
+
+    void count_node(const json::Value& node) {
+        ++nodes;
+        entries += scene_exhibits.in(node_scene.in(node)).items().size();
+    }
 
     void count_page(const json::Value& page) {
-        for (const auto& [id, node] : page_nodes.in(page).members()) {
-            ++nodes;
-            entries += scene_exhibits.in(node_scene.in(node)).items().size();
-        }
+        for (const auto& [id, node] : page_nodes.in(page).members()) count_node(node);
     }
 
     void count_entry(const json::Value& entry) {
@@ -51,60 +57,142 @@ struct Census {
         }
     }
 
+    void count_values(const Node& node) {
+        constexpr std::size_t values_of_an_exhibit = 14;
+        values += node.children.size() + node.i18n.size() + node.scene.start.size();
+        for (const Exhibit& exhibit : node.scene.exhibits) values += values_of_an_exhibit + exhibit.at.size();
+    }
+
+    void count_values(const Tokens& tokens) { values += tokens.colors.size() + tokens.dark.size(); }
+
+    void count_values(const Page& page) {
+        count_values(page.tokens);
+        for (const auto& [id, node] : page.nodes) count_values(node);
+    }
+
+    void count_values(const Collection& table) {
+        constexpr std::size_t values_of_a_table = 5;
+        constexpr std::size_t values_of_a_field = 4;
+        values += values_of_a_table + (values_of_a_field * table.fields.size());
+        for (const Item& item : table.items) values += 1 + item.size();
+    }
+
     Result<void> check() const {
         if (nodes > max_document_nodes) return fail("too many nodes");
         if (entries > max_document_entries) return fail("too many table items and exhibits");
+        if (values > max_document_values) return fail("too many values");
         return {};
     }
 };
 
-// The tree of a whole document can take nearly as much memory again as its records. So a site's page
-// entries, which are nearly all of it, become records one at a time and are left out of the tree.
+// The tree of a whole document can take as much memory again as its records. So nodes and page entries, which are
+// nearly all of it, become records one at a time and are left out of the tree. One that can't be read stays in the
+// tree, so that it fails there in its turn. Of a key given twice, only the later counts.
 class DocumentReader {
 public:
     explicit DocumentReader(std::string_view text) : reader_(text) {}
 
     // A fault of syntax anywhere is reported first, then a limit, then the first wrong member in key order.
     Result<Site> read() {
-        const json::Value tree = TRY(read_tree());
+        const json::Value tree = TRY(read_record([&](std::string_view key) {
+            if (key == "pages") return read_entries();
+            if (key == "layout") return read_page(layout_nodes_);
+            return key == "nodes" ? read_nodes(bare_nodes_) : read_whole();
+        }));
         TRY(reader_.finish());
         return tree.contains("pages") ? build_site(tree) : wrap_bare_page(tree);
     }
 
 private:
-    Result<json::Value> read_tree() {
-        if (TRY(reader_.peek()) != json::Type::Object) return reader_.read_value();
+    // For the members that every site, page and node has, which `max_document_values` doesn't count.
+    static constexpr std::size_t spare_values = 1000;
+
+    Result<json::Value> read_whole() { return reader_.read_value(values_left_); }
+
+    Result<json::Value> read_record(const std::function<Result<json::Value>(std::string_view key)>& read_member) {
+        if (TRY(reader_.peek()) != json::Type::Object) return read_whole();
 
         std::vector<json::Member> members;
         TRY(reader_.begin_object());
         while (const auto key = TRY(reader_.next_key())) {
+            // One that is read piece by piece would otherwise count for nothing, however often it is given.
+            if (members.size() > max_document_values) return fail("too many values");
             json::Member& member = members.emplace_back(*key, nullptr);
-            member.value = TRY(member.key == "pages" ? read_pages() : reader_.read_value());
+            member.value = TRY(read_member(member.key));
         }
         return json::Value(json::Object(std::move(members)));
     }
 
-    // Gives what stands for the pages in the tree: only what can't be read, so that it fails there in its turn.
-    Result<json::Value> read_pages() {
-        // Of a key given twice, only the later counts.
+    Result<json::Value> read_entries() {
         pages_.clear();
-        census_ = {};
-        if (TRY(reader_.peek()) != json::Type::Array) return reader_.read_value();
+        if (TRY(reader_.peek()) != json::Type::Array) return read_whole();
 
         json::Array unreadable;
         TRY(reader_.begin_array());
         while (TRY(reader_.next_element())) {
-            json::Value entry = TRY(reader_.read_value());
+            const auto values_before = values_left_;
+            NodeMap nodes;
+            json::Value entry =
+                TRY(read_record([&](std::string_view key) { return key == "page" ? read_page(nodes) : read_whole(); }));
             census_.count_entry(entry);
-            if (!unreadable.empty() || !census_.check()) continue;
 
-            if (auto page = site_page_from_value(entry)) {
-                pages_.push_back(*std::move(page));
-            } else {
+            if (unreadable.empty() && census_.check() && !keep_entry(entry, nodes)) {
                 unreadable.push_back(std::move(entry));
+            } else {
+                values_left_ = values_before;
             }
         }
         return json::Value(std::move(unreadable));
+    }
+
+    bool keep_entry(const json::Value& entry, NodeMap& nodes) {
+        auto record = site_page_from_value(entry);
+        if (!record) return false;
+
+        census_.count_values(record->page);
+        record->page.nodes.merge(nodes);
+        pages_.push_back(*std::move(record));
+        return true;
+    }
+
+    Result<json::Value> read_page(NodeMap& nodes) {
+        nodes.clear();
+        return read_record([&](std::string_view key) { return key == "nodes" ? read_nodes(nodes) : read_whole(); });
+    }
+
+    Result<json::Value> read_nodes(NodeMap& nodes) {
+        nodes.clear();
+        if (TRY(reader_.peek()) != json::Type::Object) return read_whole();
+
+        std::map<std::string, json::Value> unreadable;
+        TRY(reader_.begin_object());
+        while (const auto key = TRY(reader_.next_key())) {
+            std::string id(*key);
+            const auto values_before = values_left_;
+            json::Value node = TRY(read_whole());
+            unreadable.erase(id);
+
+            if (keep_node(id, node, nodes)) {
+                values_left_ = values_before;
+            } else {
+                unreadable.emplace(std::move(id), std::move(node));
+            }
+        }
+        return json::Value(unreadable);
+    }
+
+    // Past a limit it builds nothing more, since the document will be refused for that.
+    bool keep_node(const std::string& id, const json::Value& node, NodeMap& nodes) {
+        Census with_node = census_;
+        with_node.count_node(node);
+        if (with_node.check()) {
+            auto record = node_from_value(node);
+            if (!record) return false;
+            with_node.count_values(*record);
+            nodes.insert_or_assign(nodes.end(), id, *std::move(record));
+        }
+        census_ = with_node;
+        return true;
     }
 
     Result<Site> build_site(const json::Value& tree) {
@@ -113,6 +201,7 @@ private:
         TRY(census_.check());
 
         Site site = TRY(site_from_value(tree));
+        site.layout.nodes.merge(layout_nodes_);
         site.pages = std::move(pages_);
         return site;
     }
@@ -122,13 +211,17 @@ private:
         TRY(census_.check());
 
         Page page = TRY(page_from_value(tree));
+        page.nodes.merge(bare_nodes_);
         repair_page(page);
         return site_from_page(std::move(page));
     }
 
     json::Reader reader_;
+    std::size_t values_left_ = max_document_values + spare_values;  // for the tree
     Census census_;
     std::vector<SitePage> pages_;
+    NodeMap layout_nodes_;
+    NodeMap bare_nodes_;
 };
 
 }  // namespace
@@ -144,16 +237,21 @@ Result<Site> parse_site(std::string_view text) {
 Result<void> check_site_limits(const Site& site) {
     if (site.forms_url.size() > max_forms_url_bytes) return fail("forms_url is too long");
 
-    Census census{.nodes = site.pages.size()};
+    Census census{.nodes = site.pages.size(), .values = site.assets.size() + site.langs.size()};
+    census.count_values(site.tokens);
     const auto count_page = [&](const Page& page) {
         census.nodes += page.nodes.size();
         for (const auto& [id, node] : page.nodes) census.entries += node.scene.exhibits.size();
+        census.count_values(page);
         return check_page_depth(page);
     };
 
     TRY(count_page(site.layout));
     for (const SitePage& entry : site.pages) TRY(count_page(entry.page));
-    for (const Collection& table : site.collections) census.entries += 1 + table.fields.size() + table.items.size();
+    for (const Collection& table : site.collections) {
+        census.entries += 1 + table.fields.size() + table.items.size();
+        census.count_values(table);
+    }
     return census.check();
 }
 

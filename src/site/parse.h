@@ -16,6 +16,7 @@ namespace quenro {
 inline constexpr std::size_t max_page_depth = 512;
 inline constexpr std::size_t max_document_nodes = 250'000;      // nodes and pages together
 inline constexpr std::size_t max_document_entries = 1'000'000;  // tables, their fields and items, and exhibits
+inline constexpr std::size_t max_document_values = 2'000'000;   // in tables, exhibits, translations and other lists
 inline constexpr std::size_t max_forms_url_bytes = 2048;        // it is copied into every form
 
 // The one way in for a site document that arrives as text: reads a whole site, or a bare page that it wraps into

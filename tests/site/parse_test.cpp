@@ -75,6 +75,25 @@ TEST(ParseSite, CountsRecordsInEitherFormBeforeBuildingThem) {
     for (const auto& [text, error] : cases) EXPECT_EQ(error_of(parse_site(text)), error) << text.substr(0, 50);
 }
 
+TEST(ParseSite, BoundsTheValuesOfItsTreeAndOfItsRecords) {
+    const std::string too_many = repeated("0", 2 * max_document_values);
+    EXPECT_THAT(error_of(parse_site(R"({"pages":[],"unknown":[)" + too_many + "]}")),
+                testing::StartsWith("too many values at line 1"));
+
+    // Each page is within the bound, and gives its tree back before the next is read.
+    const auto page = R"({"page":{"root":"a","nodes":{"a":{"scene":{"start":[)" +
+                      repeated("0", max_document_values / 2) + "]}}}}}";
+    EXPECT_EQ(error_of(parse_site(R"({"pages":[)" + repeated(page, 3) + "]}")), "too many values");
+}
+
+TEST(ParseSite, OfANodeGivenTwiceOnlyTheLaterCounts) {
+    const auto parse_nodes = [](std::string_view nodes) {
+        return parse_site(fmt::format(R"({{"pages":[],"layout":{{"root":"a","nodes":{{{}}}}}}})", nodes));
+    };
+    EXPECT_EQ(must(parse_nodes(R"("a":1,"a":{"text":"x","name":"x"},"a":{"text":"y"})")).layout.nodes.at("a").name, "");
+    EXPECT_FALSE(parse_nodes(R"("a":{},"a":1)"));
+}
+
 TEST(ParsePage, ReadsOneWholeTextAndRepairsIt) {
     EXPECT_EQ(outline(must(parse_page(R"( {"root": "r", "nodes": {"r": {"children": ["r", "gone"]}}} )"))), "r");
     EXPECT_EQ(error_of(parse_page("{} x")), "trailing characters at line 1 column 4");
