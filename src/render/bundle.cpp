@@ -59,6 +59,15 @@ Result<Bundle> static_site_bundle(const Site& site, std::span<const SiteFile> vi
     return bundle;
 }
 
+Result<void> export_static_site(const Site& site, std::span<const SiteFile> viewer_files, const FileSink& take) {
+    TRY(export_static_files(site, take));
+
+    Bundle media;
+    add_media(media, "", site, viewer_files);
+    for (auto& file : media.files) TRY(take(std::move(file)));
+    return {};
+}
+
 Result<Bundle> react_project_bundle(const Site& site, std::span<const SiteFile> viewer_files) {
     auto sources = TRY(export_react_project(site));
     Bundle bundle = {.folder = archive_folder_name(site.name), .files = std::move(sources)};

@@ -29,7 +29,10 @@ std::string archive_folder_name(std::string_view site_name);
 Result<Bundle> static_site_bundle(const Site& site, std::span<const SiteFile> viewer_files = {});
 Result<Bundle> react_project_bundle(const Site& site, std::span<const SiteFile> viewer_files = {});
 
-// The same as ZIP archives. They also fail as `zip_store` does.
+// The files of `static_site_bundle`, one at a time.
+Result<void> export_static_site(const Site& site, std::span<const SiteFile> viewer_files, const FileSink& take);
+
+// The bundles as ZIP archives. They also fail as `zip_store` does.
 Result<std::string> bundle_zip(Bundle bundle);
 Result<std::string> static_site_zip(const Site& site, std::span<const SiteFile> viewer_files = {});
 Result<std::string> react_project_zip(const Site& site, std::span<const SiteFile> viewer_files = {});

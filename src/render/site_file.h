@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "base/result.h"
 
 namespace quenro {
 
@@ -11,5 +14,8 @@ struct SiteFile {
 
     bool operator==(const SiteFile&) const = default;
 };
+
+// Takes the files of a site as they are made, so that they needn't all be in memory. Its failure ends the export.
+using FileSink = std::function<Result<void>(SiteFile)>;
 
 }  // namespace quenro

@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "json/writer.h"
+#include "model/model_json.h"
 #include "render/escape.h"
 #include "render/links.h"
 #include "render/page_html.h"
@@ -26,7 +28,7 @@ namespace {
 // Every document repeats the layout and the site script, and every scene its model, so a small site could otherwise
 // grow into all the memory there is.
 constexpr std::size_t max_export_bytes = std::size_t{2} << 30;
-constexpr std::size_t max_page_inlined_bytes = std::size_t{256} << 20;
+constexpr std::size_t max_page_text_bytes = std::size_t{256} << 20;
 
 auto too_large() {
     return fail("the site is too large to export");
@@ -71,21 +73,33 @@ std::string picture_path(const Language& language, std::string_view name) {
 }
 
 // Scenes spell out a theme colour at every mention of it, and a colour is a text of any length.
-std::size_t scene_color_bytes(const Page& page) {
-    std::size_t bytes = 0;
+std::size_t scene_bytes(const Page& page, const Scene3d& scene) {
+    std::size_t bytes = escaped_html_size(json::write(scene3d_to_value(scene)));
+    for (const auto* color : {&scene.color, &scene.color2, &scene.wall, &scene.floor}) {
+        bytes += token_color(page, *color).size();
+    }
+    for (const auto& exhibit : scene.exhibits) bytes += token_color(page, exhibit.color).size();
+    return bytes;
+}
+
+// What the designer's texts will take in the page's document. Escaping can make one six times as long.
+std::size_t shown_bytes(const Page& page, const PageOptions& options) {
+    // The head has each of these twice.
+    std::size_t bytes = 2 * (escaped_html_size(page.name) + escaped_html_size(options.description));
+    bytes += escaped_html_size(options.og_image);
+
     for (const auto& [id, node] : page.nodes) {
-        if (node.kind != Kind::Scene) continue;
-        const Scene3d& scene = node.scene;
-        for (const auto* color : {&scene.color, &scene.color2, &scene.wall, &scene.floor}) {
-            bytes += token_color(page, *color).size();
+        for (const auto* text : {&node.text, &node.src, &node.href, &node.name, &node.animate}) {
+            bytes += escaped_html_size(*text);
         }
-        for (const auto& exhibit : scene.exhibits) bytes += token_color(page, exhibit.color).size();
+        for (const auto& [key, value] : node.data) bytes += escaped_html_size(value);
+        if (node.kind == Kind::Scene) bytes += scene_bytes(page, node.scene);
     }
     return bytes;
 }
 
 // A page opened from disk may not fetch the files beside it, so the viewer gets its models and pictures inline.
-Result<void> inline_scene_assets(const Site& site, Page& page) {
+Result<void> inline_scene_assets(const Site& site, Page& page, std::size_t room) {
     std::vector<std::string*> references;
     for (auto& [id, node] : page.nodes) {
         if (node.kind != Kind::Scene) continue;
@@ -93,16 +107,14 @@ Result<void> inline_scene_assets(const Site& site, Page& page) {
         for (auto& exhibit : node.scene.exhibits) references.insert(references.end(), {&exhibit.image, &exhibit.media});
     }
 
-    auto inlined_bytes = scene_color_bytes(page);
-    if (inlined_bytes > max_page_inlined_bytes) return too_large();
-
     for (std::string* reference : references) {
         const auto name = asset_name(*reference);
         const auto asset = name ? site.assets.find(*name) : site.assets.end();
         if (asset == site.assets.end()) continue;
 
-        inlined_bytes += asset->second.size();
-        if (inlined_bytes > max_page_inlined_bytes) return too_large();
+        const auto bytes = escaped_html_size(asset->second);
+        if (bytes > room) return too_large();
+        room -= bytes;
         *reference = asset->second;
     }
     return {};
@@ -122,13 +134,15 @@ void resolve_server_links(const Site& site, const Language& language, Page& page
     }
 }
 
-Result<Page> prepare_page(const Site& site, std::size_t index, const Language& language) {
+Result<Page> prepare_page(const Site& site, std::size_t index, const Language& language, const PageOptions& options) {
     auto page = page_in_layout(site, index);
     wire_page_endpoints(site.forms_url, page);
     TRY(resolve_page(site, page));
     apply_translation(site, page, language.code);
 
-    TRY(inline_scene_assets(site, page));
+    const auto text_bytes = shown_bytes(page, options);
+    if (text_bytes > max_page_text_bytes) return too_large();
+    TRY(inline_scene_assets(site, page, max_page_text_bytes - text_bytes));
     map_asset_refs(page, [&](std::string_view name) { return picture_path(language, name); });
     resolve_server_links(site, language, page);
     return page;
@@ -158,27 +172,35 @@ Result<SiteFile> export_page(const Site& site, std::size_t index, const Language
         options.after_body = language_switcher(options.alternates, language);
     }
 
-    const auto page = TRY(prepare_page(site, index, language));
-    auto html = write_page_html(page, Mark::Off, Links::AsFiles, options);
-    // All documents are held at once, and spare capacity would double the memory they take.
-    html.shrink_to_fit();
-    return SiteFile{.path = path, .bytes = std::move(html)};
+    const auto page = TRY(prepare_page(site, index, language, options));
+    return SiteFile{.path = path, .bytes = write_page_html(page, Mark::Off, Links::AsFiles, options)};
 }
 
 }  // namespace
 
-Result<std::vector<SiteFile>> export_static_files(const Site& site) {
+Result<void> export_static_files(const Site& site, const FileSink& take) {
     const auto languages = site_languages(site);
-    std::vector<SiteFile> files;
     std::size_t total_bytes = 0;
 
     for (const auto& language : languages) {
         for (std::size_t index = 0; index < site.pages.size(); ++index) {
-            files.push_back(TRY(export_page(site, index, language, languages)));
-            total_bytes += files.back().bytes.size();
+            auto file = TRY(export_page(site, index, language, languages));
+            total_bytes += file.bytes.size();
             if (total_bytes > max_export_bytes) return too_large();
+            TRY(take(std::move(file)));
         }
     }
+    return {};
+}
+
+Result<std::vector<SiteFile>> export_static_files(const Site& site) {
+    std::vector<SiteFile> files;
+    TRY(export_static_files(site, [&](SiteFile file) -> Result<void> {
+        // Spare capacity would double the memory that they take together.
+        file.bytes.shrink_to_fit();
+        files.push_back(std::move(file));
+        return {};
+    }));
     return files;
 }
 

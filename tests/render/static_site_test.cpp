@@ -66,5 +66,11 @@ TEST(StaticSite, OneLongTextShownManyTimesCannotTakeAllMemory) {
     }
 }
 
+TEST(StaticSite, TextCountsAsItWouldBeEscaped) {
+    auto site = site_of(page_of({{.id = "root"}}));
+    site.pages[0].description = std::string(24 << 20, '"');
+    EXPECT_EQ(error_of(export_static_files(site)), "the site is too large to export");
+}
+
 }  // namespace
 }  // namespace quenro
