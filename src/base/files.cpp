@@ -160,7 +160,17 @@ Result<void> sync_path(const Path& path) {
 }
 
 Result<void> sync_tree(const Path& folder) {
-    for (const auto& path : sorted_entries<fs::recursive_directory_iterator>(folder)) TRY(sync_path(path));
+    // Each sync waits for the disk. Past this many, it is quicker to wait once, if for other programs' files too.
+    constexpr size_t most_synced_singly = 1000;
+
+    const auto paths = sorted_entries<fs::recursive_directory_iterator>(folder);
+    if (paths.size() > most_synced_singly) {
+        const Descriptor opened(::open(folder.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!opened || ::syncfs(opened.number()) != 0) return fail_with_errno();
+        return {};
+    }
+
+    for (const auto& path : paths) TRY(sync_path(path));
     return sync_path(folder);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/access.h"
 #include "app/sites.h"
+#include "features/projects/projects.h"
 #include "base/text.h"
 #include "site/parse.h"
 #include "site/site_json.h"
@@ -15,6 +16,12 @@ Checked<LockedProject> lock_own_project(AppState& state, const Headers& headers,
     // While this waited, the project may have been deleted and its id taken by another account.
     auto owner = TRY(require_site_editor(state, headers, site_id));
     return LockedProject{.owner = std::move(owner), .lock = std::move(lock)};
+}
+
+Site without_pages(Site site) {
+    site.layout = {};
+    site.pages.clear();
+    return site;
 }
 
 Checked<Site> read_sent_site(std::string_view body) {

@@ -22,6 +22,9 @@ void add_table_routes(Router& routes);
 void add_publish_routes(Router& routes);
 void add_removal_routes(Router& routes);
 
+// Frees the pages and the layout, which take most of a document's memory, so that a second one fits beside the rest.
+Site without_pages(Site site);
+
 // The caller holds the owner's lock for these.
 
 struct Publication {

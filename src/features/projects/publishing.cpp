@@ -19,8 +19,8 @@ namespace quenro::projects {
 namespace {
 
 // The cause may name a path of the server's, so it goes to the log alone.
-Result<void> write_site_or_log(AppState& state, std::string_view site_id, Site site, std::string_view address) {
-    const auto written = write_site(state, site_id, std::move(site), address);
+Result<void> write_site_or_log(AppState& state, std::string_view site_id, Site& site, std::string_view address) {
+    const auto written = write_site(state, site_id, site, address);
     if (written) return {};
     log_failure("couldn't write {}: {}", address, written.error().message);
     return fail("couldn't write the site");
@@ -33,7 +33,7 @@ Response publication_reply(const Publication& published) {
 
 // The body names a project, or is a whole document, whose forms address ends in the project's id.
 Checked<std::string> project_to_publish(std::string_view body) {
-    if (const auto sent = json::parse(lossy_utf8(body)); sent && (*sent)["project"].is_string()) {
+    if (const auto sent = json::parse(lossy_utf8(body), most_body_values); sent && (*sent)["project"].is_string()) {
         return (*sent)["project"].string_or();
     }
     const auto site = TRY(read_sent_site(body));
@@ -71,6 +71,8 @@ Reply post_project_address(AppState& state, const Request& request) {
     const auto old_address = std::exchange(site.publish, name);
     TRY(saved(store_site(state, user, id, site)));
     if (old_address.empty()) return ok_reply();
+
+    site = {};  // publishing reads its own
     return publication_reply(TRY(publish_project(state, user, id)));
 }
 
@@ -82,9 +84,10 @@ Checked<Publication> publish_project(AppState& state, const User& owner, std::st
 
     const auto address = choose_address(state, owner.name, site_id, *site);
     const bool was_there = is_published_at(state, site_id, address);
+    const bool is_new_address = site->publish != address;
     TRY(write_site_or_log(state, site_id, *site, address));
 
-    if (std::exchange(site->publish, address) != address) {
+    if (is_new_address) {
         const auto stored = store_site(state, owner, site_id, *site);
         // The designer is told that it failed, so it mustn't stay on line unknown to the project.
         if (!stored && !was_there) TRY(remove_site_folder(state, address));
@@ -108,7 +111,7 @@ Result<void> rewrite_site_at(AppState& state, std::string_view address) {
     auto site = load_site(state, *site_id);
     // It may have moved or gone while this waited.
     if (!site || !is_published_at(state, *site_id, address)) return {};
-    return write_site_or_log(state, *site_id, std::move(*site), address);
+    return write_site_or_log(state, *site_id, *site, address);
 }
 
 void add_publish_routes(Router& routes) {

@@ -23,7 +23,7 @@ bool restore_if_missing(AppState& state, const User& owner, std::string_view sit
 
     auto site = load_site(state, site_id);
     if (!site) return false;
-    const auto written = write_site(state, site_id, std::move(*site), address);
+    const auto written = write_site(state, site_id, *site, address);
     if (!written) log_failure("couldn't write {} again: {}", address, written.error().message);
     return written.has_value();
 }

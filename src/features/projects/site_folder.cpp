@@ -1,5 +1,6 @@
 #include "features/projects/site_folder.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "app/data_folder.h"
 #include "app/sitemap.h"
+#include "base/clock.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
@@ -20,6 +22,8 @@ namespace quenro::projects {
 namespace {
 
 constexpr std::string_view viewer_script = "qel3d-classic.js";
+// The work of each page is bounded, but a small document can ask for that much on each of thousands of pages.
+constexpr auto longest_rendering = std::chrono::seconds(45);
 
 Result<Path> folder_of(const AppState& state, std::string_view address) {
     auto folder = site_dir(state, address);
@@ -39,10 +43,12 @@ std::vector<SiteFile> viewer_files(const AppState& state, const Site& site) {
 }
 
 Result<void> fill_folder(const AppState& state, const Path& folder, std::string_view site_id, const Site& site) {
-    const auto bundle = TRY(static_site_bundle(site, viewer_files(state, site)));
-    for (const auto& file : bundle.files) {
+    const auto deadline = Clock::now() + longest_rendering;
+    TRY(export_static_site(site, viewer_files(state, site), [&](const SiteFile& file) -> Result<void> {
+        if (Clock::now() > deadline) return fail("the site takes too long to write");
         if (const auto path = join_inside(folder, file.path)) TRY(in_context(file.path, write_file(*path, file.bytes)));
-    }
+        return {};
+    }));
 
     const auto public_url = fmt::format("{}/sites/{}/", server_address(site.forms_url), site.publish);
     TRY(write_file(folder / "sitemap.xml", site_sitemap(folder, public_url)));
@@ -63,7 +69,7 @@ bool is_published_at(const AppState& state, std::string_view site_id, std::strin
     return folder && read_file(*folder / site_marker_name).value_or("") == site_id;
 }
 
-Result<void> write_site(AppState& state, std::string_view site_id, Site site, std::string_view address) {
+Result<void> write_site(AppState& state, std::string_view site_id, Site& site, std::string_view address) {
     site.publish = address;
     if (get_setting(state.core_db, "home") == address && site.forms_url.contains(form_route)) {
         site.home_url = fmt::format("{}/", server_address(site.forms_url));

@@ -15,7 +15,8 @@ namespace quenro::projects {
 bool is_published_at(const AppState& state, std::string_view site_id, std::string_view address);
 
 // Renders the site into the address's folder, in place of all it held. A failure leaves the old site there.
-Result<void> write_site(AppState& state, std::string_view site_id, Site site, std::string_view address);
+// It sets `publish` and `home_url` in `site`, since a copy of a large one would cost much memory.
+Result<void> write_site(AppState& state, std::string_view site_id, Site& site, std::string_view address);
 
 Result<void> remove_site_folder(const AppState& state, std::string_view address);
 

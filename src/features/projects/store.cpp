@@ -101,8 +101,8 @@ Reply put_project(AppState& state, const Request& request) {
     TRY(check_may_save(state, *user, id));
 
     TRY(claim_memory_for_json(request));
+    const auto stored = load_site(state, id).transform(without_pages);
     auto site = TRY(read_sent_site(request.body));
-    const auto stored = load_site(state, id);
     if (stored) keep_stored_parts(*stored, site);
     TRY(or_reply(413, check_site_limits(site), "Not saved: "));
 

@@ -49,7 +49,7 @@ json::Object item_pictures(const Site& site) {
 Reply get_project_tables(AppState& state, const Request& request) {
     const auto& id = request.path_text("id");
     TRY(require_site_editor(state, request.headers, id));
-    const auto site = TRY(require_site(state, id));
+    const auto site = without_pages(TRY(require_site(state, id)));
 
     auto answer = tables_of(state, id, site);
     answer.set("assets", item_pictures(site));
@@ -107,14 +107,17 @@ Checked<> store_unless_too_large(AppState& state, const User& owner, std::string
 }
 
 Reply put_project_tables(AppState& state, const Request& request) {
-    const auto body = TRY(json_body(request));
+    const bool is_signed_in = current_user(state, request.headers).has_value();
+    auto body = TRY(json_body(request, is_signed_in ? max_document_values : most_body_values));
     const auto& id = request.path_text("id");
     const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));
 
-    const auto before = TRY(require_site(state, id));
-    const auto after = TRY(or_reply(400, with_sent_tables(before, body), "not tables: "));
-    TRY(store_unless_too_large(state, user, id, after));
+    auto site = TRY(require_site(state, id));
+    const Site before{.collections = std::move(site.collections), .currency = site.currency};
+    site = TRY(or_reply(400, with_sent_tables(std::move(site), std::exchange(body, nullptr)), "not tables: "));
+    TRY(store_unless_too_large(state, user, id, site));
 
+    const auto after = without_pages(std::move(site));
     update_items_and_stock(state, id, &before, after);
     return json_reply(tables_of(state, id, after));
 }
