@@ -40,8 +40,10 @@ const deepPage = (depth, leaves) => {
 const site = (pages, more = "") =>
   `{"name":"Big","forms_url":"http://localhost/api/form/a",${more}${more && ","}"pages":[${pages}]}`;
 const onePage = (content, more) => site(`{"path":"/","page":${content}}`, more);
-const table = (items) => `"collections":[{"id":"t","fields":[{"key":"a"},{"key":"s","kind":"stock"}],"items":[${items}]}]`;
-const noise = (bytes) => Buffer.from(Uint32Array.from({ length: (bytes * 3) / 16 }, () => Math.random() * 2 ** 32).buffer);
+const table = (items) =>
+  `"collections":[{"id":"t","fields":[{"key":"a"},{"key":"s","kind":"stock"}],"items":[${items}]}]`;
+const noise = (bytes) =>
+  Buffer.from(Uint32Array.from({ length: (bytes * 3) / 16 }, () => Math.random() * 2 ** 32).buffer);
 const threeLanguages = '"langs":["fa","zh"]';
 const repeated = (words) => `{"kind":"text","repeat":"t","text":${words}}`;
 
@@ -123,7 +125,9 @@ const signedIn = [
   },
   {
     name: "sync one project many times",
-    request: sync(() => filled([1, 2].map((width) => synced(`{"publish":"admin/big","width":${width},"pages":[]}`)).join())),
+    request: sync(() =>
+      filled([1, 2].map((width) => synced(`{"publish":"admin/big","width":${width},"pages":[]}`)).join()),
+    ),
   },
 ];
 

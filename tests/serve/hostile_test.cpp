@@ -63,9 +63,9 @@ TEST(Routes, EachHasASampleAndIsDocumented) {
 }
 
 bool is_left_by_visitors(std::string_view belonging) {
-    return is_one_of(before_any(belonging, " /"), {"entries", "likes", "notes", "hits", "orders", "shop_customers",
-                                                   "shop_tokens", "shop_resets", "chat_people", "chat_tokens",
-                                                   "chat_msgs", "chat"});
+    return is_one_of(before_any(belonging, " /"),
+                     {"entries", "likes", "notes", "hits", "orders", "shop_customers", "shop_tokens", "shop_resets",
+                      "chat_people", "chat_tokens", "chat_msgs", "chat"});
 }
 
 class Hostile : public testing::Test {
@@ -141,8 +141,8 @@ private:
 
 TEST_F(Hostile, TheOwnerDoesSeeWhatTheOthersMustNot) {
     for (const auto* path : {"projects", "projects/veras", "projects/veras/versions/1", "projects/veras/examples",
-                             "projects/veras/customers", "forms/veras", "orders/veras",
-                             "stats/veras", "domains", "me", "stripe", "sync", "export"}) {
+                             "projects/veras/customers", "forms/veras", "orders/veras", "stats/veras", "domains", "me",
+                             "stripe", "sync", "export"}) {
         const auto answer = victim.server.send(victim.vera.owner, get(fmt::format("/api/{}", path)));
         EXPECT_THAT(answer.body, HasSubstr(Victim::marker)) << path;
     }

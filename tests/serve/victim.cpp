@@ -18,7 +18,8 @@ using json::Object;
 
 ServerSetup with_services_at(const std::string& url) {
     return {
-        .environment = {{"QUENRO_HOST_MODE", "1"}, {"QUENRO_STRIPE_URL", url},
+        .environment = {{"QUENRO_HOST_MODE", "1"},
+                        {"QUENRO_STRIPE_URL", url},
                         {"QUENRO_ANTHROPIC_URL", url},
                         {"ANTHROPIC_API_KEY", "hush-claude-key"},
                         {"QUENRO_TURN", "turn.example"},
@@ -96,7 +97,9 @@ void Victim::receive_visitors() {
 }
 
 void Victim::hold_chat() {
-    const auto join = [&](const Object& who) { return keep_secret(server.call(post("/api/chat/veras/join", who))["t"]); };
+    const auto join = [&](const Object& who) {
+        return keep_secret(server.call(post("/api/chat/veras/join", who))["t"]);
+    };
     const auto visitor = join({{"name", "hush visitor"}});
     const auto owner = join({{"staff", true}, {"name", "vera"}, {"password", TestServer::password}});
 

@@ -81,8 +81,8 @@ TEST(ParseSite, BoundsTheValuesOfItsTreeAndOfItsRecords) {
                 testing::StartsWith("too many values at line 1"));
 
     // Each page is within the bound, and gives its tree back before the next is read.
-    const auto page = R"({"page":{"root":"a","nodes":{"a":{"scene":{"start":[)" +
-                      repeated("0", max_document_values / 2) + "]}}}}}";
+    const auto page =
+        R"({"page":{"root":"a","nodes":{"a":{"scene":{"start":[)" + repeated("0", max_document_values / 2) + "]}}}}}";
     EXPECT_EQ(error_of(parse_site(R"({"pages":[)" + repeated(page, 3) + "]}")), "too many values");
 }
 

@@ -1,6 +1,7 @@
 #include "features/cloud/sync_payload.h"
 
 #include <algorithm>
+#include <set>
 #include <span>
 
 #include "app/names.h"
@@ -14,6 +15,9 @@
 
 namespace quenro::cloud {
 namespace {
+
+// Many times any that the editor stores. A shop's settings are read for each of its visitors.
+constexpr size_t longest_setting = 4096;
 
 bool holds(std::span<const std::string> ids, std::string_view id) {
     return std::ranges::find(ids, id) != ids.end();
@@ -38,7 +42,9 @@ public:
         if (!id || !name || !body) return {};
 
         const ProjectSave save{.site = *id, .owner_id = user_.id, .saver_id = user_.id, .name = *name, .body = *body};
-        const auto site = may_store(save) ? read_site(save.body) : std::nullopt;
+        // Otherwise one request could publish a project thousands of times.
+        const bool is_first_copy = received_.insert(save.site).second;
+        const auto site = is_first_copy && may_store(save) ? read_site(save.body) : std::nullopt;
         if (!site) {
             skipped_.emplace_back(save.name);
             return {};
@@ -53,7 +59,8 @@ public:
     Result<void> receive_settings(const json::Value& settings) {
         for (const auto& [key, value] : settings.members()) {
             const auto text = value.as_string();
-            if (text && syncable_setting(key, ids_)) TRY(set_setting(*db_, key, *text));
+            if (text && text->size() <= longest_setting && syncable_setting(key, ids_))
+                TRY(set_setting(*db_, key, *text));
         }
         return {};
     }
@@ -63,10 +70,11 @@ public:
     }
 
 private:
+    // The text is what is stored and published; only the tables and the address are wanted here.
     static std::optional<Site> read_site(std::string_view body) {
         auto site = parse_site(body);
         if (!site) return std::nullopt;
-        return std::move(*site);
+        return projects::without_pages(std::move(*site));
     }
 
     bool may_store(const ProjectSave& save) const {
@@ -104,6 +112,7 @@ private:
     const User& user_;
     const std::shared_ptr<DesignerDb> db_;
     std::vector<std::string> ids_;  // of the account's projects, with those received so far
+    std::set<std::string_view> received_;
 
     int saved_ = 0;
     int same_ = 0;

@@ -4,8 +4,8 @@
 
 #include "app/access.h"
 #include "app/sites.h"
-#include "features/projects/projects.h"
 #include "base/text.h"
+#include "features/projects/projects.h"
 #include "site/parse.h"
 #include "site/site_json.h"
 

@@ -82,12 +82,17 @@ TEST(Sync, SkipsWhatTheAccountMayNotStore) {
                       large,
                       project("second"),
                       project("third"),
-                      project("old")};
+                      project("old"),
+                      project("second")};
     server.expect({
         {.name = "a designer",
          .as = anna,
-         .request = sync_of(mixed, {{"shop:admins", "{}"}, {"shop:third", "{}"}, {"notify", 1}, {"shop:second", "{}"}}),
-         .has = Object{{"saved", 2}, {"skipped", Array{"a_b", "admins", "text", "large", "third"}}}},
+         .request = sync_of(mixed, {{"shop:admins", "{}"},
+                                    {"shop:third", "{}"},
+                                    {"notify", 1},
+                                    {"shop:old", std::string(5000, ' ')},
+                                    {"shop:second", "{}"}}),
+         .has = Object{{"saved", 2}, {"skipped", Array{"a_b", "admins", "text", "large", "third", "second"}}}},
         {.name = "an admin",
          .as = admin,
          .request = sync_of({project("b"), project("c"), project("old"), large}),
