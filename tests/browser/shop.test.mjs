@@ -193,6 +193,9 @@ test("a copy of the shop on another host takes an order in Persian, on a phone",
   assert.ok(await drawer.evaluate((panel) => panel.scrollWidth <= panel.clientWidth));
   await press(persian.send);
   await sees(persian.g_received);
+  // Each line is set apart, or a name in one direction runs into the next line's.
+  const lines = drawer.locator(".qel-track .qel-ol").first().locator("bdi");
+  assert.deepEqual(await lines.allTextContents(), ["1 × Cake", "1 × GST 5%"]);
 
   const [{ customer, cents }] = await orders();
   assert.deepEqual([customer.name, customer.lang, cents], ["داریوش", "fa", 2100]);

@@ -1,5 +1,6 @@
 // Placed orders: the keys by which the visitor follows them, and the words for them.
 // A tracking key is an order's id, a point and its secret.
+import { isolated } from "../dom.js";
 import { texts } from "../language.js";
 import { getJson } from "../requests.js";
 import { localStore } from "../storage.js";
@@ -39,8 +40,9 @@ export function orderState({ status, stage, how }) {
   return texts[`st_${status}`] ?? status;
 }
 
+/** Each line apart, so that names written right to left and left to right don't run into one another. */
 export function orderLines({ lines }) {
-  return (lines ?? []).map(({ q, name }) => `${q} × ${name}`).join(", ");
+  return (lines ?? []).flatMap(({ q, name }, index) => [index > 0 && ", ", isolated(`${q} × ${name}`)]);
 }
 
 export function orderTotal({ cents, currency }) {

@@ -10,7 +10,7 @@ function ownOrder(drawer, order) {
   const number = element("b", {}, `#${order.id}`);
   const content = [
     element("span", {}, number, " ", isolated(orderDate(order.time)), ` · ${orderState(order)}`),
-    element("span.qel-ol", {}, isolated(orderLines(order))),
+    element("span.qel-ol", {}, orderLines(order)),
     element("b", {}, isolated(orderTotal(order))),
   ];
   if (!order.track) return element("div.qel-ord", {}, content);

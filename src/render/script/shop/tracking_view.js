@@ -57,7 +57,7 @@ function trackedOrder(order, trackingKey) {
   return [
     element("h4", {}, `${texts.order} #${order.id}`),
     ...orderProgress(order),
-    element("p.qel-ol", {}, isolated(orderLines(order))),
+    element("p.qel-ol", {}, orderLines(order)),
     element("b", {}, `${texts.total}: `, isolated(orderTotal(order))),
     element("p.qel-ol", {}, `${texts.upd} `, isolated(orderDate(order.staged || order.time)), `. ${texts.live}`),
     button("qel-back", { onclick: () => copyTrackingLink(trackingKey) }, texts.copy),
