@@ -175,12 +175,19 @@ TEST_F(Tables, PicturesCannotMakeASiteGrowWithoutEnd) {
     EXPECT_THAT(answer.body, testing::HasSubstr("more than 160 MB"));
 }
 
-TEST_F(Tables, TheSaveStandsWhenIndexingFails) {
+TEST_F(Tables, TheSaveStandsWhenIndexingOrTheStockFails) {
     break_writes(*db, "INSERT", "items");
     server.call(anna, put_tables({bun("9", "4")}));
 
     EXPECT_EQ(shown_stock(), "4");
     EXPECT_THAT(server.log(), testing::HasSubstr("couldn't index the items of cafe: broken"));
+
+    break_writes(*db, "INSERT", "stock");
+    server.call(anna, put_tables({bun("9", "5")}));
+
+    EXPECT_EQ(server.call(anna, get("/api/projects/cafe"))["collections"][0]["items"][0]["left"], "5");
+    EXPECT_EQ(query_text(*db, "SELECT n FROM stock"), "4");
+    EXPECT_THAT(server.log(), testing::HasSubstr("couldn't store the stock of cafe: broken"));
 }
 
 }  // namespace
