@@ -86,6 +86,19 @@ TEST_F(Publishing, ChoosesAnAddressAndKeepsIt) {
     EXPECT_EQ(publish_site(server, anna, "project-8", small_site("Renamed")), "anna/" + forty + "-3");
 }
 
+// Addresses chosen by earlier versions could hold capitals or be longer. Their sites, and links to them, stay.
+TEST_F(Publishing, AnAddressOfAnEarlierKindIsKept) {
+    for (const auto& name : {std::string("Old-Menu"), std::string(50, 'a')}) {
+        const auto address = "anna/" + name;
+        save_site(server, anna, "p", small_site("Menu", "Hello", {{"publish", address}}));
+        must(write_file(annas_sites() / name / ".owner", "p"));
+
+        EXPECT_EQ(publish_site(server, anna, "p"), address);
+        EXPECT_THAT(fetch(address + "/").body, HasSubstr("Hello"));
+        server.call(anna, del("/api/projects/p"));
+    }
+}
+
 TEST_F(Publishing, TheFolderHoldsTheSiteAsItIsNow) {
     must(write_file(server.web_dir() / "qel3d" / "qel3d-classic.js", "the viewer"));
     auto site = site_with_picture("Hello", "a.html");
