@@ -41,6 +41,13 @@ constexpr ResetTexts chinese_texts{
         "{0}\n",
 };
 
+// On the server's own host, other designers' sites are next door. Browsers read "\" as "/" and "%2e" as ".", so a
+// path that holds either could still lead there.
+bool is_below_site(const Site& site, std::string_view path) {
+    if (path.contains('\\') || ascii_lower(path).contains("%2e")) return false;
+    return path.starts_with(fmt::format("/sites/{}/", site.publish));
+}
+
 bool is_served_at(const AppState& state, const Site& site, const Url& page) {
     // A browser and our parser may disagree on where a user name ends and the host begins.
     if (!page.user.empty() || page.password) return false;
@@ -50,7 +57,7 @@ bool is_served_at(const AppState& state, const Site& site, const Url& page) {
     for (const auto& address : {site.forms_url, state.settings.public_url}) {
         const auto server = parse_url(address);
         if (server && server->effective_port() == page.effective_port() &&
-            (is_own_domain || server->host == page.host)) {
+            (is_own_domain || (server->host == page.host && is_below_site(site, page.path)))) {
             return true;
         }
     }

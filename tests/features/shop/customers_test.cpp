@@ -266,12 +266,14 @@ TEST_F(CustomerReset, APublishedShopsLinkLeadsOnlyToItself) {
           std::string("https://www.cafe.example/fa/"), std::string("https://cafe-anna.pages.example/")}) {
         EXPECT_EQ(mailed_link(back).page, back);
     }
-    for (const auto* back :
-         {"https://evil.example/", "https://cafe.example.evil.example/", "https://cafe.example:444/",
-          "http://127.0.0.1:1/", "https://x-bea.pages.example/", "https://cafe.example@evil.example/",
-          "https://evil.example\\@cafe.example/", "https://"}) {
-        EXPECT_EQ(mailed_link(back).page, home) << back;
-    }
+    const std::vector<std::string> elsewhere = {
+        "https://evil.example/", "https://cafe.example.evil.example/", "https://cafe.example:444/",
+        "http://127.0.0.1:1/", "https://x-bea.pages.example/", "https://cafe.example@evil.example/",
+        "https://evil.example\\@cafe.example/", "https://",
+        // Another designer's site, on this server's own host.
+        "https://host.example/sites/bea/x/", server.url() + "/sites/bea/x/", home + "../../bea/x/",
+        home + "%2E%2e/%2e%2e/bea/x/", home + "..\\..\\bea\\x\\"};
+    for (const auto& back : elsewhere) EXPECT_EQ(mailed_link(back).page, home) << back;
 }
 
 TEST_F(CustomerReset, ALinkWorksForAnHourAndEndsAllOtherWaysIn) {
