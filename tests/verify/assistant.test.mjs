@@ -61,7 +61,7 @@ test("vision writes no file when it fails", async () => {
   }
 });
 
-test("the four schemas that are sent are valid, and require every member and no other", async (t) => {
+test("the four schemas that are sent are valid and closed, and take the answers that are read", async (t) => {
   const server = await startServer({ environment: claude.environment });
   t.after(() => server.stop());
   const admin = await server.signIn();
@@ -77,11 +77,34 @@ test("the four schemas that are sent are valid, and require every member and no 
     ["template,name,why", "texts,tables,primary,currency", "name,width,font,colors,nodes", "texts"],
   );
 
+  // Answers of the forms that the server reads must fit; a starter that isn't one, or a node kind it lacks, must not.
+  const [pick, rewrite, page, translation] = schemas;
+  const node = {
+    ...{ id: "buy", parent: "", kind: "button", name: "buy", text: "Buy", level: 0, component: "", direction: "" },
+    ...{ columns: 0, gap: 8, padding: "12 24", align: "", justify: "", wrap: false, width: "", height: "" },
+    ...{ max_width: "", center: false, bg: "$primary", color: "#fff", font_size: 15, font_weight: 600 },
+    ...{ line_height: 1.5, text_align: "", radius: 8, border: "", shadow: "sm", crop: [] },
+  };
+  const teaHousePage = { name: "Tea house", width: 1280, font: "Georgia", colors: [], nodes: [node] };
+  const rows = [{ cells: [{ column: "name", value: "Box kite" }] }];
+  const newWords = { texts: [{ id: "p1_a", text: "Kites" }], tables: [{ table: "toys", rows }] };
+  const cases = [
+    { schema: pick, answer: { template: "toys", name: "Kites of Lisbon", why: "It sells toys." } },
+    { schema: pick, answer: { template: "kites", name: "Kites of Lisbon", why: "" }, fits: false },
+    { schema: rewrite, answer: { ...newWords, primary: "#ffd400", currency: "EUR" } },
+    { schema: rewrite, answer: { ...newWords, primary: "#ffd400" }, fits: false },
+    { schema: page, answer: teaHousePage },
+    { schema: page, answer: { ...teaHousePage, nodes: [{ ...node, kind: "video" }] }, fits: false },
+    { schema: translation, answer: { texts: [{ id: "a", text: "سلام 🙂" }] } },
+  ];
+
   const check = `
 import json, jsonschema, sys
-for schema in json.load(sys.stdin):
-    jsonschema.Draft202012Validator.check_schema(schema)`;
-  execFileSync("/usr/bin/python3", ["-c", check], { input: JSON.stringify(schemas) });
+for case in json.load(sys.stdin):
+    jsonschema.Draft202012Validator.check_schema(case["schema"])
+    fits = jsonschema.Draft202012Validator(case["schema"]).is_valid(case["answer"])
+    assert fits == case.get("fits", True), json.dumps(case["answer"], ensure_ascii=False)`;
+  execFileSync("/usr/bin/python3", ["-c", check], { input: JSON.stringify(cases) });
 
   function assertClosed({ type, items, properties, required, additionalProperties }) {
     if (type === "array") assertClosed(items);
