@@ -135,6 +135,12 @@ struct Codec {
         return reader.refuse_type(expected());
     }
 
+    // The object form alone.
+    static Result<void> read_object(Reader& reader, T& out) {
+        if (TRY(reader.peek()) != Type::Object) return reader.refuse_type(expected());
+        return read_members(reader, out);
+    }
+
     static Value to_value(const T& in) {
         std::vector<Member> members;
         members.reserve(form.size);
@@ -250,6 +256,14 @@ template <class T>
 Result<T> read(Reader& reader) {
     T out{};
     TRY(Codec<T>::read(reader, out));
+    return out;
+}
+
+// The same for a record given as an object; its array form is refused like any other value.
+template <class T>
+Result<T> read_object(Reader& reader) {
+    T out{};
+    TRY(Codec<T>::read_object(reader, out));
     return out;
 }
 

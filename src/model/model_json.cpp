@@ -115,8 +115,12 @@ Result<NodeMap> read_nodes(json::Reader& reader) {
     return json::read<NodeMap>(reader);
 }
 
-Result<Node> read_node(json::Reader& reader) {
+Result<Node> read_node_record(json::Reader& reader) {
     return json::read<Node>(reader);
+}
+
+Result<Node> read_node(json::Reader& reader) {
+    return json::read_object<Node>(reader);
 }
 
 Result<Kind> read_kind(json::Reader& reader) {

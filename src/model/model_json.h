@@ -51,6 +51,9 @@ Result<Field> field_from_value(const json::Value& value);
 // They meet members in the order of the text, refuse a record's key given twice, and name the line and column.
 Result<Page> read_page(json::Reader& reader);
 Result<NodeMap> read_nodes(json::Reader& reader);
+// A node in either form.
+Result<Node> read_node_record(json::Reader& reader);
+// A node given as an object.
 Result<Node> read_node(json::Reader& reader);
 Result<Kind> read_kind(json::Reader& reader);
 Result<Tokens> read_tokens(json::Reader& reader);

@@ -20,7 +20,7 @@ Result<Node> node_through_value(std::string_view text) {
 
 Result<Node> node_through_text(std::string_view text) {
     json::Reader reader(text);
-    Node node = TRY(read_node(reader));
+    Node node = TRY(read_node_record(reader));
     TRY(reader.finish());
     return node;
 }
@@ -114,6 +114,46 @@ TEST(ModelJson, WhereTheReadersDiffer) {
         EXPECT_EQ(error_of(node_through_value(row.text)), row.through_value) << row.text;
         EXPECT_EQ(error_of(node_through_text(row.text)), row.through_text) << row.text;
     }
+}
+
+TEST(ModelJson, ReadNodeTakesOnlyTheObjectForm) {
+    json::Reader object(R"({"name":"a"})");
+    EXPECT_EQ(must(read_node(object)).name, "a");
+    json::Reader array(R"(["n1"])");
+    EXPECT_EQ(error_of(read_node(array)), "invalid type: sequence, expected struct Node at line 1 column 1");
+}
+
+TEST(ModelJson, APageIsReadStraightFromText) {
+    const auto read = [](std::string_view text) -> Result<Page> {
+        json::Reader reader(text);
+        Page page = TRY(read_page(reader));
+        TRY(reader.finish());
+        return page;
+    };
+
+    const std::pair<std::string_view, Page> pages[] = {
+        {R"( ["Home", 1280] )", {.name = "Home", .width = 1280}},
+        {R"({"tokens":{"Font":"x","?":[{"a":[null,{}]},1e400],"font":"Lato"},"width":4294967295})",
+         {.width = 4294967295, .tokens = {.font = "Lato"}}},
+        {R"({"nodes":{"a":["a",{"video":null}],"b":{"scene":{"spin":1e1,"pitch":2}}}})",
+         {.nodes = {{"a", {.id = "a", .kind = Kind::Video}}, {"b", {.scene = {.spin = 10, .pitch = 2}}}}}},
+    };
+    for (const auto& [text, page] : pages) EXPECT_EQ(must(read(text)), page) << text;
+
+    const std::pair<std::string_view, std::string_view> refusals[] = {
+        {R"({"tokens":{"font":"a","font":"a"}})", "duplicate field `font` at line 1 column 28"},
+        {R"({"tokens":{"colors":{"ink":5,"ink":"#000"}}})",
+         "invalid type: integer `5`, expected a string at line 1 column 28"},
+        {R"({"tokens":{"?":[1,,2],"font":5}})", "expected value at line 1 column 19"},
+        {R"({"width":4294967296})", "invalid value: integer `4294967296`, expected u32 at line 1 column 19"},
+        {R"({"nodes":[]})", "invalid type: sequence, expected a map at line 1 column 10"},
+        {R"({"nodes":{"a":{"phone":[false,"","","","","","","","","","",""]}}})",
+         "trailing characters at line 1 column 61"},
+        {"{\n\"nodes\":{\"a\":{\"kind\":\"Video\"}}}",
+         "unknown variant `Video`, expected one of `box`, `text`, `heading`, `button`, `input`, `image`, `icon`, "
+         "`link`, `divider`, `slot`, `scene`, `video` at line 2 column 28"},
+    };
+    for (const auto& [text, message] : refusals) EXPECT_EQ(error_of(read(text)), message) << text;
 }
 
 TEST(ModelJson, ANodeGivenTwiceKeepsNothingOfTheFirst) {

@@ -117,6 +117,12 @@ TEST(Page, OfAnyDepthIsWalkedWithoutRecursion) {
     EXPECT_EQ(page_depth(page), 30'000);
 }
 
+TEST(Kinds, AreFoundByTheirExactNameOnly) {
+    EXPECT_EQ(kind_from_str("video"), Kind::Video);
+    EXPECT_EQ(kind_from_str("Box"), std::nullopt);
+    EXPECT_EQ(kind_from_str(" box"), std::nullopt);
+}
+
 TEST(Names, BecomeSlugsAndComponentNames) {
     const struct {
         const char* text;

@@ -54,3 +54,15 @@ test("a failure is one line and status 1", () => {
     assert.match(stderr, message);
   }
 });
+
+test("a site whose cards would grow past any page's room fails in both exports", () => {
+  // Each dish repeats a card and its link: two copies an item, beyond what one page may hold.
+  const crowded = cafeSite();
+  crowded.collections[0].items = Array.from({ length: 100_001 }, () => ({}));
+  const file = documentFile(crowded);
+  for (const command of ["html", "react"]) {
+    const { status, stderr } = spawnSync(program(), [command, file, scratchFolder()], { encoding: "utf8" });
+    assert.equal(status, 1);
+    assert.equal(stderr, "quenro: a page's repeated items make too many nodes\n");
+  }
+});

@@ -157,6 +157,20 @@ TEST_F(Publishing, AFileThatCannotBeWrittenLeavesTheOldSite) {
     EXPECT_THAT(names_in_annas_sites(), ElementsAre("index.html", "menu"));
 }
 
+TEST_F(Publishing, ASiteWhoseCardsWouldGrowPastAPagesRoomIsNotWritten) {
+    // Every copy of the card carries its long hover colour along: three thousand items make 300 MB of text.
+    const Object card{{"repeat", "menu"}, {"hover", Object{{"bg", std::string(100'000, 'x')}}}};
+    const Object page{{"root", "r"}, {"nodes", Object{{"r", Object{{"children", Array{"card"}}}}, {"card", card}}}};
+    const Object menu{{"id", "menu"}, {"items", Array(3000, Object{})}};
+    save_site(server, anna, "p",
+              small_site("Menu", "",
+                         {{"pages", Array{Object{{"path", "/"}, {"page", page}}}}, {"collections", Array{menu}}}));
+
+    server.expect(
+        {{.name = "publish", .as = anna, .request = publish("p"), .status = 500, .error = "couldn't write the site"}});
+    EXPECT_EQ(fetch("anna/menu/").status, 404);
+}
+
 TEST_F(Publishing, ASiteWhoseAddressCannotBeStoredStaysOffLine) {
     save_site(server, anna, "p");
     break_writes(*server.designer_db("anna"), "UPDATE", "projects");
