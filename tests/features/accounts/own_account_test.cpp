@@ -1,7 +1,10 @@
+#include <csignal>
+
 #include <gmock/gmock.h>
 
 #include "db/settings.h"
 #include "features/accounts/account_requests.h"
+#include "support/test_sites.h"
 
 namespace quenro {
 namespace {
@@ -97,6 +100,32 @@ TEST(OwnAccount, AFailedWriteIsReported) {
                         .status = 500,
                         .error = not_saved}});
     }
+}
+
+TEST(OwnAccount, ADatabaseThatWontOpenTakesNoWriteAndLendsNoOthers) {
+    TestServer server;
+    const auto anna = server.account("anna");
+    const auto bob = server.account("bob");
+    server.call(bob, change({{"notify", "bob@example.com"}}));
+    server.stop(SIGTERM);
+    must(write_file(server.data_dir() / "designers/anna/data.db", std::string(4096, 'x')));
+    server.start();
+
+    const std::string refused = "couldn't save: file is not a database";
+    server.expect({
+        {.name = "setting",
+         .as = anna,
+         .request = change({{"notify", "anna@example.com"}}),
+         .status = 500,
+         .error = refused},
+        {.name = "nothing kept", .as = anna, .request = get("/api/me"), .has = Object{{"notify", ""}}},
+        {.name = "the others' own", .as = bob, .request = get("/api/me"), .has = Object{{"notify", "bob@example.com"}}},
+        {.name = "project",
+         .as = anna,
+         .request = put("/api/projects/menu", small_site("Menu")),
+         .status = 500,
+         .error = refused},
+    });
 }
 
 }  // namespace

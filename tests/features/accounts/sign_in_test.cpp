@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <utility>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "base/crypto.h"
@@ -73,6 +79,38 @@ TEST(SignIn, ASessionThatCannotBeWrittenIsReported) {
         {.name = "in", .request = login("admin"), .status = 500, .error = "couldn't save: broken"},
         {.name = "out", .as = admin, .request = post("/api/logout"), .status = 500, .error = "couldn't save: broken"},
     });
+}
+
+// A failed sign-in is answered a second late, and the wait mustn't take a thread that others need.
+TEST(SignIn, FailuresInBulkHoldUpNobodyElse) {
+    constexpr int more_than_workers = 70;
+    using Clock = std::chrono::steady_clock;
+    TestServer server;
+    const auto admin = server.admin();
+
+    std::vector<std::future<Clock::time_point>> failing;
+    for (int i = 0; i < more_than_workers; ++i) {
+        failing.push_back(std::async(std::launch::async, [&] {
+            EXPECT_EQ(server.send(login("admin", "a wrong password")).status, 401);
+            return Clock::now();
+        }));
+    }
+    // Signed-in requests, sent and answered, until the first failure is.
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> others;
+    while (failing.front().wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        const auto sent = Clock::now();
+        EXPECT_EQ(server.send(admin, get("/api/me")).status, 200);
+        others.emplace_back(sent, Clock::now());
+    }
+    auto first_failure = Clock::time_point::max();
+    for (auto& attempt : failing) first_failure = std::min(first_failure, attempt.get());
+
+    // One sent just before may fairly be answered just after.
+    const auto well_before = first_failure - std::chrono::milliseconds(200);
+    ASSERT_GT(std::ranges::count_if(others, [&](const auto& other) { return other.first < well_before; }), 0);
+    for (const auto& [sent, answered] : others) {
+        if (sent < well_before) EXPECT_LT(answered, first_failure) << "it waited for a failed sign-in";
+    }
 }
 
 }  // namespace

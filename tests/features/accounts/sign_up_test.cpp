@@ -120,11 +120,14 @@ TEST(SignUp, WithoutAPasswordWaitsForTheMailedLink) {
     });
 }
 
-TEST(SignUp, AnActivationCanComeTooLate) {
+TEST(SignUp, AnActivationCanFailOrComeTooLate) {
     TestMailServer mail;
     TestServer server({.environment = mail.environment()});
     server.call(sign_up("anna", {{"base", server.url() + "/app?x=1"}}));
     const auto token = token_after(server.url() + "/app?activate=", mail.next().body);
+    break_writes(*server.core_db(), "INSERT", "users");
+    server.expect({{.name = "not stored", .request = activate(token), .status = 500, .error = not_saved}});
+    must(server.core_db()->execute("DROP TRIGGER break_INSERT_users"));
 
     server.account("anna");
     server.expect({{.name = "name gone", .request = activate(token), .status = 409, .contains = "taken meanwhile"}});
