@@ -156,6 +156,15 @@ TEST(Recognize, NamesRoomsFromShortWords) {
                 ElementsAre(Room{.name = "Room 101"}, Room{.name = "一二三四五六七八九十一二三四五六七八九十"}));
 }
 
+TEST(Recognize, LeavesOutRoomsWithoutAPlace) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const Items texts{{"0", DxfText{.text = "Hall", .position = {nan, 0}}},
+                      {"0", DxfText{.text = "Attic", .position = {0, 1e308}}},
+                      {"0", DxfText{.text = "Study", .position = {1, 2}}}};
+    EXPECT_THAT(recognize_building({texts, 6}, home_options).floors.at(0).rooms,
+                ElementsAre(Room{.name = "Study", .label_point = {1000, 2000}}));
+}
+
 TEST(Recognize, ScalesToMillimetres) {
     const Items faces{face(0, 0, 100), face(9.45, 0, 100)};
     EXPECT_THAT(walls_of(recognize_building({.items = faces, .units = 1}, home_options)),

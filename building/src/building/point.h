@@ -37,6 +37,10 @@ constexpr double cross(Point a, Point b) {
     return a.x * b.y - a.y * b.x;
 }
 
+inline bool is_finite(Point a) {
+    return std::isfinite(a.x) && std::isfinite(a.y);
+}
+
 // A quarter turn counter-clockwise.
 constexpr Point left_of(Point direction) {
     return {-direction.y, direction.x};

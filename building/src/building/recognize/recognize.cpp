@@ -67,7 +67,9 @@ SortedItems sort_items(const DxfDrawing& drawing) {
             const DxfArc scaled{scale * arc->center, scale * arc->radius, arc->start_angle, arc->end_angle};
             if (layer != LayerClass::WallLayer) sorted.evidence.push_back({layer, scaled});
         } else if (const auto& text = std::get<DxfText>(shape); is_room_name(text.text)) {
-            sorted.rooms.push_back({.name = text.text, .label_point = scale * text.position});
+            // A label that reads as "nan", or that scaling takes to infinity, has no place on the plan.
+            const Point label = scale * text.position;
+            if (is_finite(label)) sorted.rooms.push_back({.name = text.text, .label_point = label});
         }
     }
     return sorted;
