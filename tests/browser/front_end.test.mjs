@@ -119,3 +119,23 @@ test("the mailed links activate an account and reset its password", async (t) =>
   await server.signIn("anna");
   assert.deepEqual(errors, []);
 });
+
+test("the keyboard alone makes a site and publishes it, and the focus follows", async (t) => {
+  const server = await startServer();
+  t.after(() => server.stop());
+  const { page, errors } = await openPage(browser);
+  const focused = () => page.evaluate(() => document.activeElement.textContent.trim());
+
+  await page.goto(`${server.url}/app`);
+  await submit(page, { name: "admin", password });
+  await showsSites(page);
+  for (let tabs = 0; tabs < 100 && !(await focused()).startsWith("Coffee shop"); ++tabs)
+    await page.keyboard.press("Tab");
+  await page.keyboard.press("Enter");
+  await says(page, "ready to publish");
+  assert.equal(await focused(), "Publish");
+  await page.keyboard.press("Enter");
+  await says(page, "is live at");
+  assert.equal(await focused(), "Open");
+  assert.deepEqual(errors, []);
+});
