@@ -73,6 +73,34 @@ json::Value current_row(sqlite3_stmt* statement) {
     return json::Object(std::move(columns));
 }
 
+std::unexpected<DbError> connection_error(sqlite3* connection) {
+    const int code = sqlite3_extended_errcode(connection);
+    const bool is_unique = code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY;
+    return std::unexpected(DbError{{sqlite3_errmsg(connection)}, is_unique});
+}
+
+// `sql` on `connection`, prepared the first time and kept in `statements`, with its parameters bound.
+DbResult<sqlite3_stmt*> prepare(sqlite3* connection, std::map<std::string, sqlite3_stmt*, std::less<>>& statements,
+                                std::string_view sql, Parameters parameters) {
+    auto cached = statements.find(sql);
+    if (cached == statements.end()) {
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v3(connection, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                               &prepared, nullptr) != SQLITE_OK) {
+            return connection_error(connection);
+        }
+        cached = statements.emplace(sql, prepared).first;
+    }
+
+    for (int index = 1; const auto& parameter : parameters) {
+        if (std::visit(Binder{cached->second, index++}, parameter.value) != SQLITE_OK) {
+            reset_statement(cached->second);
+            return connection_error(connection);
+        }
+    }
+    return cached->second;
+}
+
 template <class T>
 T found_or_logged(DbResult<T> found) {
     if (found) return std::move(*found);
@@ -90,6 +118,14 @@ void Db::open(const Path& file, std::string_view schema, const Path& core_file) 
     if (const auto connected = connect(file, schema, core_file); !connected) {
         close();
         closed_because_ = connected.error().message;
+        return;
+    }
+    // Without it, reads take turns with writes on the one connection.
+    if (file == in_memory) return;
+    if (const auto reading = connect_reader(file, core_file); !reading) {
+        log_failure("couldn't open a connection for reading {}: {}", file.native(), reading.error().message);
+        const std::lock_guard lock(reader_mutex_);
+        sqlite3_close(std::exchange(reader_, nullptr));
     }
 }
 
@@ -116,6 +152,24 @@ DbResult<> Db::connect(const Path& file, std::string_view schema, const Path& co
     return {};
 }
 
+DbResult<> Db::connect_reader(const Path& file, const Path& core_file) {
+    const std::lock_guard lock(reader_mutex_);
+    constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file_uri(file).c_str(), &reader_, flags, nullptr) != SQLITE_OK)
+        return connection_error(reader_);
+    sqlite3_busy_timeout(reader_, busy_timeout_ms);
+    if (sqlite3_exec(reader_, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return connection_error(reader_);
+    }
+    if (core_file.empty()) return {};
+
+    const auto uri = file_uri(core_file) + "?mode=ro";
+    auto* attach = TRY(prepare(reader_, reader_statements_, "ATTACH DATABASE ?1 AS core", {uri}));
+    const Running statement(attach, reset_statement);
+    if (sqlite3_step(attach) != SQLITE_DONE) return connection_error(reader_);
+    return {};
+}
+
 DbResult<> Db::check_open() {
     const std::lock_guard lock(mutex_);
     if (connection_ == nullptr) return db_failure(closed_because_);
@@ -123,6 +177,11 @@ DbResult<> Db::check_open() {
 }
 
 void Db::close() {
+    {
+        const std::lock_guard lock(reader_mutex_);
+        for (const auto& [sql, statement] : std::exchange(reader_statements_, {})) sqlite3_finalize(statement);
+        sqlite3_close(std::exchange(reader_, nullptr));
+    }
     const std::lock_guard lock(mutex_);
     for (const auto& [sql, statement] : std::exchange(statements_, {})) sqlite3_finalize(statement);
     sqlite3_close(std::exchange(connection_, nullptr));
@@ -158,10 +217,9 @@ DbResult<> Db::execute_unsynced(std::string_view sql, Parameters parameters) {
 }
 
 DbResult<json::Array> Db::select(std::string_view sql, Parameters parameters) {
-    const std::lock_guard lock(mutex_);
-    const auto statement = TRY(start(sql, parameters));
+    const auto reading = TRY(start_reading(sql, parameters));
     json::Array rows;
-    while (TRY(step(statement))) rows.push_back(current_row(statement.get()));
+    while (TRY(step(reading.statement))) rows.push_back(current_row(reading.statement.get()));
     return rows;
 }
 
@@ -172,10 +230,10 @@ DbResult<json::Value> Db::select_row(std::string_view sql, Parameters parameters
 }
 
 DbResult<std::optional<std::string>> Db::select_text(std::string_view sql, Parameters parameters) {
-    const std::lock_guard lock(mutex_);
-    const auto statement = TRY(start(sql, parameters));
-    if (!TRY(step(statement)) || sqlite3_column_type(statement.get(), 0) == SQLITE_NULL) return std::nullopt;
-    return column_text(statement.get(), 0);
+    const auto reading = TRY(start_reading(sql, parameters));
+    auto* statement = reading.statement.get();
+    if (!TRY(step(reading.statement)) || sqlite3_column_type(statement, 0) == SQLITE_NULL) return std::nullopt;
+    return column_text(statement, 0);
 }
 
 DbResult<> Db::run_script(const std::string& script) {
@@ -190,21 +248,24 @@ DbResult<Db::Running> Db::start(std::string_view sql, Parameters parameters) {
         return db_failure("the transaction was rolled back");
     }
 
-    auto cached = statements_.find(sql);
-    if (cached == statements_.end()) {
-        sqlite3_stmt* prepared = nullptr;
-        if (sqlite3_prepare_v3(connection_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                               &prepared, nullptr) != SQLITE_OK) {
-            return last_error();
+    return Running(TRY(prepare(connection_, statements_, sql, parameters)), reset_statement);
+}
+
+DbResult<Db::Reading> Db::start_reading(std::string_view sql, Parameters parameters) {
+    if (transaction_owner_ != std::this_thread::get_id()) {
+        std::unique_lock reader_lock(reader_mutex_);
+        if (reader_ != nullptr) {
+            // A write, say with RETURNING, is for the other connection.
+            Running statement(TRY(prepare(reader_, reader_statements_, sql, parameters)), reset_statement);
+            if (sqlite3_stmt_readonly(statement.get()) != 0) {
+                return Reading{.reader_lock = std::move(reader_lock), .lock = {}, .statement = std::move(statement)};
+            }
         }
-        cached = statements_.emplace(sql, prepared).first;
     }
 
-    Running statement(cached->second, reset_statement);
-    for (int index = 1; const auto& parameter : parameters) {
-        if (std::visit(Binder{statement.get(), index++}, parameter.value) != SQLITE_OK) return last_error();
-    }
-    return statement;
+    std::unique_lock lock(mutex_);
+    auto statement = TRY(start(sql, parameters));
+    return Reading{.reader_lock = {}, .lock = std::move(lock), .statement = std::move(statement)};
 }
 
 DbResult<bool> Db::step(const Running& statement) {
@@ -214,15 +275,14 @@ DbResult<bool> Db::step(const Running& statement) {
 }
 
 std::unexpected<DbError> Db::last_error() const {
-    const int code = sqlite3_extended_errcode(connection_);
-    const bool is_unique = code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY;
-    return std::unexpected(DbError{{sqlite3_errmsg(connection_)}, is_unique});
+    return connection_error(connection_);
 }
 
 DbResult<> Db::Transaction::begin() {
     TRY(db_.execute("SAVEPOINT work"));
     is_open_ = true;
     if (db_.transaction_depth_++ > 0) return {};
+    db_.transaction_owner_ = std::this_thread::get_id();
 
     // A write that changes nothing takes this file's write lock at once, waiting its turn behind another program,
     // where a later upgrade from reading would fail. BEGIN IMMEDIATE would lock the attached core as well.
@@ -232,14 +292,16 @@ DbResult<> Db::Transaction::begin() {
 DbResult<> Db::Transaction::commit() {
     TRY(db_.execute("RELEASE work"));
     is_open_ = false;
-    --db_.transaction_depth_;
+    if (--db_.transaction_depth_ == 0) db_.transaction_owner_ = std::thread::id();
     return {};
 }
 
 Db::Transaction::~Transaction() {
     if (!is_open_) return;
+    const bool is_outermost = --db_.transaction_depth_ == 0;
+    if (is_outermost) db_.transaction_owner_ = std::thread::id();
     // This fails only when SQLite has rolled back already.
-    (void)db_.run_script(--db_.transaction_depth_ == 0 ? "ROLLBACK" : "ROLLBACK TO work; RELEASE work");
+    (void)db_.run_script(is_outermost ? "ROLLBACK" : "ROLLBACK TO work; RELEASE work");
 }
 
 CoreDb::CoreDb(const Path& file) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <variant>
 
@@ -45,7 +47,9 @@ struct Parameter {
 
 using Parameters = std::initializer_list<Parameter>;
 
-// One SQLite connection, for any number of threads: they take turns, a statement or a transaction at a time.
+// One SQLite database, for any number of threads: they take turns, a statement or a transaction at a time.
+// A database in a file has a second connection for reading, so that a read outside a transaction waits for no write,
+// nor for its commit, and sees what was last committed. A transaction's own reads see its writes.
 //
 // `sql` is one statement, prepared once and kept, so it is always a fixed text: values go in as parameters.
 // A connection that couldn't be opened, or was closed, fails every statement with the reason.
@@ -112,10 +116,20 @@ private:
 
     // A cached statement in use; it is reset when this goes.
     using Running = std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)>;
+    using Statements = std::map<std::string, sqlite3_stmt*, std::less<>>;
+
+    // A statement that reads, with the lock of the connection that runs it, held until it is done.
+    struct Reading {
+        std::unique_lock<std::mutex> reader_lock;
+        std::unique_lock<std::recursive_mutex> lock;
+        Running statement;
+    };
 
     DbResult<> connect(const Path& file, std::string_view schema, const Path& core_file);
+    DbResult<> connect_reader(const Path& file, const Path& core_file);
     DbResult<> run_script(const std::string& script);
     DbResult<Running> start(std::string_view sql, Parameters parameters);
+    DbResult<Reading> start_reading(std::string_view sql, Parameters parameters);
     // Whether a row is ready.
     DbResult<bool> step(const Running& statement);
     std::unexpected<DbError> last_error() const;
@@ -123,8 +137,15 @@ private:
     std::recursive_mutex mutex_;
     sqlite3* connection_ = nullptr;
     std::string closed_because_ = "the database is closed";
-    std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+    Statements statements_;
     int transaction_depth_ = 0;
+    // The thread whose transaction is open, if any.
+    std::atomic<std::thread::id> transaction_owner_;
+
+    // Guards the reading connection and its statements.
+    std::mutex reader_mutex_;
+    sqlite3* reader_ = nullptr;
+    Statements reader_statements_;
 };
 
 // The accounts, and who owns what.

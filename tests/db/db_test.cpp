@@ -1,5 +1,7 @@
 #include "db/db.h"
 
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -46,7 +48,11 @@ TEST_F(Storage, TellsATakenKeyFromOtherFailures) {
 }
 
 TEST_F(Storage, WritesAfterAnUnsyncedOneWaitForTheDiskAgain) {
-    const auto level = [&] { return query_text(core, "SELECT * FROM pragma_synchronous"); };
+    // Read by a write, since a read goes to another connection.
+    const auto level = [&] {
+        must(core.execute("REPLACE INTO settings SELECT 'level now', synchronous FROM pragma_synchronous"));
+        return get_setting(core, "level now");
+    };
     const auto usual = level();
     const auto write = [&] {
         return core.execute_unsynced("INSERT INTO settings SELECT 'level', synchronous FROM pragma_synchronous");
@@ -96,6 +102,33 @@ TEST_F(Storage, TransactionsTakeTurnsAcrossThreadsAndConnections) {
                                         std::jthread(count_to_25, &other_program)};
     }
     EXPECT_EQ(get_setting(core, "n"), std::string(75, '.'));
+}
+
+TEST_F(Storage, AReadWaitsForNoOtherThreadsTransaction) {
+    must(set_setting(designer, "key", "before"));
+    std::promise<void> written;
+    std::promise<void> read;
+    std::jthread writer([&] {
+        EXPECT_TRUE(designer.transaction([&]() -> Result<void> {
+            TRY(set_setting(designer, "key", "during"));
+            EXPECT_EQ(get_setting(designer, "key"), "during");
+            written.set_value();
+            // A read that waited for this transaction would see its write once this gives up.
+            (void)read.get_future().wait_for(std::chrono::seconds(5));
+            return {};
+        }));
+    });
+
+    written.get_future().wait();
+    EXPECT_EQ(get_setting(designer, "key"), "before");
+    read.set_value();
+    writer.join();
+    EXPECT_EQ(get_setting(designer, "key"), "during");
+
+    const auto returned = designer.select_row("INSERT INTO settings VALUES ('new', 'row') RETURNING value");
+    EXPECT_EQ(must(returned)["value"], "row");
+    designer.close();
+    EXPECT_EQ(error_of(designer.select("SELECT 1")), "the database is closed");
 }
 
 TEST_F(Storage, NothingIsWrittenWhereItWouldNotLast) {
