@@ -106,7 +106,7 @@ struct Form {
     constexpr std::size_t field_index_from(std::size_t& next, std::string_view name) const {
         for (; next < size; ++next) {
             const std::size_t index = by_name[next];
-            const int order = names[index].compare(name);
+            const int order = compare_keys(names[index], name);
             if (order == 0) {
                 ++next;
                 return index;
