@@ -120,13 +120,13 @@ struct Form {
         std::apply([&](const Keys&... each) { (action(each), ...); }, keys);
     }
 
+    // Stops at the key, so that only one action is made and returned.
     Result<void> with_key(std::size_t index, auto action) const {
-        Result<void> result;
-        std::size_t place = 0;
-        for_each_key([&](const auto& each) {
-            if (place++ == index) result = action(each);
-        });
-        return result;
+        return [&]<std::size_t... Places>(std::index_sequence<Places...>) {
+            Result<void> result;
+            (void)((Places == index && (result = action(std::get<Places>(keys)), true)) || ...);
+            return result;
+        }(std::index_sequence_for<Keys...>{});
     }
 };
 
