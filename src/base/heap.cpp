@@ -8,10 +8,14 @@
 
 namespace quenro {
 
-// These are the highest values that glibc's own adjustment reaches, once it has seen a large enough block freed.
+// The thresholds are the highest values that glibc's own adjustment reaches, once it has seen a large enough block
+// freed.
 void keep_freed_memory() {
     mallopt(M_MMAP_THRESHOLD, largest_heap_block);
     mallopt(M_TRIM_THRESHOLD, 2 * largest_heap_block);
+    // A document's tree frees small blocks by the hundred thousand. Merged as each is freed, while it is still in the
+    // processor's cache, they cost far less than in the one pass over all of them that the next large block would make.
+    mallopt(M_MXFAST, 0);
 }
 
 // A block that is advised and freed again stays part of the heap, and later allocations are cut from it.

@@ -54,5 +54,5 @@ Result<T> in_context(std::string_view doing, Result<T, E> outcome) {
         if (!tried_##id.has_value()) [[unlikely]] {                   \
             leave ::std::unexpected(::std::move(tried_##id).error()); \
         }                                                             \
-        ::std::move(tried_##id).value();                              \
+        *::std::move(tried_##id);                                     \
     })

@@ -25,6 +25,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,30 +94,49 @@ struct Form {
     std::string_view record_name;
     std::array<std::string_view, size> names;
     std::tuple<Keys...> keys;
+    // The places in the table in byte order of the names, the order in which an object holds its members.
+    std::array<std::size_t, size> by_name{};
 
     // The key's place in the table, or `size` for an unknown key.
     constexpr std::size_t field_index(std::string_view name) const {
         return static_cast<std::size_t>(std::ranges::find(names, name) - names.begin());
     }
 
+    // The same for names that come in byte order, looking on from `next` in `by_name` and moving it past the name.
+    constexpr std::size_t field_index_from(std::size_t& next, std::string_view name) const {
+        for (; next < size; ++next) {
+            const std::size_t index = by_name[next];
+            const int order = compare_keys(names[index], name);
+            if (order == 0) {
+                ++next;
+                return index;
+            }
+            if (order > 0) break;
+        }
+        return size;
+    }
+
     void for_each_key(auto action) const {
         std::apply([&](const Keys&... each) { (action(each), ...); }, keys);
     }
 
+    // Stops at the key, so that only one action is made and returned.
     Result<void> with_key(std::size_t index, auto action) const {
-        Result<void> result;
-        std::size_t place = 0;
-        for_each_key([&](const auto& each) {
-            if (place++ == index) result = action(each);
-        });
-        return result;
+        return [&]<std::size_t... Places>(std::index_sequence<Places...>) {
+            Result<void> result;
+            (void)((Places == index && (result = action(std::get<Places>(keys)), true)) || ...);
+            return result;
+        }(std::index_sequence_for<Keys...>{});
     }
 };
 
 // `name` appears in failures: "invalid type: null, expected struct Layout".
 template <class... Keys>
 constexpr Form<Keys...> record(std::string_view name, Keys... keys) {
-    return {.record_name = name, .names = {keys.name...}, .keys = {keys...}};
+    Form<Keys...> form{.record_name = name, .names = {keys.name...}, .keys = {keys...}};
+    std::iota(form.by_name.begin(), form.by_name.end(), std::size_t{0});
+    std::ranges::sort(form.by_name, {}, [&](std::size_t index) { return form.names[index]; });
+    return form;
 }
 
 // Records. Every other type has a specialisation.
@@ -173,10 +193,12 @@ private:
         return form.with_key(index, [&](const auto& each) { return each.from_value(value, out); });
     }
 
+    // The members and the table's names are both in byte order, so one walk along both pairs them.
     static Result<void> from_members(const Object& members, T& out) {
         Given given;
+        std::size_t next = 0;
         for (const Member& member : members) {
-            const std::size_t index = form.field_index(member.key);
+            const std::size_t index = form.field_index_from(next, member.key);
             if (index < form.size) TRY(field_from_value(index, member.value, out, given));
         }
         if (const auto missing = first_missing(given)) return fail(missing_field(*missing));

@@ -3,6 +3,7 @@
 #include "json/reader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include <fmt/format.h>
@@ -75,8 +76,12 @@ Result<Value> Reader::read_scalar(std::string_view expected) {
 
 Result<Value> Reader::read_array(std::size_t& values_left) {
     TRY(begin_array());
-    Array items;
-    while (TRY(next_element())) items.push_back(TRY(read_value(values_left)));
+    const std::size_t first = open_items_.size();
+    while (TRY(next_element())) open_items_.push_back(TRY(read_value(values_left)));
+
+    const auto own = open_items_.begin() + static_cast<std::ptrdiff_t>(first);
+    Array items(std::make_move_iterator(own), std::make_move_iterator(open_items_.end()));
+    open_items_.erase(own, open_items_.end());
     return Value(std::move(items));
 }
 

@@ -108,8 +108,10 @@ private:
     bool colon_due_ = false;    // a key was read; the colon is taken with the value
     bool met_syntax_error_ = false;
     std::string scratch_;  // the last string that held escapes, decoded
-    // The members read so far of all objects still open. One list for them all spares each its own growing.
+    // The members and elements read so far of all objects and arrays still open. One list of each for them all spares
+    // each its own growing: it is made once, at its final size.
     std::vector<Member> open_members_;
+    std::vector<Value> open_items_;
 };
 
 }  // namespace quenro::json

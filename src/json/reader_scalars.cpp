@@ -33,9 +33,11 @@ bool is_trailing_surrogate(char32_t unit) {
 
 // The value of a well-formed number, or none when it is beyond a double.
 std::optional<Value> number_value(std::string_view number) {
-    if (const auto natural = parse_integer<std::uint64_t>(number)) return Value(*natural);
-    // No integer holds "-0" with its sign.
-    if (const auto negative = parse_integer(number); negative && *negative != 0) return Value(*negative);
+    if (number.find_first_of(".eE") == std::string_view::npos) {
+        if (const auto natural = parse_integer<std::uint64_t>(number)) return Value(*natural);
+        // No integer holds "-0" with its sign.
+        if (const auto negative = parse_integer(number); negative && *negative != 0) return Value(*negative);
+    }
     if (const auto real = parse_double(number); real && std::isfinite(*real)) return Value(*real);
     return std::nullopt;
 }

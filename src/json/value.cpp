@@ -34,7 +34,7 @@ std::vector<Member> sorted_keeping_last(std::span<Member> members) {
 
     std::iota(order.begin(), order.end(), members.data());
     std::ranges::sort(order, [](const Member* left, const Member* right) {
-        const int comparison = left->key.compare(right->key);
+        const int comparison = compare_keys(left->key, right->key);
         return comparison != 0 ? comparison < 0 : left > right;
     });
 

@@ -169,6 +169,13 @@ struct Member {
     friend bool operator==(const Member&, const Member&) = default;
 };
 
+// The byte order of keys, as `left.compare(right)` gives it. Keys mostly differ in their first byte, which is
+// compared here at once: a call to compare the whole of such short texts costs more than the rest of the work.
+constexpr int compare_keys(std::string_view left, std::string_view right) {
+    if (left.empty() || right.empty() || left.front() == right.front()) return left.compare(right);
+    return static_cast<unsigned char>(left.front()) < static_cast<unsigned char>(right.front()) ? -1 : 1;
+}
+
 // Members in byte order of their keys, each key once; of two with one key, the later stays.
 // They lie in one sorted list, so adding or removing a member moves those after it and ends references to any.
 // To make a large object out of unordered keys, collect the members first and construct it from them.

@@ -36,6 +36,9 @@ TEST(Form, RequiredDefaultedAndOptionalMembers) {
     const std::pair<std::string_view, std::string_view> rows[] = {
         {R"({"item":"tea"})", R"({"item":"tea","count":1,"tags":["new"],"extra":null})"},
         {R"({"item":"tea","tip":null,"tags":[]})", R"({"item":"tea","count":1,"tags":[],"extra":null})"},
+        // Unknown keys before, between and after the known ones, and some that begin like them.
+        {R"({"zz":[],"items":0,"tip":2,"item":"tea","ite":0,"j":1,"a":2})",
+         R"({"item":"tea","count":1,"tip":2.0,"tags":["new"],"extra":null})"},
         {R"(["tea",-2,1,["a"],{"x":[]}])", R"({"item":"tea","count":-2,"tip":1.0,"tags":["a"],"extra":{"x":[]}})"},
         {R"({"count":2})", "missing field `item`"},
         {"[]", "missing field `item`"},

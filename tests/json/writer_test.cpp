@@ -34,6 +34,26 @@ TEST(Write, EscapesOnlyWhatItMust) {
     EXPECT_EQ(quote("\"\\\t\x01\x1f/\x7f<é😀\u2028"), "\"\\\"\\\\\\t\\u0001\\u001f/\x7f<é😀\u2028\"");
 }
 
+// Reader and writer scan plain text eight bytes at a time, so each byte that needs care is tried at every place.
+TEST(Write, EscapesAtAnyPlaceInALongText) {
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {"\"", "\\\""},      {"\\", "\\\\"}, {std::string_view("\0", 1), "\\u0000"},
+        {"\x1f", "\\u001f"}, {" ", " "},     {"\x7f", "\x7f"},
+        {"\xff", "\ufffd"},  {"é", "é"},
+    };
+    for (const auto& [byte, written] : rows) {
+        for (std::size_t place = 0; place <= 16; ++place) {
+            const std::string text = std::string(place, 'a') + std::string(byte) + std::string(16 - place, 'a');
+            const std::string quoted = quote(text);
+            EXPECT_EQ(quoted, '"' + std::string(place, 'a') + std::string(written) + std::string(16 - place, 'a') + '"')
+                << place;
+            if (byte != "\xff") EXPECT_EQ(must(parse(quoted)), text) << place;
+            // The reader takes as it is exactly what the writer leaves as it is.
+            EXPECT_EQ(parse('"' + text + '"').has_value(), written == byte) << place;
+        }
+    }
+}
+
 TEST(Write, BrokenUtf8StillReadsBack) {
     EXPECT_EQ(must(parse(write("caf\xc3\" \xff"))), "caf\ufffd\" \ufffd");
 }
