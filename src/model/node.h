@@ -50,7 +50,7 @@ struct Node {
     Layout layout;
     Style style;
     std::vector<std::string> children;  // ids, in display order
-    Hover hover;
+    Rare<Hover> hover;
     Rare<Over> tablet;
     Rare<Over> phone;
     std::string animate;  // how the node comes into view

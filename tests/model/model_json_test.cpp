@@ -38,7 +38,7 @@ TEST(ModelJson, BothReadersAcceptTheSameForms) {
         {R"({"layout":["row",8,[1,2.5,-3,1e2]]})",
          {.layout = {.direction = "row", .gap = 8, .padding = {1, 2.5, -3, 100}}}},
         {R"({"hover":["a","b","c","d",true]})",
-         {.hover = {.bg = "a", .color = "b", .border = "c", .shadow = "d", .lift = true}}},
+         {.hover = Hover{.bg = "a", .color = "b", .border = "c", .shadow = "d", .lift = true}}},
         {R"({"scene":{"float":true,"exhibits":[["picture"]]}})",
          {.scene = Scene3d{.floating = true, .exhibits = {{.kind = "picture"}}}}},
         {R"({"i18n":{"fa":"1","":"2","fa":"3"}})", {.i18n = {{"", "2"}, {"fa", "3"}}}},

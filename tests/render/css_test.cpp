@@ -64,7 +64,7 @@ TEST(NodeCss, Declarations) {
 TEST(NodeCss, AHoverLookAddsATransitionAndARule) {
     std::string css;
     node_rules(css, {.id = "n4"}, "column");
-    node_rules(css, {.id = "n5", .name = "Buy now", .hover = {.bg = "$primary", .lift = true}}, "column");
+    node_rules(css, {.id = "n5", .name = "Buy now", .hover = Hover{.bg = "$primary", .lift = true}}, "column");
     EXPECT_EQ(css, R"(.buy-now-n5 {
   transition: transform .2s, box-shadow .2s, background-color .2s, color .2s, border-color .2s;
 }
