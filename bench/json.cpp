@@ -37,7 +37,7 @@ void add_card(Page& page) {
 
     Node& button = page.nodes.at(add_node(page, card, Kind::Button, "card button"));
     button.href = "/order";
-    button.hover.lift = true;
+    button.hover.edit().lift = true;
 }
 
 Site make_site(std::size_t nodes) {

@@ -22,6 +22,9 @@ namespace {
 constexpr std::size_t memory_per_document_byte = 32;
 
 using Exporter = Result<Bundle> (*)(const Site& site, std::span<const SiteFile> viewer_files);
+// The same files, one at a time, so that a large site's pages needn't all be in memory together.
+using StreamingExporter = Result<void> (*)(const Site& site, std::span<const SiteFile> viewer_files,
+                                           const FileSink& take);
 
 auto cannot(std::string_view action, const Path& path, const Error& reason) {
     return fail(fmt::format("couldn't {} {}: {}", action, path.string(), reason.message));
@@ -59,30 +62,36 @@ Result<void> write_archive(const Path& path, Bundle bundle) {
     return {};
 }
 
-Result<void> write_folder(const Path& folder, const Bundle& bundle) {
-    for (const auto& [name, bytes] : bundle.files) {
-        const auto path = join_inside(folder, name);
-        if (!path) return cannot("write", name, {"not a usable file name"});
-        if (const auto written = write_file(*path, bytes); !written) return cannot("write", *path, written.error());
-    }
+Result<void> write_into_folder(const Path& folder, const SiteFile& file) {
+    const auto path = join_inside(folder, file.path);
+    if (!path) return cannot("write", file.path, {"not a usable file name"});
+    if (const auto written = write_file(*path, file.bytes); !written) return cannot("write", *path, written.error());
     return {};
 }
 
-Result<void> run_export(Arguments arguments, Exporter exporter) {
+Result<void> write_folder(const Path& folder, const Bundle& bundle) {
+    for (const auto& file : bundle.files) TRY(write_into_folder(folder, file));
+    return {};
+}
+
+// An archive needs all its files at once; a folder takes each as soon as it is made, when the exporter can give
+// them so. Then a failure part of the way leaves the files made before it, as a failed write always has.
+Result<void> run_export(Arguments arguments, Exporter exporter, StreamingExporter streaming = nullptr) {
     const auto site = TRY(find_site(arguments[0]));
     const auto out = arguments[1];
 
     std::vector<SiteFile> viewer_files;
     if (site_has_scene(site)) viewer_files = TRY(read_viewer_files(web_folder(arguments, 2)));
 
-    auto bundle = TRY(exporter(site, viewer_files));
-    return out.ends_with(".zip") ? write_archive(out, std::move(bundle)) : write_folder(out, bundle);
+    if (out.ends_with(".zip")) return write_archive(out, TRY(exporter(site, viewer_files)));
+    if (streaming) return streaming(site, viewer_files, [&](SiteFile file) { return write_into_folder(out, file); });
+    return write_folder(out, TRY(exporter(site, viewer_files)));
 }
 
 }  // namespace
 
 Result<void> run_html(Arguments arguments) {
-    return run_export(arguments, static_site_bundle);
+    return run_export(arguments, static_site_bundle, export_static_site);
 }
 
 Result<void> run_react(Arguments arguments) {

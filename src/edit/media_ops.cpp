@@ -34,9 +34,9 @@ Result<Selection> set_exhibit_image(Site& site, Page& page, const json::Value& o
     Node* node = node_by_id(page, op["id"].string_or());
     if (!node) return fail("no such node");
     const auto index = op["index"].u64_or(0);
-    if (index >= node->scene.exhibits.size()) return fail("no such exhibit");
+    if (index >= node->scene->exhibits.size()) return fail("no such exhibit");
 
-    Exhibit& exhibit = node->scene.exhibits[index];
+    Exhibit& exhibit = node->scene.edit().exhibits[index];
     (op["field"].as_string() == "media" ? exhibit.media : exhibit.image) = std::move(reference);
     return node->id;
 }

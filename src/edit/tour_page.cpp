@@ -26,11 +26,11 @@ std::optional<Exhibit> exhibit_of(const Node& node) {
     }
 
     const auto shape = strip_prefix(node.src, "shape:");
-    if (node.kind != Kind::Scene || !shape || node.scene.walk) return std::nullopt;
+    if (node.kind != Kind::Scene || !shape || node.scene->walk) return std::nullopt;
     return Exhibit{
         .kind = "object",
         .shape = std::string(*shape),
-        .color = node.scene.color.empty() ? "#c084fc" : node.scene.color,
+        .color = node.scene->color.empty() ? "#c084fc" : node.scene->color,
     };
 }
 

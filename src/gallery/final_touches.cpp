@@ -44,8 +44,9 @@ bool is_light(std::string_view color) {
 
 void add_effects(Node& node) {
     if (is_card(node)) {
-        node.hover.lift = true;
-        node.hover.shadow = "lg";
+        Hover& hover = node.hover.edit();
+        hover.lift = true;
+        hover.shadow = "lg";
     }
 
     if (is_one_of(node.name, fading_headings)) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/rare.h"
 #include "base/result.h"
 #include "json/messages.h"
 #include "json/reader.h"
@@ -98,6 +99,15 @@ struct Codec<Value> {
     static Result<void> read(Reader& reader, Value& out);
     static Value to_value(const Value& in) { return in; }
     static void write(Writer& writer, const Value& in) { writer.value(in); }
+};
+
+// Read into a new T where it isn't set yet, and written as the T it reads as.
+template <class T>
+struct Codec<Rare<T>> {
+    static Result<void> from_value(const Value& value, Rare<T>& out) { return Codec<T>::from_value(value, out.edit()); }
+    static Result<void> read(Reader& reader, Rare<T>& out) { return Codec<T>::read(reader, out.edit()); }
+    static Value to_value(const Rare<T>& in) { return Codec<T>::to_value(*in); }
+    static void write(Writer& writer, const Rare<T>& in) { Codec<T>::write(writer, *in); }
 };
 
 // Null stands for none.

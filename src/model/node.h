@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/rare.h"
 #include "model/scene.h"
 #include "model/style.h"
 #include "model/text_map.h"
@@ -49,13 +50,13 @@ struct Node {
     Layout layout;
     Style style;
     std::vector<std::string> children;  // ids, in display order
-    Hover hover;
-    Over tablet;
-    Over phone;
+    Rare<Hover> hover;
+    Rare<Over> tablet;
+    Rare<Over> phone;
     std::string animate;  // how the node comes into view
     std::string form;     // the inputs inside are sent as one entry of the form of this name
     TextMap i18n;         // `text` by language code
-    Scene3d scene;
+    Rare<Scene3d> scene;
     std::string repeat;   // id of the collection over whose items the node is repeated
     bool cart = false;    // an add-to-cart button for the item it is repeated with
     bool detail = false;  // hidden until its item's detail view is opened

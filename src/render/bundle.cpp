@@ -21,7 +21,8 @@ void add_media(Bundle& bundle, std::string_view root, const Site& site, std::spa
     for (auto& [name, bytes] : asset_files(site)) {
         bundle.files.push_back({.path = fmt::format("{}images/{}", root, name), .bytes = std::move(bytes)});
     }
-    if (!site_has_scene(site)) return;
+    // Looking for a 3D block walks every node of the site.
+    if (viewer_files.empty() || !site_has_scene(site)) return;
 
     for (const auto& [name, bytes] : viewer_files) {
         bundle.files.push_back({.path = fmt::format("{}qel3d/{}", root, name), .bytes = bytes});

@@ -146,7 +146,7 @@ Declarations node_declarations(const Node& node, std::string_view parent_directi
 
 void node_rules(std::string& css, const Node& node, std::string_view parent_direction) {
     auto list = node_declarations(node, parent_direction);
-    const bool has_hover_look = node.hover != Hover{};
+    const bool has_hover_look = *node.hover != Hover{};
     if (has_hover_look) {
         list.emplace_back("transition",
                           "transform .2s, box-shadow .2s, background-color .2s, color .2s, border-color .2s");
@@ -155,7 +155,7 @@ void node_rules(std::string& css, const Node& node, std::string_view parent_dire
 
     const auto selector = class_selector(node_class(node));
     write_rule(css, selector, list);
-    if (has_hover_look) write_rule(css, selector + ":hover", hover_declarations(node.hover));
+    if (has_hover_look) write_rule(css, selector + ":hover", hover_declarations(*node.hover));
 }
 
 }  // namespace quenro

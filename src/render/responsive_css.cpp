@@ -130,8 +130,8 @@ std::string override_rule(const Node& node, const Over& over) {
 }
 
 void write_override_rules(ResponsiveRules& rules, const Node& node) {
-    if (!over_is_empty(node.tablet)) rules.tablet += override_rule(node, node.tablet);
-    if (!over_is_empty(node.phone)) rules.phone += override_rule(node, node.phone);
+    if (!over_is_empty(*node.tablet)) rules.tablet += override_rule(node, *node.tablet);
+    if (!over_is_empty(*node.phone)) rules.phone += override_rule(node, *node.phone);
 }
 
 }  // namespace quenro

@@ -34,7 +34,7 @@ json::Array exhibits_json(const Page& page, const std::vector<Exhibit>& exhibits
 }  // namespace
 
 std::string scene_config_json(const Page& page, const Node& node) {
-    const Scene3d& scene = node.scene;
+    const Scene3d& scene = *node.scene;
     return json::write(json::Object{
         {"audio", scene.audio},
         {"collect", scene.collect},

@@ -93,7 +93,7 @@ std::size_t shown_bytes(const Page& page, const PageOptions& options) {
             bytes += escaped_html_size(*text);
         }
         for (const auto& [key, value] : node.data) bytes += escaped_html_size(value);
-        if (node.kind == Kind::Scene) bytes += scene_bytes(page, node.scene);
+        if (node.kind == Kind::Scene) bytes += scene_bytes(page, *node.scene);
     }
     return bytes;
 }
@@ -104,7 +104,9 @@ Result<void> inline_scene_assets(const Site& site, Page& page, std::size_t room)
     for (auto& [id, node] : page.nodes) {
         if (node.kind != Kind::Scene) continue;
         references.push_back(&node.src);
-        for (auto& exhibit : node.scene.exhibits) references.insert(references.end(), {&exhibit.image, &exhibit.media});
+        for (auto& exhibit : node.scene.edit().exhibits) {
+            references.insert(references.end(), {&exhibit.image, &exhibit.media});
+        }
     }
 
     for (std::string* reference : references) {

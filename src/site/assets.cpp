@@ -1,17 +1,28 @@
 #include "site/assets.h"
 
 #include <ranges>
+#include <vector>
 
 #include "base/text.h"
 
 namespace quenro {
 namespace {
 
+const std::vector<Exhibit>& exhibits_of(const Node& node) {
+    return node.scene->exhibits;
+}
+
+std::vector<Exhibit>& exhibits_of(Node& node) {
+    return node.scene.edit().exhibits;
+}
+
 // Calls `visit` with every text of the page's nodes that may be an asset reference.
 void for_each_source(auto& page, auto visit) {
     for (auto& node : std::views::values(page.nodes)) {
         visit(node.src);
-        for (auto& exhibit : node.scene.exhibits) {
+        // Otherwise a page that is changed would give each of its nodes a scene.
+        if (node.scene->exhibits.empty()) continue;
+        for (auto& exhibit : exhibits_of(node)) {
             visit(exhibit.image);
             visit(exhibit.media);
         }

@@ -37,7 +37,7 @@ std::string_view server_address(std::string_view forms_url) {
 void wire_page_endpoints(std::string_view forms_url, Page& page) {
     const std::string social_url = service_url(forms_url, "social");
     for (Node& node : std::views::values(page.nodes)) {
-        if (node.kind == Kind::Scene && node.scene.walk && !social_url.empty()) node.scene.social = social_url;
+        if (node.kind == Kind::Scene && node.scene->walk && !social_url.empty()) node.scene.edit().social = social_url;
         if (node.kind == Kind::Box && !node.form.empty()) node.href = form_address(forms_url, node.form);
     }
 }

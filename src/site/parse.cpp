@@ -59,8 +59,8 @@ struct Census {
 
     void count_values(const Node& node) {
         constexpr std::size_t values_of_an_exhibit = 14;
-        values += node.children.size() + node.i18n.size() + node.scene.start.size();
-        for (const Exhibit& exhibit : node.scene.exhibits) values += values_of_an_exhibit + exhibit.at.size();
+        values += node.children.size() + node.i18n.size() + node.scene->start.size();
+        for (const Exhibit& exhibit : node.scene->exhibits) values += values_of_an_exhibit + exhibit.at.size();
     }
 
     void count_values(const Tokens& tokens) { values += tokens.colors.size() + tokens.dark.size(); }
@@ -241,7 +241,7 @@ Result<void> check_site_limits(const Site& site) {
     census.count_values(site.tokens);
     const auto count_page = [&](const Page& page) {
         census.nodes += page.nodes.size();
-        for (const auto& [id, node] : page.nodes) census.entries += node.scene.exhibits.size();
+        for (const auto& [id, node] : page.nodes) census.entries += node.scene->exhibits.size();
         census.count_values(page);
         return check_page_depth(page);
     };

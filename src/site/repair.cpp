@@ -64,7 +64,16 @@ public:
     // The page's nodes must stay as they are while this lasts.
     void add(const Page& page) {
         prefixes_.insert(page.prefix);
-        for (const std::string& id : std::views::keys(page.nodes)) ids_by_stem_[stem_of(id)].insert(id);
+        // A page's ids nearly all share one stem, and come in order: each then goes at the end of its stem's.
+        std::string_view stem;
+        std::set<std::string_view>* ids = nullptr;
+        for (const std::string& id : std::views::keys(page.nodes)) {
+            if (ids == nullptr || stem_of(id) != stem) {
+                stem = stem_of(id);
+                ids = &ids_by_stem_[stem];
+            }
+            ids->insert(ids->end(), id);
+        }
     }
 
     bool clashes_with(const Page& page) const {

@@ -38,7 +38,7 @@ TEST(Uploads, AreCheckedAndNamed) {
 class MediaOps : public testing::Test {
 protected:
     MediaOps() {
-        site.layout.nodes.at("s1").scene.exhibits.resize(1);
+        site.layout.nodes.at("s1").scene.edit().exhibits.resize(1);
         site.collections = {{.id = "menu", .items = {{{"id", "m1"}}}}};
     }
 
@@ -64,7 +64,7 @@ TEST_F(MediaOps, PutUploadsInTheirPlaces) {
 
     EXPECT_EQ(site.share, "asset:a.png");
     EXPECT_EQ(site.pages[0].page.nodes.at("p1_1").src, "asset:b.png");
-    EXPECT_EQ(site.layout.nodes.at("s1").scene.exhibits[0], (Exhibit{.image = "asset:c.png", .media = "asset:d.png"}));
+    EXPECT_EQ(site.layout.nodes.at("s1").scene->exhibits[0], (Exhibit{.image = "asset:c.png", .media = "asset:d.png"}));
     EXPECT_EQ(site.collections[0].items[0].at("photo"), "asset:e.png");
 
     must(run(R"({"op": "share"})"));

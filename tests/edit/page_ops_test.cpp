@@ -136,7 +136,7 @@ TEST(PageOps, SetFieldsByPath) {
         .kind = Kind::Text,
         .layout = {.padding = {8, 16, 8, 16}},
         .style = {.font_size = 12},
-        .hover = {.bg = "$soft"},
+        .hover = Hover{.bg = "$soft"},
     };
     EXPECT_EQ(page, expected);
 }

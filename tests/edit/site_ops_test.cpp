@@ -100,9 +100,9 @@ TEST(TourPage, ShowsPicturesAndShapesWithTheWordsNearThem) {
     EXPECT_EQ(site.pages[1].title, "A — 3D");
 
     const Node& gallery = *first_of_kind(site.pages[1].page, Kind::Scene);
-    EXPECT_TRUE(gallery.scene.walk);
+    EXPECT_TRUE(gallery.scene->walk);
     EXPECT_THAT(
-        gallery.scene.exhibits,
+        gallery.scene->exhibits,
         testing::ElementsAre(
             Exhibit{.kind = "picture", .title = "Our rooms", .text = "Bright rooms with a view", .image = "room.png"},
             Exhibit{.kind = "object", .title = "far knot", .shape = "knot", .color = "#c084fc"}));
@@ -115,7 +115,7 @@ TEST(TourPage, TakesTheFirstPicturesOfARepeatedCard) {
     repair_site(site);
 
     const Page tour = must(build_tour_page(site, 0));
-    const auto& exhibits = first_of_kind(tour, Kind::Scene)->scene.exhibits;
+    const auto& exhibits = first_of_kind(tour, Kind::Scene)->scene->exhibits;
     ASSERT_EQ(exhibits.size(), 24);
     EXPECT_EQ(exhibits.back().image, "i54.png");
 }

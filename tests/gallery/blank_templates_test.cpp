@@ -53,7 +53,7 @@ TEST(BlankTemplates, DashboardAvatarsKeepTheirWidthOnPhones) {
     const Page customers = starter_site("dashboard").value().pages[2].page;
     const Node* avatar = first_of_kind(customers, Kind::Image);
     ASSERT_TRUE(avatar);
-    EXPECT_EQ(avatar->phone.width, avatar->style.width);
+    EXPECT_EQ(avatar->phone->width, avatar->style.width);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ void expect_link_leads_to_a_page(const Site& site, std::string_view href) {
 
 void expect_tokens_exist(const Site& site, const Node& node) {
     for (const std::string& value :
-         {node.style.bg, node.style.color, node.style.border, node.hover.bg, node.hover.color, node.hover.border}) {
+         {node.style.bg, node.style.color, node.style.border, node.hover->bg, node.hover->color, node.hover->border}) {
         const auto pieces = split(value, "$");
         for (const std::string_view piece : std::span(pieces).subspan(1)) {
             EXPECT_TRUE(site.tokens.colors.contains(before_any(piece, " ,)"))) << "no such colour in " << value;
@@ -66,7 +66,7 @@ void expect_tokens_exist(const Site& site, const Node& node) {
 void expect_references_exist(const Site& site, const Node& node) {
     SCOPED_TRACE(node.id + " " + node.name);
     expect_link_leads_to_a_page(site, node.href);
-    for (const Exhibit& exhibit : node.scene.exhibits) expect_link_leads_to_a_page(site, exhibit.link);
+    for (const Exhibit& exhibit : node.scene->exhibits) expect_link_leads_to_a_page(site, exhibit.link);
     expect_tokens_exist(site, node);
 
     if (!node.repeat.empty()) EXPECT_TRUE(collection_by_id(site, node.repeat)) << "no table " << node.repeat;

@@ -45,7 +45,7 @@ TEST(FinalTouches, AnimatesCardsAndHeadings) {
     };
     for (const auto& row : cases) {
         const Node node = touched_up(row.node);
-        EXPECT_TRUE(node.hover == row.hover) << node.name;
+        EXPECT_TRUE(*node.hover == row.hover) << node.name;
         EXPECT_EQ(node.animate, row.animate) << node.name;
     }
 }

@@ -38,9 +38,9 @@ TEST(ModelJson, BothReadersAcceptTheSameForms) {
         {R"({"layout":["row",8,[1,2.5,-3,1e2]]})",
          {.layout = {.direction = "row", .gap = 8, .padding = {1, 2.5, -3, 100}}}},
         {R"({"hover":["a","b","c","d",true]})",
-         {.hover = {.bg = "a", .color = "b", .border = "c", .shadow = "d", .lift = true}}},
+         {.hover = Hover{.bg = "a", .color = "b", .border = "c", .shadow = "d", .lift = true}}},
         {R"({"scene":{"float":true,"exhibits":[["picture"]]}})",
-         {.scene = {.floating = true, .exhibits = {{.kind = "picture"}}}}},
+         {.scene = Scene3d{.floating = true, .exhibits = {{.kind = "picture"}}}}},
         {R"({"i18n":{"fa":"1","":"2","fa":"3"}})", {.i18n = {{"", "2"}, {"fa", "3"}}}},
         {R"({"style":{"radius":3.4028235e38}})", {.style = {.radius = std::numeric_limits<float>::max()}}},
     };
@@ -136,7 +136,7 @@ TEST(ModelJson, APageIsReadStraightFromText) {
         {R"({"tokens":{"Font":"x","?":[{"a":[null,{}]},1e400],"font":"Lato"},"width":4294967295})",
          {.width = 4294967295, .tokens = {.font = "Lato"}}},
         {R"({"nodes":{"a":["a",{"video":null}],"b":{"scene":{"spin":1e1,"pitch":2}}}})",
-         {.nodes = {{"a", {.id = "a", .kind = Kind::Video}}, {"b", {.scene = {.spin = 10, .pitch = 2}}}}}},
+         {.nodes = {{"a", {.id = "a", .kind = Kind::Video}}, {"b", {.scene = Scene3d{.spin = 10, .pitch = 2}}}}}},
     };
     for (const auto& [text, page] : pages) EXPECT_EQ(must(read(text)), page) << text;
 
@@ -168,8 +168,8 @@ TEST(ModelJson, AValueHoldsKeysInByteOrderAndFloatsAsDoubles) {
 }
 
 TEST(ModelJson, ASceneIsWrittenOnlyWhenItDiffersFromTheDefault) {
-    EXPECT_FALSE(node_to_value({.scene = {.yaw = -0.0F}}).contains("scene"));
-    EXPECT_EQ(node_to_value({.scene = {.likes = false}})["scene"].members().size(), 17);
+    EXPECT_FALSE(node_to_value({.scene = Scene3d{.yaw = -0.0F}}).contains("scene"));
+    EXPECT_EQ(node_to_value({.scene = Scene3d{.likes = false}})["scene"].members().size(), 17);
 }
 
 TEST(ModelJson, CollectionsHoldOnlyTexts) {

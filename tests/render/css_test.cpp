@@ -64,7 +64,7 @@ TEST(NodeCss, Declarations) {
 TEST(NodeCss, AHoverLookAddsATransitionAndARule) {
     std::string css;
     node_rules(css, {.id = "n4"}, "column");
-    node_rules(css, {.id = "n5", .name = "Buy now", .hover = {.bg = "$primary", .lift = true}}, "column");
+    node_rules(css, {.id = "n5", .name = "Buy now", .hover = Hover{.bg = "$primary", .lift = true}}, "column");
     EXPECT_EQ(css, R"(.buy-now-n5 {
   transition: transform .2s, box-shadow .2s, background-color .2s, color .2s, border-color .2s;
 }
@@ -97,7 +97,7 @@ TEST(ResponsiveCss, Overrides) {
 TEST(ResponsiveCss, AutomaticRulesComeFirstSoThatOverridesWin) {
     const auto page = page_of({
         {.id = "grid", .layout = {.direction = "grid", .columns = 4}, .children = {"title", "wide", "narrow"}},
-        {.id = "title", .style = {.font_size = 35}, .phone = {.font_size = "18"}},
+        {.id = "title", .style = {.font_size = 35}, .phone = Over{.font_size = "18"}},
         {.id = "wide", .layout = {.direction = "row", .padding = {80, 30, 10, 0}}, .children = {"photo", "words"}},
         {.id = "photo", .kind = Kind::Image, .style = {.width = "400 px"}},
         {.id = "words", .kind = Kind::Text, .style = {.width = "360px"}},

@@ -79,11 +79,11 @@ TEST(PageHtml, NothingADesignerWritesBecomesAScript) {
     const std::string script = "javascript:alert(1)";
     auto page = page_of({
         {.id = attack, .href = script, .style = {.bg = attack}, .children = {"link", "scene"}, .form = "@"},
-        {.id = "link", .kind = Kind::Link, .name = attack, .href = script, .phone = {.gap = attack}},
+        {.id = "link", .kind = Kind::Link, .name = attack, .href = script, .phone = Over{.gap = attack}},
         {.id = "scene",
          .kind = Kind::Scene,
          .href = script,
-         .scene = {.exhibits = {{.title = attack, .link = script}}}},
+         .scene = Scene3d{.exhibits = {{.title = attack, .link = script}}}},
     });
     page.name = attack;
     page.tokens = {.colors = {{"ink", attack}}, .font = attack};
@@ -166,7 +166,7 @@ TEST(WebFonts, OnlyKnownFamiliesAreLoadedAndEachOnce) {
 TEST(SceneConfig, HoldsEverySettingWithThemeColoursResolved) {
     const Page page = {.tokens = {.colors = {{"primary", "#2563eb"}}}};
     const Exhibit exhibit = {.kind = "picture", .title = "\"Dawn\"", .color = "#f00", .w = 1.5, .h = 2, .at = {1, -2}};
-    const Node node = {.scene = {.color = "$primary", .color2 = "$nosuch", .yaw = 0.1F, .exhibits = {exhibit}}};
+    const Node node = {.scene = Scene3d{.color = "$primary", .color2 = "$nosuch", .yaw = 0.1F, .exhibits = {exhibit}}};
     EXPECT_EQ(scene_config_json(page, node),
               R"({"audio":true,"collect":true,"color":"#2563eb","color2":"","drag":true,"exhibits":[)"
               R"({"at":[1.0,-2.0],"color":"#f00","h":2.0,"image":"","kind":"picture","link":"","link_text":"",)"

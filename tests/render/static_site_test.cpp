@@ -38,7 +38,7 @@ TEST(StaticSite, AddressesLeadOutOfALanguagesFolder) {
         {.id = "house",
          .kind = Kind::Scene,
          .src = "asset:house.glb",
-         .scene = {.exhibits = {{.image = "asset:lost"}}}},
+         .scene = Scene3d{.exhibits = {{.image = "asset:lost"}}}},
         {.id = "admin", .kind = Kind::Link, .href = "~/app"},
     }));
     site.assets = {{"photo.jpg", "data:,photo"}, {"house.glb", "data:,house"}};
@@ -60,7 +60,7 @@ TEST(StaticSite, AddressesLeadOutOfALanguagesFolder) {
 TEST(StaticSite, OneLongTextShownManyTimesCannotTakeAllMemory) {
     for (const auto& exhibit : {Exhibit{.media = "asset:long"}, Exhibit{.color = "$long"}}) {
         const std::vector<Exhibit> exhibits(100'000, exhibit);
-        auto site = site_of(page_of({{.id = "hall", .kind = Kind::Scene, .scene = {.exhibits = exhibits}}}));
+        auto site = site_of(page_of({{.id = "hall", .kind = Kind::Scene, .scene = Scene3d{.exhibits = exhibits}}}));
         site.assets = site.tokens.colors = {{"long", std::string(1 << 20, 'a')}};
         EXPECT_EQ(error_of(export_static_files(site)), "the site is too large to export");
     }

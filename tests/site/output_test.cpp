@@ -55,14 +55,14 @@ TEST(PageForOutput, IsWiredInlinedAndTranslated) {
         .text = "Soup",
         .src = "asset:a.png",
         .i18n = {{"fa", "سوپ"}},
-        .scene = {.walk = true, .exhibits = {{.image = "asset:unknown", .media = "asset:a.png"}}},
+        .scene = Scene3d{.walk = true, .exhibits = {{.image = "asset:unknown", .media = "asset:a.png"}}},
     };
 
     const Node dish = must(page_for_output_in(site, 0, "fa")).nodes.at("dish");
     EXPECT_EQ(dish.text, "سوپ");
     EXPECT_EQ(dish.src, "data:a");
-    EXPECT_EQ(dish.scene.exhibits[0], Exhibit{.media = "data:a"});
-    EXPECT_EQ(dish.scene.social, "https://h/api/social/cafe");
+    EXPECT_EQ(dish.scene->exhibits[0], Exhibit{.media = "data:a"});
+    EXPECT_EQ(dish.scene->social, "https://h/api/social/cafe");
 }
 
 TEST(Translation, UsesOnlyWordsOfAnotherLanguage) {

@@ -135,7 +135,7 @@ TEST(RepairSite, DropsOutputMarkersAndFilesThatNothingUses) {
     Site site{.layout = page_of({"top", "stray"}), .pages = {entry_of(page_of({"r"}), "p1_")}, .share = "asset:share"};
     site.layout.nodes["top"] = {.src = "asset:logo", .like = "other", .data = {{"cart", "{}"}}};
     site.layout.nodes["stray"].src = "asset:stray";
-    site.pages[0].page.nodes["r"].scene.exhibits = {{.image = "asset:picture", .media = "asset:model"}};
+    site.pages[0].page.nodes["r"].scene.edit().exhibits = {{.image = "asset:picture", .media = "asset:model"}};
     site.collections = {{.items = {{{"photo", "asset:item"}}}}};
     for (const char* name : {"share", "logo", "logo.png", "stray", "picture", "model", "item"}) site.assets[name] = "x";
 

@@ -165,7 +165,7 @@ TEST_F(Resolve, FailsRatherThanGrowWithoutBound) {
 
     // Text that is only carried along counts too.
     table.items.resize(3000);
-    node("a").hover.bg = std::string(100'000, 'x');
+    node("a").hover.edit().bg = std::string(100'000, 'x');
     EXPECT_EQ(error_of(resolve_page(site, page)), too_much_text);
 
     // Each field's value holds the next field many times over.

@@ -61,7 +61,7 @@ Site read_site(std::string_view text) {
 
 TEST(SiteJson, LeavesOutOnlyTheOptionalKeys) {
     Site site{.pages = {{}}, .home_url = "https://example.com"};
-    site.layout.nodes["n1"].scene.exhibits.emplace_back();
+    site.layout.nodes["n1"].scene.edit().exhibits.emplace_back();
 
     EXPECT_EQ(write_site_json(site), only_what_is_always_written);
     EXPECT_EQ(site_to_value(site), must(json::parse(only_what_is_always_written)));
