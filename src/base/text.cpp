@@ -88,7 +88,13 @@ bool is_utf8(std::string_view bytes) {
 
 std::string lossy_utf8(std::string_view bytes) {
     if (is_utf8(bytes)) return std::string(bytes);
-    return filter_chars(bytes, [](char32_t) { return true; });
+    // A broken byte becomes three, so the text is measured first: growing by doubling would hold both copies at once.
+    size_t size = 0;
+    for (const char32_t c : Chars(bytes)) size += U8_LENGTH(c);
+    std::string text;
+    text.reserve(size);
+    for (const char32_t c : Chars(bytes)) append_char(text, c);
+    return text;
 }
 
 size_t count_chars(std::string_view text) {

@@ -39,7 +39,9 @@ std::optional<char> escaped_byte(std::string_view text) {
 }
 
 std::string decode_form_text(std::string_view text) {
-    return lossy_utf8(percent_decode(replace_all(text, "+", " ")));
+    // In steps, so that each copy is freed before the next is made.
+    const auto decoded = percent_decode(replace_all(text, "+", " "));
+    return lossy_utf8(decoded);
 }
 
 std::optional<std::string> url_part(CURLU* url, CURLUPart which) {
