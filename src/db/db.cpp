@@ -32,6 +32,12 @@ std::string file_uri(const Path& file) {
     return "file://" + replace_all(replace_all(path, "?", "%3F"), "#", "%23");
 }
 
+// Read-only, so that the core's file has one writer: its own connection.
+std::string core_uri(const Path& core_file) {
+    return file_uri(core_file) + "?mode=ro";
+}
+constexpr std::string_view attach_core = "ATTACH DATABASE ?1 AS core";
+
 struct Binder {
     sqlite3_stmt* statement;
     int index;
@@ -120,7 +126,7 @@ void Db::open(const Path& file, std::string_view schema, const Path& core_file) 
         closed_because_ = connected.error().message;
         return;
     }
-    // Without it, reads take turns with writes on the one connection.
+    // An in-memory database has no second connection: its reads take turns with its writes.
     if (file == in_memory) return;
     if (const auto reading = connect_reader(file, core_file); !reading) {
         log_failure("couldn't open a connection for reading {}: {}", file.native(), reading.error().message);
@@ -147,8 +153,7 @@ DbResult<> Db::connect(const Path& file, std::string_view schema, const Path& co
     sqlite3_busy_timeout(connection_, busy_timeout_ms);
     TRY(run_script(fmt::format("{} BEGIN;\n{}\nCOMMIT;", connection_settings, schema)));
 
-    // Read-only, so that the core's file has one writer: its own connection.
-    if (!core_file.empty()) TRY(execute("ATTACH DATABASE ?1 AS core", {file_uri(core_file) + "?mode=ro"}));
+    if (!core_file.empty()) TRY(execute(attach_core, {core_uri(core_file)}));
     return {};
 }
 
@@ -163,8 +168,8 @@ DbResult<> Db::connect_reader(const Path& file, const Path& core_file) {
     }
     if (core_file.empty()) return {};
 
-    const auto uri = file_uri(core_file) + "?mode=ro";
-    auto* attach = TRY(prepare(reader_, reader_statements_, "ATTACH DATABASE ?1 AS core", {uri}));
+    const auto uri = core_uri(core_file);  // bound as it is, so it must outlive the step
+    auto* attach = TRY(prepare(reader_, reader_statements_, attach_core, {uri}));
     const Running statement(attach, reset_statement);
     if (sqlite3_step(attach) != SQLITE_DONE) return connection_error(reader_);
     return {};
