@@ -17,6 +17,7 @@
 #include "base/heap.h"
 #include "base/number.h"
 #include "model/page.h"
+#include "site/parse.h"
 #include "site/site.h"
 #include "site/site_json.h"
 
@@ -51,7 +52,7 @@ Site make_site(std::size_t nodes) {
 }
 
 Result<std::string> read_and_write(std::string_view text) {
-    const Site site = TRY(site_from_value(TRY(json::parse(text))));
+    const Site site = TRY(read_site_document(text));
     return write_site_json(site);
 }
 
