@@ -32,8 +32,8 @@ constexpr AddedColumn summary_columns[] = {
 };
 
 // Holds all that the list reads, so that it never reaches a row, whose columns may lie behind megabytes of body.
-constexpr std::string_view listing_index =
-    "CREATE INDEX IF NOT EXISTS projects_listed ON projects(user_id, saved, id, name, size, pages, publish, shop, share)";
+constexpr std::string_view listing_index = R"(
+    CREATE INDEX IF NOT EXISTS projects_listed ON projects(user_id, saved, id, name, size, pages, publish, shop, share))";
 
 Result<int64_t> count_elements(json::Reader& reader) {
     int64_t count = 0;

@@ -95,9 +95,10 @@ TEST_F(ProjectSummaries, ADatabaseFromBeforeSummariesGetsThemWhenOpened) {
     {
         // The table as it was, with a project saved then.
         const auto db = open();
-        for (const auto* statement : {"DROP INDEX projects_listed", "ALTER TABLE projects DROP COLUMN pages",
-                                      "ALTER TABLE projects DROP COLUMN publish", "ALTER TABLE projects DROP COLUMN share",
-                                      "ALTER TABLE projects DROP COLUMN shop"}) {
+        for (const auto* statement :
+             {"DROP INDEX projects_listed", "ALTER TABLE projects DROP COLUMN pages",
+              "ALTER TABLE projects DROP COLUMN publish", "ALTER TABLE projects DROP COLUMN share",
+              "ALTER TABLE projects DROP COLUMN shop"}) {
             must(db->execute(statement));
         }
         must(db->execute("INSERT INTO projects(id, user_id, name, saved, body) VALUES ('menu', ?1, 'A', 1, ?2)",

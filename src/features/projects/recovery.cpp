@@ -6,8 +6,8 @@
 
 #include "app/data_folder.h"
 #include "app/sites.h"
-#include "db/projects.h"
 #include "base/log.h"
+#include "db/projects.h"
 #include "features/projects/address.h"
 #include "features/projects/projects.h"
 #include "features/projects/site_folder.h"

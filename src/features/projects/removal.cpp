@@ -4,8 +4,8 @@
 
 #include "app/hosts.h"
 #include "app/sites.h"
-#include "db/projects.h"
 #include "db/domains.h"
+#include "db/projects.h"
 #include "features/projects/address.h"
 #include "features/projects/document.h"
 #include "features/projects/projects.h"

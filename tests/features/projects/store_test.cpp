@@ -111,7 +111,9 @@ TEST(ProjectStore, ListsTheAccountsProjects) {
 
 // What the list shows of each project, as its stored document says it.
 Object summary_in(const json::Value& project) {
-    return Object{{"pages", project["pages"]}, {"publish", project["publish"]}, {"share", project["share"]},
+    return Object{{"pages", project["pages"]},
+                  {"publish", project["publish"]},
+                  {"share", project["share"]},
                   {"shop", project["shop"]}};
 }
 
