@@ -275,7 +275,8 @@ DbResult<Db::Reading> Db::start_reading(std::string_view sql, Parameters paramet
 
 DbResult<bool> Db::step(const Running& statement) {
     const int status = sqlite3_step(statement.get());
-    if (status != SQLITE_ROW && status != SQLITE_DONE) return last_error();
+    // The statement may be the reading connection's, which holds its own message.
+    if (status != SQLITE_ROW && status != SQLITE_DONE) return connection_error(sqlite3_db_handle(statement.get()));
     return status == SQLITE_ROW;
 }
 
