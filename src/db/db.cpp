@@ -284,6 +284,52 @@ std::unexpected<DbError> Db::last_error() const {
     return connection_error(connection_);
 }
 
+DbResult<> Db::commit_in_group(GroupedWrite write) {
+    std::unique_lock lock(group_mutex_);
+    next_group_.push_back(&write);
+    // A write that comes while a commit is under way waits for the next; one of those waiting then commits it.
+    while (!write.is_done) {
+        if (is_committing_) {
+            group_committed_.wait(lock);
+            continue;
+        }
+        is_committing_ = true;
+        const auto group = std::exchange(next_group_, {});
+        lock.unlock();
+        commit_group(group);
+        lock.lock();
+        for (auto* each : group) each->is_done = true;
+        is_committing_ = false;
+        group_committed_.notify_all();
+    }
+    if (write.exception) std::rethrow_exception(write.exception);
+    return write.committed;
+}
+
+void Db::commit_group(std::span<GroupedWrite* const> group) {
+    Transaction scope(*this);
+    auto committed = scope.begin();
+    if (committed) {
+        for (auto* write : group) run_in_savepoint(*write);
+        committed = scope.commit();
+    }
+    if (committed) return;
+    for (auto* write : group) {
+        if (write->committed) write->committed = committed;
+    }
+}
+
+void Db::run_in_savepoint(GroupedWrite& write) {
+    try {
+        Transaction scope(*this);
+        write.committed = scope.begin();
+        // A write that fails is rolled back as the scope ends.
+        if (write.committed && write.run(write.work)) write.committed = scope.commit();
+    } catch (...) {
+        write.exception = std::current_exception();
+    }
+}
+
 DbResult<> Db::Transaction::begin() {
     TRY(db_.execute("SAVEPOINT work"));
     is_open_ = true;

@@ -85,7 +85,8 @@ OrderResult<Order> draw_up_order(DesignerDb& db, const std::string& site, const 
     };
 }
 
-// Takes the stock and stores the order, both or neither, and gives its number.
+// Takes the stock and stores the order, both or neither, and gives its number. Orders that come meanwhile are
+// committed with it.
 OrderResult<int64_t> keep_order(DesignerDb& db, const Order& order, int64_t customer_id, Payment payment) {
     const NewOrder row{
         .site = order.key.site,
@@ -100,7 +101,7 @@ OrderResult<int64_t> keep_order(DesignerDb& db, const Order& order, int64_t cust
     };
 
     OrderResult<void> held;
-    const auto number = db.transaction([&]() -> Result<int64_t> {
+    const auto number = db.grouped([&]() -> Result<int64_t> {
         held = hold_order_stock(db, row.site, order.lines);
         TRY(held);
         return TRY(insert_order(db, row));
