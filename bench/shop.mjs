@@ -11,7 +11,7 @@ import { startServer } from "../tests/support/server.mjs";
 import { saveSite } from "../tests/support/sites.mjs";
 import { program, report } from "./support/report.mjs";
 
-const buyersAtOnce = 16;
+const buyersAtOnce = 32;
 const seconds = 3;
 const pieces = 100_000_000;
 

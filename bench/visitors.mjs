@@ -17,7 +17,7 @@ const site = await publishSite(server, admin, "cafe", cafeSite());
 async function measureHits() {
   let answered = 0;
   async function beacons() {
-    const run = await wrk(`${server.url}/api/hit/cafe`, { threads: 1, connections: 16, body: '{"k":"view","l":"/"}' });
+    const run = await wrk(`${server.url}/api/hit/cafe`, { threads: 1, connections: 32, body: '{"k":"view","l":"/"}' });
     answered += run.requests;
     return run.perSecond;
   }

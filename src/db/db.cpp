@@ -195,8 +195,12 @@ void Db::close() {
 DbResult<> Db::execute(std::string_view sql, Parameters parameters) {
     const std::lock_guard lock(mutex_);
     const auto statement = TRY(start(sql, parameters));
-    for (bool more = true; more;) more = TRY(step(statement));
-    return {};
+    const auto stepped = [&]() -> DbResult<> {
+        for (bool more = true; more;) more = TRY(step(statement));
+        return {};
+    }();
+    count_commit_unless_in_transaction();
+    return stepped;
 }
 
 DbResult<int64_t> Db::change(std::string_view sql, Parameters parameters) {
@@ -224,7 +228,12 @@ DbResult<> Db::execute_unsynced(std::string_view sql, Parameters parameters) {
 DbResult<json::Array> Db::select(std::string_view sql, Parameters parameters) {
     const auto reading = TRY(start_reading(sql, parameters));
     json::Array rows;
-    while (TRY(step(reading.statement))) rows.push_back(current_row(reading.statement.get()));
+    const auto stepped = [&]() -> DbResult<> {
+        while (TRY(step(reading.statement))) rows.push_back(current_row(reading.statement.get()));
+        return {};
+    }();
+    if (reading.lock.owns_lock()) count_commit_unless_in_transaction();
+    TRY(stepped);
     return rows;
 }
 
@@ -235,10 +244,17 @@ DbResult<json::Value> Db::select_row(std::string_view sql, Parameters parameters
 }
 
 DbResult<std::optional<std::string>> Db::select_text(std::string_view sql, Parameters parameters) {
-    const auto reading = TRY(start_reading(sql, parameters));
+    auto reading = TRY(start_reading(sql, parameters));
     auto* statement = reading.statement.get();
-    if (!TRY(step(reading.statement)) || sqlite3_column_type(statement, 0) == SQLITE_NULL) return std::nullopt;
-    return column_text(statement, 0);
+    const auto has_row = step(reading.statement);
+    std::optional<std::string> text;
+    if (has_row && *has_row && sqlite3_column_type(statement, 0) != SQLITE_NULL) text = column_text(statement, 0);
+    if (reading.lock.owns_lock()) {
+        reading.statement.reset();  // a write with RETURNING commits as it is reset
+        count_commit_unless_in_transaction();
+    }
+    TRY(has_row);
+    return text;
 }
 
 DbResult<> Db::run_script(const std::string& script) {
@@ -282,6 +298,10 @@ DbResult<bool> Db::step(const Running& statement) {
 
 std::unexpected<DbError> Db::last_error() const {
     return connection_error(connection_);
+}
+
+void Db::count_commit_unless_in_transaction() {
+    if (transaction_depth_ == 0) commit_count_.fetch_add(1, std::memory_order_release);
 }
 
 DbResult<> Db::commit_in_group(GroupedWrite write) {
@@ -344,7 +364,9 @@ DbResult<> Db::Transaction::begin() {
 DbResult<> Db::Transaction::commit() {
     TRY(db_.execute("RELEASE work"));
     is_open_ = false;
-    if (--db_.transaction_depth_ == 0) db_.transaction_owner_ = std::thread::id();
+    if (--db_.transaction_depth_ > 0) return {};
+    db_.transaction_owner_ = std::thread::id();
+    db_.count_commit_unless_in_transaction();
     return {};
 }
 

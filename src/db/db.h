@@ -110,6 +110,10 @@ public:
         return std::move(*outcome);
     }
 
+    // How many times this connection has committed, counted once each commit is done. What was read after this gave
+    // a number is current for as long as it gives the same. Other programs' commits don't count.
+    uint64_t commit_count() const { return commit_count_.load(std::memory_order_acquire); }
+
     // Succeeds while the connection is open; otherwise says why it isn't.
     DbResult<> check_open();
     // Waits for the statement under way and lets go of the file.
@@ -171,6 +175,8 @@ private:
     // Whether a row is ready.
     DbResult<bool> step(const Running& statement);
     std::unexpected<DbError> last_error() const;
+    // After a statement of the writing connection, which commits when no transaction is open.
+    void count_commit_unless_in_transaction();
 
     std::recursive_mutex mutex_;
     sqlite3* connection_ = nullptr;
@@ -179,6 +185,7 @@ private:
     int transaction_depth_ = 0;
     // The thread whose transaction is open, if any.
     std::atomic<std::thread::id> transaction_owner_;
+    std::atomic<uint64_t> commit_count_ = 0;
 
     // Guards the writes waiting for a commit, of which one is under way at a time.
     std::mutex group_mutex_;

@@ -121,9 +121,11 @@ std::string describe_handover(const Buyer& buyer) {
 
 void announce_order(AppState& state, const Order& order) {
     const auto& [site, number] = order.key;
-    const auto text = fmt::format("Order #{}: {}{}\n{}", number, describe_order(order), describe_handover(order.buyer),
-                                  order.buyer.note);
-    notify_owner(state, site, {.title = fmt::format("New order #{}", number), .text = text});
+    notify_owner(state, site, [&]() -> Notification {
+        const auto text = fmt::format("Order #{}: {}{}\n{}", number, describe_order(order),
+                                      describe_handover(order.buyer), order.buyer.note);
+        return {.title = fmt::format("New order #{}", number), .text = text};
+    });
     mail_order_status(state, site, number, OrderMailEvent::Received);
 }
 
