@@ -34,11 +34,11 @@ DbResult<> replace_items(DesignerDb& db, std::string_view site, std::span<const 
     });
 }
 
-std::optional<ShopItem> shop_item(DesignerDb& db, std::string_view site, std::string_view collection,
-                                  std::string_view id) {
+DbResult<std::optional<ShopItem>> shop_item(DesignerDb& db, std::string_view site, std::string_view collection,
+                                            std::string_view id) {
     const auto row =
-        query_row(db, "SELECT name, cents, currency, data FROM items WHERE site = ?1 AND coll = ?2 AND item = ?3",
-                  {site, collection, id});
+        TRY(db.select_row("SELECT name, cents, currency, data FROM items WHERE site = ?1 AND coll = ?2 AND item = ?3",
+                          {site, collection, id}));
     if (row.is_null()) return std::nullopt;
     return ShopItem{
         .name = row["name"].string_or(),

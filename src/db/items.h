@@ -36,7 +36,8 @@ struct ShopItem {
     std::string data;
 };
 
-std::optional<ShopItem> shop_item(DesignerDb& db, std::string_view site, std::string_view collection,
-                                  std::string_view id);
+// Nothing when the site has no such item.
+DbResult<std::optional<ShopItem>> shop_item(DesignerDb& db, std::string_view site, std::string_view collection,
+                                            std::string_view id);
 
 }  // namespace quenro

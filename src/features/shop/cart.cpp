@@ -83,7 +83,7 @@ Result<OrderLine> price_line(const ShopItem& item, Goods goods, int64_t quantity
 
 }  // namespace
 
-Result<PricedCart> price_cart(DesignerDb& db, std::string_view site, const json::Value& entries) {
+OrderResult<PricedCart> price_cart(DesignerDb& db, std::string_view site, const json::Value& entries) {
     const std::span sent(entries.items());
     if (sent.empty()) return fail("The cart is empty.");
 
@@ -94,7 +94,9 @@ Result<PricedCart> price_cart(DesignerDb& db, std::string_view site, const json:
         if (option_bytes > most_option_bytes) return fail("That order is too large; please split it.");
 
         Goods goods{.collection = entry["c"].string_or(), .item = entry["i"].string_or(), .options = entry["o"]};
-        const auto item = shop_item(db, site, goods.collection, goods.item);
+        const auto found = shop_item(db, site, goods.collection, goods.item);
+        if (!found) return order_read_failed(site, found.error());
+        const auto& item = *found;
         if (!item) return fail("Something in the cart is no longer sold here; please remove it.");
 
         const auto quantity = std::clamp<int64_t>(entry["q"].i64_or(1), 1, largest_quantity);

@@ -123,5 +123,20 @@ TEST(Placement, RefusesWithASentenceAndKeepsNothing) {
     EXPECT_EQ(shop.left("tea"), 50);
 }
 
+// A table that has gone stands for a database that can't be read: the order is ours to fail, not an empty shop.
+TEST(Placement, AnswersAFailedReadAsOursAndKeepsNothing) {
+    const TestShop shop;
+    for (const auto* table : {"items", "stock"}) {
+        SCOPED_TRACE(table);
+        must(shop.db->execute(fmt::format("ALTER TABLE {0} RENAME TO {0}_away", table)));
+        shop.server.expect({{.request = order_of({entry("tea")}), .status = 500, .error = not_kept}});
+        must(shop.db->execute(fmt::format("ALTER TABLE {0}_away RENAME TO {0}", table)));
+        EXPECT_THAT(shop.server.log(), testing::HasSubstr(fmt::format("needs: no such table: {}\n", table)));
+    }
+
+    EXPECT_THAT(shop.orders(), testing::IsEmpty());
+    EXPECT_EQ(shop.left("tea"), 50);
+}
+
 }  // namespace
 }  // namespace quenro::shop
