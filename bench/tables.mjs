@@ -1,5 +1,5 @@
-// A table with one huge cell saves in a time near that of an ordinary table, and the designer's other sites go on
-// counting hits meanwhile: the search index takes only the start of a long text.
+// The search index takes only the start of a long text, in short transactions: a table with one huge cell saves in
+// about the time that storing it takes, and the designer's other sites go on counting hits meanwhile.
 
 import { cafeSite } from "../tests/support/documents.mjs";
 import { startServer } from "../tests/support/server.mjs";
@@ -83,6 +83,7 @@ await server.stop();
 report({
   name: "Save a table with 20 MB of different words in one cell, against one of 200 ordinary items",
   value: saving.huge / saving.ordinary,
+  atMost: 100,
   detail: `${saving.huge.toFixed(0)} ms against ${saving.ordinary.toFixed(1)} ms`,
 });
 report({
