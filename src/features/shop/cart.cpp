@@ -1,7 +1,6 @@
 #include "features/shop/cart.h"
 
 #include <algorithm>
-#include <set>
 #include <span>
 #include <utility>
 
@@ -49,12 +48,12 @@ struct Choice {
     int64_t surcharge = 0;
 };
 
-// "Large +2.50" is the choice Large, for 250 cents more.
+// "Large +2.50" is the choice Large, for 250 cents more. "Small +-1" is no surcharge: no choice makes an item cheaper.
 Choice read_choice(std::string_view text) {
     if (const auto halves = split_last(text, "+")) {
         const auto label = trim(halves->before);
         const auto surcharge = price_to_cents(halves->after);
-        if (surcharge && !label.empty()) return {.label = label, .surcharge = *surcharge};
+        if (surcharge && *surcharge >= 0 && !label.empty()) return {.label = label, .surcharge = *surcharge};
     }
     return {.label = text};
 }
@@ -65,12 +64,9 @@ Result<OrderLine> price_line(const ShopItem& item, Goods goods, int64_t quantity
 
     int64_t cents = *item.cents;
     std::vector<std::string_view> labels;
-    std::set<std::string_view> picked;
     for (const auto& pick : read_picks(goods.options)) {
         const auto choice = read_choice(pick.choice);
-        // A list can name an option again and again, which mustn't talk the price down.
-        const bool is_repeated = !picked.insert(pick.option).second;
-        if (!is_offered(fields, pick) || (is_repeated && choice.surcharge < 0)) {
+        if (!is_offered(fields, pick)) {
             return fail(fmt::format(R"("{}" isn't a choice of "{}"; please choose again.)", pick.choice, item.name));
         }
         cents = TRY(add_cents(cents, choice.surcharge));
