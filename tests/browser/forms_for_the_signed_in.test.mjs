@@ -17,10 +17,11 @@ import { publishSite, saveSite } from "../support/sites.mjs";
 const visitorRoutes = /^POST \/api\/(form|social|hit|order|shop|chat)\//;
 const formTypes = ["application/x-www-form-urlencoded", "multipart/form-data", "text/plain"];
 
-// Every POST of the route list that isn't a visitor's.
+// Every POST of the route list that isn't a visitor's, with signing out last, so that the others find a session.
 const coveredRoutes = [...readFileSync(join(root, "docs/routes.md"), "utf8").matchAll(/^\| `(POST [^`?]+)/gm)]
   .map(([, route]) => route)
-  .filter((route) => !visitorRoutes.test(route));
+  .filter((route) => !visitorRoutes.test(route))
+  .sort((a, b) => (a === "POST /api/logout") - (b === "POST /api/logout"));
 
 /** Stands for Stripe's connected accounts: one account, which takes cards. */
 function startStripe() {
@@ -37,8 +38,9 @@ function startStripe() {
 }
 
 const [browser, stripe] = await Promise.all([launchBrowser(), startStripe()]);
+// In host mode, so that a form could also stop the server.
 const server = await startServer({
-  environment: { QUENRO_STRIPE_URL: stripe.url },
+  environment: { QUENRO_STRIPE_URL: stripe.url, QUENRO_HOST_MODE: "1" },
   secretFiles: { QUENRO_STRIPE_PLATFORM_FILE: "sk_test_platform" },
 });
 after(() => Promise.all([browser.close(), stripe.close(), server.stop()]));
@@ -52,7 +54,8 @@ const eveId = (await admin.call("GET", "/api/users")).users.find(({ name }) => n
 function routePath(route) {
   const path = route.slice("POST ".length);
   if (path.startsWith("/api/users/")) return path.replace("{id}", eveId);
-  return path.replace(/\{(id|site)\}/g, "tea").replace(/\{\w+\}/g, "1");
+  if (path.startsWith("/api/projects/")) return path.replace("{id}", "tea").replace("{sid}", "1");
+  return path.replace("{site}", "tea").replace(/\{\w+\}/g, "1");
 }
 
 // What an account has, as the editor reads it.
