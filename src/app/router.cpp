@@ -5,7 +5,7 @@
 namespace quenro {
 namespace {
 
-// The encodings of an HTML form. Any other content type needs a script, which the browser holds to its own origin.
+// The encodings of an HTML form. For any other content type, a page needs a script.
 constexpr std::string_view form_media_types[] = {"application/x-www-form-urlencoded", "multipart/form-data",
                                                  "text/plain"};
 
