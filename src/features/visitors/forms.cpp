@@ -87,7 +87,7 @@ Reply post_form(AppState& state, const Request& request) {
 }  // namespace
 
 void add_form_routes(Router& routes) {
-    routes.post("/api/form/{site}/{form}", post_form);
+    routes.for_forms().post("/api/form/{site}/{form}", post_form);
 }
 
 }  // namespace quenro::visitors
