@@ -27,7 +27,8 @@ double milliseconds_for(Work work) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The statements that keep an order, with nothing around them, on the database of a server that has stopped.
+// The statements that keep an order, with nothing around them and a durable commit each, on the database of a server
+// that has stopped.
 Result<double> bare_orders(const std::string& database_file, size_t count) {
     constexpr const char* statements[] = {
         "BEGIN",

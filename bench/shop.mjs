@@ -1,4 +1,5 @@
-// Taking an order costs little more than committing it, and stock costs the same for each item, however many there are.
+// Orders, committed in groups, outrun SQLite committing each on its own, and stock costs the same for each item, however
+// many there are.
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -11,7 +12,7 @@ import { startServer } from "../tests/support/server.mjs";
 import { saveSite } from "../tests/support/sites.mjs";
 import { program, report } from "./support/report.mjs";
 
-const buyersAtOnce = 16;
+const buyersAtOnce = 32;
 const seconds = 3;
 const pieces = 100_000_000;
 
@@ -44,9 +45,9 @@ async function measureOrders() {
   const ours = count / seconds;
   const bare = (1000 * count) / milliseconds("orders", join(server.data, "designers/admin/data.db"), count);
   report({
-    name: "Orders per second, against a bare SQLite loop of the same transactions",
+    name: "Orders per second at 32 connections, against a bare SQLite loop of the same transactions, one a commit",
     value: ours / bare,
-    atLeast: 0.5,
+    atLeast: 1.5,
     detail: `${ours.toFixed(0)} against ${bare.toFixed(0)}`,
   });
 }

@@ -29,6 +29,10 @@ private:
 //     routes.get("/api/forms/{site}", get_entries);
 //     routes.slow().put("/api/projects/{id}", put_project);
 //     routes.for_visitors().post("/api/order/{site}", post_order);
+//
+// Published pages live on the editor's own host, so a form on any of them posts with the cookie of whoever is
+// signed in there. A POST route therefore answers a content type that an HTML form can send with 415, before its
+// handler runs, unless it is for visitors or for forms. PUT and DELETE can't come from a form.
 class Router {
 public:
     Router(AppState& state, RouteTable& table) : state_(state), table_(table), pool_(&state.workers) {}
@@ -45,6 +49,9 @@ public:
     // unless the handler says otherwise.
     [[nodiscard]] Router for_visitors() const;
 
+    // For what the forms of published pages post to: it takes their content types, and acts for no account.
+    [[nodiscard]] Router for_forms() const;
+
 private:
     void add(std::string_view method, std::string_view pattern, Handler handler) const;
 
@@ -52,6 +59,7 @@ private:
     RouteTable& table_;
     ThreadPool* pool_;
     bool for_visitors_ = false;
+    bool takes_forms_ = false;
 };
 
 }  // namespace quenro

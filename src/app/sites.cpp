@@ -8,11 +8,7 @@
 namespace quenro {
 
 std::optional<SiteOwner> site_owner(AppState& state, std::string_view site) {
-    const auto row =
-        query_row(state.core_db,
-                  "SELECT s.user_id, u.name FROM sites s JOIN users u ON u.id = s.user_id WHERE s.id = ?1", {site});
-    if (row.is_null()) return std::nullopt;
-    return SiteOwner{.id = row["user_id"].i64_or(), .name = row["name"].string_or()};
+    return state.designers.owner_of(site);
 }
 
 std::shared_ptr<DesignerDb> designer_db(AppState& state, std::string_view name) {

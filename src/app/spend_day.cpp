@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/clock.h"
+#include "base/log.h"
 #include "json/json.h"
 
 namespace quenro {
@@ -22,7 +23,8 @@ void SpendDay::add(double dollars) {
     const std::scoped_lock lock(mutex_);
     if (const auto day = today(); std::exchange(day_, day) != day) dollars_ = 0;
     dollars_ += dollars;
-    (void)replace_file(file_, json::write(json::Object{{"day", day_}, {"dollars", dollars_}}));
+    const auto kept = replace_file(file_, json::write(json::Object{{"day", day_}, {"dollars", dollars_}}));
+    if (!kept) log_failure("couldn't keep today's AI spend in {}: {}", file_.native(), kept.error().message);
 }
 
 }  // namespace quenro

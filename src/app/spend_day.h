@@ -15,7 +15,7 @@ public:
     explicit SpendDay(Path file);
 
     double spent_today() const;
-    // When the file can't be written, the total still holds, and is written with the next one.
+    // When the file can't be written, that is logged; the total still holds, and is written with the next one.
     void add(double dollars);
 
 private:

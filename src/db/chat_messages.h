@@ -18,7 +18,7 @@ struct ChatMessage {
     int64_t time = 0;
 };
 
-// Gives the new id.
+// Gives the new id. Committed in a group with the writes that come meanwhile.
 DbResult<int64_t> insert_chat_message(DesignerDb& db, std::string_view site, const ChatMessage& message);
 DbResult<> mark_chat_read(DesignerDb& db, std::string_view site, int64_t from_id, int64_t to_id);
 

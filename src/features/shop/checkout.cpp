@@ -89,7 +89,9 @@ Task<bool> check_order_payment(AppState& state, DesignerDb& db, const OrderKey& 
 Task<Reply> get_order_paid(AppState& state, const Request& request) {
     const auto key = requested_order(request);
     const auto db = site_db(state, key.site);
-    const auto row = order_row(*db, key).value_or(nullptr);
+    const auto found = order_row(*db, key);
+    if (!found) log_failure("couldn't read order {} of {}: {}", key.id, key.site, found.error().message);
+    const auto row = found.value_or(nullptr);
     if (row.is_null()) co_return text_response(404, "no such order");
 
     // Anyone can guess an order's number. Only its buyer knows the session, and so may learn the tracking code.

@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include "app/money.h"
+#include "base/log.h"
 #include "base/number.h"
 #include "base/text.h"
 
@@ -106,6 +107,11 @@ std::string describe_order(const Order& order) {
 
 std::unexpected<Error> order_not_kept() {
     return fail("The order couldn't be kept; please try again.");
+}
+
+std::unexpected<OrderError> order_read_failed(std::string_view site, const DbError& error) {
+    log_failure("couldn't read what an order of {} needs: {}", site, error.message);
+    return std::unexpected(OrderError(order_not_kept().error(), Fault::Ours));
 }
 
 Result<int64_t> add_cents(int64_t sum, int64_t cents, int64_t count) {
