@@ -126,8 +126,8 @@ Result<void> Reader::skip_value() {
 }
 
 Result<void> Reader::skip_scalar(Type type) {
-    if (check_skipped_) {
-        TRY(scan_scalar(type));
+    if (type == Type::Number && check_skipped_) {
+        TRY(scan_scalar(type));  // which counts it, and refuses one beyond a double
         return {};
     }
     ++values_read_;
