@@ -1,5 +1,5 @@
 #include "app/access.h"
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
 #include "base/crypto.h"
