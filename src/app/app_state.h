@@ -9,7 +9,7 @@
 #include "app/chat_wake.h"
 #include "app/cloud_link_state.h"
 #include "app/designers.h"
-#include "app/domain_map.h"
+#include "app/hosts/domain_map.h"
 #include "app/outbox.h"
 #include "app/permits.h"
 #include "app/rate_limit.h"

@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
 #include "base/log.h"
 #include "features/projects/projects.h"
 #include "features/shop/checkout.h"

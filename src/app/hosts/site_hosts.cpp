@@ -1,4 +1,4 @@
-#include "serve/site_hosts.h"
+#include "app/hosts/site_hosts.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "app/client.h"
 #include "app/data_folder.h"
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
 #include "app/published_files.h"
 #include "app/sitemap.h"
 #include "base/text.h"
