@@ -16,7 +16,7 @@ struct ServerOptions {
     size_t head_limit = 64 * kibibyte;  // 431 beyond it.
     size_t body_limit = 80 * mebibyte;  // 413 beyond it.
     // For all requests that are arriving or being handled and all answers that are leaving, together; 503 beyond it.
-    // A quarter is kept for small ones.
+    // A body of announced length counts whole from its head on. A quarter is kept for small ones.
     size_t memory_limit = 512 * mebibyte;
 
     // For a whole request head, and for each pause while a body arrives or an answer leaves.

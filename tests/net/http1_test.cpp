@@ -1,4 +1,5 @@
 #include <list>
+#include <ranges>
 #include <thread>
 
 #include <fmt/format.h>
@@ -221,6 +222,29 @@ TEST_F(Http1, LargeBodiesShareABudgetThatSparesSmallRequests) {
     deaf_may_answer.release();
     EXPECT_EQ(holder.read_response().status, 200);
     EXPECT_EQ(post(body).status, 200);
+}
+
+TEST_F(Http1, AdmitsAnAnnouncedBodyWholeOrRefusesItAtOnce) {
+    // Room for four such bodies beside the share that is kept for small requests.
+    constexpr size_t body_size = ServerOptions::mebibyte;
+    start({.memory_limit = 6 * ServerOptions::mebibyte});
+    const TestRequest upload{
+        .method = "POST",
+        .target = "/echo",
+        .headers = {{"expect", "100-continue"}, {"content-length", std::to_string(body_size)}},
+    };
+
+    std::list<TestClient> uploads;
+    std::vector<int> first_answers;
+    for (int count = 0; count < 6; ++count) {
+        uploads.emplace_back(port()).start(upload);
+        first_answers.push_back(uploads.back().read_response().status);
+    }
+    EXPECT_THAT(first_answers, testing::ElementsAre(100, 100, 100, 100, 503, 503));
+
+    const auto body = patterned_bytes(body_size);
+    for (auto& client : uploads | std::views::take(4)) client.socket().write(body);
+    for (auto& client : uploads | std::views::take(4)) EXPECT_TRUE(client.read_response("POST").body == body);
 }
 
 TEST_F(Http1, AnAnswerKeepsItsShareOfTheBudgetUntilItIsRead) {
