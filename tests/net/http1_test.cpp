@@ -179,6 +179,24 @@ TEST_F(Http1, AClientThatDoesNotReadLosesItsPlace) {
     EXPECT_EQ(not_reading.read_response().status, 0);
 }
 
+TEST_F(Http1, WhenFullTheLongestWaitForAHeadMakesRoom) {
+    start({.connection_limit = 3});
+    TestClient handled(port());
+    handled.start({.target = "/deaf"});
+    ASSERT_TRUE(arrives(parked));
+    TestClient oldest(port());
+    oldest.socket().write("GET /echo HTTP/1.1\r\n");
+    std::this_thread::sleep_for(short_limit);
+    TestClient idle(port());
+    EXPECT_EQ(idle.send({.target = "/echo"}).status, 200);
+
+    EXPECT_EQ(send_request(port(), {.target = "/echo"}).status, 200);
+    EXPECT_TRUE(oldest.socket().wait_until_closed());
+    EXPECT_EQ(idle.send({.target = "/echo"}).status, 200);
+    deaf_may_answer.release();
+    EXPECT_EQ(handled.read_response().body, "late");
+}
+
 TEST_F(Http1, ClosesAnIdleConnectionButNotOneThatWaitsForItsHandler) {
     start({.stall_limit = short_limit * 3, .idle_limit = short_limit});
     TestClient client(port());
