@@ -1,7 +1,9 @@
 #include "model/page.h"
 
 #include <algorithm>
+#include <limits>
 #include <ranges>
+#include <span>
 #include <unordered_set>
 #include <utility>
 
@@ -66,6 +68,77 @@ void walk(const Page& page, std::string_view start, Visit visit) {
         }
     }
 }
+
+// A page's nodes by their place in id order, with each one's children by place too, so that a walk over them
+// compares no ids. It holds the page's map entries: they must stay while it lasts.
+class DenseTree {
+public:
+    static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();  // a child that names no node
+
+    explicit DenseTree(Page& page) {
+        entries_.reserve(page.nodes.size());
+        for (auto entry = page.nodes.begin(); entry != page.nodes.end(); ++entry) entries_.push_back(entry);
+        first_child_.reserve(entries_.size() + 1);
+        for (const auto entry : entries_) {
+            first_child_.push_back(children_.size());
+            for (const std::string& child : entry->second.children) children_.push_back(rank_of(child));
+        }
+        first_child_.push_back(children_.size());
+    }
+
+    std::uint32_t size() const { return static_cast<std::uint32_t>(entries_.size()); }
+    NodeMap::iterator entry(std::uint32_t rank) const { return entries_[rank]; }
+
+    std::uint32_t rank_of(std::string_view id) const {
+        const auto found = std::ranges::lower_bound(
+            entries_, id, std::less<>(), [](NodeMap::iterator entry) -> std::string_view { return entry->first; });
+        return found == entries_.end() || (*found)->first != id ? none
+                                                                : static_cast<std::uint32_t>(found - entries_.begin());
+    }
+
+    // In the order of the node's `children`, missing ones included.
+    std::span<const std::uint32_t> children(std::uint32_t rank) const {
+        return std::span(children_).subspan(first_child_[rank], first_child_[rank + 1] - first_child_[rank]);
+    }
+
+    // Counts the nodes from `start` on as a pre-order walk meets them, and gives each the count at its last meeting,
+    // or 0 when the walk never meets it. A child that is on the way down to it is passed over.
+    std::vector<std::uint32_t> number_in_pre_order(std::uint32_t start) const {
+        std::vector<std::uint32_t> numbers(entries_.size());
+        if (start == none) return numbers;
+
+        struct Step {
+            std::uint32_t rank;
+            std::size_t next_child = 0;
+        };
+        std::vector<Step> path;
+        std::vector<bool> on_path(entries_.size());
+        std::uint32_t count = 0;
+        const auto enter = [&](std::uint32_t rank) {
+            if (rank == none || on_path[rank]) return;
+            on_path[rank] = true;
+            path.push_back({.rank = rank});
+            numbers[rank] = ++count;
+        };
+
+        enter(start);
+        while (!path.empty()) {
+            auto& [rank, next_child] = path.back();
+            if (const auto below = children(rank); next_child < below.size()) {
+                enter(below[next_child++]);
+            } else {
+                on_path[rank] = false;
+                path.pop_back();
+            }
+        }
+        return numbers;
+    }
+
+private:
+    std::vector<NodeMap::iterator> entries_;
+    std::vector<std::size_t> first_child_;
+    std::vector<std::uint32_t> children_;
+};
 
 void add_missing_root(Page& page) {
     if (page.nodes.contains(page.root)) return;
@@ -180,25 +253,38 @@ std::size_t page_depth(const Page& page) {
 }
 
 void reprefix_page(Page& page, std::string_view prefix) {
-    TextMap new_ids;
-    std::size_t place = 0;
-    walk(page, page.root,
-         [&](const std::string& key, std::size_t) { new_ids[key] = std::string(prefix) + std::to_string(++place); });
+    const DenseTree tree(page);
+    const auto root = tree.rank_of(page.root);
+    const auto numbers = tree.number_in_pre_order(root);
 
+    std::vector<std::string> new_ids(tree.size());
+    std::vector<std::uint32_t> kept;
+    for (std::uint32_t rank = 0; rank < tree.size(); ++rank) {
+        if (numbers[rank] == 0) continue;
+        new_ids[rank] = std::string(prefix) + std::to_string(numbers[rank]);
+        kept.push_back(rank);
+    }
+    // In the order of their new ids, so that each goes in at the end.
+    std::ranges::sort(kept, std::less<>(), [&](std::uint32_t rank) -> std::string_view { return new_ids[rank]; });
+
+    // The entries move over one by one, and the tree can look up no id meanwhile.
     NodeMap renamed;
-    for (const auto& [old_id, new_id] : new_ids) {
-        auto entry = page.nodes.extract(old_id);
+    for (const std::uint32_t rank : kept) {
+        auto entry = page.nodes.extract(tree.entry(rank));
         Node& node = entry.mapped();
-        entry.key() = node.id = new_id;
-        std::erase_if(node.children, [&](const std::string& child) { return !new_ids.contains(child); });
-        for (std::string& child : node.children) child = new_ids.at(child);
-        renamed.insert(std::move(entry));
+        entry.key() = node.id = new_ids[rank];
+        std::size_t place = 0;
+        for (const std::uint32_t child : tree.children(rank)) {
+            if (child != DenseTree::none && numbers[child] != 0) node.children[place++] = new_ids[child];
+        }
+        node.children.resize(place);
+        renamed.insert(renamed.end(), std::move(entry));
     }
 
+    page.root = root == DenseTree::none ? std::string() : new_ids[root];
     page.nodes = std::move(renamed);
-    page.root = text_at(new_ids, page.root);
     page.prefix = prefix;
-    page.next = static_cast<std::uint32_t>(new_ids.size() + 1);
+    page.next = static_cast<std::uint32_t>(kept.size() + 1);
 }
 
 void repair_page(Page& page) {
