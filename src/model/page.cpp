@@ -78,6 +78,7 @@ public:
     explicit DenseTree(Page& page) {
         entries_.reserve(page.nodes.size());
         for (auto entry = page.nodes.begin(); entry != page.nodes.end(); ++entry) entries_.push_back(entry);
+        index_ids();
         first_child_.reserve(entries_.size() + 1);
         for (const auto entry : entries_) {
             first_child_.push_back(children_.size());
@@ -90,10 +91,10 @@ public:
     NodeMap::iterator entry(std::uint32_t rank) const { return entries_[rank]; }
 
     std::uint32_t rank_of(std::string_view id) const {
-        const auto found = std::ranges::lower_bound(
-            entries_, id, std::less<>(), [](NodeMap::iterator entry) -> std::string_view { return entry->first; });
-        return found == entries_.end() || (*found)->first != id ? none
-                                                                : static_cast<std::uint32_t>(found - entries_.begin());
+        for (std::size_t slot = slot_of(id);; slot = (slot + 1) & mask_) {
+            const std::uint32_t rank = slots_[slot];
+            if (rank == none || entries_[rank]->first == id) return rank;
+        }
     }
 
     // In the order of the node's `children`, missing ones included.
@@ -135,7 +136,24 @@ public:
     }
 
 private:
+    std::size_t slot_of(std::string_view id) const { return std::hash<std::string_view>()(id) & mask_; }
+
+    // An open table at most half full, so that an id is found at about its first slot.
+    void index_ids() {
+        std::size_t size = 2;
+        while (size < 2 * entries_.size()) size *= 2;
+        slots_.assign(size, none);
+        mask_ = size - 1;
+        for (std::uint32_t rank = 0; rank < entries_.size(); ++rank) {
+            auto slot = slot_of(entries_[rank]->first);
+            while (slots_[slot] != none) slot = (slot + 1) & mask_;
+            slots_[slot] = rank;
+        }
+    }
+
     std::vector<NodeMap::iterator> entries_;
+    std::vector<std::uint32_t> slots_;
+    std::size_t mask_ = 0;
     std::vector<std::size_t> first_child_;
     std::vector<std::uint32_t> children_;
 };
@@ -150,30 +168,50 @@ void add_missing_root(Page& page) {
 }
 
 // A node that is listed twice stays with the parent that claims it first, and later siblings claim first.
-void prune_to_tree(Page& page) {
-    std::vector<Node*> waiting = {node_by_id(page, page.root)};
-    std::unordered_set<const Node*> claimed = {waiting.front()};
+// Gives whether the root reaches each node, by its place in id order.
+std::vector<bool> prune_to_tree(const DenseTree& tree, std::uint32_t root) {
+    std::vector<bool> claimed(tree.size());
+    std::vector<std::uint32_t> waiting = {root};
+    claimed[root] = true;
 
     while (!waiting.empty()) {
-        Node& parent = *waiting.back();
+        const std::uint32_t parent = waiting.back();
         waiting.pop_back();
 
-        for (std::string& id : std::exchange(parent.children, {})) {
-            Node* child = node_by_id(page, id);
-            if (!child || !claimed.insert(child).second) continue;
-            parent.children.push_back(std::move(id));
+        auto& children = tree.entry(parent)->second.children;
+        std::size_t kept = 0;
+        const auto ranks = tree.children(parent);
+        for (std::size_t place = 0; place < ranks.size(); ++place) {
+            const std::uint32_t child = ranks[place];
+            if (child == DenseTree::none || claimed[child]) continue;
+            claimed[child] = true;
+            if (kept != place) children[kept] = std::move(children[place]);
+            ++kept;
             waiting.push_back(child);
         }
+        children.resize(kept);
     }
-    std::erase_if(page.nodes, [&](const auto& entry) { return !claimed.contains(&entry.second); });
+    return claimed;
 }
 
-void raise_counter(Page& page) {
+// The number after the id prefix, when the id has one.
+std::optional<std::uint32_t> id_number(std::string_view id, std::string_view prefix) {
+    const auto digits = strip_prefix(id, prefix);
+    return digits ? parse_integer<std::uint32_t>(*digits) : std::nullopt;
+}
+
+// Drops the nodes that the root doesn't reach, gives the rest their keys as ids, and raises the counter past them,
+// in one pass.
+void keep_claimed(Page& page, const DenseTree& tree, const std::vector<bool>& claimed) {
     std::uint32_t highest = 0;
-    for (const std::string& id : std::views::keys(page.nodes)) {
-        if (const auto digits = strip_prefix(id, id_prefix(page))) {
-            highest = std::max(highest, parse_integer<std::uint32_t>(*digits).value_or(0));
+    for (std::uint32_t rank = 0; rank < tree.size(); ++rank) {
+        const auto entry = tree.entry(rank);
+        if (!claimed[rank]) {
+            page.nodes.erase(entry);
+            continue;
         }
+        entry->second.id = entry->first;
+        highest = std::max(highest, id_number(entry->first, id_prefix(page)).value_or(0));
     }
     page.next = std::max(page.next, highest + 1);
 }
@@ -288,10 +326,9 @@ void reprefix_page(Page& page, std::string_view prefix) {
 }
 
 void repair_page(Page& page) {
-    for (auto& [key, node] : page.nodes) node.id = key;
     add_missing_root(page);
-    prune_to_tree(page);
-    raise_counter(page);
+    const DenseTree tree(page);
+    keep_claimed(page, tree, prune_to_tree(tree, tree.rank_of(page.root)));
     if (page.width == 0) page.width = default_page_width;
 }
 
