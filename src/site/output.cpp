@@ -1,6 +1,7 @@
 #include "site/output.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -23,7 +24,9 @@ Page themed_layout(const Site& site, std::string_view name) {
 }
 
 void merge_nodes(Page& into, const Page& page) {
-    for (const auto& [id, node] : page.nodes) into.nodes.insert_or_assign(id, node);
+    // The ids come in order, so each goes in after the one before unless a node of the layout lies between.
+    auto place = into.nodes.begin();
+    for (const auto& [id, node] : page.nodes) place = std::next(into.nodes.insert_or_assign(place, id, node));
 }
 
 std::string document_title(const Site& site, const SitePage& entry) {
