@@ -1,5 +1,7 @@
 #include "render/page_css.h"
 
+#include <cstddef>
+
 #include "base/text.h"
 #include "embedded/base_css.h"
 #include "model/names.h"
@@ -57,7 +59,9 @@ void walk_page_tree(const Page& page, std::string_view id, std::string_view pare
 
 std::string page_css(const Page& page) {
     // One walk gives both the rules and their narrow-screen changes.
+    constexpr std::size_t usual_rule_bytes = 160;
     std::string rules;
+    rules.reserve(usual_rule_bytes * page.nodes.size());
     ResponsiveRules automatic;
     ResponsiveRules overrides;
     walk_from_root(page, [&](const Node& node, std::string_view direction) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -50,7 +51,10 @@ Result<void> inline_assets(const Site& site, Page& page) {
 Page page_in_layout(const Site& site, std::size_t index) {
     const SitePage& entry = site.pages[index];
     Page page = themed_layout(site, document_title(site, entry));
-    merge_nodes(page, entry.page);
+    // A map copied whole is made faster than one node at a time, and the page's nodes win over the layout's.
+    NodeMap nodes = entry.page.nodes;
+    nodes.merge(page.nodes);
+    page.nodes = std::move(nodes);
 
     const Node* slot = first_of_kind(site.layout, Kind::Slot);
     if (const auto parent = slot ? parent_of(site.layout, slot->id) : std::nullopt) {
