@@ -158,6 +158,47 @@ private:
     std::vector<std::uint32_t> children_;
 };
 
+// 1 to `count` in the byte order of their decimal digits: 1, 10, 100, ..., 11, ..., 2, 20, ...
+std::vector<std::uint32_t> numbers_in_text_order(std::uint32_t count) {
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    std::uint64_t number = 1;
+    while (order.size() < count) {
+        order.push_back(static_cast<std::uint32_t>(number));
+        if (number * 10 <= count) {
+            number *= 10;
+        } else {
+            while (number % 10 == 9 || number + 1 > count) number /= 10;
+            ++number;
+        }
+    }
+    return order;
+}
+
+// The places of the numbered nodes, in the order of their new ids, so that each can go in at the end of a map.
+// In a tree every node is met once, so the numbers run from 1 without gaps and their order is known at once.
+std::vector<std::uint32_t> ranks_in_order_of_new_ids(std::span<const std::uint32_t> numbers,
+                                                     std::span<const std::string> new_ids) {
+    std::vector<std::uint32_t> ranks;
+    std::uint32_t highest = 0;
+    for (std::uint32_t rank = 0; rank < numbers.size(); ++rank) {
+        if (numbers[rank] == 0) continue;
+        ranks.push_back(rank);
+        highest = std::max(highest, numbers[rank]);
+    }
+    if (highest != ranks.size()) {
+        std::ranges::sort(ranks, std::less<>(), [&](std::uint32_t rank) -> std::string_view { return new_ids[rank]; });
+        return ranks;
+    }
+
+    std::vector<std::uint32_t> rank_by_number(highest + 1);
+    for (const std::uint32_t rank : ranks) rank_by_number[numbers[rank]] = rank;
+    for (std::size_t place = 0; const std::uint32_t number : numbers_in_text_order(highest)) {
+        ranks[place++] = rank_by_number[number];
+    }
+    return ranks;
+}
+
 void add_missing_root(Page& page) {
     if (page.nodes.contains(page.root)) return;
 
@@ -296,14 +337,10 @@ void reprefix_page(Page& page, std::string_view prefix) {
     const auto numbers = tree.number_in_pre_order(root);
 
     std::vector<std::string> new_ids(tree.size());
-    std::vector<std::uint32_t> kept;
     for (std::uint32_t rank = 0; rank < tree.size(); ++rank) {
-        if (numbers[rank] == 0) continue;
-        new_ids[rank] = std::string(prefix) + std::to_string(numbers[rank]);
-        kept.push_back(rank);
+        if (numbers[rank] != 0) new_ids[rank] = std::string(prefix) + std::to_string(numbers[rank]);
     }
-    // In the order of their new ids, so that each goes in at the end.
-    std::ranges::sort(kept, std::less<>(), [&](std::uint32_t rank) -> std::string_view { return new_ids[rank]; });
+    const auto kept = ranks_in_order_of_new_ids(numbers, new_ids);
 
     // The entries move over one by one, and the tree can look up no id meanwhile.
     NodeMap renamed;
