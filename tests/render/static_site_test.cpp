@@ -19,18 +19,28 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::UnorderedElementsAreArray;
 
-// Pages that differ, in two languages.
+// Pages that differ, in two languages, each with a card repeated over a table with prices.
 Site site_of_pages(std::size_t count) {
     auto site = site_of(page_of({{.id = "p0_1", .text = "Page 0"}}));
     for (std::size_t number = 1; number < count; ++number) {
-        const auto prefix = "p" + std::to_string(number) + "_";
+        const auto id = [&](std::string_view name) { return "p" + std::to_string(number) + "_" + std::string(name); };
         site.pages.push_back({
             .title = "Page " + std::to_string(number),
             .path = "/p" + std::to_string(number),
-            .page = page_of({{.id = prefix + "1", .children = {prefix + "2"}},
-                             {.id = prefix + "2", .kind = Kind::Heading, .text = "Dish & " + std::to_string(number)}}),
+            .page = page_of({
+                {.id = id("root"), .children = {id("card")}},
+                {.id = id("card"), .children = {id("name"), id("buy")}, .repeat = "dishes", .detail = true},
+                {.id = id("name"), .kind = Kind::Heading, .text = "{{name}} & {{price}}"},
+                {.id = id("buy"), .kind = Kind::Button, .text = "Add", .cart = true},
+            }),
         });
     }
+    site.collections = {{
+        .id = "dishes",
+        .fields = {{.key = "name"}, {.key = "price", .kind = "price"}},
+        .items = {{{"name", "Ünder Tea"}, {"price", "1234.5"}}, {{"name", "Scone"}, {"price", "3"}}},
+    }};
+    site.forms_url = "https://example.com/api/form/k";
     site.langs = {"fa"};
     return site;
 }
@@ -95,6 +105,7 @@ TEST(StaticSite, ThreadsMakeTheSameFiles) {
     const auto site = site_of_pages(12);
     const auto alone = must(export_static_files(site));
     ASSERT_EQ(alone.size(), 24);
+    ASSERT_THAT(file_at(alone, "fa/p5.html"), HasSubstr(R"(data-item="ünder tea 1234.5")"));
     EXPECT_EQ(must(export_static_files(site, 4)), alone);
 
     std::mutex handing;
