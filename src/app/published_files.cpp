@@ -39,7 +39,7 @@ std::optional<Response> serve_published(const AppState& state, const Request& re
     const auto [first, below_first] = first_step(path);
     if (!valid_id(first)) return std::nullopt;
 
-    const auto owners_sites = designer_sites_dir(state, first);
+    const auto owners_sites = designer_sites_dir(state.settings, first);
     const auto [name, below_name] = first_step(below_first);
     std::optional<Response> response;
     if (valid_id(name)) {
