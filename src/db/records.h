@@ -39,6 +39,15 @@ DbResult<std::optional<T>> record_if_any(const json::Value& row) {
     return TRY(record_of<T>(row));
 }
 
+// The same for `query_row`, where a failure counts as finding nothing. It is logged.
+template <class T>
+std::optional<T> record_or_nothing(const json::Value& row) {
+    auto record = record_if_any<T>(row);
+    if (record) return std::move(*record);
+    log_failure("couldn't read the database: {}", record.error().message);
+    return std::nullopt;
+}
+
 // A row that can't be read is logged and left out, like a failed read of `query_rows`.
 template <class T>
 std::vector<T> records_of(const json::Array& rows) {
