@@ -5,6 +5,7 @@
 #include "base/clock.h"
 #include "base/number.h"
 #include "db/chat_messages.h"
+#include "db/records.h"
 #include "features/chat/access.h"
 #include "features/chat/chat.h"
 #include "features/chat/pictures.h"
@@ -66,13 +67,20 @@ Reply get_chat_msgs(AppState& state, const Request& request) {
 
 json::Object describe_contact(DesignerDb& db, const ChatContact& contact, int64_t now) {
     const auto& person = contact.person;
-    const auto last = contact.last_message_id ? chat_message(db, *contact.last_message_id) : nullptr;
+    const auto last = contact.last_message_id
+                          ? record_or_nothing<ChatMessage>(chat_message(db, *contact.last_message_id))
+                          : std::nullopt;
+    const auto last_words = !last ? json::Value() : last->pic.empty() ? json::Value(last->text) : "📷";
     return {
-        {"id", person.id},          {"name", person.name},
-        {"staff", person.staff},    {"online", person.is_online(now)},
-        {"away", person.away},      {"ago", person.seen > 0 ? json::Value(now - person.seen) : nullptr},
-        {"unread", contact.unread}, {"last", last["pic"].string_or().empty() ? last["text"] : "📷"},
-        {"time", last["time"]},
+        {"id", person.id},
+        {"name", person.name},
+        {"staff", person.staff},
+        {"online", person.is_online(now)},
+        {"away", person.away},
+        {"ago", person.seen > 0 ? json::Value(now - person.seen) : nullptr},
+        {"unread", contact.unread},
+        {"last", last_words},
+        {"time", last ? json::Value(last->time) : nullptr},
     };
 }
 
