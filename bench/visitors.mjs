@@ -45,6 +45,20 @@ async function measureCustomDomain() {
   report({ name: "Requests per second under a custom domain, against /sites/", atLeast: 0.95, ...compared });
 }
 
+/** What committing in groups can give at best: the bare loop, 16 upserts to a commit, against one to a commit. */
+function measureBareGroups() {
+  const upserts = (perCommit) =>
+    Number(execFileSync(program("hits_bench"), [join(server.data, "bare.db"), String(seconds), String(perCommit)]));
+  const one = upserts(1);
+  const sixteen = upserts(16);
+  report({
+    name: "A bare SQLite loop of durable upserts, 16 to a commit, against one a commit",
+    value: sixteen / one,
+    detail: `${sixteen.toFixed(0)} against ${one.toFixed(0)} a second`,
+  });
+}
+
 await measureHits();
+measureBareGroups();
 await measureCustomDomain();
 await server.stop();

@@ -20,16 +20,18 @@ bool is_upload(std::string_view path) {
 
 }  // namespace
 
+void serve_as_inert(Response& response) {
+    response.headers.set("content-security-policy", "sandbox");
+    response.headers.set("x-content-type-options", "nosniff");
+}
+
 std::optional<Response> serve_site_file(const Request& request, const Path& site_folder, std::string_view path) {
     auto response = serve_file_or_index(request, site_folder, path);
     // A look-up that has entered a site's folder just before a publish replaces it can find that folder emptied.
     if (!response) response = serve_file_or_index(request, site_folder, path);
 
     // Sites share the editor's origin, so an uploaded page or SVG must not run with a visiting admin's cookie.
-    if (response && is_upload(path)) {
-        response->headers.set("content-security-policy", "sandbox");
-        response->headers.set("x-content-type-options", "nosniff");
-    }
+    if (response && is_upload(path)) serve_as_inert(*response);
     return response;
 }
 
@@ -37,7 +39,7 @@ std::optional<Response> serve_published(const AppState& state, const Request& re
     const auto [first, below_first] = first_step(path);
     if (!valid_id(first)) return std::nullopt;
 
-    const auto owners_sites = designer_sites_dir(state, first);
+    const auto owners_sites = designer_sites_dir(state.settings, first);
     const auto [name, below_name] = first_step(below_first);
     std::optional<Response> response;
     if (valid_id(name)) {

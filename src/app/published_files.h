@@ -11,6 +11,10 @@
 
 namespace quenro {
 
+// For a file that someone uploaded: a browser shows it as the type it was served as, and runs no script in it with the
+// editor's origin, whatever its bytes hold.
+void serve_as_inert(Response& response);
+
 // A file of the site in `site_folder`, or a folder's index page.
 std::optional<Response> serve_site_file(const Request& request, const Path& site_folder, std::string_view path);
 

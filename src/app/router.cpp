@@ -33,7 +33,7 @@ Task<Response> open_to_any_origin(Task<Response> answering) {
 }  // namespace
 
 Task<Response> Handler::answer(AppState& state, const Request& request) const {
-    if (plain_ != nullptr) co_return into_response(plain_(state, request));
+    if (plain_) co_return into_response(plain_(state, request));
     co_return into_response(co_await waiting_(state, request));
 }
 

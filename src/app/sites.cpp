@@ -38,7 +38,7 @@ std::vector<std::shared_ptr<DesignerDb>> all_designer_dbs(AppState& state) {
 
 Path site_chat_dir(AppState& state, std::string_view site) {
     const auto owner = site_owner(state, site);
-    return (owner ? designer_chat_dir(state, owner->name) : state.settings.data_dir / "chat") / site;
+    return (owner ? designer_chat_dir(state.settings, owner->name) : state.settings.data_dir / "chat") / site;
 }
 
 std::optional<Site> load_site(AppState& state, std::string_view site) {
@@ -63,7 +63,7 @@ Result<bool> store_project(AppState& state, const ProjectSave& save) {
 }
 
 std::optional<std::string> read_site_marker(const AppState& state, std::string_view address) {
-    const auto folder = site_dir(state, address);
+    const auto folder = site_dir(state.settings, address);
     if (!folder || !address.contains('/')) return std::nullopt;
     auto site = read_file(*folder / site_marker_name).value_or("");
     if (site.empty()) return std::nullopt;

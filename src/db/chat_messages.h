@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "db/db.h"
+#include "json/form.h"
 
 namespace quenro {
 
@@ -35,3 +36,16 @@ int64_t last_chat_message_id(DesignerDb& db, std::string_view site);
 int64_t count_chat_writers(DesignerDb& db, std::string_view site);
 
 }  // namespace quenro
+
+namespace quenro::json {
+
+// clang-format off
+template <> inline constexpr auto json_form<ChatMessage> = record("ChatMessage",
+    key("from", &ChatMessage::from),
+    key("to", &ChatMessage::to),
+    key("text", &ChatMessage::text),
+    key("pic", &ChatMessage::pic),
+    key("time", &ChatMessage::time));
+// clang-format on
+
+}  // namespace quenro::json

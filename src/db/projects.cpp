@@ -5,8 +5,35 @@
 #include <fmt/format.h>
 
 #include "base/clock.h"
+#include "db/records.h"
 #include "json/reader.h"
 #include "json/writer.h"
+
+namespace quenro {
+namespace {
+
+// A project's summary as its columns hold it.
+struct SummaryColumns {
+    std::optional<int64_t> pages;  // none until the row is summarised
+    std::string publish;
+    std::string share;  // as JSON
+    int64_t shop = 0;
+};
+
+}  // namespace
+}  // namespace quenro
+
+namespace quenro::json {
+
+// clang-format off
+template <> inline constexpr auto json_form<SummaryColumns> = record("SummaryColumns",
+    key("pages", &SummaryColumns::pages),
+    key("publish", &SummaryColumns::publish),
+    key("share", &SummaryColumns::share),
+    key("shop", &SummaryColumns::shop));
+// clang-format on
+
+}  // namespace quenro::json
 
 namespace quenro {
 namespace {
@@ -63,11 +90,12 @@ Result<ProjectSummary> read_summary(std::string_view body) {
 
 // The summary of a row that has the columns `pages`, `publish`, `share` and `shop`, or nothing when it has none yet.
 std::optional<ProjectSummary> stored_summary(const json::Value& row) {
-    if (!row["pages"].is_integer()) return std::nullopt;
-    return ProjectSummary{.pages = row["pages"].i64_or(),
-                          .publish = row["publish"].string_or(),
-                          .share = json::parse(row["share"].string_or()).value_or(json::Value()),
-                          .has_shop = row["shop"].i64_or() != 0};
+    const auto columns = record_of<SummaryColumns>(row);
+    if (!columns || !columns->pages) return std::nullopt;
+    return ProjectSummary{.pages = *columns->pages,
+                          .publish = columns->publish,
+                          .share = json::parse(columns->share).value_or(json::Value()),
+                          .has_shop = columns->shop != 0};
 }
 
 ProjectSummary summary_of(DesignerDb& db, std::string_view site, const json::Value& row) {

@@ -27,9 +27,12 @@ constexpr std::chrono::milliseconds accept_pause{20};
 size_t make_room_for(size_t connections) {
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
-    files.rlim_cur = std::clamp<rlim_t>(connections + spare_descriptors, files.rlim_cur, files.rlim_max);
+    const bool beyond_hard_limit = connections > files.rlim_max - std::min<rlim_t>(spare_descriptors, files.rlim_max);
+    const rlim_t wanted = beyond_hard_limit ? files.rlim_max : connections + spare_descriptors;
+    files.rlim_cur = std::max(wanted, files.rlim_cur);
     ::setrlimit(RLIMIT_NOFILE, &files);
-    return std::min(connections, files.rlim_cur - std::min(spare_descriptors, files.rlim_cur / 2));
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    return std::min<size_t>(connections, files.rlim_cur - std::min<rlim_t>(spare_descriptors, files.rlim_cur / 2));
 }
 
 // Counts the open connections of all threads.
@@ -112,12 +115,36 @@ private:
 
     // False when there is no room for more.
     bool accept_waiting_clients() {
-        while (census_.count() < connection_limit_) {
+        while (true) {
+            const bool full = census_.count() >= connection_limit_;
+            if (full && longest_wait() == nullptr) return false;
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
+            if (full) give_up_longest_wait();
             threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), census_.enter());
         }
-        return false;
+    }
+
+    // A client that is slow to send its request makes room for a new one, or a few clients could keep out all others
+    // by sending slowly. Closing it now is what its deadline would do later.
+    void give_up_longest_wait() {
+        while (auto* thread = longest_wait()) {
+            if (thread->give_up_longest_wait()) return;
+        }
+    }
+
+    // The thread whose connection has waited longest for a request head, if one waits.
+    EventThread* longest_wait() {
+        EventThread* longest = nullptr;
+        auto since = no_deadline;
+        for (const auto& thread : threads_) {
+            const auto began = thread->head_waits().oldest();
+            if (began && *began < since) {
+                since = *began;
+                longest = thread.get();
+            }
+        }
+        return longest;
     }
 
     ServerContext server_;

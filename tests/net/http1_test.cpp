@@ -1,4 +1,5 @@
 #include <list>
+#include <ranges>
 #include <thread>
 
 #include <fmt/format.h>
@@ -178,6 +179,24 @@ TEST_F(Http1, AClientThatDoesNotReadLosesItsPlace) {
     EXPECT_EQ(not_reading.read_response().status, 0);
 }
 
+TEST_F(Http1, WhenFullTheLongestWaitForAHeadMakesRoom) {
+    start({.connection_limit = 3});
+    TestClient handled(port());
+    handled.start({.target = "/deaf"});
+    ASSERT_TRUE(arrives(parked));
+    TestClient oldest(port());
+    oldest.socket().write("GET /echo HTTP/1.1\r\n");
+    std::this_thread::sleep_for(short_limit);
+    TestClient idle(port());
+    EXPECT_EQ(idle.send({.target = "/echo"}).status, 200);
+
+    EXPECT_EQ(send_request(port(), {.target = "/echo"}).status, 200);
+    EXPECT_TRUE(oldest.socket().wait_until_closed());
+    EXPECT_EQ(idle.send({.target = "/echo"}).status, 200);
+    deaf_may_answer.release();
+    EXPECT_EQ(handled.read_response().body, "late");
+}
+
 TEST_F(Http1, ClosesAnIdleConnectionButNotOneThatWaitsForItsHandler) {
     start({.stall_limit = short_limit * 3, .idle_limit = short_limit});
     TestClient client(port());
@@ -221,6 +240,29 @@ TEST_F(Http1, LargeBodiesShareABudgetThatSparesSmallRequests) {
     deaf_may_answer.release();
     EXPECT_EQ(holder.read_response().status, 200);
     EXPECT_EQ(post(body).status, 200);
+}
+
+TEST_F(Http1, AdmitsAnAnnouncedBodyWholeOrRefusesItAtOnce) {
+    // Room for four such bodies beside the share that is kept for small requests.
+    constexpr size_t body_size = ServerOptions::mebibyte;
+    start({.memory_limit = 6 * ServerOptions::mebibyte});
+    const TestRequest upload{
+        .method = "POST",
+        .target = "/echo",
+        .headers = {{"expect", "100-continue"}, {"content-length", std::to_string(body_size)}},
+    };
+
+    std::list<TestClient> uploads;
+    std::vector<int> first_answers;
+    for (int count = 0; count < 6; ++count) {
+        uploads.emplace_back(port()).start(upload);
+        first_answers.push_back(uploads.back().read_response().status);
+    }
+    EXPECT_THAT(first_answers, testing::ElementsAre(100, 100, 100, 100, 503, 503));
+
+    const auto body = patterned_bytes(body_size);
+    for (auto& client : uploads | std::views::take(4)) client.socket().write(body);
+    for (auto& client : uploads | std::views::take(4)) EXPECT_TRUE(client.read_response("POST").body == body);
 }
 
 TEST_F(Http1, AnAnswerKeepsItsShareOfTheBudgetUntilItIsRead) {

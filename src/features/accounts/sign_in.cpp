@@ -1,6 +1,6 @@
 #include "app/access.h"
 #include "app/client.h"
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
 #include "base/crypto.h"

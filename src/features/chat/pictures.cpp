@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "app/names.h"
+#include "app/published_files.h"
 #include "app/sites.h"
 #include "base/base64.h"
 #include "base/crypto.h"
@@ -46,6 +47,8 @@ Reply get_chat_pic(AppState& state, const Request& request) {
     auto picture = serve_file(request, site_chat_dir(state, site), name);
     if (!picture) return error_reply(404, "no");
     picture->headers.set("cache-control", "private, max-age=31536000");
+    // The bytes are kept as sent, and may be a page with a script rather than a picture.
+    serve_as_inert(*picture);
     return std::move(*picture);
 }
 

@@ -51,7 +51,7 @@ void restore_missing_sites(AppState& state) {
 void sweep_unfinished_sites(const AppState& state) {
     remove_temporaries_in(unowned_sites_dir(state.settings));
     for (const auto& designer : list_folder(designers_dir(state.settings))) {
-        remove_temporaries_in(designer_sites_dir(state, designer.filename().native()));
+        remove_temporaries_in(designer_sites_dir(state.settings, designer.filename().native()));
     }
 }
 

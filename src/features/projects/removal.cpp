@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
 #include "app/sites.h"
 #include "db/domains.h"
 #include "db/projects.h"

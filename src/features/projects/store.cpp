@@ -21,7 +21,7 @@ namespace {
 constexpr int64_t megabyte = 1 << 20;
 
 bool is_live(const AppState& state, std::string_view address) {
-    const auto folder = site_dir(state, address);
+    const auto folder = site_dir(state.settings, address);
     return address.contains('/') && folder && is_file(*folder / "index.html");
 }
 

@@ -49,8 +49,9 @@ OrderResult<void> hold_order_stock(DesignerDb& db, std::string_view site, std::s
 DbResult<> release_order_stock(DesignerDb& db, const OrderKey& key) {
     return db.transaction([&]() -> DbResult<> {
         if (!TRY(clear_order_hold(db, key))) return {};
-        const auto order = order_from_row(TRY(order_row(db, key)));
-        return restock_order_lines(db, key.site, order.lines);
+        const auto stored = TRY(order_row(db, key));
+        if (!stored) return {};
+        return restock_order_lines(db, key.site, order_from_row(*stored).lines);
     });
 }
 

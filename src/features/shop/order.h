@@ -55,8 +55,7 @@ struct Order {
 
 json::Value buyer_json(const Buyer& buyer);
 json::Value lines_json(std::span<const OrderLine> lines);
-// From what `order_row` gives.
-Order order_from_row(const json::Value& row);
+Order order_from_row(const StoredOrder& stored);
 
 // The order that a buyer's link names with {site} and `o`. A number that can't be read counts as 0, which no order has.
 OrderKey requested_order(const Request& request);

@@ -3,10 +3,8 @@
 
 #include <fmt/core.h>
 
-#include "app/money.h"
 #include "app/names.h"
 #include "app/notify.h"
-#include "app/order_mail.h"
 #include "app/request_body.h"
 #include "app/sites.h"
 #include "base/crypto.h"
@@ -16,6 +14,8 @@
 #include "features/shop/card_payment.h"
 #include "features/shop/cart.h"
 #include "features/shop/held_stock.h"
+#include "features/shop/money.h"
+#include "features/shop/order_mail.h"
 #include "features/shop/shop.h"
 #include "features/shop/shop_settings.h"
 #include "json/writer.h"

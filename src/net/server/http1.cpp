@@ -26,6 +26,7 @@ struct Exchange {
 
 // False when the connection is to be closed instead.
 Task<bool> wait_for_request(Connection& connection) {
+    connection.wait_for_head();
     const auto deadline = Clock::now() + connection.server().options.idle_limit;
     while (connection.input().empty() && !connection.is_stopping()) {
         const auto arrival = co_await connection.receive(deadline);
@@ -41,6 +42,7 @@ Task<Result<Persistence, Refusal>> read_request(Connection& connection, Incoming
     while (true) {
         const bool had_head = parser.has_head();
         connection.consume(CO_TRY(parser.feed(connection.input())));
+        if (parser.has_head()) connection.have_head();
         if (parser.has_whole_request()) co_return parser.persistence();
 
         if (parser.has_head() && !had_head && incoming.expects_continue()) {

@@ -104,7 +104,16 @@ Task<bool> Session::send(std::string_view output) {
 }
 
 void Session::advance_streams() {
-    for (auto& [id, stream] : streams_) stream.advance();
+    bool has_head = false;
+    for (auto& [id, stream] : streams_) {
+        stream.advance();
+        has_head = has_head || stream.has_head();
+    }
+    if (has_head) {
+        connection_.have_head();
+    } else {
+        connection_.wait_for_head();
+    }
 
     const bool has_idled = streams_.empty() && Clock::now() >= deadline();
     if (!said_goodbye_ && (has_idled || connection_.is_stopping())) {

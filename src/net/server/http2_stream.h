@@ -29,6 +29,7 @@ public:
     // Dispatches a whole request, submits an answer that has come, or resets the stream when it has stalled.
     void advance();
     Instant deadline() const { return deadline_; }
+    bool has_head() const { return phase_ != Phase::Head; }
 
 private:
     enum class Phase { Head, Body, Whole, Handling, Sending, Reset };

@@ -63,14 +63,16 @@ Result<void, Refusal> IncomingRequest::end_head() {
 
     announced_body_size_ = parse_integer<size_t>(headers.get("content-length").value_or("")).value_or(0);
     if (announced_body_size_ > options_.body_limit) return body_too_large();
-    return {};
+    // A body is admitted whole or not at all. Uploads that each took a part as it arrived could leave none of them room
+    // to finish, and a client that is refused now hasn't sent its body in vain.
+    return lease_memory(announced_body_size_);
 }
 
 Result<void, Refusal> IncomingRequest::add_body(std::string_view piece) {
     auto& body = request_.body;
     const size_t size = body.size() + piece.size();
     if (size > options_.body_limit) return body_too_large();
-    // Only what has arrived counts, or announcing a few large bodies would be enough to use up the budget.
+    // A body of unannounced size counts as it arrives.
     TRY(lease_memory(size));
 
     if (size >= believable_body_size) body.reserve(room_for_large_body());

@@ -81,6 +81,8 @@ TEST_F(Messages, APictureIsServedToWhoeverKnowsItsName) {
         EXPECT_EQ(picture.body, "<html>");
         EXPECT_EQ(picture.header("content-type"), "image/" + type);
         EXPECT_EQ(picture.header("cache-control"), "private, max-age=31536000");
+        EXPECT_EQ(picture.header("x-content-type-options"), "nosniff");
+        EXPECT_EQ(picture.header("content-security-policy"), "sandbox");
         EXPECT_EQ(server.send(get("/api/chat/other/pic/" + name)).status, 404);
     }
     for (const std::string path : {"cafe/pic/a.png", "cafe/pic/..%2F..%2Fdata.db", "..%2F/pic/a.png"}) {

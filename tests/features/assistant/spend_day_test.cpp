@@ -1,4 +1,4 @@
-#include "app/spend_day.h"
+#include "features/assistant/spend_day.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include "support/results.h"
 #include "support/scratch.h"
 
-namespace quenro {
+namespace quenro::assistant {
 namespace {
 
 TEST(SpendDay, SaysSoWhenItCannotKeepTheTotal) {
@@ -28,4 +28,4 @@ TEST(SpendDay, SaysSoWhenItCannotKeepTheTotal) {
 }
 
 }  // namespace
-}  // namespace quenro
+}  // namespace quenro::assistant

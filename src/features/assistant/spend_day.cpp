@@ -1,4 +1,4 @@
-#include "app/spend_day.h"
+#include "features/assistant/spend_day.h"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 #include "base/log.h"
 #include "json/json.h"
 
-namespace quenro {
+namespace quenro::assistant {
 
 SpendDay::SpendDay(Path file) : file_(std::move(file)) {
     const auto stored = json::parse(read_file(file_).value_or("")).value_or(nullptr);
@@ -27,4 +27,4 @@ void SpendDay::add(double dollars) {
     if (!kept) log_failure("couldn't keep today's AI spend in {}: {}", file_.native(), kept.error().message);
 }
 
-}  // namespace quenro
+}  // namespace quenro::assistant

@@ -5,7 +5,7 @@
 
 #include "base/files.h"
 
-namespace quenro {
+namespace quenro::assistant {
 
 // The dollars that the whole server has spent on the latest UTC day, kept in a file so that a restart doesn't reset
 // them. For any number of threads.
@@ -25,4 +25,4 @@ private:
     double dollars_ = 0;
 };
 
-}  // namespace quenro
+}  // namespace quenro::assistant
