@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>
@@ -21,11 +22,35 @@
 namespace quenro {
 namespace {
 
-// What tells one state of a file from the next.
+// What tells one state of a file from the next, and the texts of a reply's head that say so.
 struct Version {
     std::string tag;
     int64_t modified = 0;
+    std::string modified_date;
 };
+
+// A file's change time moves whenever its bytes or its modification time change, so it keys what they decide.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+
+    bool operator==(const FileState& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+struct HashFileState {
+    size_t operator()(const FileState& state) const {
+        return std::hash<uint64_t>()(state.inode ^ (uint64_t(state.changed.tv_nsec) << 20U) ^ uint64_t(state.size) ^
+                                     (uint64_t(state.device) << 40U));
+    }
+};
+
+// Each event thread keeps the versions of the files that it serves, so a reply's head is not worked out anew.
+constexpr size_t most_kept_versions = 4096;
 
 struct Span {
     uint64_t offset = 0;
@@ -58,12 +83,23 @@ Result<Descriptor, int> open_inside(const Path& folder, const Path& file) {
 }
 
 // The inode and the nanoseconds tell apart two files of one size that were published within a second.
-Version version_of(const struct stat& status) {
+Version make_version(const struct stat& status) {
     return {
         .tag = fmt::format("\"{:x}-{:x}-{:x}.{:x}\"", status.st_ino, status.st_size, status.st_mtim.tv_sec,
                            status.st_mtim.tv_nsec),
         .modified = status.st_mtim.tv_sec,
+        .modified_date = http_date(status.st_mtim.tv_sec),
     };
+}
+
+const Version& version_of(const struct stat& status) {
+    thread_local std::unordered_map<FileState, Version, HashFileState> versions;
+    const FileState state{
+        .device = status.st_dev, .inode = status.st_ino, .size = status.st_size, .changed = status.st_ctim};
+    if (const auto found = versions.find(state); found != versions.end()) return found->second;
+
+    if (versions.size() >= most_kept_versions) versions.clear();
+    return versions.emplace(state, make_version(status)).first->second;
 }
 
 std::optional<int64_t> date_header(const Headers& headers, std::string_view name) {
@@ -112,19 +148,19 @@ std::optional<Span> requested_span(const Headers& headers, const Version& versio
     const auto range = headers.get("range");
     if (!range) return std::nullopt;
     const auto condition = headers.get("if-range");
-    if (condition && condition != version.tag && condition != http_date(version.modified)) return std::nullopt;
+    if (condition && condition != version.tag && condition != version.modified_date) return std::nullopt;
     return parse_range(*range, size);
 }
 
 Response file_response(const Request& request, std::string_view name, Descriptor file, const struct stat& status) {
     if (request.method != "GET" && request.method != "HEAD") return {.status = 405, .headers = {{"allow", "GET,HEAD"}}};
 
-    const auto version = version_of(status);
+    const auto& version = version_of(status);
     if (fails_precondition(request.headers, version)) return {.status = 412};
 
     Response response;
     response.headers.add("etag", version.tag);
-    response.headers.add("last-modified", http_date(version.modified));
+    response.headers.add("last-modified", version.modified_date);
     // Otherwise browsers guess a lifetime, and go on showing a page that was published again.
     response.headers.add("cache-control", "no-cache");
     if (client_has(request.headers, version)) return {.status = 304, .headers = std::move(response.headers)};
