@@ -69,7 +69,7 @@ bool leads_inside(const Path& folder, const Path& file) {
 }
 
 // The error is an errno. A path without links, the usual case, takes one system call.
-Result<Descriptor, int> open_inside(const Path& folder, const Path& file) {
+Result<Descriptor, int> open_inside(const Path& folder, const std::string& file) {
     const open_how how{.flags = open_flags, .resolve = RESOLVE_NO_SYMLINKS};
     auto number = ::syscall(SYS_openat2, AT_FDCWD, file.c_str(), &how, sizeof how);
 
@@ -193,7 +193,7 @@ Response redirect_to_folder(const Request& request) {
 std::optional<Response> serve_file(const Request& request, const Path& folder, std::string_view path) {
     path = trim_start(path, "/");
     if (path.starts_with('.') || path.contains("/.") || path.ends_with('/')) return std::nullopt;
-    const auto location = join_inside(folder, path);
+    const auto location = join_inside_as_text(folder, path);
     if (!location) return std::nullopt;
 
     auto file = open_inside(folder, *location);
