@@ -52,6 +52,15 @@ struct HashFileState {
 // Each event thread keeps the versions of the files that it serves, so a reply's head is not worked out anew.
 constexpr size_t most_kept_versions = 4096;
 
+// A file that is open to be served, as it was when it was opened.
+struct OpenFile {
+    std::shared_ptr<const Descriptor> file;
+    struct stat status{};
+};
+
+// Each thread keeps the last files that it served open, few enough to leave descriptors for connections.
+constexpr size_t most_open_files = 8;
+
 struct Span {
     uint64_t offset = 0;
     uint64_t length = 0;
@@ -82,6 +91,33 @@ Result<Descriptor, int> open_inside(const Path& folder, const std::string& file)
     return Descriptor(static_cast<int>(number));
 }
 
+FileState state_of(const struct stat& status) {
+    return {.device = status.st_dev, .inode = status.st_ino, .size = status.st_size, .changed = status.st_ctim};
+}
+
+// A file kept open is served again while its path still leads to the same state of the same file. That file was
+// inside the folder when it was opened, so a link met on the way now changes nothing. The error is an errno.
+Result<OpenFile, int> open_file(const Path& folder, const std::string& location) {
+    thread_local std::unordered_map<std::string, OpenFile> open_files;
+    if (const auto found = open_files.find(location); found != open_files.end()) {
+        struct stat now{};
+        if (::stat(location.c_str(), &now) == 0 && state_of(now) == state_of(found->second.status)) {
+            return found->second;
+        }
+        open_files.erase(found);
+    }
+
+    auto file = open_inside(folder, location);
+    if (!file) return std::unexpected(file.error());
+    OpenFile opened{.file = std::make_shared<const Descriptor>(std::move(*file))};
+    if (::fstat(opened.file->number(), &opened.status) != 0) return std::unexpected(errno);
+    if (S_ISREG(opened.status.st_mode)) {
+        if (open_files.size() >= most_open_files) open_files.clear();
+        open_files.emplace(location, opened);
+    }
+    return opened;
+}
+
 // The inode and the nanoseconds tell apart two files of one size that were published within a second.
 Version make_version(const struct stat& status) {
     return {
@@ -94,8 +130,7 @@ Version make_version(const struct stat& status) {
 
 const Version& version_of(const struct stat& status) {
     thread_local std::unordered_map<FileState, Version, HashFileState> versions;
-    const FileState state{
-        .device = status.st_dev, .inode = status.st_ino, .size = status.st_size, .changed = status.st_ctim};
+    const auto state = state_of(status);
     if (const auto found = versions.find(state); found != versions.end()) return found->second;
 
     if (versions.size() >= most_kept_versions) versions.clear();
@@ -152,7 +187,8 @@ std::optional<Span> requested_span(const Headers& headers, const Version& versio
     return parse_range(*range, size);
 }
 
-Response file_response(const Request& request, std::string_view name, Descriptor file, const struct stat& status) {
+Response file_response(const Request& request, std::string_view name, const OpenFile& opened) {
+    const auto& status = opened.status;
     if (request.method != "GET" && request.method != "HEAD") return {.status = 405, .headers = {{"allow", "GET,HEAD"}}};
 
     const auto& version = version_of(status);
@@ -166,7 +202,7 @@ Response file_response(const Request& request, std::string_view name, Descriptor
     if (client_has(request.headers, version)) return {.status = 304, .headers = std::move(response.headers)};
 
     const auto size = static_cast<uint64_t>(status.st_size);
-    FileRange body{.file = std::make_shared<Descriptor>(std::move(file)), .length = size};
+    FileRange body{.file = opened.file, .length = size};
     if (const auto span = requested_span(request.headers, version, size)) {
         if (span->length == 0) return {.status = 416, .headers = {{"content-range", fmt::format("bytes */{}", size)}}};
         response.status = 206;
@@ -196,16 +232,14 @@ std::optional<Response> serve_file(const Request& request, const Path& folder, s
     const auto location = join_inside_as_text(folder, path);
     if (!location) return std::nullopt;
 
-    auto file = open_inside(folder, *location);
-    if (!file) {
+    const auto opened = open_file(folder, *location);
+    if (!opened) {
         // Calling the file missing would make caches and search engines forget it.
-        const bool passing = file.error() == EMFILE || file.error() == ENFILE || file.error() == ENOMEM;
+        const bool passing = opened.error() == EMFILE || opened.error() == ENFILE || opened.error() == ENOMEM;
         return passing ? std::optional(Response{.status = 503}) : std::nullopt;
     }
-
-    struct stat status{};
-    if (::fstat(file->number(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    return file_response(request, path, std::move(*file), status);
+    if (!S_ISREG(opened->status.st_mode)) return std::nullopt;
+    return file_response(request, path, *opened);
 }
 
 std::optional<Response> serve_file_or_index(const Request& request, const Path& folder, std::string_view path) {
