@@ -1,6 +1,6 @@
 // The reference for hit beacons: SQLite alone, raising one counter as durably as the server does.
 //
-//     hits_bench FILE SECONDS    prints how many times a second it did
+//     hits_bench FILE SECONDS [PER_COMMIT]    prints how many times a second it did, committing every PER_COMMIT (1)
 
 #include <chrono>
 #include <string>
@@ -19,7 +19,8 @@ int main(int count, char** words) {
 
     sqlite3* db = nullptr;
     sqlite3_stmt* statement = nullptr;
-    if (count != 3 || sqlite3_open(words[1], &db) != SQLITE_OK ||
+    const int per_commit = count == 4 ? std::stoi(words[3]) : 1;
+    if ((count != 3 && count != 4) || per_commit < 1 || sqlite3_open(words[1], &db) != SQLITE_OK ||
         sqlite3_exec(db, set_up, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, upsert, -1, &statement, nullptr) != SQLITE_OK) {
         return 1;
@@ -28,9 +29,13 @@ int main(int count, char** words) {
     const Seconds duration(std::stod(words[2]));
     const auto start = std::chrono::steady_clock::now();
     double upserts = 0;
-    for (; std::chrono::steady_clock::now() - start < duration; ++upserts) {
-        if (sqlite3_step(statement) != SQLITE_DONE) return 1;
-        sqlite3_reset(statement);
+    while (std::chrono::steady_clock::now() - start < duration) {
+        if (per_commit > 1 && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
+        for (int upsert_in_commit = 0; upsert_in_commit < per_commit; ++upsert_in_commit, ++upserts) {
+            if (sqlite3_step(statement) != SQLITE_DONE) return 1;
+            sqlite3_reset(statement);
+        }
+        if (per_commit > 1 && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
     }
     fmt::print("{}\n", upserts / duration.count());
 

@@ -1,4 +1,4 @@
-// Listing projects steps over their pictures, so it costs a fraction of reading the documents.
+// Listing projects reads what each save kept beside the document, never the document itself.
 
 import { quenro } from "../tests/support/program.mjs";
 import { startServer } from "../tests/support/server.mjs";
@@ -30,6 +30,6 @@ await server.stop();
 report({
   name: "List five projects of 20 MB, against reading their documents",
   value: listing / reading,
-  atMost: 0.75,
+  atMost: 0.05,
   detail: `${listing.toFixed(1)} ms against ${reading.toFixed(1)} ms`,
 });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,33 +29,50 @@ double milliseconds_for(Work work) {
 }
 
 // The statements that keep an order, with nothing around them, on the database of a server that has stopped.
-Result<double> bare_orders(const std::string& database_file, size_t count) {
-    constexpr const char* statements[] = {
-        "BEGIN",
+// `per_commit` orders make one durable commit; when they are several, each is a savepoint of its own.
+Result<double> bare_orders(const std::string& database_file, size_t count, size_t per_commit) {
+    constexpr const char* order_statements[] = {
+        "SAVEPOINT one",
         "SELECT n FROM stock WHERE site = 'shop' AND coll = 'goods' AND item = 'tea'",
         "UPDATE stock SET n = n - 1 WHERE site = 'shop' AND coll = 'goods' AND item = 'tea'",
         R"(INSERT INTO orders(site, time, customer, lines, cents, currency, status, track, held)
            SELECT site, unixepoch(), customer, lines, cents, currency, status, track, held FROM orders WHERE id = 1)",
-        "COMMIT",
+        "RELEASE one",
     };
 
     sqlite3* connection = nullptr;
     sqlite3_open(database_file.c_str(), &connection);
     sqlite3_exec(connection, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    std::vector<sqlite3_stmt*> prepared;
-    for (const auto* sql : statements) sqlite3_prepare_v2(connection, sql, -1, &prepared.emplace_back(), nullptr);
+    const auto prepare = [&](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr);
+        return statement;
+    };
+    const auto run = [](sqlite3_stmt* statement) {
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+    };
+    std::vector<sqlite3_stmt*> order;
+    for (const auto* sql : order_statements) order.push_back(prepare(sql));
+    const std::span all_of_order(order);
+    const auto steps = per_commit > 1 ? all_of_order : all_of_order.subspan(1, order.size() - 2);
+    auto* const begin = prepare("BEGIN");
+    auto* const commit = prepare("COMMIT");
 
     const double milliseconds = milliseconds_for([&] {
-        for (size_t order = 0; order < count; ++order) {
-            for (auto* statement : prepared) {
-                sqlite3_step(statement);
-                sqlite3_reset(statement);
+        for (size_t done = 0; done < count;) {
+            run(begin);
+            for (size_t in_commit = 0; in_commit < per_commit && done < count; ++in_commit, ++done) {
+                for (auto* statement : steps) run(statement);
             }
+            run(commit);
         }
     });
 
     const auto changes = static_cast<size_t>(sqlite3_total_changes(connection));
-    for (auto* statement : prepared) sqlite3_finalize(statement);
+    for (auto* statement : order) sqlite3_finalize(statement);
+    sqlite3_finalize(begin);
+    sqlite3_finalize(commit);
     sqlite3_close(connection);
     if (changes != 2 * count) return fail("the orders weren't all stored");
     return milliseconds;
@@ -95,14 +113,16 @@ Result<double> stock_work(std::string_view work, const Path& data_folder, size_t
 int main(int argc, char** argv) {
     using namespace quenro;
 
-    const auto count = argc == 4 ? parse_integer<size_t>(argv[3]) : std::nullopt;
-    if (!count) {
-        fmt::print(stderr, "usage: shop_bench orders DATABASE COUNT | map|sync EMPTY_FOLDER COUNT\n");
+    const auto count = argc == 4 || argc == 5 ? parse_integer<size_t>(argv[3]) : std::nullopt;
+    const auto per_commit = argc == 5 ? parse_integer<size_t>(argv[4]) : size_t{1};
+    if (!count || !per_commit || *per_commit == 0) {
+        fmt::print(stderr, "usage: shop_bench orders DATABASE COUNT [PER_COMMIT] | map|sync EMPTY_FOLDER COUNT\n");
         return 2;
     }
 
     const std::string_view work = argv[1];
-    const auto milliseconds = work == "orders" ? bare_orders(argv[2], *count) : stock_work(work, argv[2], *count);
+    const auto milliseconds =
+        work == "orders" ? bare_orders(argv[2], *count, *per_commit) : stock_work(work, argv[2], *count);
     if (!milliseconds) {
         fmt::print(stderr, "{}\n", milliseconds.error().message);
         return 1;

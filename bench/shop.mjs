@@ -1,4 +1,5 @@
-// Taking an order costs little more than committing it, and stock costs the same for each item, however many there are.
+// Orders, committed in groups, outrun SQLite committing each on its own, and stock costs the same for each item, however
+// many there are.
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -11,12 +12,12 @@ import { startServer } from "../tests/support/server.mjs";
 import { saveSite } from "../tests/support/sites.mjs";
 import { program, report } from "./support/report.mjs";
 
-const buyersAtOnce = 16;
+const buyersAtOnce = 32;
 const seconds = 3;
 const pieces = 100_000_000;
 
-const milliseconds = (work, place, count) =>
-  Number(execFileSync(program("shop_bench"), [work, place, String(count)], { encoding: "utf8" }));
+const milliseconds = (work, place, count, ...more) =>
+  Number(execFileSync(program("shop_bench"), [work, place, String(count), ...more.map(String)], { encoding: "utf8" }));
 
 /** Orders are counted by the stock that they took, since a refusal is answered with 200 too. */
 async function ordersTaken(server) {
@@ -42,12 +43,19 @@ async function measureOrders() {
   assert.ok(count > 0, server.log());
 
   const ours = count / seconds;
-  const bare = (1000 * count) / milliseconds("orders", join(server.data, "designers/admin/data.db"), count);
+  const database = join(server.data, "designers/admin/data.db");
+  const bare = (1000 * count) / milliseconds("orders", database, count);
   report({
-    name: "Orders per second, against a bare SQLite loop of the same transactions",
+    name: "Orders per second at 32 connections, against a bare SQLite loop of the same transactions, one a commit",
     value: ours / bare,
-    atLeast: 0.5,
+    atLeast: 1.5,
     detail: `${ours.toFixed(0)} against ${bare.toFixed(0)}`,
+  });
+  const grouped = (1000 * count) / milliseconds("orders", database, count, 16);
+  report({
+    name: "A bare SQLite loop of those orders, 16 to a commit, against one a commit",
+    value: grouped / bare,
+    detail: `${grouped.toFixed(0)} against ${bare.toFixed(0)} a second`,
   });
 }
 

@@ -1,4 +1,4 @@
-// A hit beacon costs little more than the write that it needs, and a custom domain costs a page nothing.
+// Hit beacons, committed in groups, outrun SQLite committing each on its own, and a custom domain costs a page nothing.
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -17,7 +17,7 @@ const site = await publishSite(server, admin, "cafe", cafeSite());
 async function measureHits() {
   let answered = 0;
   async function beacons() {
-    const run = await wrk(`${server.url}/api/hit/cafe`, { threads: 1, connections: 16, body: '{"k":"view","l":"/"}' });
+    const run = await wrk(`${server.url}/api/hit/cafe`, { threads: 1, connections: 32, body: '{"k":"view","l":"/"}' });
     answered += run.requests;
     return run.perSecond;
   }
@@ -26,7 +26,11 @@ async function measureHits() {
   const compared = await compareRates(beacons, upserts);
   const { pages } = await admin.call("GET", "/api/stats/cafe");
   assert.ok(pages[0].n >= answered, "every beacon that was answered was counted");
-  report({ name: "Hit beacons per second, against a bare SQLite upsert loop", atLeast: 0.5, ...compared });
+  report({
+    name: "Hit beacons per second at 32 connections, against a bare SQLite loop of one durable upsert a commit",
+    atLeast: 2,
+    ...compared,
+  });
 }
 
 async function measureCustomDomain() {
@@ -41,6 +45,20 @@ async function measureCustomDomain() {
   report({ name: "Requests per second under a custom domain, against /sites/", atLeast: 0.95, ...compared });
 }
 
+/** What committing in groups can give at best: the bare loop, 16 upserts to a commit, against one to a commit. */
+function measureBareGroups() {
+  const upserts = (perCommit) =>
+    Number(execFileSync(program("hits_bench"), [join(server.data, "bare.db"), String(seconds), String(perCommit)]));
+  const one = upserts(1);
+  const sixteen = upserts(16);
+  report({
+    name: "A bare SQLite loop of durable upserts, 16 to a commit, against one a commit",
+    value: sixteen / one,
+    detail: `${sixteen.toFixed(0)} against ${one.toFixed(0)} a second`,
+  });
+}
+
 await measureHits();
+measureBareGroups();
 await measureCustomDomain();
 await server.stop();

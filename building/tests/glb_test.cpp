@@ -27,13 +27,13 @@ std::string json_chunk(const std::string& file) {
     return file.substr(20, number_at<std::uint32_t>(file, 12));
 }
 
-TEST(Glb, WithoutMeshesStillHasBothChunks) {
+// glTF allows no empty list and no buffer of no bytes, so an empty building is a bare scene without a binary chunk.
+TEST(Glb, WithoutMeshesIsABareScene) {
     EXPECT_EQ(write_glb({}, "x"),
-              "glTF\x02\0\0\0\xDC\0\0\0\xC0\0\0\0JSON"s
-              R"({"accessors":[],"asset":{"generator":"Qel3D","version":"2.0"},"bufferViews":[],)"
-              R"("buffers":[{"byteLength":0}],"materials":[],"meshes":[],"nodes":[],"scene":0,)"
-              R"("scenes":[{"name":"x","nodes":[]}]} )"
-              "\0\0\0\0BIN\0"s);
+              "glTF\x02\0\0\0\x68\0\0\0\x54\0\0\0JSON"s
+              R"({"asset":{"generator":"Qel3D","version":"2.0"},"scene":0,"scenes":[{"name":"x"}]}   )");
+    EXPECT_EQ(building_to_glb(Building{.name = "x", .floors = {Floor{.name = "1F", .height = 2800, .slab = 120}}}),
+              write_glb({}, "x"));
 }
 
 TEST(Glb, NumbersMeshesByPositionAndLaysOutTheirData) {

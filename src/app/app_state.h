@@ -5,16 +5,12 @@
 #include <memory>
 #include <stop_token>
 
-#include "app/call_signals.h"
-#include "app/chat_wake.h"
 #include "app/cloud_link_state.h"
 #include "app/designers.h"
-#include "app/domain_map.h"
+#include "app/hosts/domain_map.h"
 #include "app/outbox.h"
-#include "app/permits.h"
 #include "app/rate_limit.h"
 #include "app/settings.h"
-#include "app/spend_day.h"
 #include "base/thread_pool.h"
 #include "db/db.h"
 #include "net/http_client.h"
@@ -22,7 +18,8 @@
 
 namespace quenro {
 
-// What every handler and background task shares. It outlives them all, and each member guards itself.
+// What every handler and background task shares; a feature's own state is kept by the feature. It outlives them all,
+// and each member guards itself.
 struct AppState {
     // The data folder must exist. Whether the core database opened is for the caller to check.
     explicit AppState(Settings given);
@@ -37,17 +34,6 @@ struct AppState {
 
     // Tries at passwords, codes and mails, by their kind and the client's address.
     RateLimit try_log{std::chrono::hours(1)};
-    // Notes on the walls of all sites, by the client's address.
-    RateLimit note_times{std::chrono::seconds(30)};
-
-    // What the assistant has cost, and the generations, screenshots and edits that may run at once.
-    SpendDay spend_today{settings.data_dir / "spend.json"};
-    Permits claude_slots{2};
-
-    // The chat's, each by `chat_key`.
-    RateLimit chat_send_times{std::chrono::milliseconds(500)};
-    CallSignals call_signals;
-    ChatWake chat_wake;
 
     CloudLinkState cloud_link;
     // Set while a request makes the first account of an empty copy.

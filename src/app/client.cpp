@@ -12,6 +12,11 @@ namespace {
 // Room for any IP address with a zone and a port. The text is remembered and stored, and a client may have made it up.
 constexpr size_t longest_client_address = 80;
 
+// Each kind counts apart, and each client apart.
+std::string try_key(std::string_view kind, const Headers& headers) {
+    return fmt::format("{} {}", kind, client_address(headers));
+}
+
 }  // namespace
 
 void vouch_for_forwarded_headers(const Settings& settings, Request& request) {
@@ -51,13 +56,17 @@ std::string external_base_url(const Headers& headers, const json::Value& body) {
 }
 
 bool too_many_tries(AppState& state, std::string_view kind, const Headers& headers, size_t most) {
-    return !state.try_log.allows(fmt::format("{} {}", kind, client_address(headers)), most);
+    return !state.try_log.allows(try_key(kind, headers), most);
 }
 
 Checked<> count_try(AppState& state, std::string_view kind, const Headers& headers, size_t most) {
     if (too_many_tries(state, kind, headers, most))
         return error_reply(429, "Too many tries from here; try again later.");
     return {};
+}
+
+void take_back_try(AppState& state, std::string_view kind, const Headers& headers) {
+    state.try_log.take_back(try_key(kind, headers));
 }
 
 }  // namespace quenro

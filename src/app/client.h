@@ -38,5 +38,7 @@ inline constexpr size_t usual_tries_per_hour = 20;
 bool too_many_tries(AppState& state, std::string_view kind, const Headers& headers, size_t most = usual_tries_per_hour);
 // The same, answering 429.
 Checked<> count_try(AppState& state, std::string_view kind, const Headers& headers, size_t most = usual_tries_per_hour);
+// Gives back the newest try of this kind by this client, for a kind of which only failures count.
+void take_back_try(AppState& state, std::string_view kind, const Headers& headers);
 
 }  // namespace quenro

@@ -23,20 +23,20 @@ Path downloads_dir(const Settings& settings) {
     return settings.data_dir / "downloads";
 }
 
-Path designer_sites_dir(const AppState& state, std::string_view name) {
-    return state.designers.folder_of(name) / "sites";
+Path designer_sites_dir(const Settings& settings, std::string_view name) {
+    return designers_dir(settings) / name / "sites";
 }
 
-Path designer_chat_dir(const AppState& state, std::string_view name) {
-    return state.designers.folder_of(name) / "chat";
+Path designer_chat_dir(const Settings& settings, std::string_view name) {
+    return designers_dir(settings) / name / "chat";
 }
 
-std::optional<Path> site_dir(const AppState& state, std::string_view address) {
-    if (valid_id(address)) return unowned_sites_dir(state.settings) / address;
+std::optional<Path> site_dir(const Settings& settings, std::string_view address) {
+    if (valid_id(address)) return unowned_sites_dir(settings) / address;
 
     const auto parts = split_first(address, "/");
     if (!parts || !valid_id(parts->before) || !valid_id(parts->after)) return std::nullopt;
-    return designer_sites_dir(state, parts->before) / parts->after;
+    return designer_sites_dir(settings, parts->before) / parts->after;
 }
 
 }  // namespace quenro

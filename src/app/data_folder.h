@@ -15,7 +15,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app_state.h"
+#include "app/settings.h"
 #include "base/files.h"
 
 namespace quenro {
@@ -35,10 +35,10 @@ Path unowned_sites_dir(const Settings& settings);
 Path downloads_dir(const Settings& settings);
 
 // `name` is an account's, or has passed `valid_id`.
-Path designer_sites_dir(const AppState& state, std::string_view name);
-Path designer_chat_dir(const AppState& state, std::string_view name);
+Path designer_sites_dir(const Settings& settings, std::string_view name);
+Path designer_chat_dir(const Settings& settings, std::string_view name);
 
 // The folder of an address, "owner/name" or a name alone; nothing when a part of it isn't a `valid_id`.
-std::optional<Path> site_dir(const AppState& state, std::string_view address);
+std::optional<Path> site_dir(const Settings& settings, std::string_view address);
 
 }  // namespace quenro

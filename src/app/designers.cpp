@@ -6,6 +6,11 @@
 #include "db/users.h"
 
 namespace quenro {
+namespace {
+
+constexpr size_t most_known_owners = 100'000;
+
+}  // namespace
 
 std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
     auto& designer = find(name);
@@ -22,6 +27,30 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
         log_failure("couldn't open the database of {}: {}", name, open.error().message);
     }
     return database;
+}
+
+std::optional<SiteOwner> Designers::owner_of(std::string_view site) {
+    const auto commits = core_db_.commit_count();
+    {
+        const std::lock_guard lock(owners_mutex_);
+        const auto known = owners_.find(site);
+        if (known != owners_.end() && known->second.core_commits == commits) return known->second.owner;
+    }
+
+    const auto row = core_db_.select_row(
+        "SELECT s.user_id, u.name FROM sites s JOIN users u ON u.id = s.user_id WHERE s.id = ?1", {site});
+    if (!row) {
+        log_failure("couldn't look up the owner of {}: {}", site, row.error().message);
+        return std::nullopt;
+    }
+    std::optional<SiteOwner> owner;
+    if (!row->is_null()) owner = SiteOwner{.id = (*row)["user_id"].i64_or(), .name = (*row)["name"].string_or()};
+
+    const std::lock_guard lock(owners_mutex_);
+    // Visitors can name any number of sites that don't exist.
+    if (owners_.size() >= most_known_owners) owners_.clear();
+    owners_.insert_or_assign(std::string(site), KnownOwner{.owner = owner, .core_commits = commits});
+    return owner;
 }
 
 Result<void> Designers::while_closed(std::string_view name, const std::function<Result<void>()>& work) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,11 @@
 #include "db/db.h"
 
 namespace quenro {
+
+struct SiteOwner {
+    int64_t id = 0;
+    std::string name;
+};
 
 // What the server keeps for each designer, by account name: a folder, an open database and a lock.
 // For any number of threads.
@@ -33,6 +40,9 @@ public:
     // Handles given out earlier fail from then on.
     Result<void> while_closed(std::string_view name, const std::function<Result<void>()>& work);
 
+    // Who owns the site, if anyone. It is looked up in the core database once and then kept, until that commits.
+    std::optional<SiteOwner> owner_of(std::string_view site);
+
     // The owner's lock: held around whatever loads, changes and stores a designer's project or published folder.
     // That can take seconds, so take it on the slow pool only, and before any database.
     [[nodiscard]] std::unique_lock<std::mutex> lock(std::string_view name);
@@ -46,11 +56,18 @@ private:
 
     Designer& find(std::string_view name);
 
+    struct KnownOwner {
+        std::optional<SiteOwner> owner;
+        uint64_t core_commits = 0;  // the core's count when it was read
+    };
+
     const Path folder_;
     CoreDb& core_db_;
     const Path core_file_;
     std::mutex mutex_;
     std::map<std::string, Designer, std::less<>> designers_;  // never shrinks, so references into it last
+    std::mutex owners_mutex_;
+    std::map<std::string, KnownOwner, std::less<>> owners_;
 };
 
 }  // namespace quenro

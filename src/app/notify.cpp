@@ -29,13 +29,18 @@ Task<> push_task(AppState& state, std::string site, std::string address, Notific
 }  // namespace
 
 void notify_owner(AppState& state, std::string_view site, Notification notification) {
+    notify_owner(state, site, [&] { return std::move(notification); });
+}
+
+void notify_owner(AppState& state, std::string_view site, const std::function<Notification()>& make) {
     const auto db = site_db(state, site);
     const auto target = get_setting(*db, notify_setting).value_or("");
 
     // A web address goes first: with a password in it, it looks like an e-mail address too.
     if (is_web_address(target)) {
-        spawn(state.workers, push_task(state, std::string(site), target, std::move(notification)));
+        spawn(state.workers, push_task(state, std::string(site), target, make()));
     } else if (looks_like_email(target)) {
+        auto notification = make();
         const auto site_name = project_name(*db, site).value_or("");
         send_mail(state, {.to = target,
                           .from_name = site_name.empty() ? "Quenro" : site_name,

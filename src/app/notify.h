@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ struct Notification {
 
 // Mails or pushes to the site's owner in the background. A failure is only logged.
 void notify_owner(AppState& state, std::string_view site, Notification notification);
+// The same, making the notification only when the owner has said where notifications go.
+void notify_owner(AppState& state, std::string_view site, const std::function<Notification()>& make);
 
 // Posts the text to a push service, which has 15 seconds to answer.
 Task<Result<ClientResponse, ClientError>> push_notification(AppState& state, std::string address,

@@ -14,6 +14,14 @@ Task<bool> check_password(AppState& state, std::string_view password, const std:
     return run_on(state.hashing, [password, &stored_hash] { return verify_password(password, stored_hash); });
 }
 
+Task<bool> check_password_of_nobody(AppState& state, std::string_view password) {
+    return run_on(state.hashing, [password] {
+        static const std::string nobodys_hash = hash_password(random_token());
+        verify_password(password, nobodys_hash);
+        return false;
+    });
+}
+
 Checked<std::string> new_site_password(const json::Value& body) {
     constexpr size_t fewest_chars = 6;
     auto password = body["password"].string_or();

@@ -53,7 +53,7 @@ std::optional<Response> serve_published(const AppState& state, const Request& re
         const auto site_folder = join_inside(state.designers.folder(), fmt::format("{}/sites/{}", first, name));
         response = serve_site_file(request, site_folder.value(), below_name);
     } else if (below_name.empty()) {
-        response = serve_file_or_index(request, designer_sites_dir(state, first), name);
+        response = serve_file_or_index(request, designer_sites_dir(state.settings, first), name);
     }
     return response ? std::move(response)
                     : serve_site_file(request, unowned_sites_dir(state.settings) / first, below_first);

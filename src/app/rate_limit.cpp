@@ -13,6 +13,12 @@ bool RateLimit::allows(std::string_view key, size_t most, Instant now) {
     return true;
 }
 
+void RateLimit::take_back(std::string_view key) {
+    const std::lock_guard lock(mutex_);
+    const auto found = tries_.find(key);
+    if (found != tries_.end() && !found->second.empty()) found->second.pop_back();
+}
+
 size_t RateLimit::key_count() const {
     const std::lock_guard lock(mutex_);
     return tries_.size();

@@ -21,6 +21,9 @@ public:
 
     // Records a try, unless `key` has made `most` within the window already. A refused try doesn't count.
     [[nodiscard]] bool allows(std::string_view key, size_t most = 1, Instant now = Clock::now());
+    // Forgets the newest try of `key`, for a rule that counts only tries that fail: each is recorded before it is
+    // examined, so that many at once can't all pass, and given back when it succeeds.
+    void take_back(std::string_view key);
 
     size_t key_count() const;
 

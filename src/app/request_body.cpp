@@ -11,6 +11,10 @@ namespace {
 // A value takes this much however short its text is, so a body like "[0,0,0" grows many times over when it is read.
 constexpr size_t bytes_per_value = 32;
 
+std::unexpected<Refusal> refuse_syntax(const Error& error) {
+    return std::unexpected(Refusal{400, "Failed to parse the request body as JSON: " + error.message});
+}
+
 }  // namespace
 
 Result<void, Refusal> claim_memory_for_json(const Request& request, size_t most_values) {
@@ -35,14 +39,6 @@ json::Value visitor_body(const Request& request) {
 std::string json_text_field(const json::Value& object, std::string_view key, size_t most_chars) {
     const auto text = object[key].as_string().value_or("");
     return take_chars(filter_chars(text, [](char32_t c) { return c == '\n' || !is_control(c); }), most_chars);
-}
-
-std::unexpected<Refusal> refuse_syntax(const Error& error) {
-    return std::unexpected(Refusal{400, "Failed to parse the request body as JSON: " + error.message});
-}
-
-std::unexpected<Refusal> refuse_shape(const Error& error) {
-    return std::unexpected(Refusal{422, "Failed to deserialize the JSON body into the target type: " + error.message});
 }
 
 }  // namespace quenro

@@ -29,8 +29,4 @@ json::Value visitor_body(const Request& request);
 // trimmed. Empty when it is missing or no text.
 std::string json_text_field(const json::Value& object, std::string_view key, size_t most_chars);
 
-// The refusals of a body that isn't JSON, and of one that is JSON of the wrong shape.
-std::unexpected<Refusal> refuse_syntax(const Error& error);
-std::unexpected<Refusal> refuse_shape(const Error& error);
-
 }  // namespace quenro

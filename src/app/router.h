@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "app/app_state.h"
 #include "app/reply.h"
@@ -11,17 +12,35 @@
 
 namespace quenro {
 
-// A route's function: a plain one, or a coroutine when it has to wait.
+// A route's function: a plain one, or a coroutine when it has to wait. A feature that keeps state of its own hands
+// that to its routes with each function that needs it, which then takes it after the AppState:
+//
+//     visitors.post("/api/chat/{site}/send", {post_chat_send, chat});
+//     Reply post_chat_send(AppState& state, ChatState& chat, const Request& request);
+//
+// The feature's state must outlive the routes.
 class Handler {
 public:
     Handler(Reply (*plain)(AppState&, const Request&)) : plain_(plain) {}
     Handler(Task<Reply> (*waiting)(AppState&, const Request&)) : waiting_(waiting) {}
 
+    template <class Answer, class Feature>
+    Handler(Answer (*function)(AppState&, Feature&, const Request&), Feature& feature)
+        : Handler(Bound<Answer>([function, &feature](AppState& state, const Request& request) {
+              return function(state, feature, request);
+          })) {}
+
     Task<Response> answer(AppState& state, const Request& request) const;
 
 private:
-    Reply (*plain_)(AppState&, const Request&) = nullptr;
-    Task<Reply> (*waiting_)(AppState&, const Request&) = nullptr;
+    template <class Answer>
+    using Bound = std::function<Answer(AppState&, const Request&)>;
+
+    explicit Handler(Bound<Reply> plain) : plain_(std::move(plain)) {}
+    explicit Handler(Bound<Task<Reply>> waiting) : waiting_(std::move(waiting)) {}
+
+    Bound<Reply> plain_;
+    Bound<Task<Reply>> waiting_;
 };
 
 // What a feature adds its routes to. Patterns are those of RouteTable.
@@ -29,6 +48,10 @@ private:
 //     routes.get("/api/forms/{site}", get_entries);
 //     routes.slow().put("/api/projects/{id}", put_project);
 //     routes.for_visitors().post("/api/order/{site}", post_order);
+//
+// Published pages live on the editor's own host, so a form on any of them posts with the cookie of whoever is
+// signed in there. A POST route therefore answers a content type that an HTML form can send with 415, before its
+// handler runs, unless it is for visitors or for forms. PUT and DELETE can't come from a form.
 class Router {
 public:
     Router(AppState& state, RouteTable& table) : state_(state), table_(table), pool_(&state.workers) {}
@@ -45,6 +68,9 @@ public:
     // unless the handler says otherwise.
     [[nodiscard]] Router for_visitors() const;
 
+    // For what the forms of published pages post to: it takes their content types, and acts for no account.
+    [[nodiscard]] Router for_forms() const;
+
 private:
     void add(std::string_view method, std::string_view pattern, Handler handler) const;
 
@@ -52,6 +78,7 @@ private:
     RouteTable& table_;
     ThreadPool* pool_;
     bool for_visitors_ = false;
+    bool takes_forms_ = false;
 };
 
 }  // namespace quenro

@@ -8,11 +8,7 @@
 namespace quenro {
 
 std::optional<SiteOwner> site_owner(AppState& state, std::string_view site) {
-    const auto row =
-        query_row(state.core_db,
-                  "SELECT s.user_id, u.name FROM sites s JOIN users u ON u.id = s.user_id WHERE s.id = ?1", {site});
-    if (row.is_null()) return std::nullopt;
-    return SiteOwner{.id = row["user_id"].i64_or(), .name = row["name"].string_or()};
+    return state.designers.owner_of(site);
 }
 
 std::shared_ptr<DesignerDb> designer_db(AppState& state, std::string_view name) {
@@ -42,7 +38,7 @@ std::vector<std::shared_ptr<DesignerDb>> all_designer_dbs(AppState& state) {
 
 Path site_chat_dir(AppState& state, std::string_view site) {
     const auto owner = site_owner(state, site);
-    return (owner ? designer_chat_dir(state, owner->name) : state.settings.data_dir / "chat") / site;
+    return (owner ? designer_chat_dir(state.settings, owner->name) : state.settings.data_dir / "chat") / site;
 }
 
 std::optional<Site> load_site(AppState& state, std::string_view site) {
@@ -67,7 +63,7 @@ Result<bool> store_project(AppState& state, const ProjectSave& save) {
 }
 
 std::optional<std::string> read_site_marker(const AppState& state, std::string_view address) {
-    const auto folder = site_dir(state, address);
+    const auto folder = site_dir(state.settings, address);
     if (!folder || !address.contains('/')) return std::nullopt;
     auto site = read_file(*folder / site_marker_name).value_or("");
     if (site.empty()) return std::nullopt;

@@ -15,11 +15,6 @@
 
 namespace quenro {
 
-struct SiteOwner {
-    int64_t id = 0;
-    std::string name;
-};
-
 std::optional<SiteOwner> site_owner(AppState& state, std::string_view site);
 
 std::shared_ptr<DesignerDb> designer_db(AppState& state, std::string_view name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -52,5 +53,13 @@ private:
     bool closing_ = false;
     std::vector<std::jthread> threads_;
 };
+
+// Calls `make` with each index below `count` on up to `threads` threads of its own, and `take` on the calling thread
+// with each index in turn, as soon as it is made. At most twice `threads` indexes beyond the last one taken are made
+// ahead of it. When `take` returns false, no index is started any more, and the call returns once the ones in hand
+// are made. An exception from `make` is thrown here when its index's turn comes; one from `take` at once.
+// With one thread, each index is made and then taken on the calling thread alone.
+void make_in_order(std::size_t count, std::size_t threads, const std::function<void(std::size_t index)>& make,
+                   const std::function<bool(std::size_t index)>& take);
 
 }  // namespace quenro

@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -88,10 +89,22 @@ Result<void> run_export(Arguments arguments, Exporter exporter, StreamingExporte
     return write_folder(out, TRY(exporter(site, viewer_files)));
 }
 
+// A command has the machine to itself, so every core makes pages.
+Result<Bundle> static_site_on_every_core(const Site& site, std::span<const SiteFile> viewer_files) {
+    return static_site_bundle(site, viewer_files, std::thread::hardware_concurrency());
+}
+
+Result<void> export_static_site_on_every_core(const Site& site, std::span<const SiteFile> viewer_files,
+                                              const FileSink& take) {
+    // Files of a folder may be written in any order, several at once.
+    return export_static_site(site, viewer_files, take,
+                              {.count = std::thread::hardware_concurrency(), .handing = Handing::AsMade});
+}
+
 }  // namespace
 
 Result<void> run_html(Arguments arguments) {
-    return run_export(arguments, static_site_bundle, export_static_site);
+    return run_export(arguments, static_site_on_every_core, export_static_site_on_every_core);
 }
 
 Result<void> run_react(Arguments arguments) {

@@ -10,8 +10,10 @@ constexpr int most_messages = 200;
 }  // namespace
 
 DbResult<int64_t> insert_chat_message(DesignerDb& db, std::string_view site, const ChatMessage& message) {
-    return db.insert("INSERT INTO chat_msgs(site, from_id, to_id, text, pic, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                     {site, message.from, message.to, message.text, message.pic, message.time});
+    return db.grouped([&] {
+        return db.insert("INSERT INTO chat_msgs(site, from_id, to_id, text, pic, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                         {site, message.from, message.to, message.text, message.pic, message.time});
+    });
 }
 
 DbResult<> mark_chat_read(DesignerDb& db, std::string_view site, int64_t from_id, int64_t to_id) {

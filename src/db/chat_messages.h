@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "db/db.h"
+#include "json/form.h"
 
 namespace quenro {
 
@@ -18,7 +19,7 @@ struct ChatMessage {
     int64_t time = 0;
 };
 
-// Gives the new id.
+// Gives the new id. Committed in a group with the writes that come meanwhile.
 DbResult<int64_t> insert_chat_message(DesignerDb& db, std::string_view site, const ChatMessage& message);
 DbResult<> mark_chat_read(DesignerDb& db, std::string_view site, int64_t from_id, int64_t to_id);
 
@@ -35,3 +36,16 @@ int64_t last_chat_message_id(DesignerDb& db, std::string_view site);
 int64_t count_chat_writers(DesignerDb& db, std::string_view site);
 
 }  // namespace quenro
+
+namespace quenro::json {
+
+// clang-format off
+template <> inline constexpr auto json_form<ChatMessage> = record("ChatMessage",
+    key("from", &ChatMessage::from),
+    key("to", &ChatMessage::to),
+    key("text", &ChatMessage::text),
+    key("pic", &ChatMessage::pic),
+    key("time", &ChatMessage::time));
+// clang-format on
+
+}  // namespace quenro::json

@@ -2,20 +2,53 @@
 
 #include "base/clock.h"
 #include "base/crypto.h"
+#include "db/records.h"
 
 namespace quenro {
 namespace {
 
 constexpr int most_contacts = 500;
 
-ChatPerson read_person(const json::Value& row) {
-    return {
-        .id = row["id"].i64_or(),
-        .name = row["name"].string_or(),
-        .staff = !row["staff_id"].is_null(),
-        .seen = row["seen"].i64_or(),
-        .away = row["away"].i64_or() != 0,
-    };
+// A person's columns, and in a list of contacts what it says of their messages.
+struct PersonRow {
+    int64_t id = 0;
+    std::string name;
+    std::optional<int64_t> staff_id;  // none for a visitor
+    int64_t seen = 0;
+    int64_t away = 0;
+    int64_t unread = 0;
+    int64_t last = 0;  // the latest message between the two, or 0
+
+    ChatPerson person() const {
+        return {.id = id, .name = name, .staff = staff_id.has_value(), .seen = seen, .away = away != 0};
+    }
+};
+
+}  // namespace
+}  // namespace quenro
+
+namespace quenro::json {
+
+// clang-format off
+template <> inline constexpr auto json_form<PersonRow> = record("PersonRow",
+    key("id", &PersonRow::id),
+    key("name", &PersonRow::name),
+    key("staff_id", &PersonRow::staff_id),
+    key("seen", &PersonRow::seen),
+    key("away", &PersonRow::away),
+    key("unread", &PersonRow::unread),
+    key("last", &PersonRow::last));
+// clang-format on
+
+}  // namespace quenro::json
+
+namespace quenro {
+namespace {
+
+std::optional<ChatPerson> read_person(const json::Value& row) {
+    const auto found = record_or_nothing<PersonRow>(row);
+    if (!found) return std::nullopt;
+    return found->person();
 }
 
 }  // namespace
@@ -24,7 +57,6 @@ std::optional<ChatPerson> chat_person(DesignerDb& db, std::string_view site, int
     const auto row =
         query_row(db, "SELECT id, name, staff_id, seen, away FROM chat_people WHERE id = ?1 AND site = ?2 AND gone = 0",
                   {person_id, site});
-    if (row.is_null()) return std::nullopt;
     return read_person(row);
 }
 
@@ -34,7 +66,6 @@ std::optional<ChatPerson> chat_person_by_token(DesignerDb& db, std::string_view 
         SELECT p.id, p.name, p.staff_id, p.seen, p.away FROM chat_tokens t JOIN chat_people p ON p.id = t.person
         WHERE t.token = ?1 AND p.site = ?2 AND p.gone = 0)",
                                {sha256_hex(token), site});
-    if (row.is_null()) return std::nullopt;
     return read_person(row);
 }
 
@@ -108,12 +139,11 @@ std::vector<ChatContact> chat_contacts(DesignerDb& db, std::string_view site, co
                                  {site, viewer.id, viewer.staff, now - ChatPerson::presence_seconds, most_contacts});
 
     std::vector<ChatContact> contacts;
-    for (const auto& row : rows) {
-        const auto last = row["last"].i64_or();
+    for (const auto& row : records_of<PersonRow>(rows)) {
         contacts.push_back({
-            .person = read_person(row),
-            .unread = row["unread"].i64_or(),
-            .last_message_id = last > 0 ? std::optional(last) : std::nullopt,
+            .person = row.person(),
+            .unread = row.unread,
+            .last_message_id = row.last > 0 ? std::optional(row.last) : std::nullopt,
         });
     }
     return contacts;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "db/projects.h"
+
 namespace quenro {
 namespace {
 
@@ -31,6 +33,7 @@ DbResult<> adopt_copied_database(DesignerDb& db, std::string_view their_forms, s
     return db.transaction([&]() -> DbResult<> {
         TRY(db.execute("DELETE FROM settings WHERE key IN ('stripe_acct', 'stripe_ok')"));
         TRY(db.execute("UPDATE projects SET body = replace(body, ?1, ?2)", {their_forms, our_forms}));
+        TRY(summarize_projects_again(db));
         return db.execute("UPDATE versions SET body = replace(body, ?1, ?2)", {their_forms, our_forms});
     });
 }

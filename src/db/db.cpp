@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "db/projects.h"
 #include "embedded/core_schema.h"
 #include "embedded/designer_schema.h"
 
@@ -195,8 +196,12 @@ void Db::close() {
 DbResult<> Db::execute(std::string_view sql, Parameters parameters) {
     const std::lock_guard lock(mutex_);
     const auto statement = TRY(start(sql, parameters));
-    for (bool more = true; more;) more = TRY(step(statement));
-    return {};
+    const auto stepped = [&]() -> DbResult<> {
+        for (bool more = true; more;) more = TRY(step(statement));
+        return {};
+    }();
+    count_commit_unless_in_transaction();
+    return stepped;
 }
 
 DbResult<int64_t> Db::change(std::string_view sql, Parameters parameters) {
@@ -224,7 +229,12 @@ DbResult<> Db::execute_unsynced(std::string_view sql, Parameters parameters) {
 DbResult<json::Array> Db::select(std::string_view sql, Parameters parameters) {
     const auto reading = TRY(start_reading(sql, parameters));
     json::Array rows;
-    while (TRY(step(reading.statement))) rows.push_back(current_row(reading.statement.get()));
+    const auto stepped = [&]() -> DbResult<> {
+        while (TRY(step(reading.statement))) rows.push_back(current_row(reading.statement.get()));
+        return {};
+    }();
+    if (reading.lock.owns_lock()) count_commit_unless_in_transaction();
+    TRY(stepped);
     return rows;
 }
 
@@ -235,10 +245,17 @@ DbResult<json::Value> Db::select_row(std::string_view sql, Parameters parameters
 }
 
 DbResult<std::optional<std::string>> Db::select_text(std::string_view sql, Parameters parameters) {
-    const auto reading = TRY(start_reading(sql, parameters));
+    auto reading = TRY(start_reading(sql, parameters));
     auto* statement = reading.statement.get();
-    if (!TRY(step(reading.statement)) || sqlite3_column_type(statement, 0) == SQLITE_NULL) return std::nullopt;
-    return column_text(statement, 0);
+    const auto has_row = step(reading.statement);
+    std::optional<std::string> text;
+    if (has_row && *has_row && sqlite3_column_type(statement, 0) != SQLITE_NULL) text = column_text(statement, 0);
+    if (reading.lock.owns_lock()) {
+        reading.statement.reset();  // a write with RETURNING commits as it is reset
+        count_commit_unless_in_transaction();
+    }
+    TRY(has_row);
+    return text;
 }
 
 DbResult<> Db::run_script(const std::string& script) {
@@ -275,12 +292,63 @@ DbResult<Db::Reading> Db::start_reading(std::string_view sql, Parameters paramet
 
 DbResult<bool> Db::step(const Running& statement) {
     const int status = sqlite3_step(statement.get());
-    if (status != SQLITE_ROW && status != SQLITE_DONE) return last_error();
+    // The statement may be the reading connection's, which holds its own message.
+    if (status != SQLITE_ROW && status != SQLITE_DONE) return connection_error(sqlite3_db_handle(statement.get()));
     return status == SQLITE_ROW;
 }
 
 std::unexpected<DbError> Db::last_error() const {
     return connection_error(connection_);
+}
+
+void Db::count_commit_unless_in_transaction() {
+    if (transaction_depth_ == 0) commit_count_.fetch_add(1, std::memory_order_release);
+}
+
+DbResult<> Db::commit_in_group(GroupedWrite write) {
+    std::unique_lock lock(group_mutex_);
+    next_group_.push_back(&write);
+    // A write that comes while a commit is under way waits for the next; one of those waiting then commits it.
+    while (!write.is_done) {
+        if (is_committing_) {
+            group_committed_.wait(lock);
+            continue;
+        }
+        is_committing_ = true;
+        const auto group = std::exchange(next_group_, {});
+        lock.unlock();
+        commit_group(group);
+        lock.lock();
+        for (auto* each : group) each->is_done = true;
+        is_committing_ = false;
+        group_committed_.notify_all();
+    }
+    if (write.exception) std::rethrow_exception(write.exception);
+    return write.committed;
+}
+
+void Db::commit_group(std::span<GroupedWrite* const> group) {
+    Transaction scope(*this);
+    auto committed = scope.begin();
+    if (committed) {
+        for (auto* write : group) run_in_savepoint(*write);
+        committed = scope.commit();
+    }
+    if (committed) return;
+    for (auto* write : group) {
+        if (write->committed) write->committed = committed;
+    }
+}
+
+void Db::run_in_savepoint(GroupedWrite& write) {
+    try {
+        Transaction scope(*this);
+        write.committed = scope.begin();
+        // A write that fails is rolled back as the scope ends.
+        if (write.committed && write.run(write.work)) write.committed = scope.commit();
+    } catch (...) {
+        write.exception = std::current_exception();
+    }
 }
 
 DbResult<> Db::Transaction::begin() {
@@ -297,7 +365,9 @@ DbResult<> Db::Transaction::begin() {
 DbResult<> Db::Transaction::commit() {
     TRY(db_.execute("RELEASE work"));
     is_open_ = false;
-    if (--db_.transaction_depth_ == 0) db_.transaction_owner_ = std::thread::id();
+    if (--db_.transaction_depth_ > 0) return {};
+    db_.transaction_owner_ = std::thread::id();
+    db_.count_commit_unless_in_transaction();
     return {};
 }
 
@@ -315,6 +385,10 @@ CoreDb::CoreDb(const Path& file) {
 
 DesignerDb::DesignerDb(const Path& file, const Path& core_file) {
     open(file, embedded::designer_schema, core_file);
+    if (!check_open()) return;
+    if (const auto brought = bring_projects_up_to_date(*this); !brought) {
+        log_failure("couldn't bring the projects of {} up to date: {}", file.native(), brought.error().message);
+    }
 }
 
 std::shared_ptr<DesignerDb> DesignerDb::empty(const Path& core_file) {

@@ -2,17 +2,21 @@
 
 #include <atomic>
 #include <concepts>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "base/files.h"
 #include "base/result.h"
@@ -86,6 +90,30 @@ public:
         return outcome;
     }
 
+    // For the small writes that many visitors make at once. `work` is a transaction's work, as above, committed in a
+    // group with the writes that other threads hand in while a commit is under way: each runs in a savepoint of its
+    // own, so that one that fails is undone alone. This returns once the commit that holds the write is on disk, with
+    // the failure of the write or else of that commit. `work` may run on whichever thread commits the group, while
+    // this one waits. Within a transaction of this thread's, it is a transaction nested in that one.
+    template <class Work>
+    std::invoke_result_t<Work> grouped(Work work) {
+        if (transaction_owner_ == std::this_thread::get_id()) return transaction(std::move(work));
+        std::optional<std::invoke_result_t<Work>> outcome;
+        auto keep_outcome = [&] {
+            outcome.emplace(work());
+            return outcome->has_value();
+        };
+        using KeepOutcome = decltype(keep_outcome);
+        const auto committed = commit_in_group(
+            {.run = [](void* keep) { return (*static_cast<KeepOutcome*>(keep))(); }, .work = &keep_outcome});
+        if (!outcome || (*outcome && !committed)) return std::unexpected(committed.error());
+        return std::move(*outcome);
+    }
+
+    // How many times this connection has committed, counted once each commit is done. What was read after this gave
+    // a number is current for as long as it gives the same. Other programs' commits don't count.
+    uint64_t commit_count() const { return commit_count_.load(std::memory_order_acquire); }
+
     // Succeeds while the connection is open; otherwise says why it isn't.
     DbResult<> check_open();
     // Waits for the statement under way and lets go of the file.
@@ -125,6 +153,20 @@ private:
         Running statement;
     };
 
+    // A write waiting for its group's commit.
+    struct GroupedWrite {
+        bool (*run)(void* work);  // calls `work`, telling whether it succeeded
+        void* work;
+        DbResult<> committed{};
+        std::exception_ptr exception{};
+        bool is_done = false;
+    };
+
+    // Gives the failure of the group's commit or of the write's savepoint; an exception of the write's is thrown.
+    DbResult<> commit_in_group(GroupedWrite write);
+    void commit_group(std::span<GroupedWrite* const> group);
+    void run_in_savepoint(GroupedWrite& write);
+
     DbResult<> connect(const Path& file, std::string_view schema, const Path& core_file);
     DbResult<> connect_reader(const Path& file, const Path& core_file);
     DbResult<> run_script(const std::string& script);
@@ -133,6 +175,8 @@ private:
     // Whether a row is ready.
     DbResult<bool> step(const Running& statement);
     std::unexpected<DbError> last_error() const;
+    // After a statement of the writing connection, which commits when no transaction is open.
+    void count_commit_unless_in_transaction();
 
     std::recursive_mutex mutex_;
     sqlite3* connection_ = nullptr;
@@ -141,6 +185,13 @@ private:
     int transaction_depth_ = 0;
     // The thread whose transaction is open, if any.
     std::atomic<std::thread::id> transaction_owner_;
+    std::atomic<uint64_t> commit_count_ = 0;
+
+    // Guards the writes waiting for a commit, of which one is under way at a time.
+    std::mutex group_mutex_;
+    std::condition_variable group_committed_;
+    std::vector<GroupedWrite*> next_group_;
+    bool is_committing_ = false;
 
     // Guards the reading connection and its statements.
     std::mutex reader_mutex_;

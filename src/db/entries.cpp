@@ -5,8 +5,10 @@
 namespace quenro {
 
 DbResult<> insert_entry(DesignerDb& db, const NewEntry& entry) {
-    return db.execute("INSERT INTO entries(site, form, time, page, fields) VALUES (?1, ?2, ?3, ?4, ?5)",
-                      {entry.site, entry.form, now_secs(), entry.page, entry.fields});
+    return db.grouped([&] {
+        return db.execute("INSERT INTO entries(site, form, time, page, fields) VALUES (?1, ?2, ?3, ?4, ?5)",
+                          {entry.site, entry.form, now_secs(), entry.page, entry.fields});
+    });
 }
 
 DbResult<std::vector<int64_t>> newest_entry_ids(DesignerDb& db, std::string_view site) {

@@ -17,6 +17,7 @@ struct NewEntry {
     std::string_view fields;  // JSON: [[name, value], ...]
 };
 
+// Committed in a group with the writes that come meanwhile.
 DbResult<> insert_entry(DesignerDb& db, const NewEntry& entry);
 // Of the newest 2000, newest first.
 DbResult<std::vector<int64_t>> newest_entry_ids(DesignerDb& db, std::string_view site);

@@ -21,11 +21,15 @@ struct IndexedItem {
     std::string_view name;
     std::optional<int64_t> cents;
     std::string_view currency;
-    std::string data;  // the whole item as JSON
-    std::string searchable_text;
+    std::string data;             // the whole item as JSON
+    std::string searchable_text;  // what the search index takes of the item
 };
 
-// All or nothing. Of two items with the same collection and id, the first counts.
+// Orders see the site's old items or its new ones, never a mix; of two items with the same collection and id, the first
+// counts. The search index follows in transactions of bounded size, so that a large table holds up no other write of
+// the designer for long: meanwhile a search may miss an item, or find it by its old words. When that part fails, the
+// items stand and the index lacks some of them until the next call. The caller holds the owner's lock, so that no
+// other call for the site runs meanwhile.
 DbResult<> replace_items(DesignerDb& db, std::string_view site, std::span<const IndexedItem> items);
 
 // What an order needs to know of an item.
@@ -36,7 +40,8 @@ struct ShopItem {
     std::string data;
 };
 
-std::optional<ShopItem> shop_item(DesignerDb& db, std::string_view site, std::string_view collection,
-                                  std::string_view id);
+// Nothing when the site has no such item.
+DbResult<std::optional<ShopItem>> shop_item(DesignerDb& db, std::string_view site, std::string_view collection,
+                                            std::string_view id);
 
 }  // namespace quenro

@@ -1,6 +1,7 @@
 #include "db/orders.h"
 
 #include "base/clock.h"
+#include "db/records.h"
 #include "json/reader.h"
 
 namespace quenro {
@@ -20,10 +21,6 @@ DbResult<bool> changes_a_row(DesignerDb& db, std::string_view sql, Parameters pa
     return TRY(db.change(sql, parameters)) > 0;
 }
 
-OrderKey key_of(const json::Value& row) {
-    return {.site = row["site"].string_or(), .id = row["id"].i64_or()};
-}
-
 }  // namespace
 
 DbResult<int64_t> insert_order(DesignerDb& db, const NewOrder& order) {
@@ -39,10 +36,10 @@ DbResult<> delete_order(DesignerDb& db, const OrderKey& key) {
     return db.execute("DELETE FROM orders WHERE site = ?1 AND id = ?2", {key.site, key.id});
 }
 
-DbResult<json::Value> order_row(DesignerDb& db, const OrderKey& key) {
+DbResult<std::optional<StoredOrder>> order_row(DesignerDb& db, const OrderKey& key) {
     auto row = TRY(db.select_row("SELECT * FROM orders WHERE site = ?1 AND id = ?2", {key.site, key.id}));
     read_json_columns(row);
-    return row;
+    return record_if_any<StoredOrder>(row);
 }
 
 json::Array newest_orders(DesignerDb& db, std::string_view site) {
@@ -63,11 +60,13 @@ json::Array orders_of_customer(DesignerDb& db, std::string_view site, int64_t cu
     return rows;
 }
 
-DbResult<> set_order_status(DesignerDb& db, const OrderKey& key, std::string_view status) {
-    return db.execute("UPDATE orders SET status = ?3 WHERE site = ?1 AND id = ?2", {key.site, key.id, status});
+DbResult<> set_order_status(DesignerDb& db, const OrderKey& key, OrderStatus status) {
+    return db.execute("UPDATE orders SET status = ?3 WHERE site = ?1 AND id = ?2",
+                      {key.site, key.id, enum_name(status)});
 }
 
-DbResult<bool> set_order_stage(DesignerDb& db, const OrderKey& key, std::string_view stage) {
+DbResult<bool> set_order_stage(DesignerDb& db, const OrderKey& key, OrderStage new_stage) {
+    const auto stage = enum_name(new_stage);
     return db.transaction([&]() -> DbResult<bool> {
         const auto old =
             TRY(db.select_text("SELECT stage FROM orders WHERE site = ?1 AND id = ?2", {key.site, key.id}));
@@ -113,10 +112,8 @@ DbResult<bool> cancel_unpaid_order(DesignerDb& db, const OrderKey& key) {
 
 std::vector<OrderKey> starting_payments(DesignerDb& db, int64_t placed_before) {
     std::vector<OrderKey> orders;
-    for (const auto& row :
-         query_rows(db, "SELECT site, id FROM orders WHERE starting = 1 AND time < ?1", {placed_before})) {
-        orders.push_back(key_of(row));
-    }
+    const auto rows = query_rows(db, "SELECT site, id FROM orders WHERE starting = 1 AND time < ?1", {placed_before});
+    for (const auto& order : records_of<StoredOrder>(rows)) orders.push_back(order.key());
     return orders;
 }
 
@@ -129,8 +126,8 @@ std::vector<OpenPayment> open_payments(DesignerDb& db, int64_t cut_off) {
                                  {cut_off, most_open_payments});
 
     std::vector<OpenPayment> payments;
-    for (const auto& row : rows) {
-        payments.push_back({.order = key_of(row), .is_overdue = row["time"].i64_or() <= cut_off});
+    for (const auto& order : records_of<StoredOrder>(rows)) {
+        payments.push_back({.order = order.key(), .is_overdue = order.time <= cut_off});
     }
     return payments;
 }

@@ -2,12 +2,15 @@
 
 // A designer's `orders`. A change to an order that doesn't exist changes nothing and is no failure.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "db/db.h"
+#include "json/form.h"
 
 namespace quenro {
 
@@ -17,6 +20,33 @@ struct OrderKey {
 };
 
 enum class Payment { AtTheShop, ByCard };
+
+// The owner sets the status, and payments move it on. A card order waits for Stripe in "awaiting payment".
+enum class OrderStatus { New, Paid, Done, Cancelled, AwaitingPayment };
+// How far the shop has got with it, as the buyer follows it.
+enum class OrderStage { Received, Preparing, Ready, Out, Done };
+
+// An order as it is stored, with `customer` and `lines` read as JSON, or null when their text isn't.
+struct StoredOrder {
+    int64_t id = 0;
+    std::string site;
+    int64_t time = 0;
+    json::Value customer;
+    json::Value lines;
+    int64_t cents = 0;
+    std::string currency;
+    OrderStatus status = OrderStatus::New;
+    std::string stripe;  // the Checkout session
+    std::string back;    // the page it was placed from
+    int64_t customer_id = 0;
+    OrderStage stage = OrderStage::Received;
+    std::string note;  // the shop's note to the buyer
+    std::string track;
+    int64_t staged = 0;   // when the stage or the note last changed
+    int64_t settled = 0;  // 1 once Stripe has reported its payment, whatever its status since
+
+    OrderKey key() const { return {.site = site, .id = id}; }
+};
 
 struct NewOrder {
     std::string_view site;
@@ -34,16 +64,16 @@ struct NewOrder {
 DbResult<int64_t> insert_order(DesignerDb& db, const NewOrder& order);
 DbResult<> delete_order(DesignerDb& db, const OrderKey& key);
 
-// Every column, with `customer` and `lines` read as JSON; null when there is no such order.
-DbResult<json::Value> order_row(DesignerDb& db, const OrderKey& key);
-// The newest 1000 as their owner sees them, read in the same way.
+// Nothing when there is no such order.
+DbResult<std::optional<StoredOrder>> order_row(DesignerDb& db, const OrderKey& key);
+// The newest 1000 as their owner sees them, as JSON rows of columns, with `customer` and `lines` read as JSON.
 json::Array newest_orders(DesignerDb& db, std::string_view site);
 // A shop customer's newest 50 as the customer sees them, likewise.
 json::Array orders_of_customer(DesignerDb& db, std::string_view site, int64_t customer_id);
 
-DbResult<> set_order_status(DesignerDb& db, const OrderKey& key, std::string_view status);
+DbResult<> set_order_status(DesignerDb& db, const OrderKey& key, OrderStatus status);
 // Tells whether the order was at another stage before.
-DbResult<bool> set_order_stage(DesignerDb& db, const OrderKey& key, std::string_view stage);
+DbResult<bool> set_order_stage(DesignerDb& db, const OrderKey& key, OrderStage stage);
 DbResult<> set_order_note(DesignerDb& db, const OrderKey& key, std::string_view note);
 
 // Each of these tells whether this call made the change, so that what follows from it happens once.
@@ -68,3 +98,35 @@ struct OpenPayment {
 std::vector<OpenPayment> open_payments(DesignerDb& db, int64_t cut_off);
 
 }  // namespace quenro
+
+namespace quenro::json {
+
+// The names are stored, so they stay as they are.
+template <>
+inline constexpr std::array<std::string_view, 5> json_form<OrderStatus> = {"new", "paid", "done", "cancelled",
+                                                                           "awaiting payment"};
+template <>
+inline constexpr std::array<std::string_view, 5> json_form<OrderStage> = {"received", "preparing", "ready", "out",
+                                                                          "done"};
+
+// clang-format off
+template <> inline constexpr auto json_form<StoredOrder> = record("StoredOrder",
+    key("id", &StoredOrder::id),
+    key("site", &StoredOrder::site),
+    key("time", &StoredOrder::time),
+    key("customer", &StoredOrder::customer),
+    key("lines", &StoredOrder::lines),
+    key("cents", &StoredOrder::cents),
+    key("currency", &StoredOrder::currency),
+    key("status", &StoredOrder::status),
+    key("stripe", &StoredOrder::stripe),
+    key("back", &StoredOrder::back),
+    key("cust", &StoredOrder::customer_id),
+    key("stage", &StoredOrder::stage),
+    key("tnote", &StoredOrder::note),
+    key("track", &StoredOrder::track),
+    key("staged", &StoredOrder::staged),
+    key("settled", &StoredOrder::settled));
+// clang-format on
+
+}  // namespace quenro::json

@@ -1,8 +1,39 @@
 #include "db/projects.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "base/clock.h"
+#include "db/records.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace quenro {
+namespace {
+
+// A project's summary as its columns hold it.
+struct SummaryColumns {
+    std::optional<int64_t> pages;  // none until the row is summarised
+    std::string publish;
+    std::string share;  // as JSON
+    int64_t shop = 0;
+};
+
+}  // namespace
+}  // namespace quenro
+
+namespace quenro::json {
+
+// clang-format off
+template <> inline constexpr auto json_form<SummaryColumns> = record("SummaryColumns",
+    key("pages", &SummaryColumns::pages),
+    key("publish", &SummaryColumns::publish),
+    key("share", &SummaryColumns::share),
+    key("shop", &SummaryColumns::shop));
+// clang-format on
+
+}  // namespace quenro::json
 
 namespace quenro {
 namespace {
@@ -13,6 +44,90 @@ constexpr int64_t days_with_a_version_kept = 90;
 constexpr std::string_view tables_by_site[] = {"entries",        "likes",     "notes",       "hits",
                                                "items",          "items_fts", "orders",      "stock",
                                                "shop_customers", "staff",     "chat_people", "chat_msgs"};
+
+// The columns that came with summaries, as a database from before them gets them: behind the body, which the index
+// below makes no matter. `pages` is NULL until the row is summarised.
+struct AddedColumn {
+    std::string_view name;
+    std::string_view addition;
+};
+constexpr AddedColumn summary_columns[] = {
+    {.name = "pages", .addition = "ALTER TABLE projects ADD COLUMN pages INTEGER"},
+    {.name = "publish", .addition = "ALTER TABLE projects ADD COLUMN publish TEXT NOT NULL DEFAULT ''"},
+    {.name = "share", .addition = "ALTER TABLE projects ADD COLUMN share TEXT NOT NULL DEFAULT 'null'"},
+    {.name = "shop", .addition = "ALTER TABLE projects ADD COLUMN shop INTEGER NOT NULL DEFAULT 0"},
+};
+
+// Holds all that the list reads, so that it never reaches a row, whose columns may lie behind megabytes of body.
+constexpr std::string_view listing_index = R"(
+    CREATE INDEX IF NOT EXISTS projects_listed ON projects(user_id, saved, id, name, size, pages, publish, shop, share))";
+
+Result<int64_t> count_elements(json::Reader& reader) {
+    int64_t count = 0;
+    TRY(reader.begin_array());
+    for (; TRY(reader.next_element()); ++count) TRY(reader.skip_value());
+    return count;
+}
+
+Result<ProjectSummary> read_summary(std::string_view body) {
+    ProjectSummary summary{.has_shop = body.contains(R"("cart":true)")};
+    json::Reader reader(body);
+
+    TRY(reader.begin_object());
+    while (const auto key = TRY(reader.next_key())) {
+        if (*key == "pages" && TRY(reader.peek()) == json::Type::Array) {
+            summary.pages = TRY(count_elements(reader));
+        } else if (*key == "publish") {
+            summary.publish = TRY(reader.read_value()).string_or();
+        } else if (*key == "share") {
+            summary.share = TRY(reader.read_value());
+        } else {
+            TRY(reader.skip_value());
+        }
+    }
+    return summary;
+}
+
+// The summary of a row that has the columns `pages`, `publish`, `share` and `shop`, or nothing when it has none yet.
+std::optional<ProjectSummary> stored_summary(const json::Value& row) {
+    const auto columns = record_of<SummaryColumns>(row);
+    if (!columns || !columns->pages) return std::nullopt;
+    return ProjectSummary{.pages = *columns->pages,
+                          .publish = columns->publish,
+                          .share = json::parse(columns->share).value_or(json::Value()),
+                          .has_shop = columns->shop != 0};
+}
+
+ProjectSummary summary_of(DesignerDb& db, std::string_view site, const json::Value& row) {
+    if (auto stored = stored_summary(row)) return std::move(*stored);
+    return summarize_project(project_body(db, site).value_or(""));
+}
+
+DbResult<> store_summary(DesignerDb& db, std::string_view site, const ProjectSummary& summary) {
+    return db.execute("UPDATE projects SET pages = ?2, publish = ?3, share = ?4, shop = ?5 WHERE id = ?1",
+                      {site, summary.pages, summary.publish, json::write(summary.share), summary.has_shop});
+}
+
+DbResult<> add_summary_columns(DesignerDb& db) {
+    const auto columns = TRY(db.select("SELECT name FROM pragma_table_info('projects')"));
+    const auto has_column = [&](std::string_view name) {
+        return std::ranges::any_of(columns, [&](const json::Value& column) { return column["name"] == name; });
+    };
+    for (const auto& column : summary_columns) {
+        if (!has_column(column.name)) TRY(db.execute(column.addition));
+    }
+    return db.execute(listing_index);
+}
+
+DbResult<> summarize_unsummarized(DesignerDb& db) {
+    return db.transaction([&]() -> DbResult<> {
+        for (const auto& row : TRY(db.select("SELECT id FROM projects WHERE pages IS NULL"))) {
+            const auto site = row["id"].string_or();
+            TRY(store_summary(db, site, summarize_project(project_body(db, site).value_or(""))));
+        }
+        return {};
+    });
+}
 
 DbResult<bool> is_newest_version(DesignerDb& db, const ProjectSave& save) {
     const auto same = TRY(db.select(
@@ -30,6 +145,22 @@ DbResult<> thin_versions(DesignerDb& db, std::string_view site, int64_t now) {
 }
 
 }  // namespace
+
+ProjectSummary summarize_project(std::string_view body) {
+    return read_summary(body).value_or(ProjectSummary{});
+}
+
+DbResult<> bring_projects_up_to_date(DesignerDb& db) {
+    TRY(add_summary_columns(db));
+    return summarize_unsummarized(db);
+}
+
+DbResult<> summarize_projects_again(DesignerDb& db) {
+    return db.transaction([&]() -> DbResult<> {
+        TRY(db.execute("UPDATE projects SET pages = NULL"));
+        return summarize_unsummarized(db);
+    });
+}
 
 DbResult<> insert_site_owner(CoreDb& db, std::string_view site, int64_t user_id) {
     return db.execute("INSERT OR IGNORE INTO sites(id, user_id) VALUES (?1, ?2)", {site, user_id});
@@ -55,6 +186,11 @@ std::optional<std::string> project_body(DesignerDb& db, std::string_view site) {
     return query_text(db, "SELECT body FROM projects WHERE id = ?1", {site});
 }
 
+ProjectSummary project_summary(DesignerDb& db, std::string_view site) {
+    const auto row = query_row(db, "SELECT pages, publish, share, shop FROM projects WHERE id = ?1", {site});
+    return row.is_null() ? ProjectSummary{} : summary_of(db, site, row);
+}
+
 DbResult<std::vector<std::string>> project_ids(DesignerDb& db, int64_t user_id) {
     const auto rows = TRY(db.select("SELECT id FROM projects WHERE user_id = ?1 ORDER BY saved, rowid", {user_id}));
     std::vector<std::string> ids;
@@ -68,13 +204,22 @@ DbResult<json::Array> projects_with_bodies(DesignerDb& db, int64_t user_id) {
 }
 
 DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id) {
-    return db.select(R"(
+    auto projects = TRY(db.select(R"(
         SELECT p.id, p.name, p.saved, p.size, u.name AS owner, 1 AS mine,
             (SELECT COUNT(*) FROM entries WHERE site = p.id AND seen = 0) AS new_entries,
-            (SELECT COUNT(*) FROM orders WHERE site = p.id AND seen = 0) AS new_orders
+            (SELECT COUNT(*) FROM orders WHERE site = p.id AND seen = 0) AS new_orders,
+            p.pages, p.publish, p.share, p.shop
         FROM projects p JOIN users u ON u.id = p.user_id
         WHERE p.user_id = ?1 ORDER BY p.saved DESC, p.rowid DESC)",
-                     {user_id});
+                                  {user_id}));
+    for (auto& project : projects) {
+        auto summary = summary_of(db, project["id"].string_or(), project);
+        project.set("pages", summary.pages);
+        project.set("publish", std::move(summary.publish));
+        project.set("share", std::move(summary.share));
+        project.set("shop", summary.has_shop);
+    }
+    return projects;
 }
 
 int64_t other_projects_bytes(DesignerDb& db, int64_t user_id, std::string_view site) {
@@ -96,12 +241,17 @@ std::optional<std::string> version_body(DesignerDb& db, std::string_view site, i
 }
 
 DbResult<bool> save_project(DesignerDb& db, const ProjectSave& save) {
+    const auto summary = summarize_project(save.body);
+    const auto share = json::write(summary.share);
     return db.transaction([&]() -> DbResult<bool> {
         const auto now = now_secs();
         TRY(db.execute(R"(
-            INSERT INTO projects(id, user_id, name, body, saved) VALUES (?1, ?2, ?3, ?4, ?5)
-            ON CONFLICT(id) DO UPDATE SET name = ?3, body = ?4, saved = ?5)",
-                       {save.site, save.owner_id, save.name, save.body, now}));
+            INSERT INTO projects(id, user_id, name, body, saved, pages, publish, share, shop)
+                VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)
+            ON CONFLICT(id) DO UPDATE SET name = ?3, body = ?4, saved = ?5, pages = ?6, publish = ?7, share = ?8,
+                shop = ?9)",
+                       {save.site, save.owner_id, save.name, save.body, now, summary.pages, summary.publish, share,
+                        summary.has_shop}));
         if (TRY(is_newest_version(db, save))) return false;
 
         TRY(db.execute("INSERT INTO versions(project_id, saved, user_id, body) VALUES (?1, ?2, ?3, ?4)",

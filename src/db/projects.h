@@ -1,6 +1,9 @@
 #pragma once
 
 // A designer's `projects` and `versions`, and the core's `sites`, which says whose database holds a project.
+//
+// Beside each body a project keeps its summary, what the list of projects shows of it, so that listing reads no body.
+// Whatever writes a body writes its summary too.
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "db/db.h"
+#include "json/value.h"
 
 namespace quenro {
 
@@ -17,15 +21,37 @@ DbResult<> insert_site_owner(CoreDb& db, std::string_view site, int64_t user_id)
 DbResult<> delete_site_owner(CoreDb& db, std::string_view site);
 int64_t count_owned_sites(CoreDb& db, int64_t user_id);
 
+// What the list of projects shows of a document.
+struct ProjectSummary {
+    int64_t pages = 0;      // the elements of its `pages` array
+    std::string publish;    // its address, or a name kept for one, or empty
+    json::Value share;      // its share picture as it stands, null without one
+    bool has_shop = false;  // whether the text holds a node that carries a cart
+
+    friend bool operator==(const ProjectSummary&, const ProjectSummary&) = default;
+};
+
+// Steps over the pages and pictures without building them. A text that can't be read gives an empty summary.
+ProjectSummary summarize_project(std::string_view body);
+
+// Gives the projects of a database from before summaries theirs, and whatever else the table lacks. Opening a
+// designer's database does this, so it reads every body that has no summary yet.
+DbResult<> bring_projects_up_to_date(DesignerDb& db);
+// For bodies that were changed in place: reads them all.
+DbResult<> summarize_projects_again(DesignerDb& db);
+
 bool owns_project(DesignerDb& db, std::string_view site, int64_t user_id);
 // The name in its document, without reading that.
 std::optional<std::string> project_name(DesignerDb& db, std::string_view site);
 std::optional<std::string> project_body(DesignerDb& db, std::string_view site);
+// The stored summary, without reading the body; an empty one when there is no such project.
+ProjectSummary project_summary(DesignerDb& db, std::string_view site);
 // Oldest save first.
 DbResult<std::vector<std::string>> project_ids(DesignerDb& db, int64_t user_id);
 // Oldest save first: `id`, `name`, `body` and `saved`.
 DbResult<json::Array> projects_with_bodies(DesignerDb& db, int64_t user_id);
-// Newest save first: `id`, `name`, `saved`, `size`, `owner`, `mine`, `new_entries` and `new_orders`.
+// Newest save first: `id`, `name`, `saved`, `size`, `owner`, `mine`, `new_entries`, `new_orders`, and the summary as
+// `pages`, `publish`, `share` and `shop`. It reads no body that has its summary.
 DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id);
 // The stored size of the account's projects, leaving out `site`.
 int64_t other_projects_bytes(DesignerDb& db, int64_t user_id, std::string_view site);
@@ -42,7 +68,8 @@ struct ProjectSave {
     std::string_view body;
 };
 
-// Stores the project and, unless the newest version has this body, adds a version; tells whether it did.
+// Stores the project with its summary and, unless the newest version has this body, adds a version; tells whether it
+// did.
 // The newest 60 versions are kept, and the last one of each of the past 90 days.
 DbResult<bool> save_project(DesignerDb& db, const ProjectSave& save);
 

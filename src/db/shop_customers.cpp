@@ -5,6 +5,7 @@
 #include "base/clock.h"
 #include "base/crypto.h"
 #include "base/text.h"
+#include "db/records.h"
 
 namespace quenro {
 namespace {
@@ -13,13 +14,7 @@ constexpr int64_t reset_lifetime_seconds = 3600;
 constexpr int most_customers_listed = 2000;
 
 std::optional<ShopCustomer> read_customer(const json::Value& row) {
-    if (row.is_null()) return std::nullopt;
-    return ShopCustomer{
-        .id = row["id"].i64_or(),
-        .name = row["name"].string_or(),
-        .email = row["email"].string_or(),
-        .phone = row["phone"].string_or(),
-    };
+    return record_or_nothing<ShopCustomer>(row);
 }
 
 }  // namespace

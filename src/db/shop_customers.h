@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "db/db.h"
+#include "json/form.h"
 
 namespace quenro {
 
@@ -51,3 +52,15 @@ DbResult<> set_customer_stripe(DesignerDb& db, int64_t customer_id, std::string_
 json::Array customers_with_totals(DesignerDb& db, std::string_view site);
 
 }  // namespace quenro
+
+namespace quenro::json {
+
+// clang-format off
+template <> inline constexpr auto json_form<ShopCustomer> = record("ShopCustomer",
+    key("id", &ShopCustomer::id),
+    key("name", &ShopCustomer::name),
+    key("email", &ShopCustomer::email),
+    key("phone", &ShopCustomer::phone));
+// clang-format on
+
+}  // namespace quenro::json

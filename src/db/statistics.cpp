@@ -9,7 +9,7 @@ void count_hit(DesignerDb& db, const Hit& hit) {
     constexpr std::string_view sql = R"(
         INSERT INTO hits(site, day, kind, label, n) VALUES (?1, ?2, ?3, ?4, 1)
         ON CONFLICT(site, day, kind, label) DO UPDATE SET n = n + 1)";
-    const auto counted = db.execute(sql, {hit.site, today(), hit.kind, hit.label});
+    const auto counted = db.grouped([&] { return db.execute(sql, {hit.site, today(), hit.kind, hit.label}); });
     if (!counted) log_failure("couldn't count a hit on {}: {}", hit.site, counted.error().message);
 }
 

@@ -16,7 +16,8 @@ struct Hit {
     std::string_view label;
 };
 
-// Adds one to today's counter. A failure is only logged, since no visitor can do anything about it.
+// Adds one to today's counter, committed in a group with the writes that come meanwhile. A failure is only logged,
+// since no visitor can do anything about it.
 void count_hit(DesignerDb& db, const Hit& hit);
 
 // The days that had views, in order: `day` and `n`.

@@ -2,15 +2,12 @@
 
 #include <limits>
 
+#include "db/records.h"
+
 namespace quenro {
 
 std::vector<StockCount> stock_counts(DesignerDb& db, std::string_view site) {
-    std::vector<StockCount> counts;
-    for (const auto& row : query_rows(db, "SELECT coll, item, n FROM stock WHERE site = ?1", {site})) {
-        counts.push_back(
-            {.collection = row["coll"].string_or(), .item = row["item"].string_or(), .left = row["n"].i64_or()});
-    }
-    return counts;
+    return records_of<StockCount>(query_rows(db, "SELECT coll, item, n FROM stock WHERE site = ?1", {site}));
 }
 
 DbResult<std::optional<int64_t>> stock_left(DesignerDb& db, const StockKey& key) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/db.h"
+#include "json/form.h"
 
 namespace quenro {
 
@@ -35,3 +36,14 @@ DbResult<> take_stock(DesignerDb& db, const StockKey& key, int64_t pieces);
 DbResult<> add_stock(DesignerDb& db, const StockKey& key, int64_t pieces);
 
 }  // namespace quenro
+
+namespace quenro::json {
+
+// clang-format off
+template <> inline constexpr auto json_form<StockCount> = record("StockCount",
+    key("coll", &StockCount::collection),
+    key("item", &StockCount::item),
+    key("n", &StockCount::left));
+// clang-format on
+
+}  // namespace quenro::json

@@ -8,7 +8,10 @@
 namespace quenro {
 
 DbResult<> add_like(DesignerDb& db, std::string_view site, int64_t exhibit, std::string_view client) {
-    return db.execute("INSERT OR IGNORE INTO likes(site, exhibit, who) VALUES (?1, ?2, ?3)", {site, exhibit, client});
+    return db.grouped([&] {
+        return db.execute("INSERT OR IGNORE INTO likes(site, exhibit, who) VALUES (?1, ?2, ?3)",
+                          {site, exhibit, client});
+    });
 }
 
 int64_t count_likes(DesignerDb& db, std::string_view site, int64_t exhibit) {
@@ -30,7 +33,7 @@ DbResult<> add_note(DesignerDb& db, std::string_view site, std::string_view name
         DELETE FROM notes WHERE site = ?1
         AND id NOT IN (SELECT id FROM notes WHERE site = ?1 ORDER BY id DESC LIMIT 300))";
 
-    return db.transaction([&]() -> DbResult<> {
+    return db.grouped([&]() -> DbResult<> {
         TRY(db.execute("INSERT INTO notes(site, name, text, time) VALUES (?1, ?2, ?3, ?4)",
                        {site, name, text, now_secs()}));
         return db.execute(drop_oldest, {site});

@@ -9,7 +9,8 @@
 
 namespace quenro {
 
-// A client's second like of an exhibit changes nothing.
+// A client's second like of an exhibit changes nothing. This and the next are committed in a group with the writes
+// that come meanwhile.
 DbResult<> add_like(DesignerDb& db, std::string_view site, int64_t exhibit, std::string_view client);
 int64_t count_likes(DesignerDb& db, std::string_view site, int64_t exhibit);
 // From the index of each exhibit that has likes to their number.

@@ -23,15 +23,29 @@ Result<Selection> set_share(Site& site, const json::Value& op) {
     return std::nullopt;
 }
 
-Result<Selection> set_image(Site& site, Page& page, const json::Value& op) {
-    const std::string reference = TRY(store_upload(site, op));
-    return apply_page_op(page, json::Object{{"op", "set"}, {"id", op["id"]}, {"path", "src"}, {"value", reference}});
+// The page that holds `target`: the layout, or else the page at `page_index`, or the last one when there are fewer.
+// None when the target isn't in the layout and the site has no pages.
+Page* page_holding(Site& site, std::string_view target, std::size_t page_index) {
+    if (site.layout.nodes.contains(target)) return &site.layout;
+    if (site.pages.empty()) return nullptr;
+    return &site.pages[std::min(page_index, site.pages.size() - 1)].page;
 }
 
-Result<Selection> set_exhibit_image(Site& site, Page& page, const json::Value& op) {
+Result<Page*> existing(Page* page) {
+    if (!page) return fail("no such page");
+    return page;
+}
+
+Result<Selection> set_image(Site& site, Page* page, const json::Value& op) {
+    const std::string reference = TRY(store_upload(site, op));
+    return apply_page_op(*TRY(existing(page)),
+                         json::Object{{"op", "set"}, {"id", op["id"]}, {"path", "src"}, {"value", reference}});
+}
+
+Result<Selection> set_exhibit_image(Site& site, Page* page, const json::Value& op) {
     std::string reference = TRY(store_upload(site, op));
 
-    Node* node = node_by_id(page, op["id"].string_or());
+    Node* node = node_by_id(*TRY(existing(page)), op["id"].string_or());
     if (!node) return fail("no such node");
     const auto index = op["index"].u64_or(0);
     if (index >= node->scene->exhibits.size()) return fail("no such exhibit");
@@ -64,8 +78,7 @@ Result<Selection> repaired(Site& site, Result<Selection> outcome) {
 Result<Selection> apply_media_op(Site& site, std::size_t page_index, const json::Value& op) {
     const std::string name = op["op"].string_or();
     const std::string target = op[name == "add" ? "parent" : "id"].string_or();
-    Page& page =
-        site.layout.nodes.contains(target) ? site.layout : site.pages[std::min(page_index, site.pages.size() - 1)].page;
+    Page* page = page_holding(site, target, page_index);
 
     if (name == "share") return repaired(site, set_share(site, op));
     if (name == "image") return repaired(site, set_image(site, page, op));
@@ -74,7 +87,7 @@ Result<Selection> apply_media_op(Site& site, std::size_t page_index, const json:
 
     json::Value command = op;
     TRY(import_assets(site, command, "/part/nodes"));
-    if (name != "set" || !target.empty()) return repaired(site, apply_page_op(page, command));
+    if (name != "set" || !target.empty()) return repaired(site, apply_page_op(*TRY(existing(page)), command));
 
     TRY(set_site_path(site, op["path"].string_or(), op["value"], {"layout", "pages", "next_page", "assets"}));
     return std::nullopt;

@@ -10,7 +10,8 @@
 namespace quenro::edit {
 
 // Applies one command to a repaired site. A node is looked for in the layout, then in the page at `page_index`
-// (the last page, if there are fewer). These commands store the upload in "data" under a name made from "file":
+// (the last page, if there are fewer; a site without pages has none, and a command for a page fails). These commands
+// store the upload in "data" under a name made from "file":
 //
 //     share                            as the share picture; without "data" that is cleared
 //     image          id                as the node's picture

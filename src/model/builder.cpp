@@ -174,14 +174,6 @@ NodeBuilder NodeBuilder::set_strike() const {
     return set(node_->style.strike, true);
 }
 
-NodeBuilder NodeBuilder::set_hover(Hover hover) const {
-    return set(node_->hover, std::move(hover));
-}
-
-NodeBuilder NodeBuilder::set_tablet(Over tablet) const {
-    return set(node_->tablet, std::move(tablet));
-}
-
 NodeBuilder NodeBuilder::set_phone(Over phone) const {
     return set(node_->phone, std::move(phone));
 }
@@ -198,24 +190,12 @@ NodeBuilder NodeBuilder::set_href(std::string_view href) const {
     return set(node_->href, href);
 }
 
-NodeBuilder NodeBuilder::set_new_tab() const {
-    return set(node_->new_tab, true);
-}
-
 NodeBuilder NodeBuilder::set_component(std::string_view component) const {
     return set(node_->component, component);
 }
 
-NodeBuilder NodeBuilder::set_animate(std::string_view animation) const {
-    return set(node_->animate, animation);
-}
-
 NodeBuilder NodeBuilder::set_form(std::string_view form) const {
     return set(node_->form, form);
-}
-
-NodeBuilder NodeBuilder::set_translation(std::string_view lang, std::string_view text) const {
-    return set(node_->i18n[std::string(lang)], text);
 }
 
 NodeBuilder NodeBuilder::set_repeat(std::string_view collection_id) const {

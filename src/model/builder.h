@@ -5,7 +5,7 @@
 //     Page page = template_page("Menu");
 //     const auto hero = root_node(page).add_box("hero").column(16).set_padding(64, 40).set_bg("$soft");
 //     hero.add_heading("hero title", "Skip the line.", 1).set_color("$ink").set_font(52, 800);
-//     hero.add_button("order", "Order now", ButtonLook::Primary).set_href("#menu").set_hover({.lift = true});
+//     hero.add_button("order", "Order now", ButtonLook::Primary).set_href("#menu");
 //     return finish_page(std::move(page));
 
 #include <cstdint>
@@ -75,19 +75,14 @@ public:
     NodeBuilder set_strike() const;
 
     // Whole records, replacing what was there
-    NodeBuilder set_hover(Hover hover) const;
-    NodeBuilder set_tablet(Over tablet) const;
     NodeBuilder set_phone(Over phone) const;
     NodeBuilder set_scene(Scene3d scene) const;
 
     // Content and behaviour
     NodeBuilder set_src(std::string_view src) const;
     NodeBuilder set_href(std::string_view href) const;
-    NodeBuilder set_new_tab() const;
     NodeBuilder set_component(std::string_view component) const;
-    NodeBuilder set_animate(std::string_view animation) const;
     NodeBuilder set_form(std::string_view form) const;
-    NodeBuilder set_translation(std::string_view lang, std::string_view text) const;
     NodeBuilder set_repeat(std::string_view collection_id) const;
     NodeBuilder set_filter(std::string_view collection_id) const;
     NodeBuilder set_cart() const;

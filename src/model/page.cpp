@@ -1,7 +1,9 @@
 #include "model/page.h"
 
 #include <algorithm>
+#include <limits>
 #include <ranges>
+#include <span>
 #include <unordered_set>
 #include <utility>
 
@@ -67,6 +69,136 @@ void walk(const Page& page, std::string_view start, Visit visit) {
     }
 }
 
+// A page's nodes by their place in id order, with each one's children by place too, so that a walk over them
+// compares no ids. It holds the page's map entries: they must stay while it lasts.
+class DenseTree {
+public:
+    static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();  // a child that names no node
+
+    explicit DenseTree(Page& page) {
+        entries_.reserve(page.nodes.size());
+        for (auto entry = page.nodes.begin(); entry != page.nodes.end(); ++entry) entries_.push_back(entry);
+        index_ids();
+        first_child_.reserve(entries_.size() + 1);
+        for (const auto entry : entries_) {
+            first_child_.push_back(children_.size());
+            for (const std::string& child : entry->second.children) children_.push_back(rank_of(child));
+        }
+        first_child_.push_back(children_.size());
+    }
+
+    std::uint32_t size() const { return static_cast<std::uint32_t>(entries_.size()); }
+    NodeMap::iterator entry(std::uint32_t rank) const { return entries_[rank]; }
+
+    std::uint32_t rank_of(std::string_view id) const {
+        for (std::size_t slot = slot_of(id);; slot = (slot + 1) & mask_) {
+            const std::uint32_t rank = slots_[slot];
+            if (rank == none || entries_[rank]->first == id) return rank;
+        }
+    }
+
+    // In the order of the node's `children`, missing ones included.
+    std::span<const std::uint32_t> children(std::uint32_t rank) const {
+        return std::span(children_).subspan(first_child_[rank], first_child_[rank + 1] - first_child_[rank]);
+    }
+
+    // Counts the nodes from `start` on as a pre-order walk meets them, and gives each the count at its last meeting,
+    // or 0 when the walk never meets it. A child that is on the way down to it is passed over.
+    std::vector<std::uint32_t> number_in_pre_order(std::uint32_t start) const {
+        std::vector<std::uint32_t> numbers(entries_.size());
+        if (start == none) return numbers;
+
+        struct Step {
+            std::uint32_t rank;
+            std::size_t next_child = 0;
+        };
+        std::vector<Step> path;
+        std::vector<bool> on_path(entries_.size());
+        std::uint32_t count = 0;
+        const auto enter = [&](std::uint32_t rank) {
+            if (rank == none || on_path[rank]) return;
+            on_path[rank] = true;
+            path.push_back({.rank = rank});
+            numbers[rank] = ++count;
+        };
+
+        enter(start);
+        while (!path.empty()) {
+            auto& [rank, next_child] = path.back();
+            if (const auto below = children(rank); next_child < below.size()) {
+                enter(below[next_child++]);
+            } else {
+                on_path[rank] = false;
+                path.pop_back();
+            }
+        }
+        return numbers;
+    }
+
+private:
+    std::size_t slot_of(std::string_view id) const { return std::hash<std::string_view>()(id) & mask_; }
+
+    // An open table at most half full, so that an id is found at about its first slot.
+    void index_ids() {
+        std::size_t size = 2;
+        while (size < 2 * entries_.size()) size *= 2;
+        slots_.assign(size, none);
+        mask_ = size - 1;
+        for (std::uint32_t rank = 0; rank < entries_.size(); ++rank) {
+            auto slot = slot_of(entries_[rank]->first);
+            while (slots_[slot] != none) slot = (slot + 1) & mask_;
+            slots_[slot] = rank;
+        }
+    }
+
+    std::vector<NodeMap::iterator> entries_;
+    std::vector<std::uint32_t> slots_;
+    std::size_t mask_ = 0;
+    std::vector<std::size_t> first_child_;
+    std::vector<std::uint32_t> children_;
+};
+
+// 1 to `count` in the byte order of their decimal digits: 1, 10, 100, ..., 11, ..., 2, 20, ...
+std::vector<std::uint32_t> numbers_in_text_order(std::uint32_t count) {
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    std::uint64_t number = 1;
+    while (order.size() < count) {
+        order.push_back(static_cast<std::uint32_t>(number));
+        if (number * 10 <= count) {
+            number *= 10;
+        } else {
+            while (number % 10 == 9 || number + 1 > count) number /= 10;
+            ++number;
+        }
+    }
+    return order;
+}
+
+// The places of the numbered nodes, in the order of their new ids, so that each can go in at the end of a map.
+// In a tree every node is met once, so the numbers run from 1 without gaps and their order is known at once.
+std::vector<std::uint32_t> ranks_in_order_of_new_ids(std::span<const std::uint32_t> numbers,
+                                                     std::span<const std::string> new_ids) {
+    std::vector<std::uint32_t> ranks;
+    std::uint32_t highest = 0;
+    for (std::uint32_t rank = 0; rank < numbers.size(); ++rank) {
+        if (numbers[rank] == 0) continue;
+        ranks.push_back(rank);
+        highest = std::max(highest, numbers[rank]);
+    }
+    if (highest != ranks.size()) {
+        std::ranges::sort(ranks, std::less<>(), [&](std::uint32_t rank) -> std::string_view { return new_ids[rank]; });
+        return ranks;
+    }
+
+    std::vector<std::uint32_t> rank_by_number(highest + 1);
+    for (const std::uint32_t rank : ranks) rank_by_number[numbers[rank]] = rank;
+    for (std::size_t place = 0; const std::uint32_t number : numbers_in_text_order(highest)) {
+        ranks[place++] = rank_by_number[number];
+    }
+    return ranks;
+}
+
 void add_missing_root(Page& page) {
     if (page.nodes.contains(page.root)) return;
 
@@ -77,30 +209,50 @@ void add_missing_root(Page& page) {
 }
 
 // A node that is listed twice stays with the parent that claims it first, and later siblings claim first.
-void prune_to_tree(Page& page) {
-    std::vector<Node*> waiting = {node_by_id(page, page.root)};
-    std::unordered_set<const Node*> claimed = {waiting.front()};
+// Gives whether the root reaches each node, by its place in id order.
+std::vector<bool> prune_to_tree(const DenseTree& tree, std::uint32_t root) {
+    std::vector<bool> claimed(tree.size());
+    std::vector<std::uint32_t> waiting = {root};
+    claimed[root] = true;
 
     while (!waiting.empty()) {
-        Node& parent = *waiting.back();
+        const std::uint32_t parent = waiting.back();
         waiting.pop_back();
 
-        for (std::string& id : std::exchange(parent.children, {})) {
-            Node* child = node_by_id(page, id);
-            if (!child || !claimed.insert(child).second) continue;
-            parent.children.push_back(std::move(id));
+        auto& children = tree.entry(parent)->second.children;
+        std::size_t kept = 0;
+        const auto ranks = tree.children(parent);
+        for (std::size_t place = 0; place < ranks.size(); ++place) {
+            const std::uint32_t child = ranks[place];
+            if (child == DenseTree::none || claimed[child]) continue;
+            claimed[child] = true;
+            if (kept != place) children[kept] = std::move(children[place]);
+            ++kept;
             waiting.push_back(child);
         }
+        children.resize(kept);
     }
-    std::erase_if(page.nodes, [&](const auto& entry) { return !claimed.contains(&entry.second); });
+    return claimed;
 }
 
-void raise_counter(Page& page) {
+// The number after the id prefix, when the id has one.
+std::optional<std::uint32_t> id_number(std::string_view id, std::string_view prefix) {
+    const auto digits = strip_prefix(id, prefix);
+    return digits ? parse_integer<std::uint32_t>(*digits) : std::nullopt;
+}
+
+// Drops the nodes that the root doesn't reach, gives the rest their keys as ids, and raises the counter past them,
+// in one pass.
+void keep_claimed(Page& page, const DenseTree& tree, const std::vector<bool>& claimed) {
     std::uint32_t highest = 0;
-    for (const std::string& id : std::views::keys(page.nodes)) {
-        if (const auto digits = strip_prefix(id, id_prefix(page))) {
-            highest = std::max(highest, parse_integer<std::uint32_t>(*digits).value_or(0));
+    for (std::uint32_t rank = 0; rank < tree.size(); ++rank) {
+        const auto entry = tree.entry(rank);
+        if (!claimed[rank]) {
+            page.nodes.erase(entry);
+            continue;
         }
+        entry->second.id = entry->first;
+        highest = std::max(highest, id_number(entry->first, id_prefix(page)).value_or(0));
     }
     page.next = std::max(page.next, highest + 1);
 }
@@ -180,32 +332,40 @@ std::size_t page_depth(const Page& page) {
 }
 
 void reprefix_page(Page& page, std::string_view prefix) {
-    TextMap new_ids;
-    std::size_t place = 0;
-    walk(page, page.root,
-         [&](const std::string& key, std::size_t) { new_ids[key] = std::string(prefix) + std::to_string(++place); });
+    const DenseTree tree(page);
+    const auto root = tree.rank_of(page.root);
+    const auto numbers = tree.number_in_pre_order(root);
 
+    std::vector<std::string> new_ids(tree.size());
+    for (std::uint32_t rank = 0; rank < tree.size(); ++rank) {
+        if (numbers[rank] != 0) new_ids[rank] = std::string(prefix) + std::to_string(numbers[rank]);
+    }
+    const auto kept = ranks_in_order_of_new_ids(numbers, new_ids);
+
+    // The entries move over one by one, and the tree can look up no id meanwhile.
     NodeMap renamed;
-    for (const auto& [old_id, new_id] : new_ids) {
-        auto entry = page.nodes.extract(old_id);
+    for (const std::uint32_t rank : kept) {
+        auto entry = page.nodes.extract(tree.entry(rank));
         Node& node = entry.mapped();
-        entry.key() = node.id = new_id;
-        std::erase_if(node.children, [&](const std::string& child) { return !new_ids.contains(child); });
-        for (std::string& child : node.children) child = new_ids.at(child);
-        renamed.insert(std::move(entry));
+        entry.key() = node.id = new_ids[rank];
+        std::size_t place = 0;
+        for (const std::uint32_t child : tree.children(rank)) {
+            if (child != DenseTree::none && numbers[child] != 0) node.children[place++] = new_ids[child];
+        }
+        node.children.resize(place);
+        renamed.insert(renamed.end(), std::move(entry));
     }
 
+    page.root = root == DenseTree::none ? std::string() : new_ids[root];
     page.nodes = std::move(renamed);
-    page.root = text_at(new_ids, page.root);
     page.prefix = prefix;
-    page.next = static_cast<std::uint32_t>(new_ids.size() + 1);
+    page.next = static_cast<std::uint32_t>(kept.size() + 1);
 }
 
 void repair_page(Page& page) {
-    for (auto& [key, node] : page.nodes) node.id = key;
     add_missing_root(page);
-    prune_to_tree(page);
-    raise_counter(page);
+    const DenseTree tree(page);
+    keep_claimed(page, tree, prune_to_tree(tree, tree.rank_of(page.root)));
     if (page.width == 0) page.width = default_page_width;
 }
 

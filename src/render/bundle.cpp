@@ -53,15 +53,16 @@ std::string archive_folder_name(std::string_view site_name) {
     return slug.empty() ? "quenro-site" : slug;
 }
 
-Result<Bundle> static_site_bundle(const Site& site, std::span<const SiteFile> viewer_files) {
-    auto pages = TRY(export_static_files(site));
+Result<Bundle> static_site_bundle(const Site& site, std::span<const SiteFile> viewer_files, std::size_t threads) {
+    auto pages = TRY(export_static_files(site, threads));
     Bundle bundle = {.folder = archive_folder_name(site.name) + "-html", .files = std::move(pages)};
     add_media(bundle, "", site, viewer_files);
     return bundle;
 }
 
-Result<void> export_static_site(const Site& site, std::span<const SiteFile> viewer_files, const FileSink& take) {
-    TRY(export_static_files(site, take));
+Result<void> export_static_site(const Site& site, std::span<const SiteFile> viewer_files, const FileSink& take,
+                                ExportThreads threads) {
+    TRY(export_static_files(site, take, threads));
 
     Bundle media;
     add_media(media, "", site, viewer_files);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,12 +26,14 @@ bool site_has_scene(const Site& site);
 std::string archive_folder_name(std::string_view site_name);
 
 // The exporter's files, then the site's pictures, then `viewer_files` if the site has a 3D block.
-// A React project builds without them too.
-Result<Bundle> static_site_bundle(const Site& site, std::span<const SiteFile> viewer_files = {});
+// A React project builds without them too. `threads` make the pages, as `export_static_files` says.
+Result<Bundle> static_site_bundle(const Site& site, std::span<const SiteFile> viewer_files = {},
+                                  std::size_t threads = 1);
 Result<Bundle> react_project_bundle(const Site& site, std::span<const SiteFile> viewer_files = {});
 
 // The files of `static_site_bundle`, one at a time.
-Result<void> export_static_site(const Site& site, std::span<const SiteFile> viewer_files, const FileSink& take);
+Result<void> export_static_site(const Site& site, std::span<const SiteFile> viewer_files, const FileSink& take,
+                                ExportThreads threads = {});
 
 // The bundles as ZIP archives. They also fail as `zip_store` does.
 Result<std::string> bundle_zip(Bundle bundle);

@@ -116,9 +116,10 @@ Declarations hover_declarations(const Hover& hover) {
 }
 
 void write_rule(std::string& css, std::string_view selector, const Declarations& list) {
-    append(css, selector, " {\n");
-    for (const auto& [property, value] : list) append(css, "  ", property, ": ", value, ";\n");
-    css += "}\n";
+    using namespace std::string_view_literals;
+    append(css, selector, " {\n"sv);
+    for (const auto& [property, value] : list) append(css, "  "sv, property, ": "sv, value, ";\n"sv);
+    css += "}\n"sv;
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ private:
     void indent(std::size_t depth) { out_.append(2 * depth, ' '); }
 
     void attribute(std::string_view name, std::string_view value) {
-        append(out_, " ", name, "=\"", escape_html(value), "\"");
+        append(out_, " ", name, "=\"");
+        append_escaped_html(out_, value);
+        out_ += '"';
     }
 
     // Writes the start tag up to the attributes that every element has, and leaves it open for more.
@@ -124,7 +126,7 @@ private:
         out_ += '>';
 
         if (node.children.empty()) {
-            out_ += escape_html(node.text);
+            append_escaped_html(out_, node.text);
         } else {
             out_ += '\n';
             if (tag == "form" && !is_query_form(node)) write_honeypot(depth + 1);
@@ -143,7 +145,8 @@ private:
     void write_content(const Node& node, std::size_t depth) {
         if (!node.text.empty()) {
             indent(depth);
-            append(out_, escape_html(node.text), "\n");
+            append_escaped_html(out_, node.text);
+            out_ += '\n';
         }
         for (const auto& child : node.children) write(child, depth);
     }

@@ -1,5 +1,7 @@
 #include "render/page_css.h"
 
+#include <cstddef>
+
 #include "base/text.h"
 #include "embedded/base_css.h"
 #include "model/names.h"
@@ -31,6 +33,16 @@ std::string media_block(std::string_view condition, std::string_view rules) {
     return block;
 }
 
+void add_responsive_rules(ResponsiveRules& automatic, ResponsiveRules& overrides, const Page& page, const Node& node) {
+    auto_responsive_rules(automatic, page, node);
+    write_override_rules(overrides, node);
+}
+
+std::string narrow_screen_css(const ResponsiveRules& automatic, const ResponsiveRules& overrides) {
+    return media_block("max-width: 900px", automatic.tablet + overrides.tablet) +
+           media_block("max-width: 640px", automatic.phone + overrides.phone);
+}
+
 }  // namespace
 
 void walk_page_tree(const Page& page, std::string_view id, std::string_view parent_direction,
@@ -46,7 +58,19 @@ void walk_page_tree(const Page& page, std::string_view id, std::string_view pare
 }
 
 std::string page_css(const Page& page) {
-    return theme_css(page) + node_rules_css(page) + responsive_css(page);
+    // One walk gives both the rules and their narrow-screen changes.
+    constexpr std::size_t usual_rule_bytes = 160;
+    std::string rules;
+    rules.reserve(usual_rule_bytes * page.nodes.size());
+    ResponsiveRules automatic;
+    ResponsiveRules overrides;
+    walk_from_root(page, [&](const Node& node, std::string_view direction) {
+        node_rules(rules, node, direction);
+        add_responsive_rules(automatic, overrides, page, node);
+    });
+    auto css = theme_css(page);
+    append(css, rules, narrow_screen_css(automatic, overrides));
+    return css;
 }
 
 std::string theme_css(const Page& page) {
@@ -74,12 +98,9 @@ std::string node_rules_css(const Page& page) {
 std::string responsive_css(const Page& page) {
     ResponsiveRules automatic;
     ResponsiveRules overrides;
-    walk_from_root(page, [&](const Node& node, std::string_view) {
-        auto_responsive_rules(automatic, page, node);
-        write_override_rules(overrides, node);
-    });
-    return media_block("max-width: 900px", automatic.tablet + overrides.tablet) +
-           media_block("max-width: 640px", automatic.phone + overrides.phone);
+    walk_from_root(page,
+                   [&](const Node& node, std::string_view) { add_responsive_rules(automatic, overrides, page, node); });
+    return narrow_screen_css(automatic, overrides);
 }
 
 }  // namespace quenro

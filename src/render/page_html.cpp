@@ -53,7 +53,7 @@ void write_viewer_loader(std::string& html, const Page& page, const PageOptions&
     }
 }
 
-void write_head(std::string& html, const Page& page, const PageOptions& options) {
+void write_head(std::string& html, const Page& page, const PageOptions& options, std::string_view css) {
     html += "<head>\n<meta charset=\"utf-8\">\n";
     write_meta(html, "viewport", "width=device-width, initial-scale=1");
     append(html, "<title>", escape_html(page.name), "</title>\n");
@@ -64,8 +64,7 @@ void write_head(std::string& html, const Page& page, const PageOptions& options)
     append(html, page_fonts(page), persian_font_link(options.lang));
     write_viewer_loader(html, page, options);
 
-    // In CSS this escape means "<" still, but a designer's "</style>" can no longer end the element.
-    append(html, "<style id=\"qel-css\">\n", replace_all(page_css(page), "<", "\\3c "), "</style>\n");
+    append(html, "<style id=\"qel-css\">\n", css, "</style>\n");
     append(html, options.extra_head, "</head>\n");
 }
 
@@ -77,8 +76,19 @@ void write_scripts(std::string& html, const Page& page, const PageOptions& optio
 }  // namespace
 
 std::string write_page_html(const Page& page, Mark mark, Links links, const PageOptions& options) {
-    auto html = fmt::format("<!doctype html>\n<html {}>\n", lang_attributes(options.lang));
-    write_head(html, page, options);
+    // In CSS this escape means "<" still, but a designer's "</style>" can no longer end the element.
+    auto css = page_css(page);
+    if (css.contains('<')) css = replace_all(css, "<", "\\3c ");
+
+    // A guess at the size that is seldom short, as growing copies the document each time.
+    constexpr std::size_t usual_head_bytes = 4096;
+    constexpr std::size_t usual_element_bytes = 256;
+    std::string html;
+    html.reserve(usual_head_bytes + css.size() + options.after_body.size() + options.extra_head.size() +
+                 usual_element_bytes * page.nodes.size() + (options.scripts ? site_script().size() : 0));
+
+    append(html, "<!doctype html>\n<html ", lang_attributes(options.lang), ">\n");
+    write_head(html, page, options, css);
 
     html += "<body>\n";
     write_node_html(page, page.root, mark, links, 0, html);

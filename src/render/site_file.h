@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -17,5 +18,16 @@ struct SiteFile {
 
 // Takes the files of a site as they are made, so that they needn't all be in memory. Its failure ends the export.
 using FileSink = std::function<Result<void>(SiteFile)>;
+
+// How an exporter that makes its files on threads of its own hands them to a sink.
+enum class Handing {
+    InOrder,  // one at a time, in the site's order, on the calling thread
+    AsMade,   // on the threads that make them, several at once: for a sink that may be called so
+};
+
+struct ExportThreads {
+    std::size_t count = 1;
+    Handing handing = Handing::InOrder;
+};
 
 }  // namespace quenro

@@ -1,14 +1,18 @@
 #include "render/static_site.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "base/thread_pool.h"
 #include "json/writer.h"
 #include "model/model_json.h"
 #include "render/escape.h"
@@ -180,29 +184,52 @@ Result<SiteFile> export_page(const Site& site, std::size_t index, const Language
 
 }  // namespace
 
-Result<void> export_static_files(const Site& site, const FileSink& take) {
+Result<void> export_static_files(const Site& site, const FileSink& take, ExportThreads threads) {
     const auto languages = site_languages(site);
-    std::size_t total_bytes = 0;
+    const auto page_count = site.pages.size();
+    std::atomic<std::size_t> total_bytes = 0;
+    const auto pass_on = [&](SiteFile file) -> Result<void> {
+        if (total_bytes += file.bytes.size(); total_bytes > max_export_bytes) return too_large();
+        return take(std::move(file));
+    };
 
-    for (const auto& language : languages) {
-        for (std::size_t index = 0; index < site.pages.size(); ++index) {
-            auto file = TRY(export_page(site, index, language, languages));
-            total_bytes += file.bytes.size();
-            if (total_bytes > max_export_bytes) return too_large();
-            TRY(take(std::move(file)));
+    // What each file leaves for its turn: its failure, or itself when the turn is to hand it on. Each is filled by
+    // the thread that makes it and emptied by the one that takes it.
+    std::vector<Result<std::optional<SiteFile>>> made(languages.size() * page_count);
+    const auto make = [&](std::size_t index) {
+        auto file = export_page(site, index % page_count, languages[index / page_count], languages);
+        if (!file) {
+            made[index] = std::unexpected(std::move(file).error());
+        } else if (threads.handing == Handing::InOrder) {
+            made[index] = std::optional(*std::move(file));
+        } else if (auto passed = pass_on(*std::move(file)); !passed) {
+            made[index] = std::unexpected(std::move(passed).error());
         }
-    }
-    return {};
+    };
+    const auto turn = [&](std::size_t index) -> Result<void> {
+        auto file = TRY(std::exchange(made[index], std::optional<SiteFile>()));
+        if (file) TRY(pass_on(*std::move(file)));
+        return {};
+    };
+
+    Result<void> outcome;
+    make_in_order(made.size(), threads.count, make, [&](std::size_t index) {
+        outcome = turn(index);
+        return outcome.has_value();
+    });
+    return outcome;
 }
 
-Result<std::vector<SiteFile>> export_static_files(const Site& site) {
+Result<std::vector<SiteFile>> export_static_files(const Site& site, std::size_t threads) {
     std::vector<SiteFile> files;
-    TRY(export_static_files(site, [&](SiteFile file) -> Result<void> {
-        // Spare capacity would double the memory that they take together.
-        file.bytes.shrink_to_fit();
-        files.push_back(std::move(file));
-        return {};
-    }));
+    TRY(export_static_files(site,
+                            [&](SiteFile file) -> Result<void> {
+                                // Spare capacity would double the memory that they take together.
+                                file.bytes.shrink_to_fit();
+                                files.push_back(std::move(file));
+                                return {};
+                            },
+                            {.count = threads}));
     return files;
 }
 

@@ -1,13 +1,13 @@
 #include "serve/front_door.h"
 
 #include "app/client.h"
+#include "app/hosts/site_hosts.h"
 #include "app/names.h"
 #include "app/published_files.h"
 #include "base/text.h"
 #include "features/cloud/link_gate.h"
 #include "net/static_files.h"
 #include "net/url.h"
-#include "serve/site_hosts.h"
 
 namespace quenro {
 namespace {

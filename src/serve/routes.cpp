@@ -12,7 +12,7 @@
 
 namespace quenro {
 
-RouteTable build_routes(AppState& state) {
+RouteTable build_routes(AppState& state, FeatureStates& features) {
     RouteTable table;
     Router routes(state, table);
 
@@ -38,7 +38,7 @@ RouteTable build_routes(AppState& state) {
 
     visitors::add_form_routes(routes);
     visitors::add_inbox_routes(routes);
-    visitors::add_wall_routes(routes);
+    visitors::add_wall_routes(routes, features.wall);
     visitors::add_search_routes(routes);
     visitors::add_statistics_routes(routes);
     visitors::add_qr_routes(routes);
@@ -55,13 +55,13 @@ RouteTable build_routes(AppState& state) {
     shop::add_connected_account_routes(routes);
 
     chat::add_joining_routes(routes);
-    chat::add_message_routes(routes);
+    chat::add_message_routes(routes, features.chat);
     chat::add_picture_routes(routes);
-    chat::add_long_poll_routes(routes);
-    chat::add_call_routes(routes);
+    chat::add_long_poll_routes(routes, features.chat);
+    chat::add_call_routes(routes, features.chat);
     chat::add_staff_routes(routes);
 
-    assistant::add_assistant_routes(routes);
+    assistant::add_assistant_routes(routes, features.assistant);
 
     cloud::add_connect_routes(routes);
     cloud::add_sync_routes(routes);

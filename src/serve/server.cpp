@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
 #include "base/log.h"
 #include "features/projects/projects.h"
 #include "features/shop/checkout.h"
@@ -76,6 +76,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     TRY(in_context("couldn't make the data folder " + settings.data_dir.string(),
                    make_folder(settings.data_dir, Readers::OwnerOnly)));
 
+    FeatureStates features(settings);
     AppState state(std::move(settings));
     TRY(in_context("couldn't open the database", state.core_db.check_open()));
     TRY(in_context("couldn't make the admin account", prepare_admin_account(state)));
@@ -85,7 +86,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     projects::restore_missing_sites(state);
     shop::undo_interrupted_orders(state);
 
-    const FrontDoor door(state, build_routes(state));
+    const FrontDoor door(state, build_routes(state, features));
     const auto server = TRY(in_context(
         "couldn't listen on " + state.settings.listen,
         HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); })));

@@ -1,7 +1,9 @@
 #include "site/output.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -23,7 +25,9 @@ Page themed_layout(const Site& site, std::string_view name) {
 }
 
 void merge_nodes(Page& into, const Page& page) {
-    for (const auto& [id, node] : page.nodes) into.nodes.insert_or_assign(id, node);
+    // The ids come in order, so each goes in after the one before unless a node of the layout lies between.
+    auto place = into.nodes.begin();
+    for (const auto& [id, node] : page.nodes) place = std::next(into.nodes.insert_or_assign(place, id, node));
 }
 
 std::string document_title(const Site& site, const SitePage& entry) {
@@ -47,7 +51,10 @@ Result<void> inline_assets(const Site& site, Page& page) {
 Page page_in_layout(const Site& site, std::size_t index) {
     const SitePage& entry = site.pages[index];
     Page page = themed_layout(site, document_title(site, entry));
-    merge_nodes(page, entry.page);
+    // A map copied whole is made faster than one node at a time, and the page's nodes win over the layout's.
+    NodeMap nodes = entry.page.nodes;
+    nodes.merge(page.nodes);
+    page.nodes = std::move(nodes);
 
     const Node* slot = first_of_kind(site.layout, Kind::Slot);
     if (const auto parent = slot ? parent_of(site.layout, slot->id) : std::nullopt) {

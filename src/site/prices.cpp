@@ -11,8 +11,18 @@
 
 namespace quenro {
 
+namespace {
+
+// Sign, digits, point and exponent: a price is never written "inf" or "nan", which would read as numbers.
+bool is_decimal_form(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return is_ascii_digit(c) || std::string_view("+-.eE").contains(c); });
+}
+
+}  // namespace
+
 std::optional<double> parse_price(std::string_view text) {
-    return parse_double(replace_all(trim(text), ",", ""));
+    const std::string number = replace_all(trim(text), ",", "");
+    return is_decimal_form(number) ? parse_double(number) : std::nullopt;
 }
 
 std::string format_price(std::string_view text) {

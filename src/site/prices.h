@@ -9,7 +9,8 @@
 
 namespace quenro {
 
-// A price as a designer types it: surrounding white space and every comma are dropped.
+// A price as a designer types it: surrounding white space and every comma are dropped, and the rest is a decimal
+// number with an optional sign, fraction and exponent. Words such as "inf" and "nan" are no prices.
 std::optional<double> parse_price(std::string_view text);
 
 // "1234.5" gives "1,234.50" and "12.00" gives "12". A text that is no number comes back unchanged.

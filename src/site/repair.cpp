@@ -128,6 +128,8 @@ void repair_languages(Site& site) {
 }
 
 void drop_unused_assets(Site& site) {
+    // Finding the used ones walks every node of the site.
+    if (site.assets.empty()) return;
     const auto used = collect_asset_names(site);
     std::erase_if(site.assets, [&](const auto& asset) { return !used.contains(asset.first); });
 }

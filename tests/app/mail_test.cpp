@@ -1,63 +1,17 @@
 #include "app/mail.h"
 
-#include <cstdlib>
-
 #include <gmock/gmock.h>
 
 #include "app/notify.h"
-#include "app/order_mail.h"
 #include "app/sites.h"
 #include "base/text.h"
 #include "db/settings.h"
-#include "db/users.h"
-#include "json/writer.h"
 #include "support/fake_service.h"
+#include "support/mailing_shop.h"
 #include "support/results.h"
-#include "support/scratch.h"
-#include "support/test_mail_server.h"
 
 namespace quenro {
 namespace {
-
-using json::Object;
-
-Settings settings_for(const TestMailServer& mail, const Path& data_dir) {
-    auto variables = mail.environment();
-    setenv("SSL_CERT_FILE", variables["SSL_CERT_FILE"].c_str(),
-           1);  // NOLINT(concurrency-mt-unsafe): no thread runs yet
-    return {.data_dir = data_dir, .smtp_url = variables["QUENRO_SMTP"], .mail_from = variables["QUENRO_MAIL_FROM"]};
-}
-
-// A server's state with the site "shop", which anna owns.
-struct MailingShop {
-    explicit MailingShop(std::string_view name, MailTls tls = MailTls::None)
-        : mail(tls), state(settings_for(mail, folder.path())) {
-        const auto anna = must(create_designer(state.core_db, {.name = "anna", .email = "anna@example.com"}, ""));
-        must(store_project(state, {.site = "shop", .owner_id = anna, .saver_id = anna, .name = name, .body = "{}"}));
-    }
-    ~MailingShop() { finish_sending(); }
-
-    void finish_sending() { EXPECT_TRUE(state.workers.wait_for_tasks(std::chrono::minutes(1))); }
-
-    int64_t add_order(const json::Value& customer, std::string_view page = "") {
-        const auto* lines = R"([{"q": 3, "name": "Rye", "cents": 250}, {"name": "Bun", "cents": 100},
-                                {"q": 1, "name": "Tax", "cents": 85, "extra": true}])";
-        return must(site_db(state, "shop")
-                        ->insert(R"(
-            INSERT INTO orders(site, time, customer, lines, cents, currency, status, track, back, tnote)
-            VALUES ('shop', 0, ?1, ?2, 935, 'CAD', 'new', 'secret', ?3, 'Ring twice.'))",
-                                 {json::write(customer), lines, page}));
-    }
-
-    ReceivedMail mail_about(int64_t order, OrderMailEvent event) {
-        mail_order_status(state, "shop", order, event);
-        return mail.next();
-    }
-
-    TemporaryFolder folder = scratch_folder();
-    TestMailServer mail;
-    AppState state;
-};
 
 TEST(SendMail, TextsArriveAsTheyWereAndAddNoHeader) {
     MailingShop shop("Bakery");
@@ -87,80 +41,6 @@ TEST(SendMail, TextsArriveAsTheyWereAndAddNoHeader) {
                     testing::ElementsAre("From", "To", "Subject", "Date", "Message-ID", "MIME-Version", "Content-Type",
                                          "Content-Transfer-Encoding"));
     }
-}
-
-TEST(OrderMail, InEnglish) {
-    MailingShop shop("Bakery {0}", MailTls::StartTls);
-    const auto order = shop.add_order(Object{{"email", "bo@example.com"}, {"name", "Bo"}, {"how", "pickup"}},
-                                      "https://bakery.example/shop");
-
-    const auto received = shop.mail_about(order, OrderMailEvent::Received);
-    EXPECT_EQ(received.to, "bo@example.com");
-    EXPECT_EQ(received.from_name, "Bakery {0}");
-    EXPECT_EQ(received.reply_to, "anna@example.com");
-    EXPECT_EQ(received.subject, "Order #1 received - Bakery {0}");
-    EXPECT_EQ(received.body, R"(Hello Bo,
-
-Thank you: we have your order.
-
-3 × Rye  7.50 CAD
-1 × Bun  1.00 CAD
-    Tax  0.85 CAD
-Total: 9.35 CAD
-Pick-up
-
-Follow your order:
-https://bakery.example/shop?qel_track=1.secret
-
-Bakery {0}
-)");
-
-    EXPECT_EQ(shop.mail_about(order, OrderMailEvent::Paid).subject, "Order #1 paid - Bakery {0}");
-    for (const auto& [stage, subject] : TextPairs{{"ready", "Your order #1 is ready for pick-up - Bakery {0}"},
-                                                  {"out", "Your order #1 is on its way - Bakery {0}"},
-                                                  {"done", "Order #1 picked up - thank you! - Bakery {0}"}}) {
-        EXPECT_EQ(shop.mail_about(order, stage_mail_event(stage).value()).subject, subject);
-    }
-}
-
-TEST(OrderMail, InChinese) {
-    MailingShop shop("面包店", MailTls::Implicit);
-    const auto order = shop.add_order(
-        Object{
-            {"email", "li@example.com"}, {"name", "李"}, {"lang", "zh-TW"}, {"how", "delivery"}, {"address", "一号"}},
-        "https://bakery.example/?lang=zh");
-
-    const auto done = shop.mail_about(order, OrderMailEvent::Done);
-    EXPECT_EQ(done.subject, "订单 #1 已送达，谢谢 - 面包店");
-    EXPECT_EQ(done.body, R"(李，您好：
-
-您的订单已完成，谢谢光临！
-
-Ring twice.
-
-3 × Rye  7.50 CAD
-1 × Bun  1.00 CAD
-    Tax  0.85 CAD
-合计: 9.35 CAD
-送到: 一号
-
-查看订单进度:
-https://bakery.example/?lang=zh&qel_track=1.secret
-
-面包店
-)");
-}
-
-TEST(OrderMail, LeavesOutWhatIsNotKnown) {
-    MailingShop shop("Bakery");
-    const auto order = shop.add_order(Object{{"email", "bo@example.com"}});
-    EXPECT_THAT(shop.mail_about(order, OrderMailEvent::Paid).body, testing::EndsWith("Total: 9.35 CAD\n\nBakery\n"));
-
-    mail_order_status(shop.state, "shop", shop.add_order(Object{{"name", "No address"}}), OrderMailEvent::Paid);
-    mail_order_status(shop.state, "shop", 99, OrderMailEvent::Paid);
-    mail_order_status(shop.state, "another-site", order, OrderMailEvent::Paid);
-    shop.finish_sending();
-    EXPECT_FALSE(shop.mail.has_unread());
 }
 
 TEST(NotifyOwner, MailsOrPushesAsTheOwnerChose) {

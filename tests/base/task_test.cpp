@@ -1,7 +1,8 @@
 #include "base/task.h"
 
 #include <atomic>
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,46 @@ TEST(Task, ComesHomeFromAnotherPoolAlsoWithAnException) {
     EXPECT_EQ(sync_wait(home, trip(away)), &home);
 }
 
+// Jobs that each wait until all of them run. A pool that didn't grow would never run the last, so they give up when
+// let go, and the pool can end either way.
+class Meeting {
+public:
+    explicit Meeting(int expected) : expected_(expected) {}
+
+    void attend() {
+        std::unique_lock lock(mutex_);
+        ++arrived_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return arrived_ >= expected_ || let_go_; });
+    }
+
+    bool wait_for_everyone(Duration limit) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return arrived_ >= expected_; });
+    }
+
+    void let_go() {
+        const std::scoped_lock lock(mutex_);
+        let_go_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    const int expected_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int arrived_ = 0;
+    bool let_go_ = false;
+};
+
 TEST(ThreadPool, GrowsToRunAsManyJobsAtOnceAsItMay) {
     constexpr int count = 6;
-    std::latch all_running(count + 1);
+    Meeting meeting(count);
     ThreadPool pool("test", count);
-    for (int job = 0; job < count; ++job) pool.post([&all_running] { all_running.arrive_and_wait(); });
-    all_running.arrive_and_wait();
+    for (int job = 0; job < count; ++job) pool.post([&meeting] { meeting.attend(); });
+
+    EXPECT_TRUE(meeting.wait_for_everyone(10s)) << "the pool didn't run " << count << " jobs at once";
+    meeting.let_go();
 }
 
 TEST(Wakeup, EndsForWhateverComesFirst) {

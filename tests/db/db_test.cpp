@@ -1,7 +1,9 @@
 #include "db/db.h"
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <latch>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -129,6 +131,81 @@ TEST_F(Storage, AReadWaitsForNoOtherThreadsTransaction) {
     EXPECT_EQ(must(returned)["value"], "row");
     designer.close();
     EXPECT_EQ(error_of(designer.select("SELECT 1")), "the database is closed");
+}
+
+// Hands in the writes while a commit is under way, so that they are committed in the next group, and gives what
+// each of them was told.
+std::vector<DbResult<>> in_one_group(Db& db, const std::vector<std::function<DbResult<>()>>& writes) {
+    std::promise<void> committing;
+    std::promise<void> handed_in;
+    std::jthread first([&] {
+        must(db.grouped([&] {
+            committing.set_value();
+            handed_in.get_future().wait();
+            return DbResult<>();
+        }));
+    });
+    committing.get_future().wait();
+    std::vector<DbResult<>> outcomes(writes.size());
+    std::latch started(static_cast<ptrdiff_t>(writes.size()));
+    {
+        std::vector<std::jthread> threads;
+        for (size_t index = 0; index < writes.size(); ++index) {
+            threads.emplace_back([&, index] {
+                started.count_down();
+                try {
+                    outcomes[index] = db.grouped(writes[index]);
+                } catch (const std::exception& thrown) {
+                    outcomes[index] = std::unexpected(DbError{{std::string("thrown: ") + thrown.what()}});
+                }
+            });
+        }
+        started.wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        handed_in.set_value();
+    }
+    return outcomes;
+}
+
+TEST_F(Storage, WritesCommittedTogetherFailAlone) {
+    const auto set = [&](std::string key) { return [&, key] { return set_setting(core, key, "set"); }; };
+    const auto outcomes = in_one_group(core, {
+                                                 set("a"),
+                                                 [&]() -> DbResult<> {
+                                                     TRY(set_setting(core, "failed", "set"));
+                                                     return std::unexpected(DbError{{"no"}});
+                                                 },
+                                                 []() -> DbResult<> { throw std::runtime_error("no"); },
+                                                 set("b"),
+                                             });
+    EXPECT_TRUE(outcomes[0]);
+    EXPECT_EQ(error_of(outcomes[1]), "no");
+    EXPECT_EQ(error_of(outcomes[2]), "thrown: no");
+    EXPECT_TRUE(outcomes[3]);
+
+    CoreDb other_program(core_file);
+    EXPECT_EQ(query_text(other_program, "SELECT group_concat(key) FROM (SELECT key FROM settings ORDER BY key)"),
+              "a,b");
+
+    // A group whose commit fails keeps none of its writes, and tells each.
+    const auto unkept = in_one_group(
+        core, {
+                  set("c"),
+                  [&]() -> DbResult<> {
+                      // Checked only as the group commits.
+                      TRY(core.execute("PRAGMA defer_foreign_keys = ON"));
+                      return core.execute("INSERT INTO sessions(token, user_id, created) VALUES ('t', 9, 0)");
+                  },
+              });
+    for (const auto& outcome : unkept) EXPECT_EQ(error_of(outcome), "FOREIGN KEY constraint failed");
+    EXPECT_EQ(get_setting(other_program, "c"), std::nullopt);
+
+    // Within a transaction it is a part of that.
+    EXPECT_FALSE(core.transaction([&]() -> DbResult<> {
+        must(core.grouped(set("d")));
+        return std::unexpected(DbError{{"no"}});
+    }));
+    EXPECT_EQ(get_setting(other_program, "d"), std::nullopt);
 }
 
 TEST_F(Storage, NothingIsWrittenWhereItWouldNotLast) {

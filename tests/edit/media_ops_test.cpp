@@ -84,6 +84,20 @@ TEST_F(MediaOps, NameWhatIsMissing) {
     for (const auto& [op, error] : cases) EXPECT_EQ(error_of(upload("a", op)), error);
 }
 
+TEST_F(MediaOps, OnASiteWithoutPagesReachOnlyTheSiteAndTheLayout) {
+    site.pages.clear();
+    for (const auto* op : {R"({"op": "image", "id": "p1_1"})", R"({"op": "exhibit_image", "id": "p1_1"})",
+                           R"({"op": "add", "parent": "p1_1"})", R"({"op": "delete", "id": "x"})"}) {
+        EXPECT_EQ(error_of(upload("a", op)), "no such page") << op;
+    }
+
+    must(upload("b", R"({"op": "exhibit_image", "id": "s1"})"));
+    must(run(R"({"op": "add", "parent": "s1"})"));
+    must(run(R"({"op": "set", "path": "name", "value": "Bare"})"));
+    EXPECT_EQ(site.layout.nodes.at("s1").scene->exhibits[0].image, "asset:b.png");
+    EXPECT_EQ(site.name, "Bare");
+}
+
 TEST_F(MediaOps, HandOtherCommandsToTheSiteTheLayoutOrThePage) {
     must(run(R"({"op": "set", "path": "tokens.dark.ink", "value": "#fff"})"));
     EXPECT_EQ(site.tokens.dark.at("ink"), "#fff");

@@ -67,18 +67,19 @@ TEST(MoreSite, HasOnlyTheFieldsCardPartsAndPagesThatItsRecordAsksFor) {
 }
 
 TEST(MoreSite, ShowsAnItemWithItsVideoElseItsPictureElseWordsAlone) {
-    MoreSiteSpec spec = businesses::hotel;
-    const auto detail = [&] { return child_names(build_more_site(spec).pages.at(2).page, "detail"); };
+    MoreSiteContent content = businesses::hotel;
+    const auto detail = [&] { return child_names(build_more_site(content).pages.at(2).page, "detail"); };
     EXPECT_THAT(detail(), ElementsAre("detail picture", "detail words"));
 
-    spec.item_picture = "";
+    content.collection.picture = "";
     EXPECT_THAT(detail(), ElementsAre("detail words"));
 
-    spec.items.resize(1);
-    spec.items.push_back({.name = "Hut", .meta = "BEACH", .price = "90", .text = "Sandy.", .video = "hut.mp4"});
+    std::vector<MoreItem>& items = content.collection.items;
+    items.resize(1);
+    items.push_back({.name = "Hut", .meta = "BEACH", .price = "90", .text = "Sandy.", .video = "hut.mp4"});
     EXPECT_THAT(detail(), ElementsAre("detail video", "detail words"));
 
-    const Site site = build_more_site(spec);
+    const Site site = build_more_site(content);
     EXPECT_EQ(links_named(site.pages[1].page, "item name"), "{{name}} > /room?item={{id}}");
     EXPECT_EQ(site.collections.at(0).items.at(0).at("video"), "");
     EXPECT_THAT(site.collections.at(0).items.at(1),
@@ -87,10 +88,10 @@ TEST(MoreSite, ShowsAnItemWithItsVideoElseItsPictureElseWordsAlone) {
 }
 
 TEST(MoreSite, TintsPortraitsInTurnAndStartsOver) {
-    MoreSiteSpec spec = businesses::salon;
-    spec.team.resize(5);
+    MoreSiteContent content = businesses::salon;
+    content.team->people.resize(5);
 
-    const std::vector<Item> team = build_more_site(spec).collections.at(1).items;
+    const std::vector<Item> team = build_more_site(content).collections.at(1).items;
     EXPECT_EQ(team.at(0).at("image"), placeholder_picture("person", tints::blue));
     EXPECT_EQ(team.at(4).at("image"), placeholder_picture("person", tints::amber));
 }

@@ -24,7 +24,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 
 Site small_site() {
-    const ShellSpec shell{
+    const ShellContent shell{
         .brand = "Shop",
         .nav = {{.label = "Shop", .href = "/"}, {.label = "Sale"}, {.label = "Help"}},
         .button = "Sale",

@@ -25,11 +25,14 @@ std::vector<std::string> column_of(const Site& shop, std::string_view key) {
     return values;
 }
 
-TEST(Storefront, ItemsPairValuesWithFieldsAsFarAsBothGo) {
+TEST(Storefront, ItemsFileValuesByFieldAndRefuseAKeyWithoutOne) {
     const Field fields[] = {{.key = "name"}, {.key = "price"}};
-    EXPECT_EQ(item_from_values("toys", 3, fields, {"Kite"}), (Item{{"id", "t3"}, {"name", "Kite"}}));
-    EXPECT_EQ(item_from_values("toys", 10, fields, {"Kite", "27", "spare"}),
+    EXPECT_EQ(item_from_values("toys", 3, fields, item_values({{"name", "Kite"}})),
+              (Item{{"id", "t3"}, {"name", "Kite"}}));
+    EXPECT_EQ(item_from_values("toys", 10, fields, item_values({{"price", "27"}, {"name", "Kite"}})),
               (Item{{"id", "t10"}, {"name", "Kite"}, {"price", "27"}}));
+    EXPECT_DEATH(item_from_values("toys", 1, fields, item_values({{"name", "Kite"}, {"prize", "27"}})),
+                 "the table \"toys\" has no field \"prize\"");
 }
 
 TEST(Storefront, ACardEitherFillsTheCartOrLeadsToTheProduct) {

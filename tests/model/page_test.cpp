@@ -60,6 +60,13 @@ TEST(Reprefix, NumbersInPreOrderAndDropsTheRest) {
     shared.root = "gone";
     reprefix_page(shared, "t");
     EXPECT_EQ(shared, (Page{.next = 1, .prefix = "t"}));
+
+    // Twelve nodes: in id order "s10" comes before "s2", and every id must still name its own node.
+    Page chain = chain_page(12);
+    reprefix_page(chain, "s");
+    EXPECT_EQ(outline(chain), "s1(s2(s3(s4(s5(s6(s7(s8(s9(s10(s11(s12)))))))))))");
+    for (const auto& [key, node] : chain.nodes) EXPECT_EQ(node.id, key);
+    EXPECT_EQ(chain.nodes.at("s10").children, std::vector<std::string>{"s11"});
 }
 
 TEST(RepairPage, LeavesOneTree) {

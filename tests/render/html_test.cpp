@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "render/escape.h"
 #include "render/node_html.h"
 #include "render/page_html.h"
 #include "render/scene_config.h"
@@ -52,6 +53,23 @@ TEST(NodeHtml, EachKindHasItsElement) {
         node.id = "n";
         EXPECT_EQ(body_html(page_of({node}), Mark::Off, Links::AsFiles), std::string(expected) + "\n");
     }
+}
+
+// Plain text is copied eight bytes at a time, so each character with an entity is tried at every place in a word.
+TEST(EscapeHtml, ReplacesEachCharacterWithAnEntityAnywhere) {
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}, {"'", "'"}, {"é", "é"}, {"\x80", "\x80"},
+    };
+    for (const auto& [character, written] : rows) {
+        for (std::size_t place = 0; place <= 16; ++place) {
+            const auto text = std::string(place, 'a') + std::string(character) + std::string(16 - place, 'a');
+            const auto escaped = std::string(place, 'a') + std::string(written) + std::string(16 - place, 'a');
+            EXPECT_EQ(escape_html(text), escaped) << place;
+            EXPECT_EQ(escaped_html_size(text), escaped.size()) << place;
+        }
+    }
+    EXPECT_EQ(escape_html("&amp;<<\"\""), "&amp;amp;&lt;&lt;&quot;&quot;");
+    EXPECT_EQ(escape_html(""), "");
 }
 
 TEST(NodeHtml, OnlyAPostedFormHasAHoneypot) {

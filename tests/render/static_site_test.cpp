@@ -1,6 +1,8 @@
 #include "render/static_site.h"
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,33 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
+using testing::UnorderedElementsAreArray;
+
+// Pages that differ, in two languages, each with a card repeated over a table with prices.
+Site site_of_pages(std::size_t count) {
+    auto site = site_of(page_of({{.id = "p0_1", .text = "Page 0"}}));
+    for (std::size_t number = 1; number < count; ++number) {
+        const auto id = [&](std::string_view name) { return "p" + std::to_string(number) + "_" + std::string(name); };
+        site.pages.push_back({
+            .title = "Page " + std::to_string(number),
+            .path = "/p" + std::to_string(number),
+            .page = page_of({
+                {.id = id("root"), .children = {id("card")}},
+                {.id = id("card"), .children = {id("name"), id("buy")}, .repeat = "dishes", .detail = true},
+                {.id = id("name"), .kind = Kind::Heading, .text = "{{name}} & {{price}}"},
+                {.id = id("buy"), .kind = Kind::Button, .text = "Add", .cart = true},
+            }),
+        });
+    }
+    site.collections = {{
+        .id = "dishes",
+        .fields = {{.key = "name"}, {.key = "price", .kind = "price"}},
+        .items = {{{"name", "Ünder Tea"}, {"price", "1234.5"}}, {{"name", "Scone"}, {"price", "3"}}},
+    }};
+    site.forms_url = "https://example.com/api/form/k";
+    site.langs = {"fa"};
+    return site;
+}
 
 TEST(StaticSite, EachLanguageIsExportedOnceAndLinksToTheOthers) {
     auto site = site_of(page_of({{.id = "home"}}));
@@ -70,6 +99,40 @@ TEST(StaticSite, TextCountsAsItWouldBeEscaped) {
     auto site = site_of(page_of({{.id = "root"}}));
     site.pages[0].description = std::string(24 << 20, '"');
     EXPECT_EQ(error_of(export_static_files(site)), "the site is too large to export");
+}
+
+TEST(StaticSite, ThreadsMakeTheSameFiles) {
+    const auto site = site_of_pages(12);
+    const auto alone = must(export_static_files(site));
+    ASSERT_EQ(alone.size(), 24);
+    ASSERT_THAT(file_at(alone, "fa/p5.html"), HasSubstr(R"(data-item="ünder tea 1234.5")"));
+    EXPECT_EQ(must(export_static_files(site, 4)), alone);
+
+    std::mutex handing;
+    std::vector<SiteFile> handed;
+    const auto take = [&](SiteFile file) -> Result<void> {
+        const std::lock_guard lock(handing);
+        handed.push_back(std::move(file));
+        return {};
+    };
+    must(export_static_files(site, take, {.count = 4, .handing = Handing::AsMade}));
+    EXPECT_THAT(handed, UnorderedElementsAreArray(alone));
+}
+
+TEST(StaticSite, TheFirstFileInOrderThatFailsIsReported) {
+    const auto site = site_of_pages(12);
+    for (const auto handing : {Handing::InOrder, Handing::AsMade}) {
+        std::mutex guard;
+        std::vector<std::string> taken;
+        const auto take = [&](const SiteFile& file) -> Result<void> {
+            if (file.path == "p3.html" || file.path == "p9.html") return fail("no room for " + file.path);
+            const std::lock_guard lock(guard);
+            taken.push_back(file.path);
+            return {};
+        };
+        EXPECT_EQ(error_of(export_static_files(site, take, {.count = 4, .handing = handing})), "no room for p3.html");
+        if (handing == Handing::InOrder) EXPECT_THAT(taken, ElementsAre("index.html", "p1.html", "p2.html"));
+    }
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ Names served_routes() {
     const auto folder = scratch_folder();
     Settings settings;
     settings.data_dir = folder.path();
+    FeatureStates features(settings);
     AppState state(std::move(settings));
-    const auto table = build_routes(state);
+    const auto table = build_routes(state, features);
     return {table.names().begin(), table.names().end()};
 }
 

@@ -21,6 +21,9 @@ TEST(Prices, AreGroupedAndRoundedToCents) {
         {"-1e30", "-92,233,720,368,547,758.08"},
         {" $5", " $5"},
         {"", ""},
+        {"inf", "inf"},
+        {" -Infinity ", " -Infinity "},
+        {"nan", "nan"},
     };
     for (const auto& [text, written] : cases) EXPECT_EQ(format_price(text), written) << text;
 }
@@ -28,8 +31,8 @@ TEST(Prices, AreGroupedAndRoundedToCents) {
 TEST(Prices, ShowASavingOnlyBelowTheFormerPrice) {
     const Field fields[] = {{.key = "now", .kind = "price"}, {.key = "then", .kind = "was"}};
     const std::array<const char*, 3> cases[] = {
-        {"20", "25", "-20%"}, {"24.9", "25", "-1%"}, {"875", "1,000", "-13%"},
-        {"25", "25", ""},     {"-5", "0", ""},       {"ask", "25", ""},
+        {"20", "25", "-20%"}, {"24.9", "25", "-1%"}, {"875", "1,000", "-13%"}, {"25", "25", ""},
+        {"-5", "0", ""},      {"ask", "25", ""},     {"20", "inf", ""},        {"nan", "25", ""},
     };
     for (const auto& [price, former, saving] : cases) {
         EXPECT_EQ(saving_text(fields, {{"now", price}, {"then", former}}), saving) << price;
@@ -46,6 +49,7 @@ TEST(Stores, AreReadFromFreeText) {
         {"7 Eleven 5 online httpx", {{.name = "7 Eleven online", .price = 5}}},
         {std::string(50, 'x') + " 1", {{.name = std::string(40, 'x'), .price = 1}}},
         {"Free 0\n12\nNo price\n\n", {}},
+        {"Mall 12 Infinity\nShop nan", {{.name = "Mall Infinity", .price = 12}}},
     };
     for (const auto& [text, stores] : cases) EXPECT_EQ(store_list(fields, {{"elsewhere", text}}), stores) << text;
 }

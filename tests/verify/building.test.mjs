@@ -2,10 +2,11 @@
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 import validator from "gltf-validator";
-import { program, root } from "../support/program.mjs";
+import { program, root, scratchFolder } from "../support/program.mjs";
 
 const probe = (job, input) => execFileSync(program("building_probe"), [job], { input });
 const python = (words, input) => execFileSync("/usr/bin/python3", words, { input });
@@ -22,6 +23,28 @@ test("the sample's model is valid glTF", async () => {
   const boxes = 76;
   assert.equal(info.totalVertexCount, boxes * 24);
   assert.equal(info.totalTriangleCount, boxes * 12);
+});
+
+test("the sample's drawing, read back, is valid glTF", async () => {
+  assert.equal((await validate(probe("import-glb", probe("sample-dxf")))).materialCount, 5);
+});
+
+test("a drawing without walls becomes a model that glTF readers take", async () => {
+  const notes = `
+import ezdxf, sys
+doc = ezdxf.new("R2018")
+doc.modelspace().add_text("Site plan", dxfattribs={"layer": "NOTES"})
+doc.modelspace().add_circle((0, 0), 500)
+doc.write(sys.stdout)`;
+  const glb = probe("import-glb", python(["-c", notes]));
+  const info = await validate(glb);
+  assert.equal(info.totalVertexCount, 0);
+
+  const file = join(scratchFolder(), "empty.glb");
+  writeFileSync(file, glb);
+  // Raw, since assimp's clean-up refuses any scene without meshes: it drops the default material that nothing uses.
+  const read = execFileSync("assimp", ["info", file, "-r"], { encoding: "utf8" });
+  assert.match(read, /^Meshes: +0$/m);
 });
 
 test("ezdxf reads the sample's drawing", () => {

@@ -105,14 +105,15 @@ public:
 
         std::string text = json::write(document(scene_name));
         while (text.size() % alignment != 0) text += ' ';
-        const std::size_t size = file_header_size + 2 * chunk_header_size + text.size() + buffer_.size();
+        const std::size_t chunks = is_empty() ? 1 : 2;
+        const std::size_t size = file_header_size + chunks * chunk_header_size + text.size() + buffer_.size();
 
         std::string bytes = "glTF";
         bytes.reserve(size);
         append_u32(bytes, glb_version);
         append_u32(bytes, size);
         append_chunk(bytes, "JSON", text);
-        append_chunk(bytes, "BIN\0"sv, buffer_);
+        if (!is_empty()) append_chunk(bytes, "BIN\0"sv, buffer_);
         return bytes;
     }
 
@@ -137,9 +138,16 @@ private:
         return accessors_.size() - 1;
     }
 
+    // glTF allows no empty list, nor a buffer without bytes: a model without meshes has a bare scene.
+    bool is_empty() const { return meshes_.empty(); }
+
     json::Object document(std::string_view scene_name) const {
+        const json::Object asset{{"generator", "Qel3D"}, {"version", "2.0"}};
+        if (is_empty()) {
+            return {{"asset", asset}, {"scene", 0}, {"scenes", json::Array{json::Object{{"name", scene_name}}}}};
+        }
         return {
-            {"asset", json::Object{{"generator", "Qel3D"}, {"version", "2.0"}}},
+            {"asset", asset},
             {"scene", 0},
             {"scenes", json::Array{json::Object{{"name", scene_name}, {"nodes", scene_nodes_}}}},
             {"nodes", nodes_},

@@ -11,6 +11,7 @@
 namespace quenro::building {
 
 // The bytes of a file with one scene, called `name` (UTF-8), and one node and one material for each mesh.
+// Without meshes the scene is bare and the file has no binary chunk.
 std::string write_glb(std::span<const Mesh> meshes, std::string_view name);
 
 // Meshes `building` and writes it under its own name.

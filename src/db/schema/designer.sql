@@ -8,12 +8,19 @@ CREATE TABLE IF NOT EXISTS settings(
 
 -- Projects
 
+-- `pages` to `shop` are what the list of projects shows of the body: the length of its `pages`, its `publish`, its
+-- `share` as JSON text and whether it holds `"cart":true`. A database from before them gets them, behind the body, when
+-- it is opened, and with them the index that the list reads instead of the rows.
 CREATE TABLE IF NOT EXISTS projects(
     id      TEXT PRIMARY KEY,
     user_id INTEGER NOT NULL,
     name    TEXT NOT NULL,
     saved   INTEGER NOT NULL,
     size    INTEGER GENERATED ALWAYS AS (LENGTH(body)) STORED,
+    pages   INTEGER,  -- NULL until the body is summarised
+    publish TEXT NOT NULL DEFAULT '',
+    share   TEXT NOT NULL DEFAULT 'null',
+    shop    INTEGER NOT NULL DEFAULT 0,
     body    TEXT NOT NULL  -- last, so that reading the other columns doesn't walk its pages
 );
 

@@ -4,7 +4,7 @@
 
 #include "app/cloud_link_state.h"
 #include "app/data_folder.h"
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
 #include "app/server_config.h"
 #include "app/sites.h"
 #include "base/clock.h"

@@ -1,5 +1,6 @@
 #include "app/access.h"
-#include "app/hosts.h"
+#include "app/client.h"
+#include "app/hosts/hosts.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
 #include "base/crypto.h"
@@ -9,25 +10,40 @@
 namespace quenro::accounts {
 namespace {
 
+// Failed sign-ins from one client address, of which an hour allows the usual number.
+constexpr std::string_view failed_sign_in = "login";
+
+// A name without an account is checked all the same, so that its refusal takes as long as a wrong password's.
+Task<bool> check_password_of(AppState& state, std::string_view password, const std::optional<Credentials>& account) {
+    if (!account) co_return co_await check_password_of_nobody(state, password);
+    co_return co_await check_password(state, password, account->hash);
+}
+
 // Passwords are stored as they were typed, but a pasted one often brings white space along.
-Task<bool> is_right_password(AppState& state, std::string_view typed, const std::string& hash) {
-    if (co_await check_password(state, typed, hash)) co_return true;
+Task<bool> is_right_password(AppState& state, std::string_view typed, const std::optional<Credentials>& account) {
+    if (co_await check_password_of(state, typed, account)) co_return true;
     if (trim(typed) == typed) co_return false;
-    co_return co_await check_password(state, trim(typed), hash);
+    co_return co_await check_password_of(state, trim(typed), account);
 }
 
 Task<Reply> post_login(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     if (state.settings.accounts_off) co_return ok_reply();
+    // Counted before the password is checked, so that guesses sent at once can't all get through.
+    CO_TRY(count_try(state, failed_sign_in, request.headers));
 
     const auto name = trim(body["name"].as_string().value_or(""));
     const auto password = body["password"].string_or();
     const auto account = user_by_name(state.core_db, name.empty() ? admin_name : name);
-    if (account && co_await is_right_password(state, password, account->hash)) {
+    const bool is_right = co_await is_right_password(state, password, account);
+    if (is_right && account) {
         if (account->user.admin) remember_admin_host(state, request.headers.get("host").value_or(""));
         const auto token = random_token();
         const bool is_stored = CO_TRY(saved(insert_session_for(state.core_db, token, *account)));
-        if (is_stored) co_return signed_in_reply(request.headers, token, account->user);
+        if (is_stored) {
+            take_back_try(state, failed_sign_in, request.headers);
+            co_return signed_in_reply(request.headers, token, account->user);
+        }
     }
 
     co_await pause_after_wrong_guess(state);

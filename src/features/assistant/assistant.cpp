@@ -22,14 +22,14 @@ constexpr size_t max_description_chars = 1500;
 
 constexpr std::string_view claude_is_busy = "Claude is busy with two requests already; try again in a minute.";
 
-Task<Reply> generate_site(AppState& state, const Request& request) {
+Task<Reply> generate_site(AppState& state, AssistantState& assistant, const Request& request) {
     const auto body = CO_TRY(json_body(request));
-    const auto claude = CO_TRY(claude_gate(state, request));
+    const auto claude = CO_TRY(claude_gate(state, assistant, request));
     const auto description = first_chars(trim(body["prompt"].as_string().value_or("")), max_description_chars);
     if (count_chars(description) < min_description_chars) {
         co_return error_reply(400, "Describe your business or website in a sentence or two.");
     }
-    const auto permit = state.claude_slots.try_take();
+    const auto permit = assistant.claude_slots.try_take();
     if (!permit) co_return error_reply(429, claude_is_busy);
 
     const auto generated = CO_TRY(or_reply(502, co_await ai::site_from_description(claude, description)));
@@ -45,9 +45,9 @@ uint32_t query_pixels(const Request& request, std::string_view name) {
     return parse_integer<uint32_t>(request.query_value(name).value_or("")).value_or(0);
 }
 
-Task<Reply> read_screenshot(AppState& state, const Request& request) {
-    const auto claude = CO_TRY(claude_gate(state, request));
-    const auto permit = state.claude_slots.try_take();
+Task<Reply> read_screenshot(AppState& state, AssistantState& assistant, const Request& request) {
+    const auto claude = CO_TRY(claude_gate(state, assistant, request));
+    const auto permit = assistant.claude_slots.try_take();
     if (!permit) co_return error_reply(429, "Two screenshots are being read already; try again in a minute.");
     const auto media_type = trim(before_any(request.headers.get_visible("content-type").value_or(""), ";"));
     if (!ai::is_readable_picture(media_type)) co_return error_reply(415, "A PNG, JPEG, WebP or GIF picture, please.");
@@ -66,10 +66,10 @@ Task<Reply> read_screenshot(AppState& state, const Request& request) {
     });
 }
 
-Task<Reply> edit_part(AppState& state, const Request& request) {
+Task<Reply> edit_part(AppState& state, AssistantState& assistant, const Request& request) {
     const auto body = CO_TRY(json_body(request));
-    const auto claude = CO_TRY(claude_gate(state, request));
-    const auto permit = state.claude_slots.try_take();
+    const auto claude = CO_TRY(claude_gate(state, assistant, request));
+    const auto permit = assistant.claude_slots.try_take();
     if (!permit) co_return error_reply(429, claude_is_busy);
     const auto instruction = body["instruction"].as_string().value_or("");
     if (is_blank(instruction)) co_return error_reply(400, "Say what to change.");
@@ -79,9 +79,9 @@ Task<Reply> edit_part(AppState& state, const Request& request) {
 }
 
 // Translations take no permit: only the budgets bound them.
-Task<Reply> translate_texts(AppState& state, const Request& request) {
+Task<Reply> translate_texts(AppState& state, AssistantState& assistant, const Request& request) {
     const auto body = CO_TRY(json_body(request));
-    const auto claude = CO_TRY(claude_gate(state, request));
+    const auto claude = CO_TRY(claude_gate(state, assistant, request));
     const auto language = ai::language_by_code(body["lang"].string_or());
     if (!language) co_return error_reply(400, "Chinese, English or Persian, please.");
 
@@ -91,11 +91,11 @@ Task<Reply> translate_texts(AppState& state, const Request& request) {
 
 }  // namespace
 
-void add_assistant_routes(Router& routes) {
-    routes.slow().post("/api/generate", generate_site);
-    routes.post("/api/vision", read_screenshot);
-    routes.post("/api/edit", edit_part);
-    routes.post("/api/translate", translate_texts);
+void add_assistant_routes(Router& routes, AssistantState& assistant) {
+    routes.slow().post("/api/generate", {generate_site, assistant});
+    routes.post("/api/vision", {read_screenshot, assistant});
+    routes.post("/api/edit", {edit_part, assistant});
+    routes.post("/api/translate", {translate_texts, assistant});
 }
 
 }  // namespace quenro::assistant

@@ -12,13 +12,13 @@
 namespace quenro::assistant {
 namespace {
 
-Checked<> check_budgets(AppState& state, const User& user) {
+Checked<> check_budgets(AppState& state, const AssistantState& assistant, const User& user) {
     const auto& settings = state.settings;
     if (!user.admin && user_spend_today(state.core_db, user.id) >= settings.user_dollars) {
         return error_reply(429, fmt::format("Your Claude budget for today (${}) is used up; try again tomorrow.",
                                             format_shortest(settings.user_dollars)));
     }
-    if (state.spend_today.spent_today() >= settings.daily_dollars) {
+    if (assistant.spend_today.spent_today() >= settings.daily_dollars) {
         return error_reply(429, fmt::format("Today's budget (${}) is used up; try again tomorrow.",
                                             format_shortest(settings.daily_dollars)));
     }
@@ -26,8 +26,8 @@ Checked<> check_budgets(AppState& state, const User& user) {
 }
 
 // The answer has been paid for, so a failure here doesn't keep it from the user.
-void record_spend(AppState& state, int64_t user_id, double dollars) {
-    state.spend_today.add(dollars);
+void record_spend(AppState& state, AssistantState& assistant, int64_t user_id, double dollars) {
+    assistant.spend_today.add(dollars);
     if (const auto added = add_user_spend(state.core_db, user_id, dollars); !added) {
         log_failure("couldn't record an account's spending: {}", added.error().message);
     }
@@ -35,7 +35,7 @@ void record_spend(AppState& state, int64_t user_id, double dollars) {
 
 }  // namespace
 
-Checked<ai::Claude> claude_gate(AppState& state, const Request& request) {
+Checked<ai::Claude> claude_gate(AppState& state, AssistantState& assistant, const Request& request) {
     const auto& key = state.settings.anthropic_key;
     if (!key) {
         return error_reply(503,
@@ -44,7 +44,7 @@ Checked<ai::Claude> claude_gate(AppState& state, const Request& request) {
     }
     const auto user = current_user(state, request.headers);
     if (!user) return error_reply(401, "Sign in to use Claude.");
-    TRY(check_budgets(state, *user));
+    TRY(check_budgets(state, assistant, *user));
 
     return ai::Claude{
         .http = state.http_client,
@@ -52,7 +52,8 @@ Checked<ai::Claude> claude_gate(AppState& state, const Request& request) {
         .key = *key,
         .stop = request.hung_up,
         // The account is settled now, so that signing out during the call doesn't make it free.
-        .on_billed = [&state, user_id = user->id](double dollars) { record_spend(state, user_id, dollars); },
+        .on_billed = [&state, &assistant,
+                      user_id = user->id](double dollars) { record_spend(state, assistant, user_id, dollars); },
     };
 }
 

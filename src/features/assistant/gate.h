@@ -3,6 +3,7 @@
 #include "ai/claude.h"
 #include "app/app_state.h"
 #include "app/reply.h"
+#include "features/assistant/assistant_state.h"
 #include "net/request.h"
 
 namespace quenro::assistant {
@@ -11,6 +12,6 @@ namespace quenro::assistant {
 // the day nor the server's is used up. Calls made with what it gives count toward both, and end when the client leaves.
 //
 // This is the only check: calls that pass it together may carry a total beyond its cap.
-Checked<ai::Claude> claude_gate(AppState& state, const Request& request);
+Checked<ai::Claude> claude_gate(AppState& state, AssistantState& assistant, const Request& request);
 
 }  // namespace quenro::assistant

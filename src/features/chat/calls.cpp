@@ -28,7 +28,7 @@ Checked<> check_recipient(const Caller& caller, std::string_view kind, int64_t t
     return {};
 }
 
-Reply post_chat_signal(AppState& state, const Request& request) {
+Reply post_chat_signal(AppState& state, ChatState& chat, const Request& request) {
     TRY(chat_site(request));
     if (request.body.size() > most_signal_bytes) return error_reply(413, "too big");
     const auto body = visitor_body(request);
@@ -40,9 +40,9 @@ Reply post_chat_signal(AppState& state, const Request& request) {
     TRY(check_recipient(caller, kind, to));
 
     const auto recipient = chat_key(caller.site, to);
-    state.call_signals.add(recipient,
-                           {{"from", caller.me.id}, {"name", caller.me.name}, {"k", kind}, {"data", body["data"]}});
-    state.chat_wake.wake(recipient);
+    chat.call_signals.add(recipient,
+                          {{"from", caller.me.id}, {"name", caller.me.name}, {"k", kind}, {"data", body["data"]}});
+    chat.polls.wake(recipient);
     return ok_reply();
 }
 
@@ -67,9 +67,9 @@ Reply get_chat_ice(AppState& state, const Request& request) {
 
 }  // namespace
 
-void add_call_routes(Router& routes) {
+void add_call_routes(Router& routes, ChatState& chat) {
     const auto visitors = routes.for_visitors();
-    visitors.post("/api/chat/{site}/signal", post_chat_signal);
+    visitors.post("/api/chat/{site}/signal", {post_chat_signal, chat});
     visitors.get("/api/chat/{site}/ice", get_chat_ice);
 }
 

@@ -12,7 +12,7 @@ namespace {
 // Below the patience of common proxies.
 constexpr auto longest_wait = std::chrono::seconds(25);
 
-Task<Reply> get_chat_wait(AppState& state, const Request& request) {
+Task<Reply> get_chat_wait(AppState& state, ChatState& chat, const Request& request) {
     const auto caller = CO_TRY(chat_auth(state, request));
     const auto key = chat_key(caller.site, caller.me.id);
     const auto after_message = parse_integer(request.query_value("after").value_or("")).value_or(0);
@@ -22,9 +22,9 @@ Task<Reply> get_chat_wait(AppState& state, const Request& request) {
     // A page's first poll has no cursor for signals, and comes to learn it.
     bool may_wait = after_signal.has_value();
     while (true) {
-        const ChatWake::Listener listener(state.chat_wake, key);
+        const ChatWake::Listener listener(chat.polls, key);
         auto messages = chat_messages_after(*caller.db, caller.site, caller.me.id, after_message);
-        auto [last_signal, signals] = state.call_signals.read(key, after_signal);
+        auto [last_signal, signals] = chat.call_signals.read(key, after_signal);
 
         if (!may_wait || !messages.empty() || !signals.empty()) {
             co_return json_reply(json::Object{
@@ -40,8 +40,8 @@ Task<Reply> get_chat_wait(AppState& state, const Request& request) {
 
 }  // namespace
 
-void add_long_poll_routes(Router& routes) {
-    routes.for_visitors().get("/api/chat/{site}/wait", get_chat_wait);
+void add_long_poll_routes(Router& routes, ChatState& chat) {
+    routes.for_visitors().get("/api/chat/{site}/wait", {get_chat_wait, chat});
 }
 
 }  // namespace quenro::chat

@@ -5,6 +5,7 @@
 #include "base/clock.h"
 #include "base/number.h"
 #include "db/chat_messages.h"
+#include "db/records.h"
 #include "features/chat/access.h"
 #include "features/chat/chat.h"
 #include "features/chat/pictures.h"
@@ -28,13 +29,13 @@ void tell_owner_if_unattended(AppState& state, const Caller& sender, const ChatP
     notify_owner(state, sender.site, {.title = "New chat message", .text = text});
 }
 
-Reply post_chat_send(AppState& state, const Request& request) {
+Reply post_chat_send(AppState& state, ChatState& chat, const Request& request) {
     TRY(request.require_text_body());
     const auto body = visitor_body(request);
     const auto caller = TRY(chat_auth(state, request, body["t"].string_or()));
     const auto recipient = TRY(require_contact(caller, body["to"].i64_or()));
     const auto my_key = chat_key(caller.site, caller.me.id);
-    if (!state.chat_send_times.allows(my_key)) return error_reply(429, "Slower, please.");
+    if (!chat.send_times.allows(my_key)) return error_reply(429, "Slower, please.");
 
     const auto picture = body["pic"].as_string().value_or("");
     const auto picture_name = picture.empty() ? "" : TRY(keep_picture(state, caller.site, picture));
@@ -48,8 +49,8 @@ Reply post_chat_send(AppState& state, const Request& request) {
     if (message.text.empty() && message.pic.empty()) return error_reply(400, "Nothing to send.");
     const auto id = TRY(insert_chat_message(*caller.db, caller.site, message));
 
-    state.chat_wake.wake(chat_key(caller.site, recipient.id));
-    state.chat_wake.wake(my_key);
+    chat.polls.wake(chat_key(caller.site, recipient.id));
+    chat.polls.wake(my_key);
     tell_owner_if_unattended(state, caller, recipient, message);
     return json_reply(json::Object{{"msg", chat_message(*caller.db, id)}});
 }
@@ -66,13 +67,20 @@ Reply get_chat_msgs(AppState& state, const Request& request) {
 
 json::Object describe_contact(DesignerDb& db, const ChatContact& contact, int64_t now) {
     const auto& person = contact.person;
-    const auto last = contact.last_message_id ? chat_message(db, *contact.last_message_id) : nullptr;
+    const auto last = contact.last_message_id
+                          ? record_or_nothing<ChatMessage>(chat_message(db, *contact.last_message_id))
+                          : std::nullopt;
+    const auto last_words = !last ? json::Value() : last->pic.empty() ? json::Value(last->text) : "📷";
     return {
-        {"id", person.id},          {"name", person.name},
-        {"staff", person.staff},    {"online", person.is_online(now)},
-        {"away", person.away},      {"ago", person.seen > 0 ? json::Value(now - person.seen) : nullptr},
-        {"unread", contact.unread}, {"last", last["pic"].string_or().empty() ? last["text"] : "📷"},
-        {"time", last["time"]},
+        {"id", person.id},
+        {"name", person.name},
+        {"staff", person.staff},
+        {"online", person.is_online(now)},
+        {"away", person.away},
+        {"ago", person.seen > 0 ? json::Value(now - person.seen) : nullptr},
+        {"unread", contact.unread},
+        {"last", last_words},
+        {"time", last ? json::Value(last->time) : nullptr},
     };
 }
 
@@ -96,9 +104,9 @@ Reply get_chat_people(AppState& state, const Request& request) {
 
 }  // namespace
 
-void add_message_routes(Router& routes) {
+void add_message_routes(Router& routes, ChatState& chat) {
     const auto visitors = routes.for_visitors();
-    visitors.post("/api/chat/{site}/send", post_chat_send);
+    visitors.post("/api/chat/{site}/send", {post_chat_send, chat});
     visitors.get("/api/chat/{site}/msgs", get_chat_msgs);
     visitors.get("/api/chat/{site}/people", get_chat_people);
 }

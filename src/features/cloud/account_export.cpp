@@ -108,7 +108,7 @@ Result<json::Value> export_account(AppState& state, const User& user) {
     json::Value exported;
     exported.set("user", exported_user_row(state.core_db, user.id));
     exported.set("db", base64_encode(*database));
-    exported.set("chat", collect_chat_pictures(designer_chat_dir(state, user.name)));
+    exported.set("chat", collect_chat_pictures(designer_chat_dir(state.settings, user.name)));
     return exported;
 }
 
@@ -122,7 +122,7 @@ Result<User> install_account(AppState& state, const json::Value& exported, Role 
     // The account comes last: once it exists, connecting can't be tried again.
     const auto installed = [&]() -> Result<void> {
         TRY(install_database(state, name, *database));
-        install_chat_pictures(designer_chat_dir(state, name), exported["chat"]);
+        install_chat_pictures(designer_chat_dir(state.settings, name), exported["chat"]);
         return register_account(state, account, exported["user"]["email"].as_string());
     }();
     if (installed) return account.user;

@@ -38,7 +38,7 @@ Checked<std::string> read_home(const AppState& state, const json::Value& given) 
     const auto address = given.as_string();
     if (!address) return error_reply(400, "The front page is a site's address, or empty for none.");
 
-    const auto folder = site_dir(state, *address);
+    const auto folder = site_dir(state.settings, *address);
     const bool is_published = folder && is_file(*folder / "index.html");
     if (!address->empty() && !is_published) return error_reply(400, "Publish the site first.");
     return std::string(*address);

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "app/access.h"
-#include "app/client.h"
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
 #include "app/request_body.h"
 #include "app/sites.h"
 #include "base/text.h"
@@ -34,17 +33,6 @@ Checked<std::string> read_domain(std::string_view typed) {
         return error_reply(400, "That isn't a domain name; give one such as shop.example.com, without https://.");
     }
     return domain;
-}
-
-// A site there would take the place of the editor, or of another designer's site.
-bool is_servers_own(AppState& state, const Headers& headers, std::string_view domain) {
-    const auto& base = state.settings.subdomain_base;
-    if (!base.empty() && (domain == normal_host(base) || domain.ends_with("." + base))) return true;
-    if (is_admin_host(state, domain)) return true;
-
-    const auto own_hosts = {std::string_view(state.settings.public_host), requested_host(headers),
-                            headers.get("host").value_or("")};
-    return std::ranges::any_of(own_hosts, [&](std::string_view host) { return normal_host(host) == domain; });
 }
 
 Reply get_domains(AppState& state, const Request& request) {

@@ -29,7 +29,7 @@ std::string moved_to_root(std::string_view page, std::string_view address) {
 
 std::optional<Response> front_site_page(AppState& state) {
     const auto address = front_page_address(state);
-    const auto folder = site_dir(state, address);
+    const auto folder = site_dir(state.settings, address);
     if (!folder) return std::nullopt;
 
     auto page = read_file(*folder / "index.html");
@@ -52,7 +52,7 @@ Reply get_front_page(AppState& state, const Request& request) {
 
 Reply get_sitemap(AppState& state, const Request& request) {
     const auto address = front_page_address(state);
-    const auto folder = site_dir(state, address);
+    const auto folder = site_dir(state.settings, address);
     if (!folder || !is_folder(*folder)) return not_found();
 
     const auto& settings = state.settings;

@@ -72,7 +72,7 @@ std::vector<std::string> marked_addresses(const AppState& state, std::string_vie
                                           std::string_view site_id) {
     const auto owner = owner_part(account_name);
     std::vector<std::string> addresses;
-    for (const auto& folder : list_site_folders(designer_sites_dir(state, owner))) {
+    for (const auto& folder : list_site_folders(designer_sites_dir(state.settings, owner))) {
         auto address = fmt::format("{}/{}", owner, folder.filename().native());
         if (is_published_at(state, site_id, address)) addresses.push_back(std::move(address));
     }

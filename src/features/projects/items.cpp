@@ -1,5 +1,6 @@
 #include "db/items.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,23 @@ std::string_view item_name(const Item& item) {
     return text_at(item, "id");
 }
 
+// The index takes the start of a long text only: more is not what a visitor searches for, and the index grows by
+// several times what it takes, slowly.
+constexpr size_t indexed_chars_per_cell = 65'536;
+constexpr size_t indexed_chars_per_item = 4 * indexed_chars_per_cell;
+
 // What a visitor can read of the item: neither its id nor the addresses of its pictures and links.
 std::string searchable_text(const Item& item) {
     std::vector<std::string_view> values;
+    size_t chars = 0;
     for (const auto& [key, value] : item) {
         const bool is_address = value.starts_with(asset_scheme) || value.starts_with("data:") || is_web_address(value);
-        if (key != "id" && !is_address) values.push_back(value);
+        if (key == "id" || is_address) continue;
+        if (chars >= indexed_chars_per_item) break;
+
+        const auto start = first_chars(value, std::min(indexed_chars_per_cell, indexed_chars_per_item - chars));
+        chars += count_chars(start) + 1;
+        values.push_back(start);
     }
     return join(values, " ");
 }

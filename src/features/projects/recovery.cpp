@@ -7,10 +7,10 @@
 #include "app/data_folder.h"
 #include "app/sites.h"
 #include "base/log.h"
+#include "db/projects.h"
 #include "features/projects/address.h"
 #include "features/projects/projects.h"
 #include "features/projects/site_folder.h"
-#include "features/projects/summary.h"
 
 namespace quenro::projects {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 // Tells whether the site was missing and is back.
 bool restore_if_missing(AppState& state, const User& owner, std::string_view site_id) {
     const auto lock = state.designers.lock(owner.name);
-    const auto address = load_summary(*designer_db(state, owner.name), site_id).publish;
+    const auto address = project_summary(*designer_db(state, owner.name), site_id).publish;
     if (!is_address_of(owner.name, address) || read_site_marker(state, address)) return false;
 
     auto site = load_site(state, site_id);
@@ -51,7 +51,7 @@ void restore_missing_sites(AppState& state) {
 void sweep_unfinished_sites(const AppState& state) {
     remove_temporaries_in(unowned_sites_dir(state.settings));
     for (const auto& designer : list_folder(designers_dir(state.settings))) {
-        remove_temporaries_in(designer_sites_dir(state, designer.filename().native()));
+        remove_temporaries_in(designer_sites_dir(state.settings, designer.filename().native()));
     }
 }
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
 #include "app/sites.h"
 #include "db/domains.h"
+#include "db/projects.h"
 #include "features/projects/address.h"
 #include "features/projects/document.h"
 #include "features/projects/projects.h"
 #include "features/projects/site_folder.h"
-#include "features/projects/summary.h"
 
 namespace quenro::projects {
 namespace {
@@ -68,7 +68,7 @@ Result<void> unpublish_site(AppState& state, std::string_view site_id) {
     if (!owner) return {};
 
     // A document can name any address, so only a marker or the owner's own name gives a right to one.
-    const auto named = load_summary(*designer_db(state, owner->name), site_id).publish;
+    const auto named = project_summary(*designer_db(state, owner->name), site_id).publish;
     if (is_published_at(state, site_id, named)) {
         TRY(clear_address(state, named));
     } else if (is_address_of(owner->name, named) && !read_site_marker(state, named)) {

@@ -48,7 +48,7 @@ void refresh_site_scripts(AppState& state) {
 
     for (const auto& designer : list_folder(designers_dir(state.settings))) {
         const auto name = designer.filename().string();
-        for (const auto& site_folder : list_folder(designer_sites_dir(state, name))) {
+        for (const auto& site_folder : list_folder(designer_sites_dir(state.settings, name))) {
             if (state.stopping.stop_requested()) break;
 
             // Without the lock, a page read before a publish could be written back over it.

@@ -26,7 +26,7 @@ constexpr std::string_view viewer_script = "qel3d-classic.js";
 constexpr auto longest_rendering = std::chrono::seconds(45);
 
 Result<Path> folder_of(const AppState& state, std::string_view address) {
-    auto folder = site_dir(state, address);
+    auto folder = site_dir(state.settings, address);
     if (!folder) return fail("that is no site address");
     return std::move(*folder);
 }
@@ -65,7 +65,7 @@ Result<void> finish_change(const Path& site_folder, std::string_view address) {
 }  // namespace
 
 bool is_published_at(const AppState& state, std::string_view site_id, std::string_view address) {
-    const auto folder = site_dir(state, address);
+    const auto folder = site_dir(state.settings, address);
     return folder && read_file(*folder / site_marker_name).value_or("") == site_id;
 }
 

@@ -9,9 +9,9 @@
 #include "app/request_body.h"
 #include "app/server_config.h"
 #include "app/sites.h"
+#include "db/projects.h"
 #include "features/projects/document.h"
 #include "features/projects/projects.h"
-#include "features/projects/summary.h"
 #include "site/parse.h"
 #include "site/site_json.h"
 
@@ -21,7 +21,7 @@ namespace {
 constexpr int64_t megabyte = 1 << 20;
 
 bool is_live(const AppState& state, std::string_view address) {
-    const auto folder = site_dir(state, address);
+    const auto folder = site_dir(state.settings, address);
     return address.contains('/') && folder && is_file(*folder / "index.html");
 }
 
@@ -31,14 +31,7 @@ Reply get_projects(AppState& state, const Request& request) {
 
     const auto db = designer_db(state, user->name);
     auto projects = TRY(or_reply(500, list_projects(*db, user->id), "couldn't read your projects: "));
-    for (auto& project : projects) {
-        auto summary = load_summary(*db, project["id"].string_or());
-        project.set("pages", summary.pages);
-        project.set("publish", summary.publish);
-        project.set("live", is_live(state, summary.publish));
-        project.set("share", std::move(summary.share));
-        project.set("shop", summary.has_shop);
-    }
+    for (auto& project : projects) project.set("live", is_live(state, project["publish"].string_or()));
 
     const auto unless_admin = [&](int64_t limit) { return user->admin ? json::Value() : json::Value(limit); };
     return json_reply(json::Object{{"projects", std::move(projects)},

@@ -145,7 +145,8 @@ Task<Result<std::string>> open_checkout(AppState& state, DesignerDb& db, const C
 void undo_order(DesignerDb& db, const OrderKey& key) {
     const auto undone = db.transaction([&]() -> DbResult<> {
         if (!TRY(clear_order_starting(db, key))) return {};
-        if (TRY(order_row(db, key))["status"] != "new") return {};
+        const auto order = TRY(order_row(db, key));
+        if (!order || order->status != OrderStatus::New) return {};
         TRY(release_order_stock(db, key));
         return delete_order(db, key);
     });

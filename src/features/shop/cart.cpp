@@ -1,7 +1,6 @@
 #include "features/shop/cart.h"
 
 #include <algorithm>
-#include <set>
 #include <span>
 #include <utility>
 
@@ -49,12 +48,12 @@ struct Choice {
     int64_t surcharge = 0;
 };
 
-// "Large +2.50" is the choice Large, for 250 cents more.
+// "Large +2.50" is the choice Large, for 250 cents more. "Small +-1" is no surcharge: no choice makes an item cheaper.
 Choice read_choice(std::string_view text) {
     if (const auto halves = split_last(text, "+")) {
         const auto label = trim(halves->before);
         const auto surcharge = price_to_cents(halves->after);
-        if (surcharge && !label.empty()) return {.label = label, .surcharge = *surcharge};
+        if (surcharge && *surcharge >= 0 && !label.empty()) return {.label = label, .surcharge = *surcharge};
     }
     return {.label = text};
 }
@@ -65,12 +64,9 @@ Result<OrderLine> price_line(const ShopItem& item, Goods goods, int64_t quantity
 
     int64_t cents = *item.cents;
     std::vector<std::string_view> labels;
-    std::set<std::string_view> picked;
     for (const auto& pick : read_picks(goods.options)) {
         const auto choice = read_choice(pick.choice);
-        // A list can name an option again and again, which mustn't talk the price down.
-        const bool is_repeated = !picked.insert(pick.option).second;
-        if (!is_offered(fields, pick) || (is_repeated && choice.surcharge < 0)) {
+        if (!is_offered(fields, pick)) {
             return fail(fmt::format(R"("{}" isn't a choice of "{}"; please choose again.)", pick.choice, item.name));
         }
         cents = TRY(add_cents(cents, choice.surcharge));
@@ -83,7 +79,7 @@ Result<OrderLine> price_line(const ShopItem& item, Goods goods, int64_t quantity
 
 }  // namespace
 
-Result<PricedCart> price_cart(DesignerDb& db, std::string_view site, const json::Value& entries) {
+OrderResult<PricedCart> price_cart(DesignerDb& db, std::string_view site, const json::Value& entries) {
     const std::span sent(entries.items());
     if (sent.empty()) return fail("The cart is empty.");
 
@@ -94,7 +90,9 @@ Result<PricedCart> price_cart(DesignerDb& db, std::string_view site, const json:
         if (option_bytes > most_option_bytes) return fail("That order is too large; please split it.");
 
         Goods goods{.collection = entry["c"].string_or(), .item = entry["i"].string_or(), .options = entry["o"]};
-        const auto item = shop_item(db, site, goods.collection, goods.item);
+        const auto found = shop_item(db, site, goods.collection, goods.item);
+        if (!found) return order_read_failed(site, found.error());
+        const auto& item = *found;
         if (!item) return fail("Something in the cart is no longer sold here; please remove it.");
 
         const auto quantity = std::clamp<int64_t>(entry["q"].i64_or(1), 1, largest_quantity);

@@ -19,7 +19,7 @@ struct PricedCart {
 };
 
 // Prices what a browser sent as its cart. Names, prices and surcharges all come from the site's own items.
-// A failure is a sentence for the buyer.
-Result<PricedCart> price_cart(DesignerDb& db, std::string_view site, const json::Value& entries);
+// A failure is a sentence for the buyer, also when the items can't be read.
+OrderResult<PricedCart> price_cart(DesignerDb& db, std::string_view site, const json::Value& entries);
 
 }  // namespace quenro::shop

@@ -8,13 +8,13 @@
 #include <fmt/core.h>
 
 #include "app/notify.h"
-#include "app/order_mail.h"
 #include "app/sites.h"
 #include "base/crypto.h"
 #include "base/log.h"
 #include "base/wakeup.h"
 #include "features/shop/card_payment.h"
 #include "features/shop/held_stock.h"
+#include "features/shop/order_mail.h"
 #include "features/shop/shop.h"
 
 namespace quenro::shop {
@@ -27,8 +27,8 @@ constexpr int64_t seconds_followed = 3 * seconds_per_day;
 constexpr int64_t most_seconds_starting = 3600;
 
 // A payment stays made when the owner moves the order on, to "done" or, after a refund, to "cancelled".
-bool is_paid(const json::Value& row) {
-    return row["settled"] == 1 || row["status"] == "paid";
+bool is_paid(const StoredOrder& order) {
+    return order.settled == 1 || order.status == OrderStatus::Paid;
 }
 
 // The order is as it was, so a later pass comes back to it.
@@ -56,7 +56,8 @@ DbResult<> cancel_expired_order(DesignerDb& db, const OrderKey& key) {
 // Nobody knows whether it was paid, so it keeps its status, for the owner to look into.
 DbResult<> release_overdue_order(DesignerDb& db, const OrderKey& key) {
     return db.transaction([&]() -> DbResult<> {
-        if (TRY(order_row(db, key))["status"] != "awaiting payment") return {};
+        const auto order = TRY(order_row(db, key));
+        if (!order || order->status != OrderStatus::AwaitingPayment) return {};
         return release_order_stock(db, key);
     });
 }
@@ -73,12 +74,13 @@ Task<json::Value> fetch_session(AppState& state, std::string_view site, std::str
 
 // Brings the order in line with what Stripe says, and tells whether it is paid. Any number of these may race.
 Task<bool> check_order_payment(AppState& state, DesignerDb& db, const OrderKey& key) {
-    const auto row = order_row(db, key).value_or(nullptr);
-    if (is_paid(row)) co_return true;
+    const auto stored = order_row(db, key).value_or(std::nullopt);
+    if (!stored) co_return false;
+    if (is_paid(*stored)) co_return true;
 
-    const auto session = co_await fetch_session(state, key.site, row["stripe"].string_or());
+    const auto session = co_await fetch_session(state, key.site, stored->stripe);
     if (session["payment_status"] == "paid") {
-        log_if_failed(key, settle_order(state, db, order_from_row(row)));
+        log_if_failed(key, settle_order(state, db, order_from_row(*stored)));
         co_return true;
     }
     if (session["status"] == "expired") log_if_failed(key, cancel_expired_order(db, key));
@@ -89,16 +91,18 @@ Task<bool> check_order_payment(AppState& state, DesignerDb& db, const OrderKey& 
 Task<Reply> get_order_paid(AppState& state, const Request& request) {
     const auto key = requested_order(request);
     const auto db = site_db(state, key.site);
-    const auto row = order_row(*db, key).value_or(nullptr);
-    if (row.is_null()) co_return text_response(404, "no such order");
+    const auto found = order_row(*db, key);
+    if (!found) log_failure("couldn't read order {} of {}: {}", key.id, key.site, found.error().message);
+    const auto stored = found.value_or(std::nullopt);
+    if (!stored) co_return text_response(404, "no such order");
 
     // Anyone can guess an order's number. Only its buyer knows the session, and so may learn the tracking code.
     const auto session = request.query_value("s").value_or("");
-    const bool is_buyer = is_session_id(session) && secrets_equal(session, row["stripe"].string_or());
-    bool paid = is_paid(row);
+    const bool is_buyer = is_session_id(session) && secrets_equal(session, stored->stripe);
+    bool paid = is_paid(*stored);
     if (is_buyer && !paid) paid = co_await check_order_payment(state, *db, key);
 
-    const auto order = order_from_row(row);
+    const auto order = order_from_row(*stored);
     if (order.back.empty()) co_return redirect_response(303, "/");
     auto page = fmt::format("{}{}qel_paid={:d}", order.back, order.back.contains('?') ? '&' : '?', paid);
     if (is_buyer) page += "&qel_track=" + tracking_code(order);

@@ -15,9 +15,9 @@ std::unexpected<Error> not_held(const DbError& error) {
     return fail(fmt::format("The order couldn't be kept ({}); please try again.", error.message));
 }
 
-Result<void> hold_line(DesignerDb& db, const StockKey& key, const OrderLine& line) {
+OrderResult<void> hold_line(DesignerDb& db, const StockKey& key, const OrderLine& line) {
     const auto count = stock_left(db, key);
-    if (!count) return not_held(count.error());
+    if (!count) return order_read_failed(key.site, count.error());
     const auto left = *count;
     if (!left) return {};
 
@@ -39,7 +39,7 @@ DbResult<> restock_order_lines(DesignerDb& db, std::string_view site, std::span<
 
 }  // namespace
 
-Result<void> hold_order_stock(DesignerDb& db, std::string_view site, std::span<const OrderLine> lines) {
+OrderResult<void> hold_order_stock(DesignerDb& db, std::string_view site, std::span<const OrderLine> lines) {
     for (const auto& line : lines) {
         if (line.goods) TRY(hold_line(db, stock_key(site, *line.goods), line));
     }
@@ -49,8 +49,9 @@ Result<void> hold_order_stock(DesignerDb& db, std::string_view site, std::span<c
 DbResult<> release_order_stock(DesignerDb& db, const OrderKey& key) {
     return db.transaction([&]() -> DbResult<> {
         if (!TRY(clear_order_hold(db, key))) return {};
-        const auto order = order_from_row(TRY(order_row(db, key)));
-        return restock_order_lines(db, key.site, order.lines);
+        const auto stored = TRY(order_row(db, key));
+        if (!stored) return {};
+        return restock_order_lines(db, key.site, order_from_row(*stored).lines);
     });
 }
 

@@ -13,7 +13,8 @@
 namespace quenro::shop {
 
 // A failure is a sentence for the buyer, and must fail the transaction, which puts back what earlier lines took.
-Result<void> hold_order_stock(DesignerDb& db, std::string_view site, std::span<const OrderLine> lines);
+// A count that can't be read is our fault.
+OrderResult<void> hold_order_stock(DesignerDb& db, std::string_view site, std::span<const OrderLine> lines);
 
 // Gives the order's pieces back, unless that has happened already.
 DbResult<> release_order_stock(DesignerDb& db, const OrderKey& key);

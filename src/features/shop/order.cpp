@@ -4,9 +4,10 @@
 
 #include <fmt/core.h>
 
-#include "app/money.h"
+#include "base/log.h"
 #include "base/number.h"
 #include "base/text.h"
+#include "features/shop/money.h"
 
 namespace quenro::shop {
 namespace {
@@ -69,15 +70,15 @@ json::Value lines_json(std::span<const OrderLine> lines) {
     return stored;
 }
 
-Order order_from_row(const json::Value& row) {
+Order order_from_row(const StoredOrder& stored) {
     return {
-        .key = {.site = row["site"].string_or(), .id = row["id"].i64_or()},
-        .buyer = buyer_from_json(row["customer"]),
-        .lines = lines_from_json(row["lines"]),
-        .cents = row["cents"].i64_or(),
-        .currency = row["currency"].string_or(),
-        .back = row["back"].string_or(),
-        .track = row["track"].string_or(),
+        .key = stored.key(),
+        .buyer = buyer_from_json(stored.customer),
+        .lines = lines_from_json(stored.lines),
+        .cents = stored.cents,
+        .currency = stored.currency,
+        .back = stored.back,
+        .track = stored.track,
     };
 }
 
@@ -106,6 +107,11 @@ std::string describe_order(const Order& order) {
 
 std::unexpected<Error> order_not_kept() {
     return fail("The order couldn't be kept; please try again.");
+}
+
+std::unexpected<OrderError> order_read_failed(std::string_view site, const DbError& error) {
+    log_failure("couldn't read what an order of {} needs: {}", site, error.message);
+    return std::unexpected(OrderError(order_not_kept().error(), Fault::Ours));
 }
 
 Result<int64_t> add_cents(int64_t sum, int64_t cents, int64_t count) {

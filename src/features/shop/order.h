@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -53,8 +55,7 @@ struct Order {
 
 json::Value buyer_json(const Buyer& buyer);
 json::Value lines_json(std::span<const OrderLine> lines);
-// From what `order_row` gives.
-Order order_from_row(const json::Value& row);
+Order order_from_row(const StoredOrder& stored);
 
 // The order that a buyer's link names with {site} and `o`. A number that can't be read counts as 0, which no order has.
 OrderKey requested_order(const Request& request);
@@ -69,6 +70,23 @@ std::string describe_order(const Order& order);
 
 // What a buyer reads when the fault is ours.
 [[nodiscard]] std::unexpected<Error> order_not_kept();
+
+// Whose doing it is that an order isn't placed.
+enum class Fault { Buyers, Ours };
+
+// Why an order isn't placed, as a sentence for the buyer. The buyer can mend their own faults; ours, such as a
+// database that can't be read, are answered with status 500.
+struct OrderError : Error {
+    OrderError(Error error, Fault blame = Fault::Buyers) : Error(std::move(error)), fault(blame) {}
+
+    Fault fault;
+};
+
+template <class T>
+using OrderResult = Result<T, OrderError>;
+
+// For a read that the order needs and that failed: logs the database's message, and gives `order_not_kept` as ours.
+[[nodiscard]] std::unexpected<OrderError> order_read_failed(std::string_view site, const DbError& error);
 
 // `sum` plus `count` times `cents`. An order whose sums overflow isn't kept.
 Result<int64_t> add_cents(int64_t sum, int64_t cents, int64_t count = 1);

@@ -2,27 +2,38 @@
 #include <string_view>
 
 #include "app/access.h"
-#include "app/order_mail.h"
 #include "app/request_body.h"
 #include "app/sites.h"
 #include "base/crypto.h"
 #include "base/text.h"
 #include "db/orders.h"
+#include "db/records.h"
 #include "features/shop/held_stock.h"
+#include "features/shop/order_mail.h"
 #include "features/shop/shop.h"
 #include "features/shop/stripe.h"
 
 namespace quenro::shop {
 namespace {
 
-constexpr std::string_view statuses[] = {"new", "paid", "done", "cancelled", "awaiting payment"};
-constexpr std::string_view stages[] = {"received", "preparing", "ready", "out", "done"};
 constexpr size_t most_note_chars = 300;
 
-// Whoever has the tracking code sees these, but not how to reach the buyer.
-constexpr std::string_view tracked_columns[] = {
-    "id", "time", "lines", "cents", "currency", "status", "stage", "tnote", "staged",
-};
+// Whoever has the tracking code sees this, but not how to reach the buyer.
+json::Value tracked_view(const StoredOrder& order) {
+    return json::Object{
+        {"id", order.id},
+        {"time", order.time},
+        {"lines", order.lines},
+        {"cents", order.cents},
+        {"currency", order.currency},
+        {"status", enum_name(order.status)},
+        {"stage", enum_name(order.stage)},
+        {"tnote", order.note},
+        {"staged", order.staged},
+        {"how", order.customer["how"]},
+        {"name", order.customer["name"]},
+    };
+}
 
 Reply get_orders(AppState& state, const Request& request) {
     const auto& site = request.path_text("site");
@@ -35,10 +46,10 @@ Reply get_orders(AppState& state, const Request& request) {
 }
 
 // Taking a cancellation back doesn't take the stock again: the pieces may have been sold since.
-DbResult<> change_status(DesignerDb& db, const OrderKey& key, std::string_view status) {
+DbResult<> change_status(DesignerDb& db, const OrderKey& key, OrderStatus status) {
     return db.transaction([&]() -> DbResult<> {
         TRY(set_order_status(db, key, status));
-        if (status == "cancelled") TRY(release_order_stock(db, key));
+        if (status == OrderStatus::Cancelled) TRY(release_order_stock(db, key));
         return {};
     });
 }
@@ -49,13 +60,15 @@ Reply post_order_status(AppState& state, const Request& request) {
     TRY(require_site_editor(state, request.headers, key.site));
     const auto db = site_db(state, key.site);
 
-    if (const auto status = body["status"].as_string()) {
-        if (!is_one_of(*status, statuses)) return error_reply(400, "new, paid, done or cancelled");
+    if (const auto name = body["status"].as_string()) {
+        const auto status = enum_named<OrderStatus>(*name);
+        if (!status) return error_reply(400, "new, paid, done or cancelled");
         TRY(change_status(*db, key, *status));
     }
 
-    const auto stage = body["stage"].as_string();
-    if (stage && !is_one_of(*stage, stages)) return error_reply(400, "received, preparing, ready, out or done");
+    const auto stage_name = body["stage"].as_string();
+    const auto stage = stage_name ? enum_named<OrderStage>(*stage_name) : std::nullopt;
+    if (stage_name && !stage) return error_reply(400, "received, preparing, ready, out or done");
 
     // The note comes first, since the mail about the stage quotes it.
     if (const auto note = body["note"].as_string()) TRY(set_order_note(*db, key, take_chars(*note, most_note_chars)));
@@ -68,12 +81,9 @@ Reply post_order_status(AppState& state, const Request& request) {
 Reply get_order_track(AppState& state, const Request& request) {
     const auto key = requested_order(request);
     const auto token = request.query_value("k").value_or("");
-    auto row = order_row(*site_db(state, key.site), key).value_or(nullptr);
-    if (token.empty() || !secrets_equal(token, row["track"].string_or())) return error_reply(200, "No such order.");
-
-    json::Object view{{"how", row["customer"]["how"]}, {"name", row["customer"]["name"]}};
-    for (const auto column : tracked_columns) view.set(column, row.take(column));
-    return json_reply(std::move(view));
+    const auto order = order_row(*site_db(state, key.site), key).value_or(std::nullopt);
+    if (token.empty() || !order || !secrets_equal(token, order->track)) return error_reply(200, "No such order.");
+    return json_reply(tracked_view(*order));
 }
 
 }  // namespace

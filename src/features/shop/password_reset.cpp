@@ -1,7 +1,7 @@
 #include <fmt/core.h>
 
 #include "app/client.h"
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
 #include "app/mail.h"
 #include "app/names.h"
 #include "app/passwords.h"

@@ -3,10 +3,8 @@
 
 #include <fmt/core.h>
 
-#include "app/money.h"
 #include "app/names.h"
 #include "app/notify.h"
-#include "app/order_mail.h"
 #include "app/request_body.h"
 #include "app/sites.h"
 #include "base/crypto.h"
@@ -16,6 +14,8 @@
 #include "features/shop/card_payment.h"
 #include "features/shop/cart.h"
 #include "features/shop/held_stock.h"
+#include "features/shop/money.h"
+#include "features/shop/order_mail.h"
 #include "features/shop/shop.h"
 #include "features/shop/shop_settings.h"
 #include "json/writer.h"
@@ -63,7 +63,7 @@ Result<void> check_shop_rules(const ShopSettings& settings, const PricedCart& ca
 }
 
 // The whole order, but for its number.
-Result<Order> draw_up_order(DesignerDb& db, const std::string& site, const json::Value& body) {
+OrderResult<Order> draw_up_order(DesignerDb& db, const std::string& site, const json::Value& body) {
     auto buyer = TRY(read_buyer(body));
     auto cart = TRY(price_cart(db, site, body["items"]));
     const auto settings = load_shop_settings(db, site);
@@ -85,8 +85,9 @@ Result<Order> draw_up_order(DesignerDb& db, const std::string& site, const json:
     };
 }
 
-// Takes the stock and stores the order, both or neither, and gives its number.
-Result<int64_t> keep_order(DesignerDb& db, const Order& order, int64_t customer_id, Payment payment) {
+// Takes the stock and stores the order, both or neither, and gives its number. Orders that come meanwhile are
+// committed with it.
+OrderResult<int64_t> keep_order(DesignerDb& db, const Order& order, int64_t customer_id, Payment payment) {
     const NewOrder row{
         .site = order.key.site,
         .customer = json::write(buyer_json(order.buyer)),
@@ -99,8 +100,8 @@ Result<int64_t> keep_order(DesignerDb& db, const Order& order, int64_t customer_
         .payment = payment,
     };
 
-    Result<void> held;
-    const auto number = db.transaction([&]() -> Result<int64_t> {
+    OrderResult<void> held;
+    const auto number = db.grouped([&]() -> Result<int64_t> {
         held = hold_order_stock(db, row.site, order.lines);
         TRY(held);
         return TRY(insert_order(db, row));
@@ -120,13 +121,15 @@ std::string describe_handover(const Buyer& buyer) {
 
 void announce_order(AppState& state, const Order& order) {
     const auto& [site, number] = order.key;
-    const auto text = fmt::format("Order #{}: {}{}\n{}", number, describe_order(order), describe_handover(order.buyer),
-                                  order.buyer.note);
-    notify_owner(state, site, {.title = fmt::format("New order #{}", number), .text = text});
+    notify_owner(state, site, [&]() -> Notification {
+        const auto text = fmt::format("Order #{}: {}{}\n{}", number, describe_order(order),
+                                      describe_handover(order.buyer), order.buyer.note);
+        return {.title = fmt::format("New order #{}", number), .text = text};
+    });
     mail_order_status(state, site, number, OrderMailEvent::Received);
 }
 
-Task<Result<json::Object>> place_order(AppState& state, const Request& request) {
+Task<OrderResult<json::Object>> place_order(AppState& state, const Request& request) {
     const auto& site = request.path_text("site");
     if (!valid_id(site)) co_return fail("no such shop");
     const auto body = visitor_body(request);
@@ -158,10 +161,12 @@ Task<Result<json::Object>> place_order(AppState& state, const Request& request) 
     co_return answer;
 }
 
-// The cart's script tells a refusal by its `error`, so the status is always 200.
+// The cart's script tells a refusal by its `error`, so the status is 200 unless the fault is ours.
 Task<Reply> post_order(AppState& state, const Request& request) {
     const auto answer = co_await place_order(state, request);
-    co_return json_reply(answer ? *answer : json::Object{{"error", answer.error().message}});
+    if (answer) co_return json_reply(*answer);
+    const auto status = answer.error().fault == Fault::Ours ? 500 : 200;
+    co_return json_reply(json::Object{{"error", answer.error().message}}, status);
 }
 
 }  // namespace

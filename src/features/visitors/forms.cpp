@@ -80,14 +80,14 @@ Reply post_form(AppState& state, const Request& request) {
     const auto stored = insert_entry(*db, {.site = site, .form = form, .page = page, .fields = fields_json(fields)});
     if (!stored) return refuse(500, "couldn't save: " + stored.error().message);
 
-    notify_owner(state, site, entry_notification(project_name(*db, site).value_or(""), form, fields));
+    notify_owner(state, site, [&] { return entry_notification(project_name(*db, site).value_or(""), form, fields); });
     return thank_you(page);
 }
 
 }  // namespace
 
 void add_form_routes(Router& routes) {
-    routes.post("/api/form/{site}/{form}", post_form);
+    routes.for_forms().post("/api/form/{site}/{form}", post_form);
 }
 
 }  // namespace quenro::visitors

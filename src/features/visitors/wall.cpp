@@ -58,7 +58,7 @@ Reply post_social_like(AppState& state, const Request& request) {
     return json_reply(json::Object{{"likes", count_likes(*db, site, *exhibit)}});
 }
 
-Reply post_social_note(AppState& state, const Request& request) {
+Reply post_social_note(AppState& state, WallState& wall, const Request& request) {
     TRY(request.require_text_body());
     const auto& site = request.path_text("site");
     const auto db = owned_site_db(state, site);
@@ -68,7 +68,7 @@ Reply post_social_note(AppState& state, const Request& request) {
     const auto name = take_chars(body["name"].as_string().value_or(""), most_name_chars);
     const auto text = take_chars(body["text"].as_string().value_or(""), most_note_chars);
     if (text.empty()) return wall_error("Write something first.");
-    if (!state.note_times.allows(client_address(request.headers))) {
+    if (!wall.note_times.allows(client_address(request.headers))) {
         return wall_error("One note every half a minute, please.");
     }
 
@@ -90,10 +90,10 @@ Reply delete_social_note(AppState& state, const Request& request) {
 
 }  // namespace
 
-void add_wall_routes(Router& routes) {
+void add_wall_routes(Router& routes, WallState& wall) {
     routes.for_visitors().get("/api/social/{site}", get_social);
     routes.for_visitors().post("/api/social/{site}/like/{i}", post_social_like);
-    routes.for_visitors().post("/api/social/{site}/note", post_social_note);
+    routes.for_visitors().post("/api/social/{site}/note", {post_social_note, wall});
     routes.del("/api/social/{site}/note/{k}", delete_social_note);
 }
 

@@ -35,7 +35,7 @@ const std::vector<Link> menu = {
     {.label = "Sign in", .href = marketing::editor_href},
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Quenro Designer",
     .mark = "◆",
     .nav = menu,

@@ -9,41 +9,41 @@
 namespace quenro::gallery::businesses {
 
 // beauty.cpp
-extern const MoreSiteSpec salon;
-extern const MoreSiteSpec zh_beauty;
+extern const MoreSiteContent salon;
+extern const MoreSiteContent zh_beauty;
 
 // health.cpp
-extern const MoreSiteSpec fitness;
-extern const MoreSiteSpec clinic;
+extern const MoreSiteContent fitness;
+extern const MoreSiteContent clinic;
 
 // advisers.cpp
-extern const MoreSiteSpec law;
-extern const MoreSiteSpec realestate;
+extern const MoreSiteContent law;
+extern const MoreSiteContent realestate;
 
 // charity.cpp
-extern const MoreSiteSpec charity;
+extern const MoreSiteContent charity;
 
 // home_improvement.cpp
-extern const MoreSiteSpec builder;
-extern const MoreSiteSpec smarthome;
-extern const MoreSiteSpec zh_smarthome;
+extern const MoreSiteContent builder;
+extern const MoreSiteContent smarthome;
+extern const MoreSiteContent zh_smarthome;
 
 // lodging.cpp
-extern const MoreSiteSpec hotel;
-extern const MoreSiteSpec zh_homestay;
+extern const MoreSiteContent hotel;
+extern const MoreSiteContent zh_homestay;
 
 // education.cpp
-extern const MoreSiteSpec courses;
-extern const MoreSiteSpec school;
-extern const MoreSiteSpec zh_training;
+extern const MoreSiteContent courses;
+extern const MoreSiteContent school;
+extern const MoreSiteContent zh_training;
 
 // artists.cpp
-extern const MoreSiteSpec photographer;
-extern const MoreSiteSpec band;
+extern const MoreSiteContent photographer;
+extern const MoreSiteContent band;
 
 // personal.cpp
-extern const MoreSiteSpec resume;
-extern const MoreSiteSpec wedding;
+extern const MoreSiteContent resume;
+extern const MoreSiteContent wedding;
 
 // service_trades.cpp
 extern const ServiceTrade electrician;

@@ -87,43 +87,45 @@ constexpr Labels chinese{
                .video = "视频地址"},
 };
 
-const Labels& labels_of(const MoreSiteSpec& spec) {
-    return spec.zh ? chinese : english;
+const Labels& labels_of(const MoreSiteContent& content) {
+    return content.language == Language::Chinese ? chinese : english;
 }
 
-bool has_pictures(const MoreSiteSpec& spec) {
-    return !spec.item_picture.empty();
+bool has_pictures(const MoreSiteContent& content) {
+    return !content.collection.picture.empty();
 }
 
-bool has_videos(const MoreSiteSpec& spec) {
-    return std::ranges::any_of(spec.items, [](const MoreItem& item) { return !item.video.empty(); });
+bool has_videos(const MoreSiteContent& content) {
+    return std::ranges::any_of(content.collection.items, [](const MoreItem& item) { return !item.video.empty(); });
 }
 
-std::vector<Field> collection_fields(const MoreSiteSpec& spec) {
-    const FieldLabels& labels = labels_of(spec).fields;
+std::vector<Field> collection_fields(const MoreSiteContent& content) {
+    const FieldLabels& labels = labels_of(content).fields;
 
     std::vector<Field> fields = {new_field("name", labels.name, "text"), new_field("meta", labels.meta, "text")};
-    if (spec.prices) {
+    if (content.collection.prices) {
         fields.push_back(new_field("price", labels.price, "price"));
         fields.push_back(new_field("was", labels.was, "was"));
     }
-    if (has_pictures(spec)) fields.push_back(new_field("image", labels.image, "image"));
+    if (has_pictures(content)) fields.push_back(new_field("image", labels.image, "image"));
     fields.push_back(new_field("text", labels.text, "long"));
-    if (has_videos(spec)) fields.push_back(new_field("video", labels.video, "link"));
+    if (has_videos(content)) fields.push_back(new_field("video", labels.video, "link"));
     return fields;
 }
 
-// The items' values, in the order of `collection_fields`.
-std::vector<ItemValues> collection_rows(const MoreSiteSpec& spec) {
+// The items' values, under the keys of `collection_fields`.
+std::vector<ItemValues> collection_rows(const MoreSiteContent& content) {
+    const MoreCollection& collection = content.collection;
+    const bool pictures = has_pictures(content);
+    const bool videos = has_videos(content);
+
     std::vector<ItemValues> rows;
-    for (const MoreItem& item : spec.items) {
-        ItemValues& values = rows.emplace_back();
-        values.emplace_back(item.name);
-        values.emplace_back(item.meta);
-        if (spec.prices) values.insert(values.end(), {std::string(item.price), ""});
-        if (has_pictures(spec)) values.push_back(placeholder_picture(spec.item_picture, tint_colors(item.tint)));
-        values.emplace_back(item.text);
-        if (has_videos(spec)) values.emplace_back(item.video);
+    for (const MoreItem& item : collection.items) {
+        ItemValues& values =
+            rows.emplace_back(item_values({{"name", item.name}, {"meta", item.meta}, {"text", item.text}}));
+        if (collection.prices) values.insert({{"price", std::string(item.price)}, {"was", ""}});
+        if (pictures) values["image"] = placeholder_picture(collection.picture, tint_colors(item.tint));
+        if (videos) values["video"] = item.video;
     }
     return rows;
 }
@@ -138,48 +140,44 @@ std::vector<ItemRow> tinted_people(const std::vector<MorePerson>& people) {
     return rows;
 }
 
-Heading collection_heading(const MoreSiteSpec& spec) {
-    return {.eyebrow = spec.collection_eyebrow, .title = spec.collection_title, .text = spec.collection_text};
-}
+void item_grid(NodeBuilder parent, const MoreSiteContent& content) {
+    const MoreCollection& collection = content.collection;
+    const auto grid = parent.add_box("item grid").grid(collection.columns, 22);
+    const auto card = add_panel(grid, "item card", 10, 16).set_repeat(collection.id);
+    const std::string item_link = content.detail ? item_href(content.detail->path) : "";
 
-void item_grid(NodeBuilder parent, const MoreSiteSpec& spec) {
-    const auto grid = parent.add_box("item grid").grid(spec.columns, 22);
-    const auto card = add_panel(grid, "item card", 10, 16).set_repeat(spec.collection_id);
-    const std::string item_link = item_href(spec.detail_path);
-
-    if (has_pictures(spec)) add_card_picture(card, "item picture", "190px", 12).set_src("{{image}}");
+    if (has_pictures(content)) add_card_picture(card, "item picture", "190px", 12).set_src("{{image}}");
     add_accent_text(card, "item meta", "{{meta}}", 13, 700);
-    if (spec.detail_title) {
+    if (content.detail) {
         add_title_link(card, "item name", item_link, 19);
     } else {
         add_card_title(card, "item name", "{{name}}", 19);
     }
-    if (spec.prices) price_line(card, 17);
+    if (collection.prices) price_line(card, 17);
     add_muted_text(card, "item words", "{{text}}", 15).set_line_height(1.55F);
-    if (spec.detail_title) {
-        add_outlined_button(card, "item more", {.label = labels_of(spec).more, .href = item_link})
+    if (content.detail) {
+        add_outlined_button(card, "item more", {.label = labels_of(content).more, .href = item_link})
             .set_padding(9, 14)
             .set_color("$ink");
     }
 }
 
-void add_hero(NodeBuilder root, const MoreSiteSpec& spec) {
+void add_hero(NodeBuilder root, const MoreHero& content) {
     const auto hero = add_section(root, "hero section", no_bg, 64).add_box("hero").row(56);
 
     const auto copy = hero.add_box("hero copy").column(20).set_width("fill");
-    add_accent_text(copy, "eyebrow", spec.hero_eyebrow, 14, 800);
-    add_hero_title(copy, spec.hero_title).set_font(52, 800).set_line_height(1.08F);
-    add_muted_text(copy, "hero text", spec.hero_text, 19).set_line_height(1.6F);
-    hero_buttons(copy, {.label = spec.hero_button, .href = spec.hero_link},
-                 {.label = spec.hero_second_button, .href = spec.hero_second_link});
+    add_accent_text(copy, "eyebrow", content.heading.eyebrow, 14, 800);
+    add_hero_title(copy, content.heading.title).set_font(52, 800).set_line_height(1.08F);
+    add_muted_text(copy, "hero text", content.heading.text, 19).set_line_height(1.6F);
+    hero_buttons(copy, content.button, content.second_button);
 
     add_card_picture(hero, "hero picture", "440px", 24)
-        .set_src(placeholder_picture(spec.hero_picture, tint_colors(spec.tint)));
+        .set_src(placeholder_picture(content.picture, tint_colors(content.tint)));
 }
 
-void add_points(NodeBuilder root, const MoreSiteSpec& spec) {
+void add_points(NodeBuilder root, const std::vector<MorePoint>& points) {
     const auto grid = add_section(root, "points section", "$surface", 56).add_box("points").grid(3, 22);
-    for (const MorePoint& point : spec.points) {
+    for (const MorePoint& point : points) {
         const auto card = add_panel(grid, "point", 10, 24).set_bg("$bg").set_component("Point");
         card.add_text("point icon", point.icon).set_font_size(30);
         add_card_title(card, "point title", point.title, 19).set_font_weight(800);
@@ -187,74 +185,77 @@ void add_points(NodeBuilder root, const MoreSiteSpec& spec) {
     }
 }
 
-void add_items(NodeBuilder root, const MoreSiteSpec& spec) {
+void add_items(NodeBuilder root, const MoreSiteContent& content) {
+    const Link& list = content.collection.page;
     const auto section = add_section(root, "items section", no_bg, 64);
-    section_heading(section, collection_heading(spec), Alignment::Centered);
-    item_grid(section, spec);
+    section_heading(section, content.collection.heading, Alignment::Centered);
+    item_grid(section, content);
 
-    const std::string label = fmt::format("{}{} →", labels_of(spec).see_all, to_lower(spec.collection_label));
-    add_outlined_button(section, "all items", {.label = label, .href = spec.collection_path})
+    const std::string label = fmt::format("{}{} →", labels_of(content).see_all, to_lower(list.label));
+    add_outlined_button(section, "all items", {.label = label, .href = list.href})
         .set_padding(12, 22)
         .set_color("$ink")
         .set_center();
 }
 
-void add_film(NodeBuilder root, std::string_view title, std::string_view address) {
+void add_film(NodeBuilder root, const Film& film) {
     const auto section = add_section(root, "film section", "$surface", 64);
-    section_heading(section, {.title = title}, Alignment::Centered);
-    add_video(section, "film", address, "540px").set_radius(18);
+    section_heading(section, {.title = film.title}, Alignment::Centered);
+    add_video(section, "film", film.address, "540px").set_radius(18);
 }
 
-void add_call_to_action(NodeBuilder root, const MoreSiteSpec& spec) {
+void add_call_to_action(NodeBuilder root, const Passage& words, const Link& button) {
     const auto section = add_section(root, "cta section", "$soft", 64);
-    section_heading(section, {.title = spec.cta_title, .text = spec.cta_text}, Alignment::Centered);
+    section_heading(section, {.title = words.title, .text = words.text}, Alignment::Centered);
 
     const auto buttons = section.add_box("cta buttons").row(12).set_center();
-    add_primary_button(buttons, "cta button", spec.hero_button).set_padding(14, 26).set_href(spec.hero_link);
+    add_primary_button(buttons, "cta button", button.label).set_padding(14, 26).set_href(button.href);
 }
 
-Page home_page(const MoreSiteSpec& spec) {
-    Page page = band_page(labels_of(spec).home);
+Page home_page(const MoreSiteContent& content) {
+    Page page = band_page(labels_of(content).home);
     const auto root = root_node(page);
-    add_hero(root, spec);
-    add_points(root, spec);
-    add_items(root, spec);
-    if (spec.film_title) add_film(root, *spec.film_title, spec.film_src);
-    add_call_to_action(root, spec);
+    add_hero(root, content.hero);
+    add_points(root, content.points);
+    add_items(root, content);
+    if (content.film) add_film(root, *content.film);
+    add_call_to_action(root, content.call_to_action, content.hero.button);
     return page;
 }
 
-Page list_page(const MoreSiteSpec& spec) {
-    Page page = inner_page(spec.collection_label, collection_heading(spec), 64);
+Page list_page(const MoreSiteContent& content) {
+    const MoreCollection& collection = content.collection;
+    Page page = inner_page(collection.page.label, collection.heading, 64);
     const auto section = add_section(root_node(page), "list section", no_bg, 48);
-    add_list_search(section, labels_of(spec).search, spec.collection_id);
-    item_grid(section, spec);
+    add_list_search(section, labels_of(content).search, collection.id);
+    item_grid(section, content);
     return page;
 }
 
-Page detail_page(std::string_view title, const MoreSiteSpec& spec) {
-    Page page = band_page(title);
-    const auto detail = add_section(root_node(page), "detail section", no_bg, 48).add_box("detail");
-    detail.row(48).set_align("start").set_repeat(spec.collection_id).set_detail();
+Page detail_page(const MoreDetail& detail, const MoreSiteContent& content) {
+    const MoreCollection& collection = content.collection;
+    Page page = band_page(detail.title);
+    const auto box = add_section(root_node(page), "detail section", no_bg, 48).add_box("detail");
+    box.row(48).set_align("start").set_repeat(collection.id).set_detail();
 
-    if (has_videos(spec)) {
-        add_video(detail, "detail video", "{{video}}", "380px").set_radius(18);
-    } else if (has_pictures(spec)) {
-        add_card_picture(detail, "detail picture", "440px", 20).set_src("{{image}}");
+    if (has_videos(content)) {
+        add_video(box, "detail video", "{{video}}", "380px").set_radius(18);
+    } else if (has_pictures(content)) {
+        add_card_picture(box, "detail picture", "440px", 20).set_src("{{image}}");
     }
 
-    const auto words = detail.add_box("detail words").column(16).set_width("fill");
-    add_back_link(words, {.label = fmt::format("← {}", spec.collection_label), .href = spec.collection_path});
+    const auto words = box.add_box("detail words").column(16).set_width("fill");
+    add_back_link(words, {.label = fmt::format("← {}", collection.page.label), .href = collection.page.href});
     add_accent_text(words, "detail meta", "{{meta}}", 14, 800);
     add_page_title(words, "detail title", "{{name}}").set_font(40, 800);
-    if (spec.prices) price_line(words, 26);
+    if (collection.prices) price_line(words, 26);
     add_muted_text(words, "detail text", "{{text}}", 17).set_line_height(1.7F);
-    add_primary_button(words, "detail button", spec.detail_button).set_padding(14, 24).set_href(spec.detail_link);
+    add_primary_button(words, "detail button", detail.button.label).set_padding(14, 24).set_href(detail.button.href);
     return page;
 }
 
-Page team_page(std::string_view title, const MoreSiteSpec& spec) {
-    Page page = inner_page(title, {.title = spec.team_title, .text = spec.team_text}, 64);
+Page team_page(const MoreTeam& team) {
+    Page page = inner_page(team.page.label, {.title = team.heading.title, .text = team.heading.text}, 64);
     const auto grid = add_section(root_node(page), "team section", no_bg, 48).add_box("team grid").grid(3, 24);
 
     const auto card = grid.add_box("person card").column(10).set_align("center").set_repeat(team_id);
@@ -265,80 +266,73 @@ Page team_page(std::string_view title, const MoreSiteSpec& spec) {
     return page;
 }
 
-Page form_page(const MoreSiteSpec& spec) {
+Page form_page(const MoreForm& form) {
     return form_section({
-        .name = spec.contact_label,
-        .heading = {.eyebrow = spec.form_eyebrow, .title = spec.form_title, .text = spec.form_text},
-        .form = spec.form_name,
-        .fields = spec.form_fields,
-        .button = spec.form_button,
-        .details = spec.form_details,
+        .name = form.page.label,
+        .heading = form.heading,
+        .form = form.name,
+        .fields = form.fields,
+        .button = form.button,
+        .details = form.details,
     });
 }
 
-Page about_page(std::string_view title, const MoreSiteSpec& spec) {
-    const Labels& labels = labels_of(spec);
+Page about_page(const MoreStory& story, const MoreSiteContent& content) {
+    const Labels& labels = labels_of(content);
     return story_sections({
         .name = labels.about,
-        .heading = {.eyebrow = labels.about_eyebrow, .title = title, .text = spec.about_text},
-        .parts = spec.about_parts,
-        .facts = spec.about_facts,
-        .colors = tint_colors(spec.tint, 1),
+        .heading = {.eyebrow = labels.about_eyebrow, .title = story.title, .text = story.text},
+        .parts = story.parts,
+        .facts = story.facts,
+        .colors = tint_colors(content.hero.tint, 1),
     });
 }
 
-Page questions_page(const MoreSiteSpec& spec) {
-    const Labels& labels = labels_of(spec);
+Page questions_page(const MoreSiteContent& content) {
+    const Labels& labels = labels_of(content);
     return questions_section(
-        {.name = labels.questions, .heading = labels.questions_heading, .questions = spec.questions});
+        {.name = labels.questions, .heading = labels.questions_heading, .questions = content.questions});
 }
 
 // What the footer lists: every page but the home page and the page of one item.
-std::vector<Link> page_links(const MoreSiteSpec& spec) {
-    std::vector<Link> links = {{.label = spec.collection_label, .href = spec.collection_path}};
-    if (spec.team_label) links.push_back({.label = *spec.team_label, .href = spec.team_path});
-    links.push_back({.label = spec.contact_label, .href = spec.contact_path});
-    if (spec.about_title) links.push_back({.label = labels_of(spec).about, .href = about_path});
-    if (!spec.questions.empty()) links.push_back({.label = labels_of(spec).questions, .href = questions_path});
+std::vector<Link> page_links(const MoreSiteContent& content) {
+    std::vector<Link> links = {content.collection.page};
+    if (content.team) links.push_back(content.team->page);
+    links.push_back(content.contact.page);
+    if (content.about) links.push_back({.label = labels_of(content).about, .href = about_path});
+    if (!content.questions.empty()) links.push_back({.label = labels_of(content).questions, .href = questions_path});
     return links;
 }
 
-Site empty_site(const MoreSiteSpec& spec) {
-    const ShellSpec shell{
-        .brand = spec.brand,
-        .mark = spec.logo_mark,
-        .nav = spec.nav,
-        .button = spec.header_button,
-        .button_href = spec.header_link,
-        .footer_text = spec.copyright,
-    };
-
-    Site site = linked_shell(spec.theme, shell, page_links(spec));
-    if (spec.zh) site.lang = "zh";
+Site empty_site(const MoreSiteContent& content) {
+    Site site = linked_shell(content.theme, content.shell, page_links(content));
+    if (content.language == Language::Chinese) site.lang = "zh";
     return site;
 }
 
-void add_collections(Site& site, const MoreSiteSpec& spec) {
+void add_collections(Site& site, const MoreSiteContent& content) {
+    const MoreCollection& collection = content.collection;
     site.collections.push_back(
-        make_collection(spec.collection_id, spec.collection_label, collection_fields(spec), collection_rows(spec)));
-    if (spec.team_label) {
-        site.collections.push_back(item_collection(team_id, labels_of(spec).team, tinted_people(spec.team), "person"));
+        make_collection(collection.id, collection.page.label, collection_fields(content), collection_rows(content)));
+    if (content.team) {
+        site.collections.push_back(
+            item_collection(team_id, labels_of(content).team, tinted_people(content.team->people), "person"));
     }
 }
 
 }  // namespace
 
-Site build_more_site(const MoreSiteSpec& spec) {
-    Site site = empty_site(spec);
-    add_collections(site, spec);
+Site build_more_site(const MoreSiteContent& content) {
+    Site site = empty_site(content);
+    add_collections(site, content);
 
-    append_page(site, "/", home_page(spec));
-    append_page(site, spec.collection_path, list_page(spec));
-    if (spec.detail_title) append_page(site, spec.detail_path, detail_page(*spec.detail_title, spec));
-    if (spec.team_label) append_page(site, spec.team_path, team_page(*spec.team_label, spec));
-    append_page(site, spec.contact_path, form_page(spec));
-    if (spec.about_title) append_page(site, about_path, about_page(*spec.about_title, spec));
-    if (!spec.questions.empty()) append_page(site, questions_path, questions_page(spec));
+    append_page(site, "/", home_page(content));
+    append_page(site, content.collection.page.href, list_page(content));
+    if (content.detail) append_page(site, content.detail->path, detail_page(*content.detail, content));
+    if (content.team) append_page(site, content.team->page.href, team_page(*content.team));
+    append_page(site, content.contact.page.href, form_page(content.contact));
+    if (content.about) append_page(site, about_path, about_page(*content.about, content));
+    if (!content.questions.empty()) append_page(site, questions_path, questions_page(content));
     return site;
 }
 

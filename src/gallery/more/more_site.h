@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gallery/sections/content.h"
+#include "gallery/sections/films.h"
 #include "gallery/sections/shell.h"
 #include "gallery/sections/tints.h"
 #include "site/site.h"
@@ -33,76 +34,70 @@ struct MorePerson {
     std::string_view words;
 };
 
-// All texts are borrowed. The pages' paths must differ from each other and from "/about" and "/questions".
-struct MoreSiteSpec {
-    // The shell
-    std::string_view brand;
-    std::string_view logo_mark;
-    Theme theme;
-    std::vector<Link> nav;
-    std::string_view header_button;
-    std::string_view header_link;
-    std::string_view copyright;
-    bool zh = false;  // the site and its built-in labels are Chinese
+// The home page's opening band.
+struct MoreHero {
+    Heading heading;
+    Link button;               // repeated in the closing band
+    Link second_button;        // no label: none
+    std::string_view picture;  // a kind of `placeholder_picture`
+    Tint tint = Tint::Amber;   // of that picture; the About page takes the next
+};
 
-    // The home page
-    std::string_view hero_eyebrow;
-    std::string_view hero_title;
-    std::string_view hero_text;
-    std::string_view hero_button;  // repeated in the closing band
-    std::string_view hero_link;
-    std::string_view hero_second_button;  // empty: none
-    std::string_view hero_second_link;
-    std::string_view hero_picture;               // a kind of `placeholder_picture`
-    Tint tint = Tint::Amber;                     // of that picture; the About page takes the next
-    std::vector<MorePoint> points;               // three fill the row
-    std::optional<std::string_view> film_title;  // none: no film
-    std::string_view film_src;
-    std::string_view cta_title;
-    std::string_view cta_text;
-
-    // What the business offers, shown on the home page and on a list page
-    std::string_view collection_id;
-    std::string_view collection_label;
-    std::string_view collection_path;
-    std::string_view collection_eyebrow;
-    std::string_view collection_title;
-    std::string_view collection_text;
-    std::string_view item_picture;  // a kind of `placeholder_picture`; empty: the items have no pictures
+// What the business offers, shown on the home page and on a list page of its own.
+struct MoreCollection {
+    std::string_view id;
+    Link page;                 // its label also names the collection and titles the list page
+    Heading heading;           // of the home page's band and of the list page
+    std::string_view picture;  // a kind of `placeholder_picture`; empty: the items have no pictures
     std::vector<MoreItem> items;
     std::uint32_t columns = 3;
     bool prices = false;
+};
 
-    // The page of one item
-    std::optional<std::string_view> detail_title;  // none: no such page, and the cards link nowhere
-    std::string_view detail_path;
-    std::string_view detail_button;
-    std::string_view detail_link;
+// The page that shows one item.
+struct MoreDetail {
+    std::string_view title;
+    std::string_view path;
+    Link button;
+};
 
-    // The team page
-    std::optional<std::string_view> team_label;  // none: no such page and no "team" collection
-    std::string_view team_path;
-    std::string_view team_title;
-    std::string_view team_text;
-    std::vector<MorePerson> team;
+struct MoreTeam {
+    Link page;
+    Passage heading;
+    std::vector<MorePerson> people;
+};
 
-    // The form page
-    std::string_view contact_label;
-    std::string_view contact_path;
-    std::string_view form_eyebrow;
-    std::string_view form_title;
-    std::string_view form_text;
-    std::string_view form_name;  // ends in " form", or it won't post
-    std::vector<std::string_view> form_fields;
-    std::string_view form_button;
-    std::vector<Passage> form_details;
+struct MoreForm {
+    Link page;
+    Heading heading;
+    std::string_view name;  // ends in " form", or it won't post
+    std::vector<std::string_view> fields;
+    std::string_view button;
+    std::vector<Passage> details;
+};
 
-    // The About page
-    std::optional<std::string_view> about_title;  // none: no such page
-    std::string_view about_text;
-    std::vector<Passage> about_parts;
-    std::vector<Fact> about_facts;
+// The About page, which the design names and opens in its own words.
+struct MoreStory {
+    std::string_view title;
+    std::string_view text;
+    std::vector<Passage> parts;
+    std::vector<Fact> facts;
+};
 
+// All texts are borrowed. The pages' paths must differ from each other and from "/about" and "/questions".
+struct MoreSiteContent {
+    Language language = Language::English;  // of the site and of the labels that come with the design
+    Theme theme;
+    ShellContent shell;  // the footer lists the pages by themselves
+    MoreHero hero;
+    std::vector<MorePoint> points;  // three fill the row
+    std::optional<Film> film;       // none: no film
+    Passage call_to_action;         // with the hero's button
+    MoreCollection collection;
+    std::optional<MoreDetail> detail;  // none: no such page, and the cards link nowhere
+    std::optional<MoreTeam> team;      // none: no such page and no "team" collection
+    MoreForm contact;
+    std::optional<MoreStory> about;   // none: no such page
     std::vector<Question> questions;  // none: no Questions page
 };
 
@@ -128,6 +123,6 @@ constexpr Theme plain_theme(const Accent& accent) {
 }
 
 // The pages come in the order home, list, detail, team, form, About, Questions.
-Site build_more_site(const MoreSiteSpec& spec);
+Site build_more_site(const MoreSiteContent& content);
 
 }  // namespace quenro::gallery

@@ -16,7 +16,7 @@ struct Business {
     const Content* content = nullptr;
 };
 
-constexpr Business<MoreSiteSpec> whole_sites[] = {
+constexpr Business<MoreSiteContent> whole_sites[] = {
     {.id = "band", .content = &businesses::band},
     {.id = "builder", .content = &businesses::builder},
     {.id = "charity", .content = &businesses::charity},

@@ -84,62 +84,59 @@ const Wording chinese{
 }  // namespace
 
 Site build_services_site(const ServiceTrade& trade) {
-    const Wording& words = trade.zh ? chinese : english;
+    const Wording& words = trade.language == Language::Chinese ? chinese : english;
     const std::string copyright = fmt::format("© 2026 {} · {}", trade.brand, words.credentials);
 
     return build_more_site({
-        .brand = trade.brand,
-        .logo_mark = trade.logo_mark,
+        .language = trade.language,
         .theme = plain_theme({.primary = trade.primary, .soft = trade.soft, .font = words.font}),
-        .nav = {{.label = words.home, .href = "/"},
-                {.label = words.services, .href = services_path},
-                {.label = words.team, .href = team_path},
-                {.label = words.questions, .href = "/questions"}},
-        .header_button = words.book,
-        .header_link = booking_path,
-        .copyright = copyright,
-        .zh = trade.zh,
-
-        .hero_eyebrow = trade.hero.eyebrow,
-        .hero_title = trade.hero.title,
-        .hero_text = trade.hero.text,
-        .hero_button = words.book_a_visit,
-        .hero_link = booking_path,
-        .hero_second_button = words.see_prices,
-        .hero_second_link = services_path,
-        .hero_picture = "product",
-        .tint = Tint::Blue,
+        .shell =
+            {
+                .brand = trade.brand,
+                .mark = trade.logo_mark,
+                .nav = {{.label = words.home, .href = "/"},
+                        {.label = words.services, .href = services_path},
+                        {.label = words.team, .href = team_path},
+                        {.label = words.questions, .href = "/questions"}},
+                .button = words.book,
+                .button_href = booking_path,
+                .footer_text = copyright,
+            },
+        .hero =
+            {
+                .heading = trade.hero,
+                .button = {.label = words.book_a_visit, .href = booking_path},
+                .second_button = {.label = words.see_prices, .href = services_path},
+                .picture = "product",
+                .tint = Tint::Blue,
+            },
         .points = trade.points,
-        .cta_title = trade.call_to_action.title,
-        .cta_text = trade.call_to_action.text,
-
-        .collection_id = "services",
-        .collection_label = words.services,
-        .collection_path = services_path,
-        .collection_eyebrow = words.services_heading.eyebrow,
-        .collection_title = words.services_heading.title,
-        .collection_text = words.services_heading.text,
-        .items = trade.services,
-        .prices = true,
-
-        .team_label = words.team,
-        .team_path = team_path,
-        .team_title = words.team_heading.title,
-        .team_text = words.team_heading.text,
-        .team = trade.people,
-
-        .contact_label = words.book_a_visit,
-        .contact_path = booking_path,
-        .form_eyebrow = words.form_eyebrow,
-        .form_title = words.book_a_visit,
-        .form_text = words.form_text,
-        .form_name = "booking form",
-        .form_fields = words.form_fields,
-        .form_button = words.form_button,
-        .form_details = {{.title = words.area, .text = trade.area},
-                         {.title = words.phone, .text = trade.phone},
-                         words.emergencies},
-
+        .call_to_action = trade.call_to_action,
+        .collection =
+            {
+                .id = "services",
+                .page = {.label = words.services, .href = services_path},
+                .heading = words.services_heading,
+                .items = trade.services,
+                .prices = true,
+            },
+        .team =
+            MoreTeam{
+                .page = {.label = words.team, .href = team_path},
+                .heading = words.team_heading,
+                .people = trade.people,
+            },
+        .contact =
+            {
+                .page = {.label = words.book_a_visit, .href = booking_path},
+                .heading = {.eyebrow = words.form_eyebrow, .title = words.book_a_visit, .text = words.form_text},
+                .name = "booking form",
+                .fields = words.form_fields,
+                .button = words.form_button,
+                .details = {{.title = words.area, .text = trade.area},
+                            {.title = words.phone, .text = trade.phone},
+                            words.emergencies},
+            },
         .questions = trade.questions,
     });
 }

@@ -15,7 +15,7 @@ struct ServiceTrade {
     std::string_view logo_mark;
     std::string_view primary;
     std::string_view soft;
-    bool zh = false;  // the site and the wording that all trades share are Chinese
+    Language language = Language::English;  // of the site and of the wording that all trades share
     Heading hero;
     std::vector<MorePoint> points;   // three fill the row
     std::vector<MoreItem> services;  // with prices, without pictures

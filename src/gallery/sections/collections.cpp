@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -11,23 +12,29 @@
 
 #include <fmt/format.h>
 
+#include "base/log.h"
+
 namespace quenro::gallery {
 
 Field new_field(std::string_view key, std::string_view label, std::string_view kind) {
     return {.key = std::string(key), .label = std::string(label), .kind = std::string(kind)};
 }
 
-ItemValues item_values(std::initializer_list<std::string_view> texts) {
-    return {texts.begin(), texts.end()};
+ItemValues item_values(std::initializer_list<ItemValue> values) {
+    ItemValues item;
+    for (const ItemValue& value : values) item.insert_or_assign(std::string(value.key), std::string(value.text));
+    return item;
 }
 
 Item item_from_values(std::string_view collection_id, std::size_t position, std::span<const Field> fields,
-                      const ItemValues& values) {
-    Item item{{"id", fmt::format("{}{}", collection_id.substr(0, 1), position)}};
-    for (std::size_t index = 0; index < std::min(fields.size(), values.size()); ++index) {
-        item[fields[index].key] = values[index];
+                      ItemValues values) {
+    for (const auto& [key, text] : values) {
+        if (std::ranges::find(fields, key, &Field::key) != fields.end()) continue;
+        log_failure("the table \"{}\" has no field \"{}\"", collection_id, key);
+        std::abort();
     }
-    return item;
+    values.insert_or_assign("id", fmt::format("{}{}", collection_id.substr(0, 1), position));
+    return values;
 }
 
 Collection make_collection(std::string_view id, std::string_view name, std::vector<Field> fields,
@@ -51,7 +58,10 @@ Collection item_collection(std::string_view id, std::string_view name, const std
     std::vector<ItemValues> values;
     values.reserve(rows.size());
     for (const ItemRow& row : rows) {
-        values.push_back(item_values({row.name, row.meta, placeholder_picture(picture_kind, row.colors), row.text}));
+        values.push_back(item_values({{"name", row.name},
+                                      {"meta", row.meta},
+                                      {"image", placeholder_picture(picture_kind, row.colors)},
+                                      {"text", row.text}}));
     }
     return make_collection(id, name, std::move(fields), values);
 }
@@ -66,7 +76,10 @@ Collection product_collection(std::string_view id, std::string_view name, const 
 
     std::vector<ItemValues> values;
     values.reserve(rows.size());
-    for (const ProductRow& row : rows) values.push_back({row.name, row.price, row.image, row.text});
+    for (const ProductRow& row : rows) {
+        values.push_back(
+            item_values({{"name", row.name}, {"price", row.price}, {"image", row.image}, {"text", row.text}}));
+    }
     return make_collection(id, name, std::move(fields), values);
 }
 

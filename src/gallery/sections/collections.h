@@ -30,16 +30,22 @@ struct ProductRow {
 
 Field new_field(std::string_view key, std::string_view label, std::string_view kind);
 
-// An item's values, in the order of its table's fields.
-using ItemValues = std::vector<std::string>;
+// One of an item's values, under the key of its field.
+struct ItemValue {
+    std::string_view key;
+    std::string_view text;
+};
+
+// An item's values by field key, without its id.
+using ItemValues = Item;
 
 // Copies the texts.
-ItemValues item_values(std::initializer_list<std::string_view> texts);
+ItemValues item_values(std::initializer_list<ItemValue> values);
 
-// The item at `position`, counted from 1: the second of "dishes" has the id "d2". Values beyond the last field are
-// dropped, and fields beyond the last value get no entry.
+// The item at `position`, counted from 1: the second of "dishes" has the id "d2". A field without a value gets no
+// entry. A value whose key names none of `fields` is a mistake in the building code, and stops the program.
 Item item_from_values(std::string_view collection_id, std::size_t position, std::span<const Field> fields,
-                      const ItemValues& values);
+                      ItemValues values);
 
 // A table of any shape, with one item for each row.
 Collection make_collection(std::string_view id, std::string_view name, std::vector<Field> fields,

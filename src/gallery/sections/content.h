@@ -2,11 +2,15 @@
 
 // The small records that starters write their content in. All texts are borrowed: a builder copies what it keeps.
 
+#include <cstdint>
 #include <string_view>
 
 #include "gallery/placeholder_picture.h"
 
 namespace quenro::gallery {
+
+// The languages in which the starters write the words that come with their design.
+enum class Language : std::uint8_t { English, Chinese };
 
 struct Link {
     std::string_view label;

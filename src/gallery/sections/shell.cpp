@@ -14,7 +14,7 @@
 namespace quenro::gallery {
 namespace {
 
-void add_header(NodeBuilder root, const ShellSpec& shell) {
+void add_header(NodeBuilder root, const ShellContent& shell) {
     const auto header = root.add_box("header").row(24).set_justify("between").set_padding(20, 48);
 
     const auto logo = header.add_link("logo", "").row(10).set_href("/");
@@ -29,7 +29,7 @@ void add_header(NodeBuilder root, const ShellSpec& shell) {
     add_primary_button(header, header_button_name, shell.button).set_padding(10, 18).set_href(shell.button_href);
 }
 
-void add_footer(NodeBuilder root, const ShellSpec& shell) {
+void add_footer(NodeBuilder root, const ShellContent& shell) {
     const auto footer = root.add_box("footer").row(24).set_justify("between").set_padding(32, 48).set_bg("$surface");
     add_muted_text(footer, "copyright", shell.footer_text, 14);
 
@@ -58,7 +58,7 @@ Tokens make_tokens(const Theme& theme) {
     return tokens;
 }
 
-Site site_shell(std::string_view name, const Theme& theme, const ShellSpec& shell) {
+Site site_shell(std::string_view name, const Theme& theme, const ShellContent& shell) {
     Page layout = band_page("layout");
     const auto root = root_node(layout).column(0).set_bg("$bg").set_color("$ink");
     add_header(root, shell);
@@ -80,7 +80,7 @@ void relabel_links(Site& site, const std::vector<RelabelRow>& rows) {
     }
 }
 
-Site linked_shell(const Theme& theme, ShellSpec shell, const std::vector<Link>& footer_links) {
+Site linked_shell(const Theme& theme, ShellContent shell, const std::vector<Link>& footer_links) {
     std::vector<RelabelRow> rows;
     for (const Link& link : footer_links) {
         shell.footer_links.push_back(link.label);

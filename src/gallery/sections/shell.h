@@ -25,7 +25,7 @@ struct Theme {
     std::string_view heading_font;  // empty: headings use `font`
 };
 
-struct ShellSpec {
+struct ShellContent {
     std::string_view brand;
     std::string_view mark;  // an emoji or glyph before the brand
     std::vector<Link> nav;
@@ -44,7 +44,7 @@ inline constexpr std::string_view footer_link_name = "footer link";
 Tokens make_tokens(const Theme& theme);
 
 // A site with its theme and layout, and no pages yet.
-Site site_shell(std::string_view name, const Theme& theme, const ShellSpec& shell);
+Site site_shell(std::string_view name, const Theme& theme, const ShellContent& shell);
 
 struct RelabelRow {
     std::string_view match;  // the link's current label, exactly
@@ -57,6 +57,6 @@ struct RelabelRow {
 void relabel_links(Site& site, const std::vector<RelabelRow>& rows);
 
 // A `site_shell` named after its brand, whose footer ends with `footer_links` and leads where they do.
-Site linked_shell(const Theme& theme, ShellSpec shell, const std::vector<Link>& footer_links);
+Site linked_shell(const Theme& theme, ShellContent shell, const std::vector<Link>& footer_links);
 
 }  // namespace quenro::gallery

@@ -32,7 +32,7 @@ constexpr Theme theme{
     .font = "DM Sans",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Ember Coffee",
     .mark = "☕",
     .nav = {{.label = "Menu", .href = "/"},
@@ -164,8 +164,16 @@ const StoryPage visit{
 std::vector<ItemValues> menu_rows() {
     std::vector<ItemValues> rows;
     for (const MenuItem& item : menu) {
-        rows.push_back(item_values({item.name, item.price, placeholder_picture("food", item.colors), item.text,
-                                    item.category, item.size, item.milk, item.extra}));
+        rows.push_back(item_values({
+            {"name", item.name},
+            {"price", item.price},
+            {"image", placeholder_picture("food", item.colors)},
+            {"text", item.text},
+            {"category", item.category},
+            {"size", item.size},
+            {"milk", item.milk},
+            {"extra", item.extra},
+        }));
     }
     return rows;
 }

@@ -33,7 +33,7 @@ constexpr Theme theme{
     .font = "Inter",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Frontend Summit",
     .mark = "▲",
     .nav = {{.label = "Speakers"}, {.label = "Programme"}, {.label = "Venue"}},

@@ -31,7 +31,7 @@ constexpr Theme theme{
     .heading_font = "Playfair Display",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Lumen Gallery",
     .mark = "▣",
     .nav = {{.label = "Exhibition"}, {.label = "Artists"}, {.label = "Visit"}},

@@ -17,7 +17,7 @@
 namespace quenro::gallery {
 namespace {
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Maple House",
     .mark = "⌂",
     .nav = {{.label = "The house"}, {.label = "Inside"}, {.label = "Viewings"}},

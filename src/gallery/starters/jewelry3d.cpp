@@ -36,7 +36,7 @@ constexpr Theme theme{
     .heading_font = "Playfair Display",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Aurelle",
     .mark = "◇",
     .nav = {{.label = "Collections"}, {.label = "Bridal"}, {.label = "Atelier"}},

@@ -41,7 +41,7 @@ constexpr Link about_link{.label = "About", .href = "/about"};
 constexpr Link contact_link{.label = "Contact", .href = "/contact"};
 constexpr Link subscribe_link{.label = "Subscribe", .href = "/subscribe"};
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "The Daily Harbor",
     .mark = "◼",
     .nav = {{.label = "Home", .href = "/"}, latest_link, video_link, about_link, contact_link},
@@ -189,8 +189,14 @@ std::string story_picture(const StoryRow& story) {
 std::vector<ItemValues> story_rows(std::span<const StoryRow> rows) {
     std::vector<ItemValues> values;
     for (const StoryRow& row : rows) {
-        values.push_back(
-            item_values({row.headline, row.section, story_picture(row), row.summary, row.author, row.body}));
+        values.push_back(item_values({
+            {"name", row.headline},
+            {"meta", row.section},
+            {"image", story_picture(row)},
+            {"text", row.summary},
+            {"author", row.author},
+            {"body", row.body},
+        }));
     }
     return values;
 }

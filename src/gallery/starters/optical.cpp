@@ -35,7 +35,7 @@ constexpr Theme theme{
     .font = "Manrope",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Clearview Optical",
     .mark = "◎",
     .nav =
@@ -57,7 +57,7 @@ const Field frame_fields[] = {
     {.key = "size", .label = "Size", .kind = "options"},   {.key = "stores", .label = "Other stores", .kind = "stores"},
 };
 
-constexpr FrameSpec frames_on_offer[] = {
+constexpr Frame frames_on_offer[] = {
     {
         .name = "Aria",
         .price = "149",
@@ -208,23 +208,23 @@ std::string other_store_price(double price, double markup) {
     return format_shortest((std::round(price * markup / 10) * 10) - 1);
 }
 
-ItemValues values_of(const FrameSpec& frame) {
+ItemValues values_of(const Frame& frame) {
     const double price = parse_double(frame.price).value_or(0);
     const std::string mall_price = other_store_price(price, 1.6);
     const bool angular = is_one_of(frame.shape, {"Square", "Browline", "Rectangle"});
     const FrameChoices& choices = frame.shape == "Kids" ? child_choices : adult_choices;
     return item_values({
-        frame.name,
-        frame.price,
-        mall_price,
-        placeholder_picture(angular ? "glasses-sq" : "glasses", frame.picture),
-        frame.text,
-        frame.shape,
-        frame.colours,
-        choices.lenses,
-        choices.coatings,
-        choices.sizes,
-        fmt::format("CityVision Mall {}, Online Optics {}", mall_price, other_store_price(price, 1.25)),
+        {"name", frame.name},
+        {"price", frame.price},
+        {"was", mall_price},
+        {"image", placeholder_picture(angular ? "glasses-sq" : "glasses", frame.picture)},
+        {"text", frame.text},
+        {"shape", frame.shape},
+        {"colour", frame.colours},
+        {"lens", choices.lenses},
+        {"coating", choices.coatings},
+        {"size", choices.sizes},
+        {"stores", fmt::format("CityVision Mall {}, Online Optics {}", mall_price, other_store_price(price, 1.25))},
     });
 }
 
@@ -276,9 +276,9 @@ Page home_page() {
 
 }  // namespace
 
-std::vector<ItemValues> frame_item_values(std::span<const FrameSpec> frames) {
+std::vector<ItemValues> frame_item_values(std::span<const Frame> frames) {
     std::vector<ItemValues> items;
-    for (const FrameSpec& frame : frames) items.push_back(values_of(frame));
+    for (const Frame& frame : frames) items.push_back(values_of(frame));
     return items;
 }
 

@@ -10,7 +10,7 @@
 
 namespace quenro::gallery {
 
-struct FrameSpec {
+struct Frame {
     std::string_view name;
     std::string_view price;
     std::string_view shape;  // also picks the picture; "Kids" has fewer lenses, coatings and sizes to choose from
@@ -20,7 +20,7 @@ struct FrameSpec {
 };
 
 // A row of the table "frames" for each frame, with its priced choices and made-up prices of two other stores.
-std::vector<ItemValues> frame_item_values(std::span<const FrameSpec> frames);
+std::vector<ItemValues> frame_item_values(std::span<const Frame> frames);
 
 // An eyeglasses shop that also takes bookings for eye exams.
 Site build_optical_site();

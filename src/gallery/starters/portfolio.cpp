@@ -29,7 +29,7 @@ constexpr Theme theme{
 
 constexpr Link mailbox{.label = "noor@vale.example", .href = "mailto:noor@vale.example"};
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Noor Vale",
     .mark = "◐",
     .nav = {{.label = "Work"}, {.label = "About"}, {.label = "Contact"}},

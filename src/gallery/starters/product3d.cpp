@@ -29,7 +29,7 @@ constexpr Theme theme{
     .heading_font = "Fraunces",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Aura",
     .mark = "◉",
     .nav = {{.label = "Sound"}, {.label = "Design"}, {.label = "Specs"}},

@@ -29,7 +29,7 @@ constexpr Theme theme{
     .font = "Georgia",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Olive & Fig",
     .mark = "❦",
     .nav = {{.label = "Home", .href = "/"}, {.label = "Menu", .href = "/menu"}, {.label = "Visit"}},

@@ -30,7 +30,7 @@ constexpr Theme theme{
     .font = "Inter",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Nova",
     .mark = "✦",
     .nav = {{.label = "Product"}, {.label = "Customers"}, {.label = "Pricing"}, {.label = "Docs"}},

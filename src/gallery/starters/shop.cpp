@@ -34,7 +34,7 @@ constexpr Theme theme{
     .font = "Inter",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Bloom",
     .mark = "❀",
     .nav = {{.label = "Shop", .href = "/"},
@@ -194,9 +194,15 @@ const std::vector<RelabelRow> links = {
 std::vector<ItemValues> product_rows() {
     std::vector<ItemValues> rows;
     for (const Product& product : products) {
-        rows.push_back(
-            item_values({product.name, product.price, product.was, placeholder_picture("product", product.picture),
-                         product.text, product.colors, product.sizes}));
+        rows.push_back(item_values({
+            {"name", product.name},
+            {"price", product.price},
+            {"was", product.was},
+            {"image", placeholder_picture("product", product.picture)},
+            {"text", product.text},
+            {"colors", product.colors},
+            {"sizes", product.sizes},
+        }));
     }
     return rows;
 }

@@ -27,7 +27,7 @@ constexpr Theme theme{
     .font = "Georgia",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Field & Form",
     .mark = "●",
     .nav = {{.label = "Work"}, {.label = "Services"}, {.label = "Studio"}, {.label = "Contact"}},

@@ -32,7 +32,7 @@ constexpr Theme theme{
     .font = "Space Grotesk",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Prism",
     .mark = "◆",
     .nav = {{.label = "Work"}, {.label = "Services"}, {.label = "Studio"}},

@@ -34,7 +34,7 @@ constexpr Theme theme{
     .font = "Nunito",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Little Qel Toys",
     .mark = "✿",
     .nav =
@@ -59,7 +59,7 @@ const Field toy_fields[] = {
     {.key = "stock", .label = "In stock", .kind = "stock"},
 };
 
-constexpr ToySpec toys_on_offer[] = {
+constexpr Toy toys_on_offer[] = {
     {
         .name = "Rainbow stacker",
         .price = "24",
@@ -212,21 +212,21 @@ std::string other_store_price(double price, double markup) {
     return format_shortest(std::round(price * markup) - 0.01);
 }
 
-ItemValues values_of(const ToySpec& toy) {
+ItemValues values_of(const Toy& toy) {
     const double price = parse_double(toy.price).value_or(0);
     return item_values({
-        toy.name,
-        toy.price,
-        toy.was,
-        placeholder_picture("toy", toy.picture),
-        toy.text,
-        toy.age,
-        toy.kind,
-        toy.colours,
-        "No wrap, Gift wrap +4.00",
-        fmt::format("BigBox Toys {}, ToyWorld Online {}", other_store_price(price, 1.15),
-                    other_store_price(price, 1.3)),
-        toy.stock,
+        {"name", toy.name},
+        {"price", toy.price},
+        {"was", toy.was},
+        {"image", placeholder_picture("toy", toy.picture)},
+        {"text", toy.text},
+        {"age", toy.age},
+        {"kind", toy.kind},
+        {"colour", toy.colours},
+        {"wrap", "No wrap, Gift wrap +4.00"},
+        {"stores", fmt::format("BigBox Toys {}, ToyWorld Online {}", other_store_price(price, 1.15),
+                               other_store_price(price, 1.3))},
+        {"stock", toy.stock},
     });
 }
 
@@ -280,9 +280,9 @@ Page home_page() {
 
 }  // namespace
 
-std::vector<ItemValues> toy_item_values(std::span<const ToySpec> toys) {
+std::vector<ItemValues> toy_item_values(std::span<const Toy> toys) {
     std::vector<ItemValues> items;
-    for (const ToySpec& toy : toys) items.push_back(values_of(toy));
+    for (const Toy& toy : toys) items.push_back(values_of(toy));
     return items;
 }
 

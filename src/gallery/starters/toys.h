@@ -10,7 +10,7 @@
 
 namespace quenro::gallery {
 
-struct ToySpec {
+struct Toy {
     std::string_view name;
     std::string_view price;
     std::string_view was;  // empty: not on sale
@@ -23,7 +23,7 @@ struct ToySpec {
 };
 
 // A row of the table "toys" for each toy, with gift wrap as a choice and made-up prices of two other stores.
-std::vector<ItemValues> toy_item_values(std::span<const ToySpec> toys);
+std::vector<ItemValues> toy_item_values(std::span<const Toy> toys);
 
 // A toy store that can be searched by age and kind.
 Site build_toys_site();

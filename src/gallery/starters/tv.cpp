@@ -36,7 +36,7 @@ constexpr Link schedule_link{.label = "Schedule", .href = "/schedule"};
 constexpr Link shows_link{.label = "Shows", .href = "/shows"};
 constexpr Link contact_link{.label = "Contact", .href = "/contact"};
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Harbor TV",
     .mark = "▶",
     .nav = {{.label = "Home", .href = "/"}, live_link, schedule_link, shows_link, contact_link},
@@ -122,7 +122,7 @@ Collection schedule_collection() {
 
     std::vector<ItemValues> rows;
     for (const Broadcast& broadcast : schedule) {
-        rows.push_back(item_values({broadcast.show, broadcast.time, broadcast.about}));
+        rows.push_back(item_values({{"name", broadcast.show}, {"meta", broadcast.time}, {"text", broadcast.about}}));
     }
     return make_collection(schedule_id, "Schedule", std::move(fields), rows);
 }

@@ -40,7 +40,7 @@ constexpr Link about_link{.label = "About", .href = "/about"};
 constexpr Link contact_link{.label = "Contact", .href = "/contact"};
 constexpr Link subscribe_link{.label = "Subscribe", .href = "/subscribe"};
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "Open Frame",
     .mark = "◉",
     .nav = {{.label = "Home", .href = "/"}, videos_link, about_link, contact_link},
@@ -126,8 +126,13 @@ constexpr NewsletterBand newsletter{
 std::vector<ItemValues> video_rows(std::span<const VideoRow> rows) {
     std::vector<ItemValues> values;
     for (const VideoRow& row : rows) {
-        values.push_back(item_values({row.film.title, row.length, placeholder_picture("photo", tint_colors(row.tint)),
-                                      row.film.address, row.about}));
+        values.push_back(item_values({
+            {"name", row.film.title},
+            {"meta", row.length},
+            {"image", placeholder_picture("photo", tint_colors(row.tint))},
+            {"video", row.film.address},
+            {"text", row.about},
+        }));
     }
     return values;
 }

@@ -29,7 +29,7 @@ constexpr Theme theme{
     .font = R"("PingFang SC", "Noto Sans SC", "Microsoft YaHei")",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "云杉科技",
     .mark = "◆",
     .nav = {{.label = "首页", .href = "/"},

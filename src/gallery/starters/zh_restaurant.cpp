@@ -32,7 +32,7 @@ constexpr Theme theme{
     .font = R"("Songti SC", "Noto Serif SC", STSong, serif)",
 };
 
-const ShellSpec shell{
+const ShellContent shell{
     .brand = "福满楼",
     .mark = "福",
     .nav = {{.label = "招牌菜"}, {.label = "菜单"}, {.label = "门店"}},

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -90,8 +91,10 @@ TEST(SignIn, FailuresInBulkHoldUpNobodyElse) {
 
     std::vector<std::future<Clock::time_point>> failing;
     for (int i = 0; i < more_than_workers; ++i) {
-        failing.push_back(std::async(std::launch::async, [&] {
-            EXPECT_EQ(server.send(login("admin", "a wrong password")).status, 401);
+        // From several addresses, which may each fail so often.
+        const auto guess = from_client(fmt::format("192.0.2.{}", i / 10), login("admin", "a wrong password"));
+        failing.push_back(std::async(std::launch::async, [&server, guess] {
+            EXPECT_EQ(server.send(guess).status, 401);
             return Clock::now();
         }));
     }
@@ -111,6 +114,74 @@ TEST(SignIn, FailuresInBulkHoldUpNobodyElse) {
     for (const auto& [sent, answered] : others) {
         if (sent < well_before) EXPECT_LT(answered, first_failure) << "it waited for a failed sign-in";
     }
+}
+
+// The statuses of requests that are all under way at once.
+std::map<int, int> statuses_at_once(const TestServer& server, const std::vector<TestRequest>& requests) {
+    std::vector<TestClient> clients;
+    for (const auto& request : requests) clients.emplace_back(server.port()).start(request);
+    std::map<int, int> statuses;
+    for (auto& client : clients) ++statuses[client.read_response("POST").status];
+    return statuses;
+}
+
+// Guesses sent at once were all checked, a second late each, however many there were.
+TEST(SignIn, AnAddressMayFailTwentyTimesAnHour) {
+    TestServer server;
+    const std::string guesser = "198.51.100.7";
+    const std::string too_many = "Too many tries from here; try again later.";
+    for (int i = 0; i < 25; ++i) ASSERT_EQ(server.send(from_client(guesser, login("admin"))).status, 200);
+
+    const std::vector guesses(400, from_client(guesser, login("admin", "a wrong password")));
+    EXPECT_THAT(statuses_at_once(server, guesses),
+                testing::ElementsAre(testing::Pair(401, 20), testing::Pair(429, 380)));
+    server.expect({
+        {.name = "the right password, unchecked",
+         .request = from_client(guesser, login("admin")),
+         .status = 429,
+         .error = too_many},
+        {.name = "from elsewhere", .request = from_client("198.51.100.8", login("admin"))},
+        {.name = "from the proxy's side", .request = login("admin")},
+    });
+}
+
+// What a refusal costs must not tell which names have an account.
+TEST(SignIn, AnUnknownNameIsRefusedAsSlowlyAsAWrongPassword) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int addresses = 15;
+    constexpr int failures_each = 20;
+    TestServer server;
+
+    // Half of them for the admin, half for names without an account, in turns, so that they wait alike.
+    std::vector<std::future<std::pair<bool, Clock::duration>>> refusals;
+    for (int i = 0; i < addresses * failures_each; ++i) {
+        const bool is_known = i % 2 == 0;
+        const auto name = is_known ? std::string("admin") : fmt::format("nobody{}", i);
+        const auto guess = from_client(fmt::format("203.0.113.{}", i % addresses), login(name, "a wrong password"));
+        refusals.push_back(std::async(std::launch::async, [&server, guess, is_known] {
+            const auto sent = Clock::now();
+            EXPECT_EQ(server.send(guess).status, 401);
+            return std::pair(is_known, Clock::now() - sent);
+        }));
+    }
+    std::vector<Clock::duration> known;
+    std::vector<Clock::duration> unknown;
+    for (auto& refusal : refusals) {
+        const auto [is_known, took] = refusal.get();
+        (is_known ? known : unknown).push_back(took);
+    }
+
+    const auto median = [](std::vector<Clock::duration> times) {
+        std::ranges::nth_element(times, times.begin() + (times.size() / 2));
+        return std::chrono::duration_cast<std::chrono::milliseconds>(times[times.size() / 2]);
+    };
+    const auto known_median = median(known);
+    const auto unknown_median = median(unknown);
+    RecordProperty("wrong_password_median_ms", static_cast<int>(known_median.count()));
+    RecordProperty("unknown_name_median_ms", static_cast<int>(unknown_median.count()));
+    EXPECT_GE(unknown_median, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::abs(known_median - unknown_median), std::chrono::milliseconds(300))
+        << "a wrong password's median took " << known_median << ", an unknown name's " << unknown_median;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ FakeAnswer endless_answer(const Request& /*call*/ = {}) {
 }
 
 TEST_F(Assistant, EveryRouteNeedsASignedInUserAndAKey) {
-    const auto requests = {generate(""), vision("text/plain"), edit(""), translate("")};
+    const auto requests = {generate(""), vision("application/pdf"), edit(""), translate("")};
     for (const auto& request : requests) {
         server.expect({{.name = request.target, .request = request, .status = 401, .error = "Sign in to use Claude."}});
     }

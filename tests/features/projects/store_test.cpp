@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "db/settings.h"
 #include "support/results.h"
 #include "support/test_sites.h"
@@ -99,12 +100,61 @@ TEST(ProjectStore, ListsTheAccountsProjects) {
                                    {"share", "https://example.org/a.png"},
                                    {"shop", false}}));
 
-    must(db->execute("UPDATE projects SET body = '{\"pages\": [1,' WHERE id = 'menu'"));
+    // A row from before summaries, whose body can't be read.
+    must(db->execute("UPDATE projects SET body = '{\"pages\": [1,', pages = NULL WHERE id = 'menu'"));
     EXPECT_EQ(server.call(anna, get("/api/projects"))["projects"][1]["pages"], 0);
     server.expect({{.name = "no limits",
                     .as = server.admin(),
                     .request = get("/api/projects"),
                     .has = Object{{"max", nullptr}, {"quota", nullptr}}}});
+}
+
+// What the list shows of each project, as its stored document says it.
+Object summary_in(const json::Value& project) {
+    return Object{{"pages", project["pages"]},
+                  {"publish", project["publish"]},
+                  {"share", project["share"]},
+                  {"shop", project["shop"]}};
+}
+
+Object summary_of(std::string_view document) {
+    const auto site = json::parse(document).value_or(json::Value());
+    return Object{{"pages", site["pages"].is_array() ? site["pages"].items().size() : 0},
+                  {"publish", site["publish"].string_or()},
+                  {"share", site["share"]},
+                  {"shop", document.contains(R"("cart":true)")}};
+}
+
+TEST(ProjectStore, TheListFollowsEveryWriteOfADocument) {
+    TestServer server;
+    const auto anna = server.account("anna");
+    const auto expect_list_true = [&](std::string_view after) {
+        for (const auto& project : server.call(anna, get("/api/projects"))["projects"].items()) {
+            const auto document = server.send(anna, get("/api/projects/" + project["id"].string_or())).body;
+            EXPECT_EQ(summary_in(project), summary_of(document)) << after << ": " << project["id"];
+        }
+    };
+
+    publish_site(server, anna, "menu", small_site("Menu", "Hello", {{"share", "asset:a.png"}}));
+    expect_list_true("publishing");
+    server.call(anna, post("/api/projects/menu/address", Object{{"slug", "lunch"}}));
+    expect_list_true("a new address");
+    server.call(anna, del("/api/projects/menu/publish"));
+    expect_list_true("taking it off line");
+    const Array items{Object{{"id", "tea"}, {"name", "Tea"}}};
+    server.call(anna, put("/api/projects/menu/tables",
+                          Object{{"collections", Array{Object{{"id", "goods"}, {"items", items}}}}}));
+    expect_list_true("editing its tables");
+
+    // A document that arrives by sync is stored as it was sent.
+    auto sent = json::write(small_site("Synced", "Hi", {{"publish", "synced"}, {"share", "b.png"}}));
+    sent = " " + replace_all(sent, R"("kind":"text")", R"("kind":"text","cart":true)");
+    const Object synced{{"id", "synced"}, {"name", "Synced"}, {"body", sent}};
+    server.expect({{.name = "sync",
+                    .as = anna,
+                    .request = post("/api/sync", Object{{"projects", Array{synced}}, {"settings", Object{}}}),
+                    .has = Object{{"saved", 1}}}});
+    expect_list_true("a sync");
 }
 
 TEST(ProjectStore, SavesAtTheSameMomentStayWithinTheProjectLimit) {

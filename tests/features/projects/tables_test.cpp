@@ -55,6 +55,56 @@ TEST_F(Tables, PricesAndSearchFollowTheTables) {
               (Array{Object{{"item", "bun"}}}));
 }
 
+// The items whose index holds the word.
+json::Array found(DesignerDb& db, std::string_view word) {
+    return query_rows(db, "SELECT item FROM items_fts WHERE items_fts MATCH ?1 ORDER BY item", {word});
+}
+
+Array items_named(std::initializer_list<std::string_view> ids) {
+    Array found;
+    for (const auto id : ids) found.emplace_back(Object{{"item", id}});
+    return found;
+}
+
+TEST_F(Tables, TheIndexTakesTheStartOfALongCell) {
+    const auto long_text = [](std::string_view first, std::string_view last) {
+        return fmt::format("{} {} {}", first, std::string(70'000, 'x'), last);
+    };
+    const Object tome{{"id", "tome"},
+                      {"name", "Tome"},
+                      {"cost", "9"},
+                      {"notes", long_text("opening", "ending")},
+                      {"more", long_text("second", "third")},
+                      {"picture", "data:image/png;base64,pixels"}};
+    server.call(anna, put_tables({tome}));
+
+    EXPECT_EQ(found(*db, "opening"), items_named({"tome"}));
+    EXPECT_EQ(found(*db, "second"), items_named({"tome"}));
+    EXPECT_EQ(found(*db, "ending"), Array{});
+    EXPECT_EQ(found(*db, "pixels"), Array{});
+    EXPECT_EQ(query_text(*db, "SELECT data FROM items"), json::write(tome)) << "orders see the whole item";
+}
+
+// Far more text than one transaction writes, so that the index is replaced in several.
+TEST_F(Tables, ALargeIndexIsReplacedWhole) {
+    const auto table = [](int count, std::string_view word) {
+        Array items;
+        for (int number = 0; number < count; ++number) {
+            const auto text = fmt::format("{}{} {}", word, number, std::string(60'000, 'y'));
+            items.emplace_back(Object{{"id", fmt::format("i{:02}", number)}, {"notes", text}});
+        }
+        return items;
+    };
+    server.call(anna, put_tables(table(30, "old")));
+    EXPECT_EQ(found(*db, "old29"), items_named({"i29"}));
+
+    server.call(anna, put_tables(table(20, "new")));
+
+    EXPECT_EQ(query_text(*db, "SELECT count(*) FROM items_fts"), "20");
+    EXPECT_EQ(found(*db, "old"), Array{});
+    EXPECT_EQ(found(*db, "new19"), items_named({"i19"}));
+}
+
 TEST_F(Tables, OnlyANewlyTypedCountResetsTheStock) {
     EXPECT_EQ(must(db->change("UPDATE stock SET n = n - 3")), 1);
     EXPECT_EQ(shown_stock(), "7");

@@ -65,6 +65,25 @@ TEST(CardPayment, CountsInTheCurrencysSmallestUnit) {
     EXPECT_EQ(shop.orders().size(), 3);
 }
 
+// Stripe takes no negative amount, so a choice that reads as a discount must not make one.
+TEST(CardPayment, AChoiceNeverTakesALineBelowItsItem) {
+    const CardShop shop;
+    const auto tables = parsed(R"({"collections": [{"id": "goods",
+        "fields": [{"key": "name"}, {"key": "price", "kind": "price"}, {"key": "badge", "kind": "options"}],
+        "items": [{"id": "tea", "name": "Tea", "price": "12.50"},
+                  {"id": "pin", "name": "Pin", "price": "4.50", "badge": "Plain, Neg +-10"}]}]})");
+    shop.server.call(shop.anna, put("/api/projects/tea/tables", tables));
+    const auto pin = entry("pin", 1, Object{{"badge", "Neg +-10"}});
+
+    for (const auto& cart : {Array{pin}, Array{pin, entry("tea")}}) {
+        ASSERT_TRUE(shop.server.call(order_of({}, {{"items", cart}})).contains("pay")) << cart;
+        const auto sent = shop.stripe.requests().back();
+        EXPECT_EQ(form_value(sent, "line_items[0][price_data][unit_amount]"), "450");
+        EXPECT_EQ(form_value(sent, "line_items[0][price_data][product_data][name]"), "Pin (Neg +-10)");
+        EXPECT_EQ(shop.orders().at(0)["lines"][0]["cents"], 450);
+    }
+}
+
 TEST(CardPayment, PrefersAConnectedAccountOnceItIsReady) {
     const CardShop shop({.secret_files = {{"QUENRO_STRIPE_PLATFORM_FILE", "sk_live_platform\n"}}});
     must(set_setting(*shop.db, "stripe_acct", "acct_1"));

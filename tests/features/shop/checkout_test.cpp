@@ -72,6 +72,11 @@ TEST(Checkout, TellsOnlyTheBuyerTheTrackingCode) {
          .contains = "no such order"},
         {.name = "another site", .request = get("/api/order/other/paid?o=1&s=cs_1"), .status = 404},
     });
+
+    must(shop.db->execute("ALTER TABLE orders RENAME TO orders_away"));
+    shop.server.expect(
+        {{.request = get("/api/order/tea/paid?o=1&s=cs_1"), .status = 404, .contains = "no such order"}});
+    EXPECT_THAT(shop.server.log(), testing::HasSubstr("couldn't read order 1 of tea: no such table: orders\n"));
 }
 
 TEST(Checkout, LeadsBackOnlyToAWholeWebAddress) {

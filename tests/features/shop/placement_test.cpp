@@ -54,7 +54,8 @@ TEST(Placement, PricesEachEntryFromTheSitesOwnItems) {
         {shirt(R"([["size", " M "], 7, ["colour", "Red"]])"), "1 × T-shirt (M / Red) at 2000"},
         {shirt(R"({"size": "XL +"})"), "1 × T-shirt (XL +) at 2000"},
         {shirt(R"({"size": "+2"})"), "1 × T-shirt (+2) at 2000"},
-        {shirt(R"([["size", "M"], ["colour", "Faded +-4"]])"), "1 × T-shirt (M / Faded) at 1600"},
+        {shirt(R"([["size", "M"], ["colour", "Faded +-4"]])"), "1 × T-shirt (M / Faded +-4) at 2000"},
+        {shirt(R"([["colour", "Faded +-4"], ["colour", "Faded +-4"]])"), "1 × T-shirt (Faded +-4 / Faded +-4) at 2000"},
     };
 
     for (const auto& [sent, expected] : cases) {
@@ -100,9 +101,6 @@ TEST(Placement, RefusesWithASentenceAndKeepsNothing) {
         {.name = "a choice without its surcharge",
          .request = order_of({entry("shirt", 2, Object{{"size", "L"}})}),
          .error = R"("L" isn't a choice of "T-shirt"; please choose again.)"},
-        {.name = "a discount twice",
-         .request = order_of({tea, entry("shirt", 1, parsed(R"([["colour", "Faded +-4"], ["colour", "Faded +-4"]])"))}),
-         .error = R"("Faded +-4" isn't a choice of "T-shirt"; please choose again.)"},
         {.name = "no pick-up",
          .request = order_of({tea}, {{"how", "pickup"}}),
          .error = "This shop doesn't do pick-up; please choose delivery."},
@@ -118,6 +116,21 @@ TEST(Placement, RefusesWithASentenceAndKeepsNothing) {
          .request = order_of({stuffed, stuffed}),
          .error = "That order is too large; please split it."},
     });
+
+    EXPECT_THAT(shop.orders(), testing::IsEmpty());
+    EXPECT_EQ(shop.left("tea"), 50);
+}
+
+// A table that has gone stands for a database that can't be read: the order is ours to fail, not an empty shop.
+TEST(Placement, AnswersAFailedReadAsOursAndKeepsNothing) {
+    const TestShop shop;
+    for (const auto* table : {"items", "stock"}) {
+        SCOPED_TRACE(table);
+        must(shop.db->execute(fmt::format("ALTER TABLE {0} RENAME TO {0}_away", table)));
+        shop.server.expect({{.request = order_of({entry("tea")}), .status = 500, .error = not_kept}});
+        must(shop.db->execute(fmt::format("ALTER TABLE {0}_away RENAME TO {0}", table)));
+        EXPECT_THAT(shop.server.log(), testing::HasSubstr(fmt::format("needs: no such table: {}\n", table)));
+    }
 
     EXPECT_THAT(shop.orders(), testing::IsEmpty());
     EXPECT_EQ(shop.left("tea"), 50);

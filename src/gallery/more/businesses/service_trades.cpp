@@ -236,7 +236,7 @@ const ServiceTrade zh_repair{
     .logo_mark = "🔧",
     .primary = "#ea580c",
     .soft = "#fff3e8",
-    .zh = true,
+    .language = Language::Chinese,
     .hero = {.eyebrow = "水电维修 · 24 小时上门",
              .title = "水电问题，快修帮你搞定",
              .text = "漏水、堵塞、跳闸、灯不亮、热水器、开关插座，持证师傅上门，先报价后施工。"},

@@ -1,4 +1,4 @@
-#include "serve/site_hosts.h"
+#include "app/hosts/site_hosts.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "app/client.h"
 #include "app/data_folder.h"
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
 #include "app/published_files.h"
 #include "app/sitemap.h"
 #include "base/text.h"
@@ -60,7 +60,7 @@ Response answer_in_place_of_file(const Settings& settings, const Request& reques
 
 std::optional<Dispatch> route_by_host(AppState& state, Request& request) {
     const auto address = address_at_host(state, request.headers.get("host").value_or(""));
-    const auto folder = address ? site_dir(state, *address) : std::nullopt;
+    const auto folder = address ? site_dir(state.settings, *address) : std::nullopt;
     if (!folder) return std::nullopt;
 
     if (request.path == "/robots.txt" && is_folder(*folder)) {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <memory>
 
-namespace quenro {
+namespace quenro::assistant {
 
 // Lets a fixed number of jobs run at once. There is no queue. For any number of threads.
 class Permits {
@@ -29,4 +29,4 @@ private:
     std::atomic<int> free_;
 };
 
-}  // namespace quenro
+}  // namespace quenro::assistant

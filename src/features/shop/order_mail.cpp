@@ -1,16 +1,17 @@
-#include "app/order_mail.h"
+#include "features/shop/order_mail.h"
 
 #include <string>
 
 #include <fmt/format.h>
 
 #include "app/mail.h"
-#include "app/money.h"
 #include "app/sites.h"
 #include "base/text.h"
 #include "db/orders.h"
+#include "features/shop/money.h"
+#include "features/shop/order.h"
 
-namespace quenro {
+namespace quenro::shop {
 namespace {
 
 struct EventWords {
@@ -66,29 +67,10 @@ constexpr OrderWords chinese{
 };
 
 // What a mail tells of an order.
-struct Order {
-    int64_t id = 0;
-    json::Value customer;
-    json::Value lines;
-    int64_t cents = 0;
-    std::string currency;
-    std::string tracking_token;
-    std::string shop_page;
+struct MailedOrder {
+    Order order;
     std::string note;
 };
-
-// One that isn't there has no customer.
-Order read_order(DesignerDb& db, std::string_view site, int64_t id) {
-    const auto row = order_row(db, {.site = std::string(site), .id = id}).value_or(nullptr);
-    return {.id = id,
-            .customer = row["customer"],
-            .lines = row["lines"],
-            .cents = row["cents"].i64_or(),
-            .currency = row["currency"].string_or(),
-            .tracking_token = row["track"].string_or(),
-            .shop_page = row["back"].string_or(),
-            .note = row["tnote"].string_or()};
-}
 
 const EventWords& event_words(const OrderWords& words, OrderMailEvent event, const Order& order) {
     switch (event) {
@@ -98,34 +80,34 @@ const EventWords& event_words(const OrderWords& words, OrderMailEvent event, con
         case OrderMailEvent::Out: return words.out;
         case OrderMailEvent::Done: break;
     }
-    return order.customer["how"] == "pickup" ? words.picked_up : words.delivered;
+    return order.buyer.how == "pickup" ? words.picked_up : words.delivered;
 }
 
-std::string write_line(const json::Value& line, std::string_view currency) {
-    const auto quantity = line["q"].i64_or(1);
+std::string write_line(const OrderLine& line, std::string_view currency) {
     // Unsigned, so that an absurd line wraps around and is not undefined behaviour.
-    const auto cents = static_cast<uint64_t>(line["cents"].i64_or()) * static_cast<uint64_t>(quantity);
-    const auto lead = line["extra"].bool_or() ? "    " : fmt::format("{} × ", quantity);
-    return fmt::format("{}{}  {}\n", lead, line["name"].string_or(),
-                       format_money(static_cast<int64_t>(cents), currency));
+    const auto cents = static_cast<uint64_t>(line.cents) * static_cast<uint64_t>(line.quantity);
+    const auto lead = line.goods ? fmt::format("{} × ", line.quantity) : "    ";
+    return fmt::format("{}{}  {}\n", lead, line.name, format_money(static_cast<int64_t>(cents), currency));
 }
 
-std::string write_body(const OrderWords& words, OrderMailEvent event, const Order& order, std::string_view shop) {
-    auto body = fmt::format(fmt::runtime(words.greeting), order.customer["name"].string_or());
+std::string write_body(const OrderWords& words, OrderMailEvent event, const MailedOrder& mailed,
+                       std::string_view shop) {
+    const auto& order = mailed.order;
+    auto body = fmt::format(fmt::runtime(words.greeting), order.buyer.name);
     append(body, "\n\n", event_words(words, event, order).sentence, "\n\n");
     const bool is_new_stage = event != OrderMailEvent::Received && event != OrderMailEvent::Paid;
-    if (is_new_stage && !order.note.empty()) append(body, order.note, "\n\n");
+    if (is_new_stage && !mailed.note.empty()) append(body, mailed.note, "\n\n");
 
-    for (const auto& line : order.lines.items()) body += write_line(line, order.currency);
+    for (const auto& line : order.lines) body += write_line(line, order.currency);
     append(body, words.total, ": ", format_money(order.cents, order.currency), "\n");
 
-    const auto& how = order.customer["how"];
+    const auto& how = order.buyer.how;
     if (how == "pickup") append(body, words.pick_up, "\n");
-    if (how == "delivery") append(body, words.deliver_to, ": ", order.customer["address"].string_or(), "\n");
+    if (how == "delivery") append(body, words.deliver_to, ": ", order.buyer.address, "\n");
 
-    if (!order.shop_page.empty()) {
-        body += fmt::format("\n{}:\n{}{}qel_track={}.{}\n", words.follow, order.shop_page,
-                            order.shop_page.contains('?') ? '&' : '?', order.id, order.tracking_token);
+    if (!order.back.empty()) {
+        body += fmt::format("\n{}:\n{}{}qel_track={}\n", words.follow, order.back, order.back.contains('?') ? '&' : '?',
+                            tracking_code(order));
     }
     append(body, "\n", shop, "\n");
     return body;
@@ -133,27 +115,34 @@ std::string write_body(const OrderWords& words, OrderMailEvent event, const Orde
 
 }  // namespace
 
-std::optional<OrderMailEvent> stage_mail_event(std::string_view stage) {
-    if (stage == "ready") return OrderMailEvent::Ready;
-    if (stage == "out") return OrderMailEvent::Out;
-    if (stage == "done") return OrderMailEvent::Done;
+std::optional<OrderMailEvent> stage_mail_event(OrderStage stage) {
+    switch (stage) {
+        case OrderStage::Ready: return OrderMailEvent::Ready;
+        case OrderStage::Out: return OrderMailEvent::Out;
+        case OrderStage::Done: return OrderMailEvent::Done;
+        case OrderStage::Received:
+        case OrderStage::Preparing: break;
+    }
     return std::nullopt;
 }
 
 void mail_order_status(AppState& state, std::string_view site, int64_t order_id, OrderMailEvent event) {
     if (!mail_enabled(state)) return;
-    const auto order = read_order(*site_db(state, site), site, order_id);
-    const auto address = order.customer["email"].string_or();
+    const auto stored = order_row(*site_db(state, site), {.site = std::string(site), .id = order_id});
+    if (!stored || !*stored) return;
+    const MailedOrder mailed{.order = order_from_row(**stored), .note = (*stored)->note};
+    const auto& order = mailed.order;
+    const auto& address = order.buyer.email;
     if (address.empty()) return;
 
-    const auto& words = mail_language(order.customer["lang"].string_or()) == Language::Chinese ? chinese : english;
+    const auto& words = mail_language(order.buyer.lang) == Language::Chinese ? chinese : english;
     const auto shop = shop_sender(state, site);
     send_mail(state, {.to = address,
                       .from_name = shop.name,
                       .reply_to = shop.reply_to,
                       .subject = fmt::format(fmt::runtime(event_words(words, event, order).subject),
-                                             fmt::arg("id", order.id), fmt::arg("shop", shop.name)),
-                      .body = write_body(words, event, order, shop.name)});
+                                             fmt::arg("id", order.key.id), fmt::arg("shop", shop.name)),
+                      .body = write_body(words, event, mailed, shop.name)});
 }
 
-}  // namespace quenro
+}  // namespace quenro::shop

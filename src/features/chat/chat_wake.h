@@ -8,7 +8,7 @@
 
 #include "base/wakeup.h"
 
-namespace quenro {
+namespace quenro::chat {
 
 // Names a chat person throughout the server. Their ids alone repeat in every designer's database.
 std::string chat_key(std::string_view site, int64_t person_id);
@@ -42,4 +42,4 @@ private:
     Listeners listeners_;
 };
 
-}  // namespace quenro
+}  // namespace quenro::chat

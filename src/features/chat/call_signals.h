@@ -13,7 +13,7 @@
 #include "base/clock.h"
 #include "json/value.h"
 
-namespace quenro {
+namespace quenro::chat {
 
 // The signals with which browsers set up their calls, by the recipient's `chat_key`. For any number of threads.
 //
@@ -60,4 +60,4 @@ private:
     size_t bytes_ = 0;
 };
 
-}  // namespace quenro
+}  // namespace quenro::chat

@@ -1,4 +1,4 @@
-#include "app/domain_map.h"
+#include "app/hosts/domain_map.h"
 
 #include <utility>
 

@@ -1,11 +1,12 @@
-#include "app/spend_day.h"
+#include "features/assistant/spend_day.h"
 
 #include <utility>
 
 #include "base/clock.h"
+#include "base/log.h"
 #include "json/json.h"
 
-namespace quenro {
+namespace quenro::assistant {
 
 SpendDay::SpendDay(Path file) : file_(std::move(file)) {
     const auto stored = json::parse(read_file(file_).value_or("")).value_or(nullptr);
@@ -22,7 +23,8 @@ void SpendDay::add(double dollars) {
     const std::scoped_lock lock(mutex_);
     if (const auto day = today(); std::exchange(day_, day) != day) dollars_ = 0;
     dollars_ += dollars;
-    (void)replace_file(file_, json::write(json::Object{{"day", day_}, {"dollars", dollars_}}));
+    const auto kept = replace_file(file_, json::write(json::Object{{"day", day_}, {"dollars", dollars_}}));
+    if (!kept) log_failure("couldn't keep today's AI spend in {}: {}", file_.native(), kept.error().message);
 }
 
-}  // namespace quenro
+}  // namespace quenro::assistant

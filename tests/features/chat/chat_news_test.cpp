@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/call_signals.h"
-#include "app/chat_wake.h"
+#include "features/chat/call_signals.h"
+#include "features/chat/chat_wake.h"
 
-namespace quenro {
+namespace quenro::chat {
 namespace {
 
 using namespace std::chrono_literals;
@@ -54,4 +54,4 @@ TEST(CallSignals, AFloodPushesOutTheOldest) {
 }
 
 }  // namespace
-}  // namespace quenro
+}  // namespace quenro::chat

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/app_state.h"
+#include "net/headers.h"
 
 namespace quenro {
 
@@ -18,11 +19,14 @@ std::string normal_host(std::string_view host);
 // anything is published there. It touches no database, so event threads call it.
 std::optional<std::string> address_at_host(const AppState& state, std::string_view host);
 
+// Whether a site on this normalised domain would take the place of the editor, or of another designer's site: the
+// base domain of the subdomains and all below it, the server's public host, a host at which an admin signed in, and
+// the host that the request itself names.
+bool is_servers_own(AppState& state, const Headers& headers, std::string_view domain);
+
 // Without QUENRO_PUBLIC_URL only requests tell the server its own name, and anyone but an admin may be lying.
 // So it remembers each host at which an admin signs in. A failure is logged.
 void remember_admin_host(AppState& state, std::string_view host);
-// Whether that is how the server knows this normalised domain for its own.
-bool is_admin_host(AppState& state, std::string_view domain);
 
 // Brings the front door up to date. Call it after each change of the `domains` table; a failure is logged.
 void load_domains(AppState& state);

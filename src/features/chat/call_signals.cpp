@@ -1,4 +1,4 @@
-#include "app/call_signals.h"
+#include "features/chat/call_signals.h"
 
 #include <utility>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 
-namespace quenro {
+namespace quenro::chat {
 
 size_t CallSignals::CallSignal::bytes() const {
     constexpr size_t bookkeeping = 128;
@@ -64,4 +64,4 @@ void CallSignals::prune(Instant now) {
     }
 }
 
-}  // namespace quenro
+}  // namespace quenro::chat

@@ -1,7 +1,10 @@
-#include "app/hosts.h"
+#include "app/hosts/hosts.h"
+
+#include <algorithm>
 
 #include <fmt/format.h>
 
+#include "app/client.h"
 #include "app/names.h"
 #include "base/log.h"
 #include "base/text.h"
@@ -25,6 +28,12 @@ std::string admin_host_key(std::string_view domain) {
     return fmt::format("admin_host:{}", domain);
 }
 
+// Whether an admin has signed in at this normalised domain: without QUENRO_PUBLIC_URL, that is how the server
+// knows it for its own.
+bool is_admin_host(AppState& state, std::string_view domain) {
+    return state.settings.given_public_url.empty() && get_setting(state.core_db, admin_host_key(domain)).has_value();
+}
+
 }  // namespace
 
 std::string normal_host(std::string_view host) {
@@ -43,16 +52,22 @@ std::optional<std::string> address_at_host(const AppState& state, std::string_vi
     return state.domains.address_of(domain);
 }
 
+bool is_servers_own(AppState& state, const Headers& headers, std::string_view domain) {
+    const auto& base = state.settings.subdomain_base;
+    if (!base.empty() && (domain == normal_host(base) || domain.ends_with("." + base))) return true;
+    if (is_admin_host(state, domain)) return true;
+
+    const auto own_hosts = {std::string_view(state.settings.public_host), requested_host(headers),
+                            headers.get("host").value_or("")};
+    return std::ranges::any_of(own_hosts, [&](std::string_view host) { return normal_host(host) == domain; });
+}
+
 void remember_admin_host(AppState& state, std::string_view host) {
     const auto domain = normal_host(host);
     if (!state.settings.given_public_url.empty() || is_ip_address(domain) || is_admin_host(state, domain)) return;
     if (const auto stored = set_setting(state.core_db, admin_host_key(domain), ""); !stored) {
         log_failure("couldn't remember the server's host: {}", stored.error().message);
     }
-}
-
-bool is_admin_host(AppState& state, std::string_view domain) {
-    return state.settings.given_public_url.empty() && get_setting(state.core_db, admin_host_key(domain)).has_value();
 }
 
 void load_domains(AppState& state) {

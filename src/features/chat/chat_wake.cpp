@@ -1,10 +1,10 @@
-#include "app/chat_wake.h"
+#include "features/chat/chat_wake.h"
 
 #include <utility>
 
 #include <fmt/core.h>
 
-namespace quenro {
+namespace quenro::chat {
 
 std::string chat_key(std::string_view site, int64_t person_id) {
     return fmt::format("{} {}", site, person_id);
@@ -26,4 +26,4 @@ void ChatWake::wake(std::string_view key) {
     for (auto listener = first; listener != last; ++listener) listener->second.notify();
 }
 
-}  // namespace quenro
+}  // namespace quenro::chat

@@ -5,7 +5,7 @@
 
 #include "base/files.h"
 
-namespace quenro {
+namespace quenro::assistant {
 
 // The dollars that the whole server has spent on the latest UTC day, kept in a file so that a restart doesn't reset
 // them. For any number of threads.
@@ -15,7 +15,7 @@ public:
     explicit SpendDay(Path file);
 
     double spent_today() const;
-    // When the file can't be written, the total still holds, and is written with the next one.
+    // When the file can't be written, that is logged; the total still holds, and is written with the next one.
     void add(double dollars);
 
 private:
@@ -25,4 +25,4 @@ private:
     double dollars_ = 0;
 };
 
-}  // namespace quenro
+}  // namespace quenro::assistant
