@@ -197,6 +197,20 @@ TEST_F(Http1, WhenFullTheLongestWaitForAHeadMakesRoom) {
     EXPECT_EQ(handled.read_response().body, "late");
 }
 
+TEST_F(Http1, ARequestSentDuringALongWaitIsAnsweredAfterIt) {
+    start();
+    TestClient client(port());
+    client.start({.target = "/deaf"});
+    ASSERT_TRUE(arrives(parked));
+    std::this_thread::sleep_for(200ms);
+    client.socket().write("POST /echo HTTP/1.1\r\ncontent-length: 4\r\n\r\nnext");
+    std::this_thread::sleep_for(50ms);
+    deaf_may_answer.release();
+
+    EXPECT_EQ(client.read_response().body, "late");
+    EXPECT_EQ(client.read_response().body, "next");
+}
+
 TEST_F(Http1, ClosesAnIdleConnectionButNotOneThatWaitsForItsHandler) {
     start({.stall_limit = short_limit * 3, .idle_limit = short_limit});
     TestClient client(port());
@@ -211,13 +225,17 @@ TEST_F(Http1, ClosesAnIdleConnectionButNotOneThatWaitsForItsHandler) {
 TEST_F(Http1, HangingUpEndsTheWaitAndHarmsNothing) {
     start();
     put_file("large.bin", patterned_bytes(large_size));
-    {
-        TestClient waiting(port());
-        waiting.start({.target = "/park"});
-        ASSERT_TRUE(arrives(parked));
-        EXPECT_FALSE(released.try_acquire());
+    // A wait that has gone on for a while is watched otherwise than one that has just begun.
+    for (const auto waited : {0ms, 200ms}) {
+        {
+            TestClient waiting(port());
+            waiting.start({.target = "/park"});
+            ASSERT_TRUE(arrives(parked));
+            std::this_thread::sleep_for(waited);
+            EXPECT_FALSE(released.try_acquire());
+        }
+        EXPECT_TRUE(arrives(released)) << "after " << waited.count() << " ms";
     }
-    EXPECT_TRUE(arrives(released));
 
     // Writing a file to a client that has gone raises SIGPIPE.
     for (int client = 0; client < 20; ++client) TestClient(port()).start({.target = "/large.bin"});

@@ -115,6 +115,21 @@ Task<Arrival> Connection::receive(Instant deadline) {
     co_return readiness == Readiness::TimedOut ? Arrival::TimedOut : Arrival::NothingYet;
 }
 
+Task<Arrival> Connection::receive_while_answered() {
+    if (cut_) co_return Arrival::Closed;
+    // Bytes that a read brought come before any that a recv finds.
+    if (socket_.has_intake()) co_return receive_without_waiting();
+    if (socket_.is_reading()) {
+        socket_.set_aside_landing();
+        co_return co_await receive();
+    }
+
+    socket_.set_aside_landing();
+    const auto readiness = co_await socket_.wait(Interest::Readable);
+    if (cut_) co_return Arrival::Closed;
+    co_return readiness == Readiness::Ready ? receive_without_waiting() : Arrival::NothingYet;
+}
+
 Arrival Connection::receive_without_waiting() {
     const auto intake = socket_.take_input(input_);
     if (intake == WatchedSocket::Intake::Ended) return Arrival::Closed;

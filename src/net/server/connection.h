@@ -44,6 +44,9 @@ public:
     // Waits for more input. `NothingYet` asks the caller to look around: an answer may be there, or the server be
     // stopping.
     Task<Arrival> receive(Instant deadline = no_deadline);
+    // Like `receive` without a deadline, for a connection that has waited a while for its handler and may wait long,
+    // as a long poll does: it holds no read buffer meanwhile.
+    Task<Arrival> receive_while_answered();
     Arrival receive_without_waiting();
     // Waits like `receive`, but not for input. False when the connection was cut.
     Task<bool> pause();

@@ -1,6 +1,7 @@
 #include "net/server/event_loop.h"
 
 #include <array>
+#include <memory>
 #include <utility>
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -50,7 +51,8 @@ void EventLoop::finish() {
 // still pending serves the next waiter. So a busy connection sets its timer once a minute, not once a request.
 //
 // Reading is a read, not a wait for readiness: Asio registers a socket for a wait anew each time, but leaves it
-// registered for reads. What a read brings in waits in `landing` until it is taken.
+// registered for reads. What a read brings in waits in `landing` until it is taken. The landing is made for the first
+// read and may be set aside between reads, so that a connection parked for a long time holds none.
 struct WatchedSocket::State : std::enable_shared_from_this<State> {
     // Enough for most request heads; a read that fills it is followed by another.
     static constexpr size_t landing_size = 2048;
@@ -75,12 +77,15 @@ struct WatchedSocket::State : std::enable_shared_from_this<State> {
 
     void read() {
         if (std::exchange(reading, true)) return;
-        socket.async_read_some(asio::buffer(landing),
+        if (!landing) landing = std::make_unique<Landing>();
+        socket.async_read_some(asio::buffer(*landing),
                                [self = shared_from_this()](boost::system::error_code error, size_t count) {
                                    self->reading = false;
                                    self->landed = error ? 0 : count;
                                    self->filled = self->landed == landing_size;
-                                   self->ended = static_cast<bool>(error);
+                                   const bool called_off = error == asio::error::operation_aborted;
+                                   self->ended = error && !called_off;
+                                   if (called_off) self->landing.reset();
                                    if (self->interest == Interest::Reading) self->resume(Readiness::Ready);
                                });
     }
@@ -114,7 +119,8 @@ struct WatchedSocket::State : std::enable_shared_from_this<State> {
     bool ended = false;
     bool filled = false;
     size_t landed = 0;
-    std::array<char, landing_size> landing;
+    using Landing = std::array<char, landing_size>;
+    std::unique_ptr<Landing> landing;
     Instant alarm = no_deadline;
 
     std::coroutine_handle<> waiter;
@@ -151,7 +157,7 @@ WatchedSocket::Wait WatchedSocket::wait(Interest interest, Instant deadline) {
 
 WatchedSocket::Intake WatchedSocket::take_input(std::string& input) {
     if (state_->landed > 0) {
-        input.append(state_->landing.data(), std::exchange(state_->landed, 0));
+        input.append(state_->landing->data(), std::exchange(state_->landed, 0));
         return Intake::Bytes;
     }
     return state_->ended ? Intake::Ended : Intake::Nothing;
@@ -163,6 +169,20 @@ bool WatchedSocket::may_have_more() const {
 
 bool WatchedSocket::is_reading() const {
     return state_->reading;
+}
+
+bool WatchedSocket::has_intake() const {
+    return state_->has_intake();
+}
+
+void WatchedSocket::set_aside_landing() {
+    if (state_->reading) {
+        // Its end frees the landing, unless it brought bytes first.
+        boost::system::error_code ignored;
+        state_->socket.cancel(ignored);
+    } else if (state_->landed == 0) {
+        state_->landing.reset();
+    }
 }
 
 void WatchedSocket::interrupt() {

@@ -73,6 +73,12 @@ public:
     // While a read is under way, the socket must not be read by other means: what it gets might come after what
     // the read gets, and be taken before it.
     bool is_reading() const;
+    // Whether `take_input` has something to give: bytes, or the end.
+    bool has_intake() const;
+    // Frees the read buffer, once nothing waits in it, for a socket that is only to be watched for a while with a
+    // `Readable` wait; the next read makes it anew. A read under way is called off, and frees it as it ends, unless
+    // it brought bytes first; until then `is_reading` stays true. Other waits under way end too, early.
+    void set_aside_landing();
     // Resumes the waiting coroutine, if there is one, before it returns.
     void interrupt();
 

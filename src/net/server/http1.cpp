@@ -15,6 +15,7 @@ namespace {
 
 // While a handler runs, a client that sends this much of its next requests has to wait.
 constexpr size_t read_ahead_limit = 16 * ServerOptions::kibibyte;
+constexpr std::chrono::milliseconds watch_only_after{50};
 constexpr size_t usual_head_size = 512;
 
 // One request on its way to being answered.
@@ -74,9 +75,15 @@ Task<Exchange> begin_exchange(Connection& connection) {
 
 // Goes on reading meanwhile, which is the only way to notice that the client has gone. One that has merely ended its
 // output looks the same, so the handler's answer is still awaited. False when the connection was cut.
+// Most answers come at once, and are awaited with the read that the next request needs anyway; after a while, such as
+// in a long poll, the socket is only watched, which holds no read buffer.
 Task<bool> wait_for_answer(Connection& connection, const Answer& answer) {
+    const auto watch_only_from = Clock::now() + watch_only_after;
     while (!answer.response && connection.input().size() < read_ahead_limit) {
-        if (co_await connection.receive() != Arrival::Closed) continue;
+        const bool is_long = Clock::now() >= watch_only_from;
+        const auto arrival =
+            co_await (is_long ? connection.receive_while_answered() : connection.receive(watch_only_from));
+        if (arrival != Arrival::Closed) continue;
         connection.hang_up_handlers();
         break;
     }
