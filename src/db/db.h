@@ -83,10 +83,14 @@ public:
     // succeeds, and rolled back when it fails or throws. Transactions nest.
     template <class Work>
     std::invoke_result_t<Work> transaction(Work work) {
-        Transaction scope(*this);
-        TRY(scope.begin());
-        auto outcome = work();
-        if (outcome) TRY(scope.commit());
+        auto outcome = [&]() -> std::invoke_result_t<Work> {
+            Transaction scope(*this);
+            TRY(scope.begin());
+            auto done = work();
+            if (done) TRY(scope.commit());
+            return done;
+        }();
+        checkpoint_if_claimed();
         return outcome;
     }
 
@@ -109,6 +113,10 @@ public:
         if (!outcome || (*outcome && !committed)) return std::unexpected(committed.error());
         return std::move(*outcome);
     }
+
+    // The write-ahead log is copied into the database by the thread whose commit made it long, once that thread has
+    // let go of the connection and the grouped writes waiting for it have had their turn. So no commit waits for the
+    // copy of another's pages, and the copy holds the connection on its own, as briefly as it can.
 
     // How many times this connection has committed, counted once each commit is done. What was read after this gave
     // a number is current for as long as it gives the same. Other programs' commits don't count.
@@ -170,13 +178,21 @@ private:
     DbResult<> connect(const Path& file, std::string_view schema, const Path& core_file);
     DbResult<> connect_reader(const Path& file, const Path& core_file);
     DbResult<> run_script(const std::string& script);
+    // A statement of the writing connection, run to its end, that leaves the log to the caller.
+    DbResult<> run_statement(std::string_view sql, Parameters parameters = {});
     DbResult<Running> start(std::string_view sql, Parameters parameters);
     DbResult<Reading> start_reading(std::string_view sql, Parameters parameters);
     // Whether a row is ready.
     DbResult<bool> step(const Running& statement);
     std::unexpected<DbError> last_error() const;
-    // After a statement of the writing connection, which commits when no transaction is open.
+    // After a statement of the writing connection, which commits when no transaction is open. The caller holds the
+    // connection's lock.
     void count_commit_unless_in_transaction();
+    // Called by SQLite as a commit of the writing connection ends, with the pages in the log.
+    static int note_log_length(void* db, sqlite3* connection, const char* schema, int pages);
+    // Copies the log into the database if this thread's commit claimed that, outside any transaction of its own. It
+    // doesn't hold the connection's lock as it is called.
+    void checkpoint_if_claimed();
 
     std::recursive_mutex mutex_;
     sqlite3* connection_ = nullptr;
@@ -186,6 +202,9 @@ private:
     // The thread whose transaction is open, if any.
     std::atomic<std::thread::id> transaction_owner_;
     std::atomic<uint64_t> commit_count_ = 0;
+    // The pages in the log after the last commit, and the thread that is to copy them into the database, if any.
+    std::atomic<int> log_pages_ = 0;
+    std::atomic<std::thread::id> checkpoint_claimer_;
 
     // Guards the writes waiting for a commit, of which one is under way at a time.
     std::mutex group_mutex_;
