@@ -1,6 +1,7 @@
 #include "db/db.h"
 
 #include <chrono>
+#include <climits>
 #include <utility>
 
 #include <sqlite3.h>
@@ -57,6 +58,12 @@ struct Binder {
         // An empty view may have no address, which SQLite would take for NULL.
         return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
                                    SQLITE_UTF8);
+    }
+    int operator()(TerminatedText terminated) const {
+        // SQLite counts the length up to the first NUL, so a text that holds one is bound with its length.
+        const auto text = terminated.text;
+        if (text.find('\0') != std::string_view::npos || text.size() > INT_MAX) return (*this)(text);
+        return sqlite3_bind_text(statement, index, text.data(), -1, SQLITE_STATIC);
     }
 };
 

@@ -35,18 +35,23 @@ struct DbError : Error {
 template <class T = void>
 using DbResult = Result<T, DbError>;
 
+// A text followed by a NUL, which SQLite then needn't copy to add one, as it does for a function such as length().
+struct TerminatedText {
+    std::string_view text;  // text.data()[text.size()] is '\0'
+};
+
 // The value of a numbered parameter. It borrows a text for the length of the call.
 struct Parameter {
     Parameter(std::nullptr_t) {}
     Parameter(std::integral auto number) : value(static_cast<int64_t>(number)) {}
     Parameter(double number) : value(number) {}
     Parameter(std::string_view text) : value(text) {}
-    Parameter(const std::string& text) : value(std::string_view(text)) {}
-    Parameter(const char* text) : value(std::string_view(text)) {}
+    Parameter(const std::string& text) : value(TerminatedText{text}) {}
+    Parameter(const char* text) : value(TerminatedText{text}) {}
     template <class T>
     Parameter(const std::optional<T>& maybe) : Parameter(maybe ? Parameter(*maybe) : Parameter(nullptr)) {}
 
-    std::variant<std::nullptr_t, int64_t, double, std::string_view> value = nullptr;
+    std::variant<std::nullptr_t, int64_t, double, std::string_view, TerminatedText> value = nullptr;
 };
 
 using Parameters = std::initializer_list<Parameter>;
