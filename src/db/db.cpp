@@ -358,25 +358,26 @@ int Db::note_log_length(void* db, sqlite3* /*connection*/, const char* schema, i
 
 void Db::checkpoint_if_claimed() {
     if (checkpoint_claimer_ != std::this_thread::get_id() || transaction_owner_ == std::this_thread::get_id()) return;
-    {
+    // A long log takes a while to copy: the grouped writes that came meanwhile are committed first.
+    const bool is_long = log_pages_ > pages_kept_in_log;
+    if (is_long) {
         std::unique_lock lock(group_mutex_);
         group_committed_.wait_for(lock, checkpoint_gives_way_for,
                                   [&] { return next_group_.empty() && !is_committing_; });
     }
     const std::lock_guard lock(mutex_);
     checkpoint_claimer_ = std::thread::id();
-    if (connection_ == nullptr) return;
-    // A long log is emptied here, where SQLite would otherwise cut it down in the next commit, which may be a
-    // visitor's. That waits for no reader: with one still reading, the copy is as far as the reader allows, and the log
-    // stays.
-    const bool is_long = log_pages_ > pages_kept_in_log;
-    if (is_long) sqlite3_busy_timeout(connection_, 0);
+    if (connection_ != nullptr) checkpoint(is_long ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE);
+}
+
+void Db::checkpoint(int mode) {
+    // Emptying the log waits for no reader: with one still reading, the copy goes as far as the reader allows, and the
+    // log stays as it is. SQLite would otherwise cut a long log down in the next commit, which may be a visitor's.
+    if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(connection_, 0);
     int log_pages = 0;
     int copied_pages = 0;
-    const int status =
-        sqlite3_wal_checkpoint_v2(connection_, "main", is_long ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
-                                  &log_pages, &copied_pages);
-    if (is_long) sqlite3_busy_timeout(connection_, busy_timeout_ms);
+    const int status = sqlite3_wal_checkpoint_v2(connection_, "main", mode, &log_pages, &copied_pages);
+    if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(connection_, busy_timeout_ms);
     if (status == SQLITE_OK) {
         log_pages_ = log_pages - copied_pages;
     } else if (status != SQLITE_BUSY) {

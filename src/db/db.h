@@ -59,6 +59,8 @@ using Parameters = std::initializer_list<Parameter>;
 // One SQLite database, for any number of threads: they take turns, a statement or a transaction at a time.
 // A database in a file has a second connection for reading, so that a read outside a transaction waits for no write,
 // nor for its commit, and sees what was last committed. A transaction's own reads see its writes.
+// The write-ahead log is copied into the database by the thread whose commit made it long, after that commit, once the
+// thread has let go of the connection and, for a long log, the grouped writes that came meanwhile have had their turn.
 //
 // `sql` is one statement, prepared once and kept, so it is always a fixed text: values go in as parameters.
 // A connection that couldn't be opened, or was closed, fails every statement with the reason.
@@ -118,10 +120,6 @@ public:
         if (!outcome || (*outcome && !committed)) return std::unexpected(committed.error());
         return std::move(*outcome);
     }
-
-    // The write-ahead log is copied into the database by the thread whose commit made it long, once that thread has
-    // let go of the connection and the grouped writes waiting for it have had their turn. So no commit waits for the
-    // copy of another's pages, and the copy holds the connection on its own, as briefly as it can.
 
     // How many times this connection has committed, counted once each commit is done. What was read after this gave
     // a number is current for as long as it gives the same. Other programs' commits don't count.
@@ -198,6 +196,8 @@ private:
     // Copies the log into the database if this thread's commit claimed that, outside any transaction of its own. It
     // doesn't hold the connection's lock as it is called.
     void checkpoint_if_claimed();
+    // Copies the log into the database, in one of SQLite's modes. The caller holds the connection's lock.
+    void checkpoint(int mode);
 
     std::recursive_mutex mutex_;
     sqlite3* connection_ = nullptr;
