@@ -6,7 +6,9 @@ import { startServer } from "../tests/support/server.mjs";
 import { saveSite } from "../tests/support/sites.mjs";
 import { fastest, report } from "./support/report.mjs";
 
-const hugeCell = 20 << 20;
+// A cell of 20 MB, and one that makes the request as large as the server takes one.
+const largeCell = 20 << 20;
+const largestBody = 80 << 20;
 const ordinaryItems = 200;
 
 // Different words each time, so that the index can't fold them into a few: the same seed gives the same words.
@@ -47,8 +49,14 @@ await saveSite(server, admin, "shop", cafeSite());
 await saveSite(server, admin, "other", cafeSite());
 
 const ordinary = table();
-const huge = table([{ id: "tome", name: "Tome", price: "9", notes: words(hugeCell, 7) }]);
+const plain = JSON.stringify(ordinary).length;
 const save = (tables) => admin.call("PUT", "/api/projects/shop/tables", tables);
+const withCell = (bytes) => table([{ id: "tome", name: "Tome", price: "9", notes: words(bytes, 7) }]);
+const cases = [
+  { label: "20 MB", tables: withCell(largeCell), atMost: 100 },
+  // What the item adds around its words, and room for the request's own text.
+  { label: "80 MiB", tables: withCell(largestBody - plain - 4096), atMost: 400 },
+];
 
 // Hits on the other site, one after another for as long as `work` runs: the longest that one of them waited.
 async function longestHitDuring(work) {
@@ -67,29 +75,36 @@ async function longestHitDuring(work) {
   return longest;
 }
 
-let longestHit = 0;
-const saving = {};
-for (let run = 0; run < 2; run++) {
-  saving.ordinary = Math.min(saving.ordinary ?? Infinity, await fastest(() => save(ordinary), 3));
-  saving.huge = Math.min(
-    saving.huge ?? Infinity,
-    await fastest(async () => {
-      longestHit = Math.max(longestHit, await longestHitDuring(() => save(huge)));
-    }, 2),
-  );
+// Each large save follows an ordinary one, so that it replaces a small body and adds a version: the longest write.
+const runs = 2;
+const savesPerRun = 2;
+let ordinarySave = Infinity;
+for (const each of cases) Object.assign(each, { save: Infinity, longestHit: 0 });
+for (let run = 0; run < runs; run++) {
+  ordinarySave = Math.min(ordinarySave, await fastest(() => save(ordinary), 3));
+  for (const each of cases) {
+    for (let count = 0; count < savesPerRun; count++) {
+      await save(ordinary);
+      const start = performance.now();
+      each.longestHit = Math.max(each.longestHit, await longestHitDuring(() => save(each.tables)));
+      each.save = Math.min(each.save, performance.now() - start);
+    }
+  }
 }
 await server.stop();
 
-report({
-  name: "Save a table with 20 MB of different words in one cell, against one of 200 ordinary items",
-  value: saving.huge / saving.ordinary,
-  atMost: 100,
-  detail: `${saving.huge.toFixed(0)} ms against ${saving.ordinary.toFixed(1)} ms`,
-});
-report({
-  name: "Longest wait of a hit on another site of the designer during those saves",
-  value: longestHit,
-  unit: "ms",
-  atMost: 1000,
-  detail: `over ${2 * 2} saves of the large table`,
-});
+for (const each of cases) {
+  report({
+    name: `Save a table with ${each.label} of different words in one cell, against one of ${ordinaryItems} ordinary items`,
+    value: each.save / ordinarySave,
+    atMost: each.atMost,
+    detail: `${each.save.toFixed(0)} ms against ${ordinarySave.toFixed(1)} ms`,
+  });
+  report({
+    name: `Longest wait of a hit on another site of the designer during the saves with ${each.label}`,
+    value: each.longestHit,
+    unit: "ms",
+    atMost: 1000,
+    detail: `over ${runs * savesPerRun} saves of the large table`,
+  });
+}

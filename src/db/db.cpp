@@ -1,5 +1,7 @@
 #include "db/db.h"
 
+#include <chrono>
+#include <climits>
 #include <utility>
 
 #include <sqlite3.h>
@@ -14,6 +16,12 @@ namespace quenro {
 namespace {
 
 constexpr int busy_timeout_ms = 5000;
+// SQLite's own point for copying the log into the database.
+constexpr int pages_before_checkpoint = 1000;
+// The log's file is kept at up to this length, as `journal_size_limit` below keeps it.
+constexpr int pages_kept_in_log = 4096;
+// How long a copy of the log waits for the grouped writes that came during the commit that made it due.
+constexpr auto checkpoint_gives_way_for = std::chrono::milliseconds(200);
 constexpr std::string_view in_memory = ":memory:";
 
 constexpr std::string_view connection_settings = R"(
@@ -50,6 +58,12 @@ struct Binder {
         // An empty view may have no address, which SQLite would take for NULL.
         return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
                                    SQLITE_UTF8);
+    }
+    int operator()(TerminatedText terminated) const {
+        // SQLite counts the length up to the first NUL, so a text that holds one is bound with its length.
+        const auto text = terminated.text;
+        if (text.find('\0') != std::string_view::npos || text.size() > INT_MAX) return (*this)(text);
+        return sqlite3_bind_text(statement, index, text.data(), -1, SQLITE_STATIC);
     }
 };
 
@@ -152,9 +166,11 @@ DbResult<> Db::connect(const Path& file, std::string_view schema, const Path& co
     constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file_uri(file).c_str(), &connection_, flags, nullptr) != SQLITE_OK) return last_error();
     sqlite3_busy_timeout(connection_, busy_timeout_ms);
+    // In place of SQLite's checkpoint inside the commit, which holds the connection while it copies every page.
+    sqlite3_wal_hook(connection_, note_log_length, this);
     TRY(run_script(fmt::format("{} BEGIN;\n{}\nCOMMIT;", connection_settings, schema)));
 
-    if (!core_file.empty()) TRY(execute(attach_core, {core_uri(core_file)}));
+    if (!core_file.empty()) TRY(run_statement(attach_core, {core_uri(core_file)}));
     return {};
 }
 
@@ -194,48 +210,59 @@ void Db::close() {
 }
 
 DbResult<> Db::execute(std::string_view sql, Parameters parameters) {
-    const std::lock_guard lock(mutex_);
-    const auto statement = TRY(start(sql, parameters));
-    const auto stepped = [&]() -> DbResult<> {
-        for (bool more = true; more;) more = TRY(step(statement));
-        return {};
-    }();
-    count_commit_unless_in_transaction();
-    return stepped;
+    auto outcome = run_statement(sql, parameters);
+    checkpoint_if_claimed();
+    return outcome;
 }
 
 DbResult<int64_t> Db::change(std::string_view sql, Parameters parameters) {
-    const std::lock_guard lock(mutex_);
-    TRY(execute(sql, parameters));
-    return sqlite3_changes64(connection_);
+    auto outcome = [&]() -> DbResult<int64_t> {
+        const std::lock_guard lock(mutex_);
+        TRY(run_statement(sql, parameters));
+        return sqlite3_changes64(connection_);
+    }();
+    checkpoint_if_claimed();
+    return outcome;
 }
 
 DbResult<int64_t> Db::insert(std::string_view sql, Parameters parameters) {
-    const std::lock_guard lock(mutex_);
-    TRY(execute(sql, parameters));
-    return sqlite3_last_insert_rowid(connection_);
+    auto outcome = [&]() -> DbResult<int64_t> {
+        const std::lock_guard lock(mutex_);
+        TRY(run_statement(sql, parameters));
+        return sqlite3_last_insert_rowid(connection_);
+    }();
+    checkpoint_if_claimed();
+    return outcome;
 }
 
 DbResult<> Db::execute_unsynced(std::string_view sql, Parameters parameters) {
-    const std::lock_guard lock(mutex_);
-    TRY(check_open());
-    // This pragma acts when it is prepared, so it can't be a cached statement.
-    TRY(run_script("PRAGMA main.synchronous = NORMAL"));
-    auto outcome = execute(sql, parameters);
-    TRY(run_script("PRAGMA main.synchronous = FULL"));
+    auto outcome = [&]() -> DbResult<> {
+        const std::lock_guard lock(mutex_);
+        TRY(check_open());
+        // This pragma acts when it is prepared, so it can't be a cached statement.
+        TRY(run_script("PRAGMA main.synchronous = NORMAL"));
+        auto ran = run_statement(sql, parameters);
+        TRY(run_script("PRAGMA main.synchronous = FULL"));
+        return ran;
+    }();
+    checkpoint_if_claimed();
     return outcome;
 }
 
 DbResult<json::Array> Db::select(std::string_view sql, Parameters parameters) {
-    const auto reading = TRY(start_reading(sql, parameters));
-    json::Array rows;
-    const auto stepped = [&]() -> DbResult<> {
-        while (TRY(step(reading.statement))) rows.push_back(current_row(reading.statement.get()));
-        return {};
+    auto outcome = [&]() -> DbResult<json::Array> {
+        const auto reading = TRY(start_reading(sql, parameters));
+        json::Array rows;
+        const auto stepped = [&]() -> DbResult<> {
+            while (TRY(step(reading.statement))) rows.push_back(current_row(reading.statement.get()));
+            return {};
+        }();
+        if (reading.lock.owns_lock()) count_commit_unless_in_transaction();
+        TRY(stepped);
+        return rows;
     }();
-    if (reading.lock.owns_lock()) count_commit_unless_in_transaction();
-    TRY(stepped);
-    return rows;
+    checkpoint_if_claimed();
+    return outcome;
 }
 
 DbResult<json::Value> Db::select_row(std::string_view sql, Parameters parameters) {
@@ -245,17 +272,32 @@ DbResult<json::Value> Db::select_row(std::string_view sql, Parameters parameters
 }
 
 DbResult<std::optional<std::string>> Db::select_text(std::string_view sql, Parameters parameters) {
-    auto reading = TRY(start_reading(sql, parameters));
-    auto* statement = reading.statement.get();
-    const auto has_row = step(reading.statement);
-    std::optional<std::string> text;
-    if (has_row && *has_row && sqlite3_column_type(statement, 0) != SQLITE_NULL) text = column_text(statement, 0);
-    if (reading.lock.owns_lock()) {
-        reading.statement.reset();  // a write with RETURNING commits as it is reset
-        count_commit_unless_in_transaction();
-    }
-    TRY(has_row);
-    return text;
+    auto outcome = [&]() -> DbResult<std::optional<std::string>> {
+        auto reading = TRY(start_reading(sql, parameters));
+        auto* statement = reading.statement.get();
+        const auto has_row = step(reading.statement);
+        std::optional<std::string> text;
+        if (has_row && *has_row && sqlite3_column_type(statement, 0) != SQLITE_NULL) text = column_text(statement, 0);
+        if (reading.lock.owns_lock()) {
+            reading.statement.reset();  // a write with RETURNING commits as it is reset
+            count_commit_unless_in_transaction();
+        }
+        TRY(has_row);
+        return text;
+    }();
+    checkpoint_if_claimed();
+    return outcome;
+}
+
+DbResult<> Db::run_statement(std::string_view sql, Parameters parameters) {
+    const std::lock_guard lock(mutex_);
+    const auto statement = TRY(start(sql, parameters));
+    const auto stepped = [&]() -> DbResult<> {
+        for (bool more = true; more;) more = TRY(step(statement));
+        return {};
+    }();
+    count_commit_unless_in_transaction();
+    return stepped;
 }
 
 DbResult<> Db::run_script(const std::string& script) {
@@ -302,7 +344,45 @@ std::unexpected<DbError> Db::last_error() const {
 }
 
 void Db::count_commit_unless_in_transaction() {
-    if (transaction_depth_ == 0) commit_count_.fetch_add(1, std::memory_order_release);
+    if (transaction_depth_ > 0) return;
+    commit_count_.fetch_add(1, std::memory_order_release);
+    if (log_pages_ < pages_before_checkpoint) return;
+    auto nobody = std::thread::id();
+    checkpoint_claimer_.compare_exchange_strong(nobody, std::this_thread::get_id());
+}
+
+int Db::note_log_length(void* db, sqlite3* /*connection*/, const char* schema, int pages) {
+    if (std::string_view(schema) == "main") static_cast<Db*>(db)->log_pages_ = pages;
+    return SQLITE_OK;
+}
+
+void Db::checkpoint_if_claimed() {
+    if (checkpoint_claimer_ != std::this_thread::get_id() || transaction_owner_ == std::this_thread::get_id()) return;
+    // A long log takes a while to copy: the grouped writes that came meanwhile are committed first.
+    const bool is_long = log_pages_ > pages_kept_in_log;
+    if (is_long) {
+        std::unique_lock lock(group_mutex_);
+        group_committed_.wait_for(lock, checkpoint_gives_way_for,
+                                  [&] { return next_group_.empty() && !is_committing_; });
+    }
+    const std::lock_guard lock(mutex_);
+    checkpoint_claimer_ = std::thread::id();
+    if (connection_ != nullptr) checkpoint(is_long ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE);
+}
+
+void Db::checkpoint(int mode) {
+    // Emptying the log waits for no reader: with one still reading, the copy goes as far as the reader allows, and the
+    // log stays as it is. SQLite would otherwise cut a long log down in the next commit, which may be a visitor's.
+    if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(connection_, 0);
+    int log_pages = 0;
+    int copied_pages = 0;
+    const int status = sqlite3_wal_checkpoint_v2(connection_, "main", mode, &log_pages, &copied_pages);
+    if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(connection_, busy_timeout_ms);
+    if (status == SQLITE_OK) {
+        log_pages_ = log_pages - copied_pages;
+    } else if (status != SQLITE_BUSY) {
+        log_failure("couldn't copy the log into the database: {}", sqlite3_errmsg(connection_));
+    }
 }
 
 DbResult<> Db::commit_in_group(GroupedWrite write) {
@@ -323,6 +403,8 @@ DbResult<> Db::commit_in_group(GroupedWrite write) {
         is_committing_ = false;
         group_committed_.notify_all();
     }
+    lock.unlock();
+    checkpoint_if_claimed();
     if (write.exception) std::rethrow_exception(write.exception);
     return write.committed;
 }
@@ -352,18 +434,18 @@ void Db::run_in_savepoint(GroupedWrite& write) {
 }
 
 DbResult<> Db::Transaction::begin() {
-    TRY(db_.execute("SAVEPOINT work"));
+    TRY(db_.run_statement("SAVEPOINT work"));
     is_open_ = true;
     if (db_.transaction_depth_++ > 0) return {};
     db_.transaction_owner_ = std::this_thread::get_id();
 
     // A write that changes nothing takes this file's write lock at once, waiting its turn behind another program,
     // where a later upgrade from reading would fail. BEGIN IMMEDIATE would lock the attached core as well.
-    return db_.execute("DELETE FROM main.settings WHERE 0");
+    return db_.run_statement("DELETE FROM main.settings WHERE 0");
 }
 
 DbResult<> Db::Transaction::commit() {
-    TRY(db_.execute("RELEASE work"));
+    TRY(db_.run_statement("RELEASE work"));
     is_open_ = false;
     if (--db_.transaction_depth_ > 0) return {};
     db_.transaction_owner_ = std::thread::id();

@@ -35,18 +35,23 @@ struct DbError : Error {
 template <class T = void>
 using DbResult = Result<T, DbError>;
 
+// A text followed by a NUL, which SQLite then needn't copy to add one, as it does for a function such as length().
+struct TerminatedText {
+    std::string_view text;  // text.data()[text.size()] is '\0'
+};
+
 // The value of a numbered parameter. It borrows a text for the length of the call.
 struct Parameter {
     Parameter(std::nullptr_t) {}
     Parameter(std::integral auto number) : value(static_cast<int64_t>(number)) {}
     Parameter(double number) : value(number) {}
     Parameter(std::string_view text) : value(text) {}
-    Parameter(const std::string& text) : value(std::string_view(text)) {}
-    Parameter(const char* text) : value(std::string_view(text)) {}
+    Parameter(const std::string& text) : value(TerminatedText{text}) {}
+    Parameter(const char* text) : value(TerminatedText{text}) {}
     template <class T>
     Parameter(const std::optional<T>& maybe) : Parameter(maybe ? Parameter(*maybe) : Parameter(nullptr)) {}
 
-    std::variant<std::nullptr_t, int64_t, double, std::string_view> value = nullptr;
+    std::variant<std::nullptr_t, int64_t, double, std::string_view, TerminatedText> value = nullptr;
 };
 
 using Parameters = std::initializer_list<Parameter>;
@@ -54,6 +59,8 @@ using Parameters = std::initializer_list<Parameter>;
 // One SQLite database, for any number of threads: they take turns, a statement or a transaction at a time.
 // A database in a file has a second connection for reading, so that a read outside a transaction waits for no write,
 // nor for its commit, and sees what was last committed. A transaction's own reads see its writes.
+// The write-ahead log is copied into the database by the thread whose commit made it long, after that commit, once the
+// thread has let go of the connection and, for a long log, the grouped writes that came meanwhile have had their turn.
 //
 // `sql` is one statement, prepared once and kept, so it is always a fixed text: values go in as parameters.
 // A connection that couldn't be opened, or was closed, fails every statement with the reason.
@@ -83,10 +90,14 @@ public:
     // succeeds, and rolled back when it fails or throws. Transactions nest.
     template <class Work>
     std::invoke_result_t<Work> transaction(Work work) {
-        Transaction scope(*this);
-        TRY(scope.begin());
-        auto outcome = work();
-        if (outcome) TRY(scope.commit());
+        auto outcome = [&]() -> std::invoke_result_t<Work> {
+            Transaction scope(*this);
+            TRY(scope.begin());
+            auto done = work();
+            if (done) TRY(scope.commit());
+            return done;
+        }();
+        checkpoint_if_claimed();
         return outcome;
     }
 
@@ -170,13 +181,23 @@ private:
     DbResult<> connect(const Path& file, std::string_view schema, const Path& core_file);
     DbResult<> connect_reader(const Path& file, const Path& core_file);
     DbResult<> run_script(const std::string& script);
+    // A statement of the writing connection, run to its end, that leaves the log to the caller.
+    DbResult<> run_statement(std::string_view sql, Parameters parameters = {});
     DbResult<Running> start(std::string_view sql, Parameters parameters);
     DbResult<Reading> start_reading(std::string_view sql, Parameters parameters);
     // Whether a row is ready.
     DbResult<bool> step(const Running& statement);
     std::unexpected<DbError> last_error() const;
-    // After a statement of the writing connection, which commits when no transaction is open.
+    // After a statement of the writing connection, which commits when no transaction is open. The caller holds the
+    // connection's lock.
     void count_commit_unless_in_transaction();
+    // Called by SQLite as a commit of the writing connection ends, with the pages in the log.
+    static int note_log_length(void* db, sqlite3* connection, const char* schema, int pages);
+    // Copies the log into the database if this thread's commit claimed that, outside any transaction of its own. It
+    // doesn't hold the connection's lock as it is called.
+    void checkpoint_if_claimed();
+    // Copies the log into the database, in one of SQLite's modes. The caller holds the connection's lock.
+    void checkpoint(int mode);
 
     std::recursive_mutex mutex_;
     sqlite3* connection_ = nullptr;
@@ -186,6 +207,9 @@ private:
     // The thread whose transaction is open, if any.
     std::atomic<std::thread::id> transaction_owner_;
     std::atomic<uint64_t> commit_count_ = 0;
+    // The pages in the log after the last commit, and the thread that is to copy them into the database, if any.
+    std::atomic<int> log_pages_ = 0;
+    std::atomic<std::thread::id> checkpoint_claimer_;
 
     // Guards the writes waiting for a commit, of which one is under way at a time.
     std::mutex group_mutex_;

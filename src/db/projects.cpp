@@ -243,19 +243,29 @@ std::optional<std::string> version_body(DesignerDb& db, std::string_view site, i
 DbResult<bool> save_project(DesignerDb& db, const ProjectSave& save) {
     const auto summary = summarize_project(save.body);
     const auto share = json::write(summary.share);
+    // The rows' `size` is the body's length, which SQLite counts in a text ending in NUL: given a view, it would copy
+    // the body for each row, while holding the database.
+    const std::string body(save.body);
     return db.transaction([&]() -> DbResult<bool> {
         const auto now = now_secs();
-        TRY(db.execute(R"(
-            INSERT INTO projects(id, user_id, name, body, saved, pages, publish, share, shop)
-                VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)
-            ON CONFLICT(id) DO UPDATE SET name = ?3, body = ?4, saved = ?5, pages = ?6, publish = ?7, share = ?8,
-                shop = ?9)",
-                       {save.site, save.owner_id, save.name, save.body, now, summary.pages, summary.publish, share,
-                        summary.has_shop}));
+        // An update, and an insert where there was nothing to update: an insert that meets the row counts the body's
+        // length for a row it doesn't write, and again for the update it turns into.
+        const auto updated =
+            TRY(db.change(R"(
+            UPDATE projects SET name = ?2, body = ?3, saved = ?4, pages = ?5, publish = ?6, share = ?7, shop = ?8
+            WHERE id = ?1)",
+                          {save.site, save.name, body, now, summary.pages, summary.publish, share, summary.has_shop}));
+        if (updated == 0) {
+            TRY(db.execute(R"(
+                INSERT INTO projects(id, user_id, name, body, saved, pages, publish, share, shop)
+                    VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9))",
+                           {save.site, save.owner_id, save.name, body, now, summary.pages, summary.publish, share,
+                            summary.has_shop}));
+        }
         if (TRY(is_newest_version(db, save))) return false;
 
         TRY(db.execute("INSERT INTO versions(project_id, saved, user_id, body) VALUES (?1, ?2, ?3, ?4)",
-                       {save.site, now, save.saver_id, save.body}));
+                       {save.site, now, save.saver_id, body}));
         TRY(thin_versions(db, save.site, now));
         return true;
     });

@@ -208,6 +208,30 @@ TEST_F(Storage, WritesCommittedTogetherFailAlone) {
     EXPECT_EQ(get_setting(other_program, "d"), std::nullopt);
 }
 
+// SQLite would copy the log into the database inside the commit that makes it long, holding the connection meanwhile.
+TEST_F(Storage, CopiesALongLogIntoTheDatabaseOnceTheCommitIsDone) {
+    const auto bytes = [&](std::string_view suffix) {
+        return std::filesystem::file_size(core_file.native() + std::string(suffix));
+    };
+    const std::string page_and_more(5000, 'x');
+    for (int key = 0; key < 600; ++key) {
+        must(core.execute_unsynced("INSERT INTO settings(key, value) VALUES (?1, ?2)", {key, page_and_more}));
+    }
+    EXPECT_GT(bytes(""), 2'000'000U) << "small commits are copied as they add up";
+    EXPECT_LT(bytes("-wal"), 16U << 20U);
+
+    const std::string large(24 << 20, 'y');
+    must(core.transaction(
+        [&] { return core.execute("INSERT INTO settings(key, value) VALUES ('large', ?1)", {large}); }));
+    EXPECT_EQ(bytes("-wal"), 0U) << "a long log is emptied after its copy";
+    EXPECT_GT(bytes(""), large.size());
+
+    CoreDb other_program(core_file);
+    EXPECT_EQ(query_row(other_program, "SELECT length(value) AS n FROM settings WHERE key = 'large'")["n"],
+              json::Value(std::ssize(large)));
+    EXPECT_EQ(query_row(other_program, "SELECT count(*) AS n FROM settings")["n"], json::Value(601));
+}
+
 TEST_F(Storage, NothingIsWrittenWhereItWouldNotLast) {
     must(write_file(scratch.path() / "junk.db", std::string(4096, 'x')));
     DesignerDb junk(scratch.path() / "junk.db", core_file);
