@@ -1,5 +1,6 @@
 // `json_bench make NODES` prints a site document of that many nodes.
 // `json_bench time FILE RUNS` prints the fewest milliseconds in which that document was read and written again.
+// `json_bench simdjson FILE RUNS` does the same with simdjson's parser and printer, where it is installed.
 
 #include "json/json.h"
 
@@ -12,11 +13,15 @@
 #include <utility>
 
 #include <fmt/format.h>
+#if __has_include(<simdjson.h>)
+#include <simdjson.h>
+#endif
 
 #include "base/files.h"
 #include "base/heap.h"
 #include "base/number.h"
 #include "model/page.h"
+#include "site/parse.h"
 #include "site/site.h"
 #include "site/site_json.h"
 
@@ -51,28 +56,54 @@ Site make_site(std::size_t nodes) {
 }
 
 Result<std::string> read_and_write(std::string_view text) {
-    const Site site = TRY(site_from_value(TRY(json::parse(text))));
+    const Site site = TRY(read_site_document(text));
     return write_site_json(site);
 }
 
-Result<std::string> fewest_milliseconds(std::string_view text, std::size_t runs) {
+// The fewest milliseconds that `work` took in so many runs.
+Result<std::string> fewest_milliseconds(std::size_t runs, const auto& work) {
     using Clock = std::chrono::steady_clock;
     auto fewest = std::chrono::duration<double, std::milli>::max();
     for (std::size_t run = 0; run < runs; ++run) {
         const auto start = Clock::now();
-        const std::string written = TRY(read_and_write(text));
+        TRY(work());
         fewest = std::min<decltype(fewest)>(fewest, Clock::now() - start);
-        if (written != text) return fail("the document changed on its way through");
     }
     return format_shortest(fewest.count());
 }
+
+Result<std::string> time_ours(std::string_view text, std::size_t runs) {
+    return fewest_milliseconds(runs, [&]() -> Result<void> {
+        if (TRY(read_and_write(text)) != text) return fail("the document changed on its way through");
+        return {};
+    });
+}
+
+#if __has_include(<simdjson.h>)
+// The parser keeps its buffers from run to run, as it is meant to be used.
+Result<std::string> time_simdjson(std::string_view text, std::size_t runs) {
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    return fewest_milliseconds(runs, [&]() -> Result<void> {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS) return fail("simdjson refused the document");
+        if (simdjson::to_string(root).empty()) return fail("simdjson wrote nothing");
+        return {};
+    });
+}
+#else
+Result<std::string> time_simdjson(std::string_view /*text*/, std::size_t /*runs*/) {
+    return fail("built without simdjson");
+}
+#endif
 
 Result<std::string> run(std::span<char*> words) {
     const std::string_view command = words.size() > 1 ? words[1] : "";
     const auto count = parse_integer<std::size_t>(words.back());
     if (count && command == "make" && words.size() == 3) return write_site_json(make_site(*count));
-    if (count && command == "time" && words.size() == 4) return fewest_milliseconds(TRY(read_file(words[2])), *count);
-    return fail("usage: json_bench make NODES | time FILE RUNS");
+    if (count && command == "time" && words.size() == 4) return time_ours(TRY(read_file(words[2])), *count);
+    if (count && command == "simdjson" && words.size() == 4) return time_simdjson(TRY(read_file(words[2])), *count);
+    return fail("usage: json_bench make NODES | time FILE RUNS | simdjson FILE RUNS");
 }
 
 }  // namespace

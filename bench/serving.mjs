@@ -2,17 +2,18 @@
 // that starts at once and stays small.
 
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { once } from "node:events";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { userInfo } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
+import { promisify } from "node:util";
 
 import { scratchFolder } from "../tests/support/program.mjs";
 import { freePort, startServer } from "../tests/support/server.mjs";
 import { report } from "./support/report.mjs";
-import { compareRates, wrk } from "./support/wrk.mjs";
+import { seconds, wrk } from "./support/wrk.mjs";
 
 const pagePath = "/sites/admin/bakery/index.html";
 const page = "<p>Fresh bread from seven.</p>".repeat(1000);
@@ -22,6 +23,7 @@ const signInsAtOnce = 50;
 async function startNginx(sitesFolder) {
   const folder = scratchFolder();
   const port = await freePort();
+  const http2Port = await freePort();
   const temporaryPaths = ["client_body", "proxy", "fastcgi", "uwsgi", "scgi"].map((use) => `${use}_temp_path ${use};`);
   writeFileSync(
     join(folder, "nginx.conf"),
@@ -30,7 +32,10 @@ async function startNginx(sitesFolder) {
      http {
        sendfile on; tcp_nopush on; access_log off; keepalive_requests 100000000;
        ${temporaryPaths.join(" ")}
-       server { listen 127.0.0.1:${port} reuseport; location /sites/admin/ { alias ${sitesFolder}/; } }
+       server {
+         listen 127.0.0.1:${port} reuseport; listen 127.0.0.1:${http2Port} reuseport http2;
+         location /sites/admin/ { alias ${sitesFolder}/; }
+       }
      }`,
   );
   const child = spawn("/usr/sbin/nginx", ["-p", folder, "-c", "nginx.conf", "-e", "error.log"], { stdio: "inherit" });
@@ -38,7 +43,8 @@ async function startNginx(sitesFolder) {
 
   const url = `http://127.0.0.1:${port}`;
   while (!(await fetch(url).catch(() => assert.equal(child.exitCode, null, "nginx didn't start")))) await sleep(10);
-  return { url, stop: () => child.kill() && once(child, "exit") };
+  const http2Url = `http://127.0.0.1:${http2Port}`;
+  return { url, http2Url, pids: () => family(child.pid), stop: () => child.kill() && once(child, "exit") };
 }
 
 async function measureStart(server) {
@@ -57,14 +63,80 @@ async function measureStart(server) {
   report({ name: "Memory of an idle server", value: (kibibytes * 1024) / 1e6, unit: "MB", atMost: 30 });
 }
 
-async function measureThroughput(server, nginx) {
-  const load = { threads: 4, connections: 64 };
-  const rateOf = async ({ url }) => (await wrk(url + pagePath, load)).perSecond;
-  const compared = await compareRates(
-    () => rateOf(server),
-    () => rateOf(nginx),
-  );
-  report({ name: "Requests per second for a 30 KB page, against nginx", atLeast: 0.9, ...compared });
+/** Processor time that the processes have used so far, in microseconds. */
+function processorTime(pids) {
+  const ticksPerSecond = 100;
+  let ticks = 0;
+  for (const pid of pids) {
+    const fields = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+    ticks += Number(fields[11]) + Number(fields[12]);
+  }
+  return (ticks * 1e6) / ticksPerSecond;
+}
+
+/** A process and its children, such as nginx's workers. */
+function family(pid) {
+  const children = readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim().split(/\s+/).filter(Boolean);
+  return [pid, ...children.map(Number)];
+}
+
+/** Gets `url` over HTTP/2 for some seconds, as wrk does over HTTP/1.1. */
+async function h2load(url, { threads, connections, streams }) {
+  const words = ["-t", String(threads), "-c", String(connections), "-m", String(streams), "-D", String(seconds), url];
+  const { stdout } = await promisify(execFile)("h2load", words, { maxBuffer: 1 << 24 });
+  const [, done, succeeded] = stdout.match(/requests: \d+ total, \d+ started, (\d+) done, (\d+) succeeded/);
+  assert.equal(done, succeeded, stdout);
+  assert.match(stdout, /status codes: \d+ 2xx, 0 3xx, 0 4xx, 0 5xx/);
+
+  const [, mean, unit] = stdout.match(/time for request:\s+\S+\s+\S+\s+([\d.]+)(us|ms|s)/);
+  return {
+    requests: Number(succeeded),
+    perSecond: Number(stdout.match(/finished in [\d.]+s, ([\d.]+) req\/s/)[1]),
+    mean: mean * { us: 0.001, ms: 1, s: 1000 }[unit],
+  };
+}
+
+/** The rate, the mean time and the processor time a request of one load on one server. */
+async function measureLoad(target, load) {
+  const before = processorTime(target.pids());
+  const result = await load(target);
+  return { ...result, processor: (processorTime(target.pids()) - before) / result.requests };
+}
+
+const median = (figures) => figures.toSorted((a, b) => a - b)[figures.length >> 1];
+
+async function compareLoads(server, nginx) {
+  const loads = [
+    ...[16, 64, 256].map((connections) => ({
+      name: `${connections} connections`,
+      run: ({ url }) => wrk(url + pagePath, { threads: 4, connections }),
+    })),
+    {
+      name: "HTTP/2, 64 connections × 10 streams",
+      run: ({ url, http2Url = url }) => h2load(http2Url + pagePath, { threads: 4, connections: 64, streams: 10 }),
+    },
+  ];
+  for (const { name, run } of loads) {
+    const rounds = [[], []];
+    for (let round = 0; round < 3; round++) {
+      rounds[0].push(await measureLoad(server, run));
+      rounds[1].push(await measureLoad(nginx, run));
+    }
+    const [ours, reference] = rounds.map((measured) => ({
+      perSecond: median(measured.map((figures) => figures.perSecond)),
+      mean: median(measured.map((figures) => figures.mean)),
+      processor: median(measured.map((figures) => figures.processor)),
+    }));
+    const row = (what, key, unit, target) => ({
+      name: `${what} for a 30 KB page, ${name}, against nginx`,
+      value: ours[key] / reference[key],
+      detail: `${ours[key].toPrecision(3)} against ${reference[key].toPrecision(3)} ${unit}`,
+      ...target,
+    });
+    report(row("Requests per second", "perSecond", "a second", { atLeast: 1 }));
+    report(row("Mean time", "mean", "ms", { atMost: 1 }));
+    report(row("Processor time a request", "processor", "µs", { atMost: 1 }));
+  }
 }
 
 async function measureLatencyWhileHashing(server) {
@@ -95,9 +167,10 @@ const sitesFolder = join(server.data, "designers", "admin", "sites");
 mkdirSync(join(sitesFolder, "bakery"), { recursive: true });
 writeFileSync(join(sitesFolder, "bakery", "index.html"), page);
 const nginx = await startNginx(sitesFolder);
+server.pids = () => [server.pid];
 for (const { url } of [server, nginx]) assert.equal(await (await fetch(url + pagePath)).text(), page);
 
 await measureStart(server);
-await measureThroughput(server, nginx);
+await compareLoads(server, nginx);
 await measureLatencyWhileHashing(server);
 await Promise.all([server.stop(), nginx.stop()]);

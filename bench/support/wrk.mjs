@@ -16,7 +16,7 @@ function postingScript(body) {
   return file;
 }
 
-/** Gets `url`, or posts `body` to it, for some seconds. Every request has to succeed; `p99` is in milliseconds. */
+/** Gets `url`, or posts `body` to it, for some seconds. Every request has to succeed; `p99` and `mean` are in milliseconds. */
 export async function wrk(url, { threads, connections, host, body }) {
   const words = ["--latency", `-t${threads}`, `-c${connections}`, `-d${seconds}s`];
   if (host) words.push("--header", `Host: ${host}`);
@@ -24,11 +24,12 @@ export async function wrk(url, { threads, connections, host, body }) {
   const { stdout } = await promisify(execFile)("wrk", [...words, url]);
   assert.doesNotMatch(stdout, /Non-2xx|Socket errors/);
 
-  const [, p99, unit] = stdout.match(/99%\s+([\d.]+)(us|ms|s)/);
+  const milliseconds = ([, figure, unit]) => figure * { us: 0.001, ms: 1, s: 1000 }[unit];
   return {
     requests: Number(stdout.match(/(\d+) requests in/)[1]),
     perSecond: Number(stdout.match(/Requests\/sec:\s+([\d.]+)/)[1]),
-    p99: p99 * { us: 0.001, ms: 1, s: 1000 }[unit],
+    p99: milliseconds(stdout.match(/99%\s+([\d.]+)(us|ms|s)/)),
+    mean: milliseconds(stdout.match(/Latency\s+([\d.]+)(us|ms|s)/)),
   };
 }
 

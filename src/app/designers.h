@@ -27,6 +27,7 @@ public:
     Designers(Path folder, CoreDb& core_db, Path core_file)
         : folder_(std::move(folder)), core_db_(core_db), core_file_(std::move(core_file)) {}
 
+    const Path& folder() const { return folder_; }
     Path folder_of(std::string_view name) const { return folder_ / name; }
     Path database_file_of(std::string_view name) const { return folder_of(name) / "data.db"; }
 

@@ -1,7 +1,10 @@
 #include "app/published_files.h"
 
+#include <fmt/format.h>
+
 #include "app/data_folder.h"
 #include "app/names.h"
+#include "base/files.h"
 #include "base/text.h"
 #include "net/static_files.h"
 
@@ -13,9 +16,13 @@ Halves first_step(std::string_view path) {
     return split_first(path, "/").value_or(Halves{.before = path, .after = ""});
 }
 
+// Whether the first step that names a folder, after empty and "." steps, is "images". A path with ".." finds no file.
 bool is_upload(std::string_view path) {
-    const auto normal = Path(trim_start(path, "/")).lexically_normal();
-    return normal.native().starts_with("images/");
+    while (const auto step = split_first(path, "/")) {
+        if (!step->before.empty() && step->before != ".") return step->before == "images";
+        path = step->after;
+    }
+    return false;
 }
 
 }  // namespace
@@ -39,13 +46,14 @@ std::optional<Response> serve_published(const AppState& state, const Request& re
     const auto [first, below_first] = first_step(path);
     if (!valid_id(first)) return std::nullopt;
 
-    const auto owners_sites = designer_sites_dir(state.settings, first);
     const auto [name, below_name] = first_step(below_first);
     std::optional<Response> response;
     if (valid_id(name)) {
-        response = serve_site_file(request, owners_sites / name, below_name);
+        // Joined as text: both are plain names, and this runs for every file of every page.
+        const auto site_folder = join_inside(state.designers.folder(), fmt::format("{}/sites/{}", first, name));
+        response = serve_site_file(request, site_folder.value(), below_name);
     } else if (below_name.empty()) {
-        response = serve_file_or_index(request, owners_sites, name);
+        response = serve_file_or_index(request, designer_sites_dir(state.settings, first), name);
     }
     return response ? std::move(response)
                     : serve_site_file(request, unowned_sites_dir(state.settings) / first, below_first);

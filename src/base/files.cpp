@@ -50,6 +50,12 @@ std::vector<Path> sorted_entries(const Path& folder) {
 }  // namespace
 
 std::optional<Path> join_inside(const Path& folder, std::string_view relative) {
+    auto path = join_inside_as_text(folder, relative);
+    if (!path) return std::nullopt;
+    return Path(std::move(*path));
+}
+
+std::optional<std::string> join_inside_as_text(const Path& folder, std::string_view relative) {
     if (relative.starts_with('/') || relative.contains('\\') || relative.contains('\0')) return std::nullopt;
 
     std::string path = folder.native();
@@ -59,7 +65,7 @@ std::optional<Path> join_inside(const Path& folder, std::string_view relative) {
         if (!path.empty() && !path.ends_with('/')) path += '/';
         path += part;
     }
-    return Path(std::move(path));
+    return path;
 }
 
 bool is_file(const Path& path) {

@@ -19,6 +19,8 @@ using Path = std::filesystem::path;
 // The one way to put an outsider's path under a folder of ours. `relative` has "/" between its parts; empty
 // and "." parts are skipped. Gives nothing when it is absolute, or holds a ".." part, a backslash or NUL.
 std::optional<Path> join_inside(const Path& folder, std::string_view relative);
+// The same as text, for a caller that only opens it: making a `Path` splits it into parts.
+std::optional<std::string> join_inside_as_text(const Path& folder, std::string_view relative);
 
 bool is_file(const Path& path);
 bool is_folder(const Path& path);

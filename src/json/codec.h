@@ -2,6 +2,7 @@
 
 // How each C++ type that a record may hold is read and written. Include "json/form.h" rather than this.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -105,7 +106,10 @@ struct Codec<Value> {
 template <class T>
 struct Codec<Rare<T>> {
     static Result<void> from_value(const Value& value, Rare<T>& out) { return Codec<T>::from_value(value, out.edit()); }
-    static Result<void> read(Reader& reader, Rare<T>& out) { return Codec<T>::read(reader, out.edit()); }
+    static Result<void> read(Reader& reader, Rare<T>& out) {
+        TRY(reader.spend(sizeof(T)));
+        return Codec<T>::read(reader, out.edit());
+    }
     static Value to_value(const Rare<T>& in) { return Codec<T>::to_value(*in); }
     static void write(Writer& writer, const Rare<T>& in) { Codec<T>::write(writer, *in); }
 };
@@ -135,6 +139,13 @@ struct Codec<std::optional<T>> {
         }
     }
 };
+
+// Spends from the reader's limit on records what one more element of the list costs: the new room, as it doubles.
+template <class T>
+Result<void> make_room(Reader& reader, const std::vector<T>& list) {
+    if (list.size() < list.capacity()) return {};
+    return reader.spend(sizeof(T) * std::max<std::size_t>(list.size(), 1));
+}
 
 // The writing half of lists of either kind.
 template <class List>
@@ -167,7 +178,10 @@ struct Codec<std::vector<T>> : ListCodec<std::vector<T>> {
     static Result<void> read(Reader& reader, std::vector<T>& out) {
         TRY(reader.begin_array());
         out.clear();
-        while (TRY(reader.next_element())) TRY(Codec<T>::read(reader, out.emplace_back()));
+        while (TRY(reader.next_element())) {
+            TRY(make_room(reader, out));
+            TRY(Codec<T>::read(reader, out.emplace_back()));
+        }
         return {};
     }
 };
@@ -204,6 +218,8 @@ struct Codec<std::array<T, Size>> : ListCodec<std::array<T, Size>> {
 template <class T, class Order>
 struct Codec<std::map<std::string, T, Order>> {
     using Map = std::map<std::string, T, Order>;
+    // With the colour and the three links of the tree's node.
+    static constexpr std::size_t entry_bytes = sizeof(typename Map::value_type) + (4 * sizeof(void*));
 
     static Result<void> from_value(const Value& value, Map& out) {
         if (!value.is_object()) return fail(invalid_type(value, "a map"));
@@ -218,6 +234,7 @@ struct Codec<std::map<std::string, T, Order>> {
         TRY(reader.begin_object());
         out.clear();
         while (const auto key = TRY(reader.next_key())) {
+            TRY(reader.spend(entry_bytes));
             // A key given again starts afresh, so that nothing of the earlier record shows through.
             const auto entry = out.insert_or_assign(out.end(), std::string(*key), T{});
             TRY(Codec<T>::read(reader, entry->second));

@@ -71,7 +71,7 @@ struct Key {
 
     void write(Writer& writer, const Record& in) const {
         if (is_omitted(in)) return;
-        writer.key(name);
+        writer.plain_key(name);
         Codec<Field>::write(writer, in.*field);
     }
 
@@ -102,6 +102,14 @@ struct Form {
         return static_cast<std::size_t>(std::ranges::find(names, name) - names.begin());
     }
 
+    // The same, looking first from `likely` on: text written from a table has its keys in the table's order.
+    constexpr std::size_t field_index_from_likely(std::size_t likely, std::string_view name) const {
+        for (std::size_t index = likely; index < size; ++index) {
+            if (names[index] == name) return index;
+        }
+        return field_index(name);
+    }
+
     // The same for names that come in byte order, looking on from `next` in `by_name` and moving it past the name.
     constexpr std::size_t field_index_from(std::size_t& next, std::string_view name) const {
         for (; next < size; ++next) {
@@ -130,9 +138,17 @@ struct Form {
     }
 };
 
+// Whether a key can be written between quote marks as it is.
+constexpr bool is_plain_key(std::string_view name) {
+    return std::ranges::all_of(
+        name, [](char letter) { return letter > ' ' && letter < 0x7f && letter != '"' && letter != '\\'; });
+}
+
 // `name` appears in failures: "invalid type: null, expected struct Layout".
+// Keys are plain ASCII, which the writer puts down without looking for what to escape.
 template <class... Keys>
 constexpr Form<Keys...> record(std::string_view name, Keys... keys) {
+    if (!(is_plain_key(keys.name) && ...)) throw "a key that would need escaping";
     Form<Keys...> form{.record_name = name, .names = {keys.name...}, .keys = {keys...}};
     std::iota(form.by_name.begin(), form.by_name.end(), std::size_t{0});
     std::ranges::sort(form.by_name, {}, [&](std::size_t index) { return form.names[index]; });
@@ -224,9 +240,15 @@ private:
     static Result<void> read_members(Reader& reader, T& out) {
         Given given;
         TRY(reader.begin_object());
+        std::size_t likely = 0;
         while (const auto name = TRY(reader.next_key())) {
-            const std::size_t index = form.field_index(*name);
-            TRY(index < form.size ? read_field(index, reader, out, given) : reader.skip_value());
+            const std::size_t index = form.field_index_from_likely(likely, *name);
+            if (index == form.size) {
+                TRY(reader.skip_value());
+                continue;
+            }
+            likely = index + 1;
+            TRY(read_field(index, reader, out, given));
         }
         if (const auto missing = first_missing(given)) return reader.refuse(missing_field(*missing));
         return {};

@@ -17,6 +17,7 @@ constexpr std::string_view end_in_list = "EOF while parsing a list";
 constexpr std::string_view end_in_object = "EOF while parsing an object";
 constexpr std::string_view trailing_comma = "trailing comma";
 constexpr std::string_view trailing_characters = "trailing characters";
+constexpr std::string_view recursion_limit = "recursion limit exceeded";
 
 }  // namespace
 
@@ -65,6 +66,7 @@ Result<Value> Reader::read_value(std::size_t& values_left) {
 
 Result<std::string_view> Reader::read_string() {
     if (TRY(peek()) != Type::String) return refuse_type("a string");
+    ++values_read_;
     return scan_string();
 }
 
@@ -111,18 +113,37 @@ Result<void> Reader::skip_value() {
                 continue;
             }
         }
-        switch (const Type type = TRY(peek())) {
-            case Type::Null:
-            case Type::Boolean: TRY(scan_literal()); break;
-            case Type::Number: TRY(scan_number()); break;
-            case Type::String: TRY(scan_string()); break;
-            case Type::Array:
-            case Type::Object:
-                enter();
-                open.push_back(type);
-                break;
+        const Type type = TRY(peek());
+        if (type == Type::Array || type == Type::Object) {
+            if (check_skipped_ && depth_ == max_depth) return malformed(recursion_limit);
+            enter();
+            open.push_back(type);
+        } else {
+            TRY(skip_scalar(type));
         }
     } while (!open.empty());
+    return {};
+}
+
+Result<void> Reader::skip_scalar(Type type) {
+    if (type == Type::Number && check_skipped_) {
+        TRY(scan_scalar(type));  // which counts it, and refuses one beyond a double
+        return {};
+    }
+    ++values_read_;
+    if (type == Type::Number) {
+        TRY(scan_number());
+    } else if (type == Type::String) {
+        TRY(scan_string());
+    } else {
+        TRY(scan_literal());
+    }
+    return {};
+}
+
+Result<void> Reader::spend(std::size_t bytes) {
+    if (bytes > record_bytes_left_) return refuse("too many values");
+    record_bytes_left_ -= bytes;
     return {};
 }
 
@@ -192,12 +213,13 @@ Result<void> Reader::finish() {
 
 Result<void> Reader::begin(Type type, std::string_view expected) {
     if (TRY(peek()) != type) return refuse_type(expected);
-    if (depth_ == max_depth) return malformed("recursion limit exceeded");
+    if (depth_ == max_depth) return malformed(recursion_limit);
     enter();
     return {};
 }
 
 void Reader::enter() {
+    ++values_read_;
     ++position_;
     ++depth_;
     just_opened_ = true;

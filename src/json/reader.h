@@ -47,8 +47,22 @@ public:
     Result<std::string_view> read_string();
     // Reads null, a boolean, a number or a string; an array or object is refused as not being what was `expected`.
     Result<Value> read_scalar(std::string_view expected);
-    // Steps over a value, checking only its syntax: any depth and any size of number will do.
+    // Steps over a value, checking only its syntax: any depth and any size of number will do, unless
+    // `check_skipped_values` was called.
     Result<void> skip_value();
+
+    // From now on a skipped value must also be one that `parse` would take: nested no deeper than `max_depth`, and
+    // with every number within the range of a double.
+    void check_skipped_values() { check_skipped_ = true; }
+
+    // How many values have been read or skipped so far, arrays and objects and all within them, keys not counted.
+    std::size_t values_read() const { return values_read_; }
+
+    // Lets the records read from here on take this many bytes between them; unlimited at first. Record readers
+    // `spend` from it as they grow lists and maps, so that a short text can't make them build a vast record.
+    void limit_records(std::size_t bytes) { record_bytes_left_ = bytes; }
+    // Fails with "too many values" once the limit is spent.
+    Result<void> spend(std::size_t bytes);
 
     // `expected` words the failure when the next value is of another type.
     Result<void> begin_object(std::string_view expected = "a map");
@@ -92,6 +106,7 @@ private:
     Result<Value> read_array(std::size_t& values_left);
     Result<Value> read_object(std::size_t& values_left);
 
+    Result<void> skip_scalar(Type type);
     Result<Value> scan_scalar(Type type);
     Result<Value> scan_literal();
     Result<std::string_view> scan_number();
@@ -107,6 +122,9 @@ private:
     bool just_opened_ = false;  // the innermost array or object has had no element or member yet
     bool colon_due_ = false;    // a key was read; the colon is taken with the value
     bool met_syntax_error_ = false;
+    bool check_skipped_ = false;
+    std::size_t values_read_ = 0;
+    std::size_t record_bytes_left_ = SIZE_MAX;
     std::string scratch_;  // the last string that held escapes, decoded
     // The members and elements read so far of all objects and arrays still open. One list of each for them all spares
     // each its own growing: it is made once, at its final size.

@@ -45,6 +45,7 @@ std::optional<Value> number_value(std::string_view number) {
 }  // namespace
 
 Result<Value> Reader::scan_scalar(Type type) {
+    ++values_read_;
     if (type == Type::String) return Value(TRY(scan_string()));
     if (type != Type::Number) return scan_literal();
 

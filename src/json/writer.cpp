@@ -131,6 +131,14 @@ void Writer::key(std::string_view name) {
     after_key_ = true;
 }
 
+void Writer::plain_key(std::string_view name) {
+    separate();
+    text_ += '"';
+    text_ += name;
+    text_ += spacing_ == Spacing::Indented ? "\": " : "\":";
+    after_key_ = true;
+}
+
 void Writer::value(const Value& value) {
     switch (value.type()) {
         case Type::Null: word("null"); break;

@@ -35,6 +35,8 @@ public:
     void begin_array() { open('['); }
     void end_array() { close(']'); }
     void key(std::string_view name);
+    // The same for a key that holds nothing to escape and is valid UTF-8, such as a record's.
+    void plain_key(std::string_view name);
 
     void value(const Value& value);
     void string(std::string_view text);

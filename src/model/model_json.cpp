@@ -119,6 +119,10 @@ Result<Node> read_node_record(json::Reader& reader) {
     return json::read<Node>(reader);
 }
 
+Result<void> read_node_into(json::Reader& reader, Node& node) {
+    return json::Codec<Node>::read(reader, node);
+}
+
 Result<Node> read_node(json::Reader& reader) {
     return json::read_object<Node>(reader);
 }

@@ -53,6 +53,9 @@ Result<Page> read_page(json::Reader& reader);
 Result<NodeMap> read_nodes(json::Reader& reader);
 // A node in either form.
 Result<Node> read_node_record(json::Reader& reader);
+// The same into a node made for it, which spares moving a large record. Keys that the text leaves out keep what
+// `node` holds, and a failure leaves it half read.
+Result<void> read_node_into(json::Reader& reader, Node& node);
 // A node given as an object.
 Result<Node> read_node(json::Reader& reader);
 Result<Kind> read_kind(json::Reader& reader);

@@ -106,7 +106,7 @@ private:
         auto readiness = Readiness::Ready;
         while (readiness != Readiness::Interrupted) {
             if (accept_waiting_clients()) {
-                readiness = co_await socket_->wait(Interest::Reading);
+                readiness = co_await socket_->wait(Interest::Readable);
             } else {
                 readiness = co_await socket_->wait(Interest::Nothing, Clock::now() + accept_pause);
             }

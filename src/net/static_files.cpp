@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>
@@ -21,11 +22,44 @@
 namespace quenro {
 namespace {
 
-// What tells one state of a file from the next.
+// What tells one state of a file from the next, and the texts of a reply's head that say so.
 struct Version {
     std::string tag;
     int64_t modified = 0;
+    std::string modified_date;
 };
+
+// A file's change time moves whenever its bytes or its modification time change, so it keys what they decide.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+
+    bool operator==(const FileState& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+struct HashFileState {
+    size_t operator()(const FileState& state) const {
+        return std::hash<uint64_t>()(state.inode ^ (uint64_t(state.changed.tv_nsec) << 20U) ^ uint64_t(state.size) ^
+                                     (uint64_t(state.device) << 40U));
+    }
+};
+
+// Each event thread keeps the versions of the files that it serves, so a reply's head is not worked out anew.
+constexpr size_t most_kept_versions = 4096;
+
+// A file that is open to be served, as it was when it was opened.
+struct OpenFile {
+    std::shared_ptr<const Descriptor> file;
+    struct stat status{};
+};
+
+// Each thread keeps the last files that it served open, few enough to leave descriptors for connections.
+constexpr size_t most_open_files = 8;
 
 struct Span {
     uint64_t offset = 0;
@@ -44,7 +78,7 @@ bool leads_inside(const Path& folder, const Path& file) {
 }
 
 // The error is an errno. A path without links, the usual case, takes one system call.
-Result<Descriptor, int> open_inside(const Path& folder, const Path& file) {
+Result<Descriptor, int> open_inside(const Path& folder, const std::string& file) {
     const open_how how{.flags = open_flags, .resolve = RESOLVE_NO_SYMLINKS};
     auto number = ::syscall(SYS_openat2, AT_FDCWD, file.c_str(), &how, sizeof how);
 
@@ -57,13 +91,50 @@ Result<Descriptor, int> open_inside(const Path& folder, const Path& file) {
     return Descriptor(static_cast<int>(number));
 }
 
+FileState state_of(const struct stat& status) {
+    return {.device = status.st_dev, .inode = status.st_ino, .size = status.st_size, .changed = status.st_ctim};
+}
+
+// A file kept open is served again while its path still leads to the same state of the same file. That file was
+// inside the folder when it was opened, so a link met on the way now changes nothing. The error is an errno.
+Result<OpenFile, int> open_file(const Path& folder, const std::string& location) {
+    thread_local std::unordered_map<std::string, OpenFile> open_files;
+    if (const auto found = open_files.find(location); found != open_files.end()) {
+        struct stat now{};
+        if (::stat(location.c_str(), &now) == 0 && state_of(now) == state_of(found->second.status)) {
+            return found->second;
+        }
+        open_files.erase(found);
+    }
+
+    auto file = open_inside(folder, location);
+    if (!file) return std::unexpected(file.error());
+    OpenFile opened{.file = std::make_shared<const Descriptor>(std::move(*file))};
+    if (::fstat(opened.file->number(), &opened.status) != 0) return std::unexpected(errno);
+    if (S_ISREG(opened.status.st_mode)) {
+        if (open_files.size() >= most_open_files) open_files.clear();
+        open_files.emplace(location, opened);
+    }
+    return opened;
+}
+
 // The inode and the nanoseconds tell apart two files of one size that were published within a second.
-Version version_of(const struct stat& status) {
+Version make_version(const struct stat& status) {
     return {
         .tag = fmt::format("\"{:x}-{:x}-{:x}.{:x}\"", status.st_ino, status.st_size, status.st_mtim.tv_sec,
                            status.st_mtim.tv_nsec),
         .modified = status.st_mtim.tv_sec,
+        .modified_date = http_date(status.st_mtim.tv_sec),
     };
+}
+
+const Version& version_of(const struct stat& status) {
+    thread_local std::unordered_map<FileState, Version, HashFileState> versions;
+    const auto state = state_of(status);
+    if (const auto found = versions.find(state); found != versions.end()) return found->second;
+
+    if (versions.size() >= most_kept_versions) versions.clear();
+    return versions.emplace(state, make_version(status)).first->second;
 }
 
 std::optional<int64_t> date_header(const Headers& headers, std::string_view name) {
@@ -112,25 +183,26 @@ std::optional<Span> requested_span(const Headers& headers, const Version& versio
     const auto range = headers.get("range");
     if (!range) return std::nullopt;
     const auto condition = headers.get("if-range");
-    if (condition && condition != version.tag && condition != http_date(version.modified)) return std::nullopt;
+    if (condition && condition != version.tag && condition != version.modified_date) return std::nullopt;
     return parse_range(*range, size);
 }
 
-Response file_response(const Request& request, std::string_view name, Descriptor file, const struct stat& status) {
+Response file_response(const Request& request, std::string_view name, const OpenFile& opened) {
+    const auto& status = opened.status;
     if (request.method != "GET" && request.method != "HEAD") return {.status = 405, .headers = {{"allow", "GET,HEAD"}}};
 
-    const auto version = version_of(status);
+    const auto& version = version_of(status);
     if (fails_precondition(request.headers, version)) return {.status = 412};
 
     Response response;
     response.headers.add("etag", version.tag);
-    response.headers.add("last-modified", http_date(version.modified));
+    response.headers.add("last-modified", version.modified_date);
     // Otherwise browsers guess a lifetime, and go on showing a page that was published again.
     response.headers.add("cache-control", "no-cache");
     if (client_has(request.headers, version)) return {.status = 304, .headers = std::move(response.headers)};
 
     const auto size = static_cast<uint64_t>(status.st_size);
-    FileRange body{.file = std::make_shared<Descriptor>(std::move(file)), .length = size};
+    FileRange body{.file = opened.file, .length = size};
     if (const auto span = requested_span(request.headers, version, size)) {
         if (span->length == 0) return {.status = 416, .headers = {{"content-range", fmt::format("bytes */{}", size)}}};
         response.status = 206;
@@ -157,19 +229,17 @@ Response redirect_to_folder(const Request& request) {
 std::optional<Response> serve_file(const Request& request, const Path& folder, std::string_view path) {
     path = trim_start(path, "/");
     if (path.starts_with('.') || path.contains("/.") || path.ends_with('/')) return std::nullopt;
-    const auto location = join_inside(folder, path);
+    const auto location = join_inside_as_text(folder, path);
     if (!location) return std::nullopt;
 
-    auto file = open_inside(folder, *location);
-    if (!file) {
+    const auto opened = open_file(folder, *location);
+    if (!opened) {
         // Calling the file missing would make caches and search engines forget it.
-        const bool passing = file.error() == EMFILE || file.error() == ENFILE || file.error() == ENOMEM;
+        const bool passing = opened.error() == EMFILE || opened.error() == ENFILE || opened.error() == ENOMEM;
         return passing ? std::optional(Response{.status = 503}) : std::nullopt;
     }
-
-    struct stat status{};
-    if (::fstat(file->number(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    return file_response(request, path, std::move(*file), status);
+    if (!S_ISREG(opened->status.st_mode)) return std::nullopt;
+    return file_response(request, path, *opened);
 }
 
 std::optional<Response> serve_file_or_index(const Request& request, const Path& folder, std::string_view path) {

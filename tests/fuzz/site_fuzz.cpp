@@ -1,4 +1,5 @@
 // Whatever `parse_site` accepts is stable when stored and read again, and every page of it prepares to a sound tree.
+// What the direct reader takes, the tree reader reads to the same site.
 
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +52,12 @@ void check_site(const Site& site) {
 }  // namespace quenro
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto site = quenro::parse_site({reinterpret_cast<const char*>(data), size});
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (const auto direct = quenro::read_site_directly(text)) {
+        const auto tree = quenro::read_site_through_tree(text);
+        quenro::require(tree && *tree == *direct, "both readers read the same site");
+    }
+    const auto site = quenro::parse_site(text);
     if (site) quenro::check_site(*site);
     return 0;
 }

@@ -89,6 +89,36 @@ TEST(Parse, LimitsDepthAndRangeWhereSkippingDoesNot) {
     EXPECT_TRUE(skip_whole("[-1e400]"));
 }
 
+TEST(Reader, ChecksSkippedValuesAsParsingWouldOnceAsked) {
+    const std::pair<std::string, std::string_view> rows[] = {
+        {nested(128), "recursion limit exceeded at line 1 column 128"},
+        {"[-1e400]", "number out of range at line 1 column 7"},
+    };
+    for (const auto& [text, message] : rows) {
+        Reader reader(text);
+        reader.check_skipped_values();
+        EXPECT_EQ(error_of(reader.skip_value()), message) << text;
+    }
+}
+
+TEST(Reader, CountsTheValuesThatItReadsOrSkipsButNotTheKeys) {
+    Reader reader(R"({"a":[1,"x",{"b":null}],"c":true} )");
+    must(reader.begin_object());
+    must(reader.next_key());
+    must(reader.skip_value());
+    must(reader.next_key());
+    must(reader.read_scalar("a boolean"));
+    EXPECT_EQ(reader.values_read(), 7);
+}
+
+TEST(Reader, SpendsNoMoreThanItsLimitOnRecords) {
+    Reader reader("[1,2,3]");
+    reader.limit_records(10);
+    must(reader.spend(4));
+    must(reader.spend(6));
+    EXPECT_EQ(error_of(reader.spend(1)), "too many values at line 1 column 0");
+}
+
 TEST(Reader, PicksMembersOutOfADocument) {
     Reader reader(R"({"skipped":{"name":"no"},"name":"yes","pages":[1,[2],{}]})");
     std::string name;

@@ -35,6 +35,8 @@ TEST(ModelJson, BothReadersAcceptTheSameForms) {
         {R"({"scene":[],"hover":{},"Name":"x","name ":null,"?":[{"a":null}],"?":1})", {}},
         {R"({"n\u0061me":"a","level":255,"kind":"video"})", {.kind = Kind::Video, .name = "a", .level = 255}},
         {R"(["n1",{"slot":null}])", {.id = "n1", .kind = Kind::Slot}},
+        {R"({"style":{"bg":"x","width":"1"},"name":"a","id":"b"})",
+         {.id = "b", .name = "a", .style = {.width = "1", .bg = "x"}}},
         {R"({"layout":["row",8,[1,2.5,-3,1e2]]})",
          {.layout = {.direction = "row", .gap = 8, .padding = {1, 2.5, -3, 100}}}},
         {R"({"hover":["a","b","c","d",true]})",

@@ -140,5 +140,24 @@ TEST_F(StaticFiles, AFileReplacedWithinTheSecondIsNew) {
     EXPECT_EQ(get("/digits.txt", conditions).body, "9876543210");
 }
 
+TEST_F(StaticFiles, AFileKeptOpenIsServedOnlyWhileItsPathLeadsToIt) {
+    put_file("shop/digits.txt", "01234");
+    must(write_file(scratch.path() / "elsewhere/digits.txt", "secret"));
+    // One connection, so that one thread serves each request, and finds the file that it has kept open.
+    TestClient client(port());
+    const auto fetch = [&](std::string target) { return client.send({.target = std::move(target)}); };
+    EXPECT_EQ(fetch("/digits.txt").body, "0123456789");
+    EXPECT_EQ(fetch("/shop/digits.txt").body, "01234");
+
+    put_file("digits.txt", "replaced");
+    EXPECT_EQ(fetch("/digits.txt").body, "replaced");
+    std::filesystem::remove(folder / "digits.txt");
+    EXPECT_EQ(fetch("/digits.txt").status, 404);
+
+    std::filesystem::remove_all(folder / "shop");
+    std::filesystem::create_symlink("../elsewhere", folder / "shop");
+    EXPECT_EQ(fetch("/shop/digits.txt").status, 404);
+}
+
 }  // namespace
 }  // namespace quenro

@@ -94,6 +94,50 @@ TEST(ParseSite, OfANodeGivenTwiceOnlyTheLaterCounts) {
     EXPECT_FALSE(parse_nodes(R"("a":{},"a":1)"));
 }
 
+// Duplicates of nodes and of map entries, both forms of records and kinds, escapes in keys and unknown members.
+constexpr std::string_view varied_site = R"({"pages":[{"title":"Home","path":"/","page":{"root":"r","nodes":{
+    "r":["r",{"video":null},"x"],"r":{"text":"again","children":["c"]},"c":{"kind":"scene","scene":{"exhibits":
+    [{},["picture"]],"start":[1,2]},"hover":{"lift":true},"tablet":{"hide":true},"i18n":{"fa":"x"},"data":{"a":"b"}}}}},
+    {"page":{"tokens":{"colors":{"ink":"#000","ink":"#111"}}},"unknown":[{"deep":[null,1e300,"é"]}]}],
+    "name":"Shop","layout":{"prefix":"s","nodes":{"s1":{"kind":"slot"}}},"assets":{"a":"data:,"},
+    "collections":[{"id":"t","fields":[["price","Price","price"]],"items":[{"id":"1","id":"2"}]}],"width":900})";
+
+TEST(ReadSiteDocument, ReadsStraightFromTheTextWhatTheTreeReadsAlike) {
+    const std::string stored = write_site_json(must(parse_site(varied_site)));
+    const std::string_view texts[] = {
+        "{}",   R"({"pages":[]})", R"({"name":"Menu","root":"a","nodes":{"b":{},"a":{"children":["b"]}}})", varied_site,
+        stored,
+    };
+    for (const std::string_view text : texts) {
+        const auto direct = read_site_directly(text);
+        ASSERT_TRUE(direct) << text;
+        EXPECT_EQ(*direct, must(read_site_through_tree(text))) << text;
+    }
+}
+
+TEST(ReadSiteDocument, LeavesToTheTreeWhatItCantBeSureOf) {
+    const auto outcome = [](const Result<Site>& site) {
+        return site ? site->name + "/" + site->pages.at(0).title : site.error().message;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"pages":[{}],"name":"a","name":"b"})", "b/"},
+        {R"({"pages":[{"title":1,"title":"Home"}]})", "/Home"},
+        {R"({"pages":[{}],"layout":{"nodes":{"a":{"text":1,"text":"x"}}}})", "/"},
+        {R"({"pages":[{}],"x":[1e400]})", "number out of range at line 1 column 24"},
+        {R"({"pages":[{}],"x":)" + std::string(200, '[') + std::string(200, ']') + "}",
+         "recursion limit exceeded at line 1 column 145"},
+        {R"(["Home",900])", "Home/Home"},
+        {R"({"pages":[["Home","/"]]})", "/Home"},
+        {R"({"name":"Bare","assets":5})", "Bare/Bare"},
+        {R"({"pages":[],"width":"x","name":1})", "invalid type: integer `1`, expected a string"},
+        {R"({"pages":[],"name":1,"x":[1,]})", "trailing comma at line 1 column 29"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_FALSE(read_site_directly(text)) << text;
+        EXPECT_EQ(outcome(read_site_document(text)), expected) << text;
+    }
+}
+
 TEST(ParsePage, ReadsOneWholeTextAndRepairsIt) {
     EXPECT_EQ(outline(must(parse_page(R"( {"root": "r", "nodes": {"r": {"children": ["r", "gone"]}}} )"))), "r");
     EXPECT_EQ(error_of(parse_page("{} x")), "trailing characters at line 1 column 4");

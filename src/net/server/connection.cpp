@@ -116,11 +116,20 @@ Task<Arrival> Connection::receive(Instant deadline) {
 }
 
 Arrival Connection::receive_without_waiting() {
+    const auto intake = socket_.take_input(input_);
+    if (intake == WatchedSocket::Intake::Ended) return Arrival::Closed;
+    const bool took_bytes = intake == WatchedSocket::Intake::Bytes;
+    if ((took_bytes && !socket_.may_have_more()) || socket_.is_reading()) {
+        return took_bytes ? Arrival::Bytes : Arrival::NothingYet;
+    }
+
     thread_local std::vector<char> buffer(receive_size);
     const auto count = ::recv(socket_.number(), buffer.data(), buffer.size(), 0);
-    if (count <= 0) return count < 0 && would_block() ? Arrival::NothingYet : Arrival::Closed;
-
-    input_.append(buffer.data(), static_cast<size_t>(count));
+    if (count > 0) {
+        input_.append(buffer.data(), static_cast<size_t>(count));
+    } else if (!took_bytes) {
+        return count < 0 && would_block() ? Arrival::NothingYet : Arrival::Closed;
+    }
     return Arrival::Bytes;
 }
 

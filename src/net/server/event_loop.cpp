@@ -1,5 +1,6 @@
 #include "net/server/event_loop.h"
 
+#include <array>
 #include <utility>
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -47,7 +48,13 @@ void EventLoop::finish() {
 
 // Asio's waits are never cancelled while the socket lives: one that ends when nobody cares is ignored, and one that is
 // still pending serves the next waiter. So a busy connection sets its timer once a minute, not once a request.
+//
+// Reading is a read, not a wait for readiness: Asio registers a socket for a wait anew each time, but leaves it
+// registered for reads. What a read brings in waits in `landing` until it is taken.
 struct WatchedSocket::State : std::enable_shared_from_this<State> {
+    // Enough for most request heads; a read that fills it is followed by another.
+    static constexpr size_t landing_size = 2048;
+
     using Socket = asio::posix::basic_stream_descriptor<asio::io_context::executor_type>;
 
     State(asio::io_context& io, int number) : socket(io, number), timer(io) {}
@@ -65,6 +72,20 @@ struct WatchedSocket::State : std::enable_shared_from_this<State> {
             if (self->interest == watched) self->resume(Readiness::Ready);
         });
     }
+
+    void read() {
+        if (std::exchange(reading, true)) return;
+        socket.async_read_some(asio::buffer(landing),
+                               [self = shared_from_this()](boost::system::error_code error, size_t count) {
+                                   self->reading = false;
+                                   self->landed = error ? 0 : count;
+                                   self->filled = self->landed == landing_size;
+                                   self->ended = static_cast<bool>(error);
+                                   if (self->interest == Interest::Reading) self->resume(Readiness::Ready);
+                               });
+    }
+
+    bool has_intake() const { return landed > 0 || ended; }
 
     void set_alarm() {
         if (deadline >= alarm) return;
@@ -89,6 +110,11 @@ struct WatchedSocket::State : std::enable_shared_from_this<State> {
     asio::steady_timer timer;
     bool watching_reads = false;
     bool watching_writes = false;
+    bool reading = false;
+    bool ended = false;
+    bool filled = false;
+    size_t landed = 0;
+    std::array<char, landing_size> landing;
     Instant alarm = no_deadline;
 
     std::coroutine_handle<> waiter;
@@ -98,14 +124,15 @@ struct WatchedSocket::State : std::enable_shared_from_this<State> {
 };
 
 void WatchedSocket::Wait::await_suspend(std::coroutine_handle<> waiter) const {
-    if (state_.interest == Interest::Reading) state_.watch(State::Socket::wait_read, state_.watching_reads);
+    if (state_.interest == Interest::Reading) state_.read();
+    if (state_.interest == Interest::Readable) state_.watch(State::Socket::wait_read, state_.watching_reads);
     if (state_.interest == Interest::Writing) state_.watch(State::Socket::wait_write, state_.watching_writes);
     state_.set_alarm();
     state_.waiter = waiter;
 }
 
 Readiness WatchedSocket::Wait::await_resume() const {
-    return state_.outcome;
+    return ready_ ? Readiness::Ready : state_.outcome;
 }
 
 WatchedSocket::WatchedSocket(EventLoop& loop, Descriptor socket)
@@ -119,7 +146,23 @@ WatchedSocket::~WatchedSocket() {
 WatchedSocket::Wait WatchedSocket::wait(Interest interest, Instant deadline) {
     state_->interest = interest;
     state_->deadline = deadline;
-    return Wait(*state_);
+    return {*state_, interest == Interest::Reading && state_->has_intake()};
+}
+
+WatchedSocket::Intake WatchedSocket::take_input(std::string& input) {
+    if (state_->landed > 0) {
+        input.append(state_->landing.data(), std::exchange(state_->landed, 0));
+        return Intake::Bytes;
+    }
+    return state_->ended ? Intake::Ended : Intake::Nothing;
+}
+
+bool WatchedSocket::may_have_more() const {
+    return state_->filled && !state_->reading;
+}
+
+bool WatchedSocket::is_reading() const {
+    return state_->reading;
 }
 
 void WatchedSocket::interrupt() {

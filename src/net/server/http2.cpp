@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include <nghttp2/nghttp2.h>
 
@@ -15,6 +17,7 @@ namespace quenro {
 namespace {
 
 constexpr uint32_t stream_limit = 128;
+constexpr size_t frame_head_size = 9;
 // The protocol's own windows of 64 KiB would make uploads crawl.
 constexpr int32_t receive_window = ServerOptions::mebibyte;
 // How much goes out before the client is listened to again.
@@ -29,6 +32,19 @@ bool ends_stream(const nghttp2_frame& frame) {
            (frame.hd.flags & NGHTTP2_FLAG_END_STREAM) != 0;
 }
 
+// What goes out in one turn: the frames that nghttp2 wrote, and among them the files that DATA frames carry. A body of
+// text is copied in once; a file is sent from the file.
+struct Output {
+    struct File {
+        size_t after = 0;  // How much of `frames` goes before it.
+        BodyPiece piece;
+    };
+
+    std::string frames;
+    std::vector<File> files;
+    size_t size = 0;
+};
+
 class Session {
 public:
     explicit Session(Connection& connection);
@@ -37,10 +53,10 @@ public:
 
 private:
     Task<bool> wait_for_news();
-    Task<bool> send(std::string_view output);
+    Task<bool> send(const Output& output);
     void advance_streams();
     bool take_input();
-    bool produce_output(std::string& output);
+    bool produce_output(Output& output);
     Instant deadline() const;
     Http2Stream* find(int32_t id);
 
@@ -50,10 +66,13 @@ private:
     static int on_data(nghttp2_session*, uint8_t flags, int32_t id, const uint8_t* bytes, size_t size, void* self);
     static int on_frame_received(nghttp2_session*, const nghttp2_frame* frame, void* self);
     static int on_stream_closed(nghttp2_session*, int32_t id, uint32_t error, void* self);
+    static int on_send_data(nghttp2_session*, nghttp2_frame* frame, const uint8_t* frame_head, size_t length,
+                            nghttp2_data_source* source, void* self);
 
     Connection& connection_;
     std::unique_ptr<nghttp2_session, decltype(&nghttp2_session_del)> session_{nullptr, nghttp2_session_del};
     std::map<int32_t, Http2Stream> streams_;
+    Output* output_ = nullptr;  // While nghttp2 writes frames.
     Instant idle_since_ = Clock::now();
     bool said_goodbye_ = false;
 };
@@ -66,6 +85,7 @@ Session::Session(Connection& connection) : connection_(connection) {
     nghttp2_session_callbacks_set_on_data_chunk_recv_callback(callbacks, on_data);
     nghttp2_session_callbacks_set_on_frame_recv_callback(callbacks, on_frame_received);
     nghttp2_session_callbacks_set_on_stream_close_callback(callbacks, on_stream_closed);
+    nghttp2_session_callbacks_set_send_data_callback(callbacks, on_send_data);
 
     nghttp2_session* session = nullptr;
     const int error = nghttp2_session_server_new(&session, callbacks, this);
@@ -84,9 +104,9 @@ Session::Session(Connection& connection) : connection_(connection) {
 Task<> Session::serve() {
     while (take_input()) {
         advance_streams();
-        std::string output;
+        Output output;
         if (!produce_output(output)) break;
-        if (!co_await (output.empty() ? wait_for_news() : send(output))) break;
+        if (!co_await (output.size == 0 ? wait_for_news() : send(output))) break;
     }
 }
 
@@ -96,9 +116,16 @@ Task<bool> Session::wait_for_news() {
     co_return co_await connection_.receive(deadline()) != Arrival::Closed;
 }
 
-Task<bool> Session::send(std::string_view output) {
-    if (!co_await connection_.send(output)) co_return false;
-    if (output.size() < output_turn_size) co_return true;
+Task<bool> Session::send(const Output& output) {
+    const std::string_view frames = output.frames;
+    size_t sent = 0;
+    for (const auto& file : output.files) {
+        const auto& range = std::get<FileRange>(file.piece.bytes);
+        if (!co_await connection_.send(frames.substr(sent, file.after - sent), range)) co_return false;
+        sent = file.after;
+    }
+    if (sent < frames.size() && !co_await connection_.send(frames.substr(sent))) co_return false;
+    if (output.size < output_turn_size) co_return true;
     // A long download must hold up neither other connections nor the client's next requests.
     co_return co_await connection_.wait_until_writable() && connection_.receive_without_waiting() != Arrival::Closed;
 }
@@ -132,14 +159,19 @@ bool Session::take_input() {
     return used >= 0;
 }
 
-bool Session::produce_output(std::string& output) {
-    while (output.size() < output_turn_size) {
+bool Session::produce_output(Output& output) {
+    output_ = &output;
+    ssize_t size = 1;
+    while (output.size < output_turn_size && size > 0) {
         const uint8_t* bytes = nullptr;
-        const auto size = nghttp2_session_mem_send(session_.get(), &bytes);
-        if (size <= 0) return size == 0;
-        output += text_of(bytes, static_cast<size_t>(size));
+        size = nghttp2_session_mem_send(session_.get(), &bytes);
+        if (size > 0) {
+            output.frames += text_of(bytes, static_cast<size_t>(size));
+            output.size += static_cast<size_t>(size);
+        }
     }
-    return true;
+    output_ = nullptr;
+    return size >= 0;
 }
 
 Instant Session::deadline() const {
@@ -185,6 +217,25 @@ int Session::on_stream_closed(nghttp2_session*, int32_t id, uint32_t /*error*/, 
     auto& owner = *static_cast<Session*>(self);
     owner.streams_.erase(id);
     owner.idle_since_ = Clock::now();
+    return 0;
+}
+
+// Writes a DATA frame of the stream's body into the output, to be sent with it.
+int Session::on_send_data(nghttp2_session*, nghttp2_frame* frame, const uint8_t* frame_head, size_t length,
+                          nghttp2_data_source* source, void* self) {
+    auto& output = *static_cast<Session*>(self)->output_;
+    const size_t padding = frame->data.padlen;
+    output.frames += text_of(frame_head, frame_head_size);
+    if (padding > 0) output.frames += static_cast<char>(padding - 1);
+
+    auto piece = static_cast<Http2Stream*>(source->ptr)->take_body_piece(length);
+    if (const auto* text = std::get_if<std::string_view>(&piece.bytes)) {
+        output.frames += *text;
+    } else {
+        output.files.push_back({.after = output.frames.size(), .piece = std::move(piece)});
+    }
+    if (padding > 1) output.frames.append(padding - 1, '\0');
+    output.size += frame_head_size + length + padding;
     return 0;
 }
 

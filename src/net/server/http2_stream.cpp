@@ -1,11 +1,8 @@
 #include "net/server/http2_stream.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "base/text.h"
 #include "net/server/framing.h"
@@ -122,9 +119,9 @@ void Http2Stream::submit_response() {
 
     const nghttp2_data_provider body{
         .source = {.ptr = this},
-        .read_callback = [](nghttp2_session*, int32_t, uint8_t* buffer, size_t capacity, uint32_t* flags,
+        .read_callback = [](nghttp2_session*, int32_t, uint8_t*, size_t capacity, uint32_t* flags,
                             nghttp2_data_source* source, void*) {
-            return static_cast<Http2Stream*>(source->ptr)->read_body(buffer, capacity, *flags);
+            return static_cast<Http2Stream*>(source->ptr)->plan_body_frame(capacity, *flags);
         }};
     const bool has_body = wants_body_ && status_has_body(response.status) && response.body_size() > 0;
     if (nghttp2_submit_response(&session_, id_, views.data(), views.size(), has_body ? &body : nullptr) != 0) {
@@ -132,21 +129,25 @@ void Http2Stream::submit_response() {
     }
 }
 
-ssize_t Http2Stream::read_body(uint8_t* buffer, size_t capacity, uint32_t& flags) {
-    const Response& response = *answer_->response;
-    auto count = static_cast<ssize_t>(std::min<uint64_t>(capacity, response.body_size() - body_sent_));
-
-    if (const auto* range = std::get_if<FileRange>(&response.body)) {
-        count = ::pread(range->file->number(), buffer, count, static_cast<off_t>(range->offset + body_sent_));
-        if (count <= 0) return NGHTTP2_ERR_TEMPORAL_CALLBACK_FAILURE;
-    } else {
-        std::memcpy(buffer, std::get<std::string>(response.body).data() + body_sent_, count);
-    }
-
-    body_sent_ += count;
+// The frame's bytes are taken when it goes out, so nghttp2 copies none of them.
+ssize_t Http2Stream::plan_body_frame(size_t capacity, uint32_t& flags) {
+    const auto size = answer_->response->body_size();
+    const auto count = std::min<uint64_t>(capacity, size - body_planned_);
+    body_planned_ += count;
     deadline_ = connection_.stall_deadline();
-    if (body_sent_ == response.body_size()) flags |= NGHTTP2_DATA_FLAG_EOF;
-    return count;
+    flags |= NGHTTP2_DATA_FLAG_NO_COPY;
+    if (body_planned_ == size) flags |= NGHTTP2_DATA_FLAG_EOF;
+    return static_cast<ssize_t>(count);
+}
+
+BodyPiece Http2Stream::take_body_piece(size_t length) {
+    const auto& body = answer_->response->body;
+    const auto offset = std::exchange(body_taken_, body_taken_ + length);
+    if (const auto* range = std::get_if<FileRange>(&body)) {
+        return {.answer = answer_,
+                .bytes = FileRange{.file = range->file, .offset = range->offset + offset, .length = length}};
+    }
+    return {.answer = answer_, .bytes = std::string_view(std::get<std::string>(body)).substr(offset, length)};
 }
 
 void Http2Stream::reset(nghttp2_error_code reason) {

@@ -5,12 +5,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include <nghttp2/nghttp2.h>
 
 #include "net/server/connection.h"
 
 namespace quenro {
+
+// A stretch of an answer's body that a DATA frame carries, sent from where it lies. It keeps the answer alive, since
+// the stream may close before the bytes have gone out.
+struct BodyPiece {
+    std::shared_ptr<const Answer> answer;
+    std::variant<std::string_view, FileRange> bytes;
+};
 
 // One request of an HTTP/2 connection and its answer. The session's callbacks only note what has arrived; all that
 // follows from it happens in `advance`, outside nghttp2.
@@ -29,6 +37,8 @@ public:
     // Dispatches a whole request, submits an answer that has come, or resets the stream when it has stalled.
     void advance();
     Instant deadline() const { return deadline_; }
+    // The next `length` bytes of the body, for a DATA frame that goes out now.
+    BodyPiece take_body_piece(size_t length);
     bool has_head() const { return phase_ != Phase::Head; }
 
 private:
@@ -39,7 +49,7 @@ private:
     void check(Result<void, Refusal> step);
     void dispatch();
     void submit_response();
-    ssize_t read_body(uint8_t* buffer, size_t capacity, uint32_t& flags);
+    ssize_t plan_body_frame(size_t capacity, uint32_t& flags);
     void reset(nghttp2_error_code reason);
 
     Connection& connection_;
@@ -51,7 +61,8 @@ private:
     std::optional<IncomingRequest> incoming_;  // Until it is dispatched or refused.
     bool wants_body_ = true;
     std::shared_ptr<Answer> answer_;
-    uint64_t body_sent_ = 0;
+    uint64_t body_planned_ = 0;
+    uint64_t body_taken_ = 0;
 };
 
 }  // namespace quenro
