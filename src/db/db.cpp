@@ -8,9 +8,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
-#include "db/projects.h"
 #include "embedded/core_schema.h"
-#include "embedded/designer_schema.h"
 
 namespace quenro {
 namespace {
@@ -463,14 +461,6 @@ Db::Transaction::~Transaction() {
 
 CoreDb::CoreDb(const Path& file) {
     open(file, embedded::core_schema);
-}
-
-DesignerDb::DesignerDb(const Path& file, const Path& core_file) {
-    open(file, embedded::designer_schema, core_file);
-    if (!check_open()) return;
-    if (const auto brought = bring_projects_up_to_date(*this); !brought) {
-        log_failure("couldn't bring the projects of {} up to date: {}", file.native(), brought.error().message);
-    }
 }
 
 std::shared_ptr<DesignerDb> DesignerDb::empty(const Path& core_file) {

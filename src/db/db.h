@@ -232,6 +232,7 @@ public:
 // One designer's sites. It sees the core's tables too, for reading only: `users` is the core's, `settings` its own.
 class DesignerDb : public Db {
 public:
+    // Also brings its projects up to date, as `bring_projects_up_to_date` says; a failure of that is only logged.
     DesignerDb(const Path& file, const Path& core_file);
 
     // Has the tables but no rows, and refuses to be written.

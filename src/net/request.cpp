@@ -42,7 +42,7 @@ Result<int64_t, Refusal> Request::path_integer(std::string_view name) const {
 
 std::optional<std::string> Request::query_value(std::string_view name) const {
     std::optional<std::string> last;
-    for (auto& [key, value] : query_pairs()) {
+    for (auto& [key, value] : form_urldecode(query)) {
         if (key == name) last = std::move(value);
     }
     return last;

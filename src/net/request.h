@@ -36,7 +36,6 @@ struct Request {
     // The same as a whole number, or 400.
     Result<int64_t, Refusal> path_integer(std::string_view name) const;
 
-    TextPairs query_pairs() const { return form_urldecode(query); }
     // Reads the query as a map: of several values for `name`, the last.
     std::optional<std::string> query_value(std::string_view name) const;
 

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "model/names.h"
+#include "render/archive_name.h"
 #include "render/asset_files.h"
 #include "render/react/project.h"
 #include "render/static_site.h"
@@ -46,11 +46,6 @@ void keep_viewer_place(Bundle& project) {
 bool site_has_scene(const Site& site) {
     const auto has_scene = [](const Page& page) { return first_of_kind(page, Kind::Scene) != nullptr; };
     return has_scene(site.layout) || std::ranges::any_of(site.pages, has_scene, &SitePage::page);
-}
-
-std::string archive_folder_name(std::string_view site_name) {
-    const auto slug = slugify(site_name);
-    return slug.empty() ? "quenro-site" : slug;
 }
 
 Result<Bundle> static_site_bundle(const Site& site, std::span<const SiteFile> viewer_files, std::size_t threads) {

@@ -22,9 +22,6 @@ struct Bundle {
 // Whether the layout or any page holds a 3D block, and so whether the viewer must travel with the site.
 bool site_has_scene(const Site& site);
 
-// The slug of a site's name, or "quenro-site" when it has none.
-std::string archive_folder_name(std::string_view site_name);
-
 // The exporter's files, then the site's pictures, then `viewer_files` if the site has a 3D block.
 // A React project builds without them too. `threads` make the pages, as `export_static_files` says.
 Result<Bundle> static_site_bundle(const Site& site, std::span<const SiteFile> viewer_files = {},

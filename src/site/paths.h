@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "site/site.h"
+#include "site/site_page.h"
 
 namespace quenro {
 

@@ -11,18 +11,9 @@
 #include "model/page.h"
 #include "model/style.h"
 #include "model/text_map.h"
+#include "site/site_page.h"
 
 namespace quenro {
-
-struct SitePage {
-    std::string title;  // the page's name in menus
-    std::string path;   // "/" or "/" + a slug
-    std::string description;
-    std::string head_title;  // when not blank, the document's whole title
-    Page page;
-
-    bool operator==(const SitePage&) const = default;
-};
 
 // A whole website, owning everything in it by value. `repair_site` says what holds of it.
 struct Site {

@@ -15,7 +15,7 @@
 #include "embedded/react_vercel.h"
 #include "embedded/react_vite_config.h"
 #include "embedded/viewer_error_hook.h"
-#include "render/bundle.h"
+#include "render/archive_name.h"
 #include "render/escape.h"
 #include "render/fill_template.h"
 #include "render/page_css.h"

@@ -4,20 +4,43 @@
 #
 # Each module is written once, after those that it imports, without its `import` statements and `export` keywords.
 # So all modules share one scope: their top-level names must differ, and an import can't rename.
-# `import name from "./file.css?raw"` makes a constant of a stylesheet's text.
+# `import name from "./file.css?raw"` makes a constant of a stylesheet's text. In a stylesheet, the declaration
+# `composes: name from "./shared.css";` stands for the declarations of the rule `.name` in that file, so that two
+# stylesheets can share a rule and each still carries its own text.
 # Indentation and comments on lines of their own are left out, since every page of a site repeats the text.
 cmake_minimum_required(VERSION 3.25)
 
-function(read_compacted path result)
-    file(READ "${path}" text)
+function(compact text result)
     string(REGEX REPLACE "\n +" "\n" text "\n${text}")
     string(REGEX REPLACE "\n//[^\n]*" "" text "${text}")
     string(REGEX REPLACE "\n/\\*([^*]|\\*+[^*/])*\\*+/" "" text "${text}")
     set(${result} "${text}" PARENT_SCOPE)
 endfunction()
 
+# Reads a stylesheet with each `composes` declaration replaced by the declarations that it names.
+function(read_composed path result)
+    file(READ "${path}" css)
+    cmake_path(GET path PARENT_PATH folder)
+    string(REGEX MATCHALL "composes: [a-z-]+ from \"[^\"]+\"" uses "${css}")
+    foreach(use IN LISTS uses)
+        string(REGEX MATCH "composes: ([a-z-]+) from \"([^\"]+)\"" matched "${use}")
+        set(rule "${CMAKE_MATCH_1}")
+        cmake_path(SET shared NORMALIZE "${folder}/${CMAKE_MATCH_2}")
+        file(READ "${shared}" source)
+        if(NOT "\n${source}" MATCHES "\n\\.${rule} {\n([^}]*)\n}")
+            message(FATAL_ERROR "${path} composes .${rule}, which ${shared} lacks")
+        endif()
+        string(REPLACE "${use};" "${CMAKE_MATCH_1}" css "${css}")
+    endforeach()
+    if(css MATCHES "composes:")
+        message(FATAL_ERROR "${path} holds a `composes` not of the form `composes: name from \"file\";`")
+    endif()
+    set(${result} "${css}" PARENT_SCOPE)
+endfunction()
+
 function(append_stylesheet name path)
-    read_compacted("${path}" css)
+    read_composed("${path}" css)
+    compact("${css}" css)
     string(REGEX REPLACE "([{};,])\n+" "\\1" css "${css}")
     string(STRIP "${css}" css)
     set_property(GLOBAL APPEND_STRING PROPERTY joined "const ${name} = String.raw`${css}`;\n")
@@ -30,7 +53,8 @@ function(append_module path)
     endif()
     set_property(GLOBAL APPEND PROPERTY seen_modules "${path}")
 
-    read_compacted("${path}" code)
+    file(READ "${path}" code)
+    compact("${code}" code)
     cmake_path(GET path PARENT_PATH folder)
     string(REGEX MATCHALL "\nimport [^;]+" imports "${code}")
     foreach(statement IN LISTS imports)

@@ -1,0 +1,19 @@
+// Opening a designer's database. It stands apart from the connections, since bringing the projects up to date
+// builds on them.
+
+#include "base/log.h"
+#include "db/db.h"
+#include "db/projects.h"
+#include "embedded/designer_schema.h"
+
+namespace quenro {
+
+DesignerDb::DesignerDb(const Path& file, const Path& core_file) {
+    open(file, embedded::designer_schema, core_file);
+    if (!check_open()) return;
+    if (const auto brought = bring_projects_up_to_date(*this); !brought) {
+        log_failure("couldn't bring the projects of {} up to date: {}", file.native(), brought.error().message);
+    }
+}
+
+}  // namespace quenro
