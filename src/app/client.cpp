@@ -1,9 +1,12 @@
 #include "app/client.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "app/names.h"
 #include "base/text.h"
+#include "base/wakeup.h"
 #include "net/address.h"
 
 namespace quenro {
@@ -65,8 +68,39 @@ Checked<> count_try(AppState& state, std::string_view kind, const Headers& heade
     return {};
 }
 
-void take_back_try(AppState& state, std::string_view kind, const Headers& headers) {
-    state.try_log.take_back(try_key(kind, headers));
+Task<Checked<CountedTry>> CountedTry::begin(AppState& state, std::string_view kind, const Headers& headers,
+                                            size_t most) {
+    constexpr auto longest_wait = std::chrono::seconds(5);
+    constexpr auto look_again_after = std::chrono::milliseconds(20);
+
+    auto key = try_key(kind, headers);
+    const auto given_up_at = Clock::now() + longest_wait;
+    while (true) {
+        const auto admission = state.try_log.admit(key, most);
+        if (admission == RateLimit::Admission::Admitted) co_return CountedTry(state, std::move(key));
+        if (admission == RateLimit::Admission::Refused || Clock::now() >= given_up_at) break;
+        if (co_await sleep_for(look_again_after, state.stopping.get_token()) == Woken::Stopped) break;
+    }
+    co_return std::unexpected(error_reply(429, "Too many tries from here; try again later."));
+}
+
+CountedTry::CountedTry(CountedTry&& other) noexcept
+    : state_(std::exchange(other.state_, nullptr)), key_(std::move(other.key_)) {}
+
+CountedTry::~CountedTry() {
+    settle(RateLimit::Outcome::Failed);
+}
+
+void CountedTry::succeeded() {
+    settle(RateLimit::Outcome::Succeeded);
+}
+
+void CountedTry::failed() {
+    settle(RateLimit::Outcome::Failed);
+}
+
+void CountedTry::settle(RateLimit::Outcome outcome) {
+    if (auto* state = std::exchange(state_, nullptr)) state->try_log.settle(key_, outcome);
 }
 
 }  // namespace quenro

@@ -9,6 +9,7 @@
 
 #include "app/app_state.h"
 #include "app/reply.h"
+#include "base/task.h"
 #include "json/value.h"
 #include "net/request.h"
 
@@ -38,7 +39,29 @@ inline constexpr size_t usual_tries_per_hour = 20;
 bool too_many_tries(AppState& state, std::string_view kind, const Headers& headers, size_t most = usual_tries_per_hour);
 // The same, answering 429.
 Checked<> count_try(AppState& state, std::string_view kind, const Headers& headers, size_t most = usual_tries_per_hour);
-// Gives back the newest try of this kind by this client, for a kind of which only failures count.
-void take_back_try(AppState& state, std::string_view kind, const Headers& headers);
+
+// A try of a kind of which only failures count, such as signing in. Admitted unless this client has failed `most` times
+// within the hour; tries still being checked hold their places meanwhile, so that guesses sent at once can't all get
+// through, and a try that finds only those in its way waits for them, for a few seconds at most. It counts as a
+// failure unless `succeeded` is called before it ends; `failed` says so at once.
+class CountedTry {
+public:
+    static Task<Checked<CountedTry>> begin(AppState& state, std::string_view kind, const Headers& headers,
+                                           size_t most = usual_tries_per_hour);
+    CountedTry(CountedTry&& other) noexcept;
+    CountedTry& operator=(CountedTry&&) = delete;
+    ~CountedTry();
+
+    void succeeded();
+    void failed();
+
+private:
+    void settle(RateLimit::Outcome outcome);
+
+    CountedTry(AppState& state, std::string key) : state_(&state), key_(std::move(key)) {}
+
+    AppState* state_;
+    std::string key_;
+};
 
 }  // namespace quenro

@@ -13,10 +13,26 @@ bool RateLimit::allows(std::string_view key, size_t most, Instant now) {
     return true;
 }
 
-void RateLimit::take_back(std::string_view key) {
+RateLimit::Admission RateLimit::admit(std::string_view key, size_t most, Instant now) {
     const std::lock_guard lock(mutex_);
+    if (tries_.size() >= next_sweep_size_) sweep(now);
+
+    auto& tries = tries_[std::string(key)];
+    std::erase_if(tries, [&](Instant tried) { return now - tried >= window_; });
+    const auto unsettled = unsettled_.find(key);
+    if (tries.size() >= most) return unsettled == unsettled_.end() ? Admission::Refused : Admission::Wait;
+    tries.push_back(now);
+    ++unsettled_[std::string(key)];
+    return Admission::Admitted;
+}
+
+void RateLimit::settle(std::string_view key, Outcome outcome) {
+    const std::lock_guard lock(mutex_);
+    if (const auto unsettled = unsettled_.find(key); unsettled != unsettled_.end() && --unsettled->second == 0) {
+        unsettled_.erase(unsettled);
+    }
     const auto found = tries_.find(key);
-    if (found != tries_.end() && !found->second.empty()) found->second.pop_back();
+    if (outcome == Outcome::Succeeded && found != tries_.end() && !found->second.empty()) found->second.pop_back();
 }
 
 size_t RateLimit::key_count() const {

@@ -21,9 +21,15 @@ public:
 
     // Records a try, unless `key` has made `most` within the window already. A refused try doesn't count.
     [[nodiscard]] bool allows(std::string_view key, size_t most = 1, Instant now = Clock::now());
-    // Forgets the newest try of `key`, for a rule that counts only tries that fail: each is recorded before it is
-    // examined, so that many at once can't all pass, and given back when it succeeds.
-    void take_back(std::string_view key);
+
+    // For a rule that counts only the tries that fail. A try is recorded as it begins, before it is examined, so that
+    // many at once can't all pass; `settle` then forgets it if it succeeded. `Wait` means that only tries still being
+    // examined stand in the way, which may yet be forgotten.
+    enum class Admission { Admitted, Refused, Wait };
+    enum class Outcome { Failed, Succeeded };
+    [[nodiscard]] Admission admit(std::string_view key, size_t most, Instant now = Clock::now());
+    // Once for each admitted try.
+    void settle(std::string_view key, Outcome outcome);
 
     size_t key_count() const;
 
@@ -33,6 +39,8 @@ private:
     const Duration window_;
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<Instant>, std::less<>> tries_;
+    // Of the admitted tries, those not yet settled.
+    std::map<std::string, size_t, std::less<>> unsettled_;
     size_t next_sweep_size_ = 0;
 };
 

@@ -29,8 +29,7 @@ Task<bool> is_right_password(AppState& state, std::string_view typed, const std:
 Task<Reply> post_login(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     if (state.settings.accounts_off) co_return ok_reply();
-    // Counted before the password is checked, so that guesses sent at once can't all get through.
-    CO_TRY(count_try(state, failed_sign_in, request.headers));
+    auto counted = CO_TRY(co_await CountedTry::begin(state, failed_sign_in, request.headers));
 
     const auto name = trim(body["name"].as_string().value_or(""));
     const auto password = body["password"].string_or();
@@ -41,11 +40,12 @@ Task<Reply> post_login(AppState& state, const Request& request) {
         const auto token = random_token();
         const bool is_stored = CO_TRY(saved(insert_session_for(state.core_db, token, *account)));
         if (is_stored) {
-            take_back_try(state, failed_sign_in, request.headers);
+            counted.succeeded();
             co_return signed_in_reply(request.headers, token, account->user);
         }
     }
 
+    counted.failed();
     co_await pause_after_wrong_guess(state);
     co_return error_reply(401, "That name or password isn't right.");
 }

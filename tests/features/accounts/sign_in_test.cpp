@@ -130,7 +130,9 @@ TEST(SignIn, AnAddressMayFailTwentyTimesAnHour) {
     TestServer server;
     const std::string guesser = "198.51.100.7";
     const std::string too_many = "Too many tries from here; try again later.";
-    for (int i = 0; i < 25; ++i) ASSERT_EQ(server.send(from_client(guesser, login("admin"))).status, 200);
+    // Sign-ins that succeed don't count, also when more than the limit are checked at once.
+    const std::vector sign_ins(60, from_client(guesser, login("admin")));
+    EXPECT_THAT(statuses_at_once(server, sign_ins), testing::ElementsAre(testing::Pair(200, 60)));
 
     const std::vector guesses(400, from_client(guesser, login("admin", "a wrong password")));
     EXPECT_THAT(statuses_at_once(server, guesses),
