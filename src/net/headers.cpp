@@ -1,6 +1,7 @@
 #include "net/headers.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "base/text.h"
@@ -12,12 +13,37 @@ auto named(std::string_view name) {
     return [name](const Header& field) { return equal_ignoring_ascii_case(field.name, name); };
 }
 
-bool is_token_byte(char c) {
-    return is_ascii_alphanumeric(c) || std::string_view("-!#$%&'*+.^_`|~").contains(c);
+// Every reply's fields are checked before they go out, so the checks are a look-up a byte.
+using ByteClass = std::array<bool, 256>;
+
+constexpr ByteClass token_bytes = [] {
+    ByteClass bytes{};
+    for (const unsigned char c : std::string_view("-!#$%&'*+.^_`|~")) bytes[c] = true;
+    for (int c = 0; c < 256; ++c) bytes[c] = bytes[c] || is_ascii_alphanumeric(static_cast<char32_t>(c));
+    return bytes;
+}();
+
+constexpr ByteClass value_bytes = [] {
+    ByteClass bytes{};
+    for (int c = 0; c < 256; ++c) bytes[c] = c == '\t' || (c >= ' ' && c != 0x7F);
+    return bytes;
+}();
+
+bool is_token_byte(unsigned char c) {
+    return token_bytes[c];
 }
 
 bool is_value_byte(unsigned char c) {
-    return c == '\t' || (c >= ' ' && c != 0x7F);
+    return value_bytes[c];
+}
+
+// Most messages have fewer fields than this, so they are stored without growing.
+constexpr size_t usual_field_count = 8;
+
+std::string lower_name(std::string_view name) {
+    std::string lowered(name);
+    for (char& c : lowered) c = ascii_lower(c);
+    return lowered;
 }
 
 }  // namespace
@@ -28,7 +54,8 @@ Headers::Headers(std::initializer_list<Header> fields) {
 }
 
 void Headers::add(std::string_view name, std::string value) {
-    fields_.push_back({.name = ascii_lower(name), .value = std::move(value)});
+    if (fields_.capacity() == 0) fields_.reserve(usual_field_count);
+    fields_.push_back({.name = lower_name(name), .value = std::move(value)});
 }
 
 void Headers::set(std::string_view name, std::string value) {
