@@ -24,9 +24,20 @@ struct Network {
     int host_bits = 0;
 };
 
+// Every request's peer is asked about, and most peers are IPv4: their text fits on the stack, and needs no mapping.
+std::optional<Bits> parse_ipv4_address(std::string_view text) {
+    std::array<char, INET_ADDRSTRLEN> literal{};
+    if (text.size() >= literal.size()) return std::nullopt;
+    std::ranges::copy(text, literal.begin());
+    in_addr address{};
+    if (::inet_pton(AF_INET, literal.data(), &address) != 1) return std::nullopt;
+    return Bits{0xFFFF} << 32U | ntohl(address.s_addr);
+}
+
 std::optional<Bits> parse_address(std::string_view text) {
     if (text.contains('\0') || (!text.contains(':') && !text.contains('.'))) return std::nullopt;
-    const auto literal = text.contains(':') ? std::string(without_brackets(text)) : "::ffff:" + std::string(text);
+    if (!text.contains(':')) return parse_ipv4_address(text);
+    const auto literal = std::string(without_brackets(text));
     in6_addr address{};
     if (::inet_pton(AF_INET6, literal.c_str(), &address) != 1) return std::nullopt;
 
