@@ -29,12 +29,11 @@ constexpr ByteClass value_bytes = [] {
     return bytes;
 }();
 
-bool is_token_byte(unsigned char c) {
-    return token_bytes[c];
-}
-
-bool is_value_byte(unsigned char c) {
-    return value_bytes[c];
+// Without a branch a byte: texts that pass are the usual case.
+bool is_made_of(std::string_view text, const ByteClass& bytes) {
+    bool all = true;
+    for (const unsigned char c : text) all &= bytes[c];
+    return all;
 }
 
 // Most messages have fewer fields than this, so they are stored without growing.
@@ -86,10 +85,13 @@ std::vector<std::string_view> Headers::get_all(std::string_view name) const {
     return values;
 }
 
+size_t Headers::count(std::string_view name) const {
+    return static_cast<size_t>(std::ranges::count_if(fields_, named(name)));
+}
+
 bool Headers::can_be_sent() const {
     return std::ranges::all_of(fields_, [](const Header& field) {
-        return !field.name.empty() && std::ranges::all_of(field.name, is_token_byte) &&
-               std::ranges::all_of(field.value, is_value_byte);
+        return !field.name.empty() && is_made_of(field.name, token_bytes) && is_made_of(field.value, value_bytes);
     });
 }
 
