@@ -1,7 +1,5 @@
 #include "app/published_files.h"
 
-#include <fmt/format.h>
-
 #include "app/data_folder.h"
 #include "app/names.h"
 #include "base/files.h"
@@ -23,6 +21,23 @@ bool is_upload(std::string_view path) {
         path = step->after;
     }
     return false;
+}
+
+// A site's folder. Both names are plain, so they are joined as text; and as a page's files all lie in one folder, each
+// thread keeps the last one, which spares splitting it into a path again for every file.
+const Path& site_folder(const Path& designers, std::string_view designer, std::string_view site) {
+    thread_local std::string kept_base;
+    thread_local std::string kept_relative;
+    thread_local Path kept_folder;
+
+    std::string relative;
+    relative.append(designer).append("/sites/").append(site);
+    if (relative != kept_relative || designers.native() != kept_base) {
+        kept_folder = join_inside(designers, relative).value();
+        kept_relative = std::move(relative);
+        kept_base = designers.native();
+    }
+    return kept_folder;
 }
 
 }  // namespace
@@ -49,9 +64,7 @@ std::optional<Response> serve_published(const AppState& state, const Request& re
     const auto [name, below_name] = first_step(below_first);
     std::optional<Response> response;
     if (valid_id(name)) {
-        // Joined as text: both are plain names, and this runs for every file of every page.
-        const auto site_folder = join_inside(state.designers.folder(), fmt::format("{}/sites/{}", first, name));
-        response = serve_site_file(request, site_folder.value(), below_name);
+        response = serve_site_file(request, site_folder(state.designers.folder(), first, name), below_name);
     } else if (below_name.empty()) {
         response = serve_file_or_index(request, designer_sites_dir(state.settings, first), name);
     }

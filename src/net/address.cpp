@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <span>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,14 +18,26 @@ namespace {
 // An IPv6 address as one number. IPv4 addresses take their mapped form, ::ffff:0:0/96.
 using Bits = unsigned __int128;
 
+// Every request asks whether its peer lies in some of these, so they are parsed once.
 struct Network {
-    std::string_view address;
-    int prefix_length;
+    Bits address = 0;
+    int host_bits = 0;
 };
+
+// Every request's peer is asked about, and most peers are IPv4: their text fits on the stack, and needs no mapping.
+std::optional<Bits> parse_ipv4_address(std::string_view text) {
+    std::array<char, INET_ADDRSTRLEN> literal{};
+    if (text.size() >= literal.size()) return std::nullopt;
+    std::ranges::copy(text, literal.begin());
+    in_addr address{};
+    if (::inet_pton(AF_INET, literal.data(), &address) != 1) return std::nullopt;
+    return Bits{0xFFFF} << 32U | ntohl(address.s_addr);
+}
 
 std::optional<Bits> parse_address(std::string_view text) {
     if (text.contains('\0') || (!text.contains(':') && !text.contains('.'))) return std::nullopt;
-    const auto literal = text.contains(':') ? std::string(without_brackets(text)) : "::ffff:" + std::string(text);
+    if (!text.contains(':')) return parse_ipv4_address(text);
+    const auto literal = std::string(without_brackets(text));
     in6_addr address{};
     if (::inet_pton(AF_INET6, literal.c_str(), &address) != 1) return std::nullopt;
 
@@ -34,11 +46,14 @@ std::optional<Bits> parse_address(std::string_view text) {
     return bits;
 }
 
-bool lies_in(std::string_view text, std::initializer_list<Network> networks) {
+Network network(std::string_view address, int prefix_length) {
+    return {.address = parse_address(address).value(), .host_bits = (address.contains(':') ? 128 : 32) - prefix_length};
+}
+
+bool lies_in(std::string_view text, std::span<const Network> networks) {
     const auto address = parse_address(text);
     return address && std::ranges::any_of(networks, [&](const Network& network) {
-               const int host_bits = (network.address.contains(':') ? 128 : 32) - network.prefix_length;
-               return *address >> host_bits == *parse_address(network.address) >> host_bits;
+               return *address >> network.host_bits == network.address >> network.host_bits;
            });
 }
 
@@ -49,13 +64,14 @@ bool is_ip_address(std::string_view text) {
 }
 
 bool is_loopback_address(std::string_view text) {
-    return lies_in(text, {{"127.0.0.0", 8}, {"::1", 128}});
+    static const std::array networks{network("127.0.0.0", 8), network("::1", 128)};
+    return lies_in(text, networks);
 }
 
 bool is_private_address(std::string_view text) {
-    return lies_in(
-        text,
-        {{"10.0.0.0", 8}, {"172.16.0.0", 12}, {"192.168.0.0", 16}, {"169.254.0.0", 16}, {"fc00::", 7}, {"fe80::", 10}});
+    static const std::array networks{network("10.0.0.0", 8),     network("172.16.0.0", 12), network("192.168.0.0", 16),
+                                     network("169.254.0.0", 16), network("fc00::", 7),      network("fe80::", 10)};
+    return lies_in(text, networks);
 }
 
 std::string_view without_brackets(std::string_view host) {

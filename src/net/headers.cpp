@@ -1,6 +1,7 @@
 #include "net/headers.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "base/text.h"
@@ -12,12 +13,36 @@ auto named(std::string_view name) {
     return [name](const Header& field) { return equal_ignoring_ascii_case(field.name, name); };
 }
 
-bool is_token_byte(char c) {
-    return is_ascii_alphanumeric(c) || std::string_view("-!#$%&'*+.^_`|~").contains(c);
+// Every reply's fields are checked before they go out, so the checks are a look-up a byte.
+using ByteClass = std::array<bool, 256>;
+
+constexpr ByteClass token_bytes = [] {
+    ByteClass bytes{};
+    for (const unsigned char c : std::string_view("-!#$%&'*+.^_`|~")) bytes[c] = true;
+    for (int c = 0; c < 256; ++c) bytes[c] = bytes[c] || is_ascii_alphanumeric(static_cast<char32_t>(c));
+    return bytes;
+}();
+
+constexpr ByteClass value_bytes = [] {
+    ByteClass bytes{};
+    for (int c = 0; c < 256; ++c) bytes[c] = c == '\t' || (c >= ' ' && c != 0x7F);
+    return bytes;
+}();
+
+// Without a branch a byte: texts that pass are the usual case.
+bool is_made_of(std::string_view text, const ByteClass& bytes) {
+    bool all = true;
+    for (const unsigned char c : text) all &= bytes[c];
+    return all;
 }
 
-bool is_value_byte(unsigned char c) {
-    return c == '\t' || (c >= ' ' && c != 0x7F);
+// Most messages have fewer fields than this, so they are stored without growing.
+constexpr size_t usual_field_count = 8;
+
+std::string lower_name(std::string_view name) {
+    std::string lowered(name);
+    for (char& c : lowered) c = ascii_lower(c);
+    return lowered;
 }
 
 }  // namespace
@@ -28,7 +53,8 @@ Headers::Headers(std::initializer_list<Header> fields) {
 }
 
 void Headers::add(std::string_view name, std::string value) {
-    fields_.push_back({.name = ascii_lower(name), .value = std::move(value)});
+    if (fields_.capacity() == 0) fields_.reserve(usual_field_count);
+    fields_.push_back({.name = lower_name(name), .value = std::move(value)});
 }
 
 void Headers::set(std::string_view name, std::string value) {
@@ -59,10 +85,13 @@ std::vector<std::string_view> Headers::get_all(std::string_view name) const {
     return values;
 }
 
+size_t Headers::count(std::string_view name) const {
+    return static_cast<size_t>(std::ranges::count_if(fields_, named(name)));
+}
+
 bool Headers::can_be_sent() const {
     return std::ranges::all_of(fields_, [](const Header& field) {
-        return !field.name.empty() && std::ranges::all_of(field.name, is_token_byte) &&
-               std::ranges::all_of(field.value, is_value_byte);
+        return !field.name.empty() && is_made_of(field.name, token_bytes) && is_made_of(field.value, value_bytes);
     });
 }
 

@@ -33,6 +33,7 @@ public:
     // The first field of that name, provided that it `is_visible_ascii`.
     std::optional<std::string_view> get_visible(std::string_view name) const;
     std::vector<std::string_view> get_all(std::string_view name) const;
+    size_t count(std::string_view name) const;
 
     // False when a name isn't an HTTP token or a value holds a control character other than the tab. Such fields
     // could smuggle in others, so neither the server nor the client sends them.

@@ -137,11 +137,15 @@ std::string percent_encode_invisible(std::string_view text) {
 std::string percent_decode(std::string_view text) {
     std::string decoded;
     decoded.reserve(text.size());
-    while (!text.empty()) {
+    // The runs between escapes are copied whole.
+    for (auto percent = text.find('%'); percent != std::string_view::npos; percent = text.find('%')) {
+        decoded.append(text.substr(0, percent));
+        text.remove_prefix(percent);
         const auto byte = escaped_byte(text);
-        decoded += byte.value_or(text.front());
+        decoded += byte.value_or('%');
         text.remove_prefix(byte ? 3 : 1);
     }
+    decoded.append(text);
     return decoded;
 }
 

@@ -42,5 +42,32 @@ TEST(Request, FindsACookieByItsExactNameInTheFirstHeader) {
     EXPECT_EQ(find_cookie({{"cookie", "a=é; id=2"}}, "id"), std::nullopt);
 }
 
+TEST(Headers, SendOnlyTokenNamesAndValuesWithoutControls) {
+    struct Case {
+        std::string name;
+        std::string value;
+        bool can_be_sent;
+    };
+    const std::vector<Case> cases{
+        {"X-Ok_1.!#$%&'*+^`|~", "tab\tand \x80\xff bytes", true},
+        {"", "a", false},
+        {"a b", "a", false},
+        {"a:b", "a", false},
+        {"caf\xc3\xa9", "a", false},
+        {"a", "line\r\nset-cookie: a=b", false},
+        {"a", std::string("nul\0", 4), false},
+        {"a", "del\x7f", false},
+    };
+    for (const auto& [name, value, can_be_sent] : cases) {
+        const Headers fields{{name, value}};
+        EXPECT_EQ(fields.can_be_sent(), can_be_sent) << name << ": " << value;
+    }
+
+    Headers headers;
+    for (int index = 0; index < 20; ++index) headers.add(index % 2 ? "X-Many" : "x-MANY", std::to_string(index));
+    EXPECT_EQ(headers.get_all("X-MANY").size(), 20U);
+    EXPECT_EQ(headers.begin()->name, "x-many");
+}
+
 }  // namespace
 }  // namespace quenro

@@ -56,8 +56,10 @@ TEST(Address, KnowsItsKind) {
     for (const auto* text : {"10.0.0.1", "172.31.255.255", "192.168.1.1", "fd00::1", "fe80::1"}) {
         EXPECT_EQ(kind(text), "private") << text;
     }
-    for (const auto* text : {"172.32.0.0", "11.0.0.1", "2001:db8::1", "::2"}) EXPECT_EQ(kind(text), "public") << text;
-    for (const auto* text : {"", "localhost", "cafe", "127.1", "127.0.0.1.example", "127.0.0.1:80"}) {
+    for (const auto* text : {"172.32.0.0", "11.0.0.1", "255.255.255.255", "2001:db8::1", "::2"})
+        EXPECT_EQ(kind(text), "public") << text;
+    for (const auto* text : {"", "localhost", "cafe", "127.1", "127.0.0.1.example", "127.0.0.1:80", "127.0.0.01",
+                             "1.2.3.256", "127.0.0.1 ", "0000127.0.0.1"}) {
         EXPECT_EQ(kind(text), "none") << text;
     }
 }

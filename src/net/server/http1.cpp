@@ -1,10 +1,9 @@
 #include "net/server/http1.h"
 
-#include <iterator>
+#include <array>
+#include <charconv>
 #include <string>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "net/reason_phrase.h"
 #include "net/server/framing.h"
@@ -96,7 +95,10 @@ Task<bool> wait_for_answer(Connection& connection, const Answer& answer) {
 std::string response_head(const Response& response, Persistence persistence) {
     std::string head;
     head.reserve(usual_head_size);
-    fmt::format_to(std::back_inserter(head), "HTTP/1.1 {} {}\r\n", response.status, reason_phrase(response.status));
+    std::array<char, 16> status{};
+    const auto status_end = std::to_chars(status.begin(), status.end(), response.status).ptr;
+    head.append("HTTP/1.1 ").append(status.begin(), status_end).append(" ");
+    head.append(reason_phrase(response.status)).append("\r\n");
     write_fields(response, [&head](std::string_view name, std::string_view value) {
         head.append(name).append(": ").append(value).append("\r\n");
     });

@@ -58,7 +58,7 @@ Result<void, Refusal> IncomingRequest::add_header(std::string_view name, std::st
 Result<void, Refusal> IncomingRequest::end_head() {
     auto& headers = request_.headers;
     // A proxy in front might go by the other one.
-    if (headers.get_all("host").size() > 1) return malformed_request();
+    if (headers.count("host") > 1) return malformed_request();
     if (!target_host_.empty()) headers.set("host", target_host_);
 
     announced_body_size_ = parse_integer<size_t>(headers.get("content-length").value_or("")).value_or(0);
