@@ -11,7 +11,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 
 import { scratchFolder } from "../tests/support/program.mjs";
-import { freePort, password, startServer } from "../tests/support/server.mjs";
+import { freePort, startServer } from "../tests/support/server.mjs";
 import { report } from "./support/report.mjs";
 import { seconds, wrk } from "./support/wrk.mjs";
 
@@ -145,14 +145,8 @@ async function measureLatencyWhileHashing(server) {
 
   let signingIn = true;
   let signIns = 0;
-  // Each signs in from an address of its own, as many visitors would: sign-ins in flight from one count as guesses.
-  const keepSigningIn = async (_, client) => {
-    const headers = { "content-type": "application/json", "x-forwarded-for": `192.0.2.${client + 1}` };
-    const body = JSON.stringify({ name: "admin", password });
-    for (; signingIn; signIns++) {
-      const response = await fetch(server.url + "/api/login", { method: "POST", headers, body });
-      assert.equal(response.status, 200, await response.text());
-    }
+  const keepSigningIn = async () => {
+    for (; signingIn; signIns++) await server.signIn();
   };
   const crowd = Array.from({ length: signInsAtOnce }, keepSigningIn);
   const busy = await wrk(server.url + pagePath, load);
