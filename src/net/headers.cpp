@@ -36,9 +36,6 @@ bool is_made_of(std::string_view text, const ByteClass& bytes) {
     return all;
 }
 
-// Most messages have fewer fields than this, so they are stored without growing.
-constexpr size_t usual_field_count = 8;
-
 std::string lower_name(std::string_view name) {
     std::string lowered(name);
     for (char& c : lowered) c = ascii_lower(c);
@@ -53,7 +50,6 @@ Headers::Headers(std::initializer_list<Header> fields) {
 }
 
 void Headers::add(std::string_view name, std::string value) {
-    if (fields_.capacity() == 0) fields_.reserve(usual_field_count);
     fields_.push_back({.name = lower_name(name), .value = std::move(value)});
 }
 
