@@ -11,7 +11,7 @@ namespace quenro::chat {
 // What the chat keeps in memory while the server runs, for people of every site, each by `chat_key`.
 // Each member guards itself.
 struct ChatState {
-    RateLimit send_times{std::chrono::milliseconds(500)};
+    RateLimit chat_send_times{std::chrono::milliseconds(500)};
     CallSignals call_signals;
     ChatWake polls;
 };

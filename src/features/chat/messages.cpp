@@ -35,7 +35,7 @@ Reply post_chat_send(AppState& state, ChatState& chat, const Request& request) {
     const auto caller = TRY(chat_auth(state, request, body["t"].string_or()));
     const auto recipient = TRY(require_contact(caller, body["to"].i64_or()));
     const auto my_key = chat_key(caller.site, caller.me.id);
-    if (!chat.send_times.allows(my_key)) return error_reply(429, "Slower, please.");
+    if (!chat.chat_send_times.allows(my_key)) return error_reply(429, "Slower, please.");
 
     const auto picture = body["pic"].as_string().value_or("");
     const auto picture_name = picture.empty() ? "" : TRY(keep_picture(state, caller.site, picture));
