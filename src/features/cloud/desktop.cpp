@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/access.h"
 #include "app/request_body.h"
 #include "base/text.h"
 #include "base/wakeup.h"
@@ -62,9 +63,10 @@ Reply post_desktop_mode(AppState& state, const Request& request) {
     return json_reply(json::Object{{"go", go}, {"mode", mode}});
 }
 
-Task<Reply> post_cloud_check(AppState& state, const Request& /*request*/) {
+// Whose password the lock page asks for. A stranger isn't told whose account this is.
+Task<Reply> post_cloud_check(AppState& state, const Request& request) {
     const auto status = co_await cloud_status(state);
-    const auto user = CO_TRY(first_account_name(state.core_db));
+    const auto user = current_user(state, request.headers) ? CO_TRY(first_account_name(state.core_db)) : std::nullopt;
     co_return json_reply(json::Object{{"state", link_status_word(status)}, {"user", user}});
 }
 
