@@ -72,6 +72,10 @@ Task<Reply> post_cloud_check(AppState& state, const Request& request) {
 
 }  // namespace
 
+bool awaits_first_account(AppState& state) {
+    return !state.settings.cloud_url.empty() && !has_users(state.core_db).value_or(true);
+}
+
 std::optional<Response> desktop_mode_redirect(AppState& state) {
     if (!is_desktop_copy(state.settings)) return std::nullopt;
 
