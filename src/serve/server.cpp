@@ -3,9 +3,8 @@
 #include <csignal>
 #include <cstdlib>
 
-#include <sys/stat.h>
-
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "app/hosts/hosts.h"
 #include "app/server_config.h"

@@ -50,8 +50,9 @@ TEST(Start, SaysWhoMayMakeAnAccount) {
                        "whoever has the invitation code can make an account (QUENRO_SIGNUP, or the admin's sign-up "
                        "setting, changes that)");
     // That mode without a code is open.
-    says_after_a_start({{"signup_code", ""}}, "anyone who reaches this server can make an account (QUENRO_SIGNUP=off, "
-                                              "or the admin's sign-up setting, closes sign-up)");
+    says_after_a_start({{"signup_code", ""}},
+                       "anyone who reaches this server can make an account (QUENRO_SIGNUP=off, "
+                       "or the admin's sign-up setting, closes sign-up)");
 }
 
 TEST(Start, TheDataIsForItsOwnerAlone) {

@@ -85,8 +85,8 @@ Task<Reply> post_chat_join(AppState& state, const Request& request) {
 
     const auto member = staff_by_name(*db, site, name);
     const auto password = body["password"].string_or();
-    if (member &&
-        (owner_is_let_in(state, *member) || co_await check_password(state, password, password_hash_of(state, *member)))) {
+    if (member && (owner_is_let_in(state, *member) ||
+                   co_await check_password(state, password, password_hash_of(state, *member)))) {
         co_return admit_staff(*db, site, *member);
     }
     co_await pause_after_wrong_guess(state);

@@ -183,9 +183,9 @@ TEST(StartFresh, TheCodeCannotBeGuessedFromManyAddresses) {
     const TestServer copy(self_hosted_copy_of("http://127.0.0.1:1"));
     for (int guess = 0; guess < 12; ++guess) {
         const auto address = [&](int half) { return fmt::format("198.51.100.{}", (2 * guess) + half); };
-        copy.expect({{.name = "connect", .request = from_client(address(0), connect("anna", "0")), .status = 403},
-                     {.name = "fresh", .request = from_client(address(1), fresh("admin", "long enough", "0")),
-                      .status = 403}});
+        copy.expect(
+            {{.name = "connect", .request = from_client(address(0), connect("anna", "0")), .status = 403},
+             {.name = "fresh", .request = from_client(address(1), fresh("admin", "long enough", "0")), .status = 403}});
     }
     copy.expect({{.name = "the right code, from yet another",
                   .request = from_client("203.0.113.9", fresh("admin", "long enough")),
