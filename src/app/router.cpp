@@ -1,5 +1,6 @@
 #include "app/router.h"
 
+#include "app/client.h"
 #include "base/text.h"
 
 namespace quenro {
@@ -14,9 +15,46 @@ bool may_come_from_a_form(const Request& request) {
     return content_type && is_one_of(ascii_lower(trim(before_any(*content_type, ";"))), form_media_types);
 }
 
+struct DefaultPort {
+    std::string_view scheme;
+    std::string_view port;
+};
+
+constexpr DefaultPort default_ports[] = {{.scheme = "http://", .port = ":80"}, {.scheme = "https://", .port = ":443"}};
+
+// An origin's default port may or may not be written.
+std::string origin_without_default_port(std::string_view origin) {
+    auto normal = ascii_lower(trim(origin));
+    for (const auto& [scheme, port] : default_ports) {
+        if (normal.starts_with(scheme) && normal.ends_with(port)) normal.resize(normal.size() - port.size());
+    }
+    return normal;
+}
+
+// A browser names the origin of the page that made a request, or says that its user asked for it.
+bool comes_from_another_origin(const Headers& headers) {
+    if (const auto fetched_from = headers.get("sec-fetch-site")) {
+        return !is_one_of(ascii_lower(trim(*fetched_from)), {"same-origin", "none"});
+    }
+    const auto origin = headers.get("origin");
+    return origin && origin_without_default_port(*origin) != origin_without_default_port(requested_origin(headers));
+}
+
+Response refusal_of_another_origin() {
+    return error_reply(403, "Only this server's own pages can do that, not a page of another site.").error().response;
+}
+
 // With the sentence of the routes that read JSON bodies, which refuse such a type too.
-Task<Response> refuse_form(const Request& request) {
-    co_return refusal_response(request.require_json_content().error());
+Response refusal_of_a_form(const Request& request) {
+    return refusal_response(request.require_json_content().error());
+}
+
+Response refusal_of_a_form_for_a_picture() {
+    return error_reply(415, not_a_picture).error().response;
+}
+
+Task<Response> answered_at_once(Response response) {
+    co_return response;
 }
 
 Response into_response(Reply reply) {
@@ -44,22 +82,34 @@ Router Router::slow() const {
 }
 
 Router Router::for_visitors() const {
-    auto routes = *this;
+    auto routes = for_forms();
     routes.for_visitors_ = true;
-    routes.takes_forms_ = true;
     return routes;
 }
 
 Router Router::for_forms() const {
     auto routes = *this;
-    routes.takes_forms_ = true;
+    routes.acts_for_nobody_ = true;
+    return routes;
+}
+
+Router Router::for_pictures() const {
+    auto routes = *this;
+    routes.body_ = Body::Picture;
     return routes;
 }
 
 void Router::add(std::string_view method, std::string_view pattern, Handler handler) const {
-    const bool refuses_forms = method == "POST" && !takes_forms_;
-    auto endpoint = [&state = state_, handler, for_visitors = for_visitors_, refuses_forms](const Request& request) {
-        if (refuses_forms && may_come_from_a_form(request)) return refuse_form(request);
+    const bool guards_a_cookie = method != "GET" && !acts_for_nobody_;
+    const bool refuses_forms = method == "POST" && !acts_for_nobody_;
+    const bool takes_a_picture = body_ == Body::Picture;
+    auto endpoint = [&state = state_, handler, for_visitors = for_visitors_, guards_a_cookie, refuses_forms,
+                     takes_a_picture](const Request& request) {
+        if (guards_a_cookie && comes_from_another_origin(request.headers))
+            return answered_at_once(refusal_of_another_origin());
+        if (refuses_forms && may_come_from_a_form(request)) {
+            return answered_at_once(takes_a_picture ? refusal_of_a_form_for_a_picture() : refusal_of_a_form(request));
+        }
         return for_visitors ? open_to_any_origin(handler.answer(state, request)) : handler.answer(state, request);
     };
     table_.add(method, pattern, {.endpoint = endpoint, .pool = pool_});

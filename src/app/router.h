@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -49,9 +50,14 @@ private:
 //     routes.slow().put("/api/projects/{id}", put_project);
 //     routes.for_visitors().post("/api/order/{site}", post_order);
 //
-// Published pages live on the editor's own host, so a form on any of them posts with the cookie of whoever is
-// signed in there. A POST route therefore answers a content type that an HTML form can send with 415, before its
-// handler runs, unless it is for visitors or for forms. PUT and DELETE can't come from a form.
+// Unless a route is for visitors or for forms, which act for nobody's cookie, two rules keep other pages from acting
+// with the cookie of whoever is signed in here, before its handler runs:
+//
+// - A POST, PUT or DELETE that the browser says comes from a page of another origin is refused with 403. The cookie
+//   comes along from every page of the same site, any subdomain of ours among them. Programs, such as another copy
+//   of Quenro, say nothing of where they come from, and are served.
+// - Published pages live on the editor's own host, so a form on any of them posts with that cookie. A POST therefore
+//   answers a content type that an HTML form can send with 415. PUT and DELETE can't come from a form.
 class Router {
 public:
     Router(AppState& state, RouteTable& table) : state_(state), table_(table), pool_(&state.workers) {}
@@ -71,14 +77,23 @@ public:
     // For what the forms of published pages post to: it takes their content types, and acts for no account.
     [[nodiscard]] Router for_forms() const;
 
+    // For what takes a picture as its body: what a form sends is refused as any other type that isn't a picture.
+    [[nodiscard]] Router for_pictures() const;
+
 private:
+    enum class Body : uint8_t { Json, Picture };
+
     void add(std::string_view method, std::string_view pattern, Handler handler) const;
 
     AppState& state_;
     RouteTable& table_;
     ThreadPool* pool_;
     bool for_visitors_ = false;
-    bool takes_forms_ = false;
+    bool acts_for_nobody_ = false;
+    Body body_ = Body::Json;
 };
+
+// How the routes that take pictures refuse anything else.
+inline constexpr std::string_view not_a_picture = "A PNG, JPEG, WebP or GIF picture, please.";
 
 }  // namespace quenro

@@ -10,6 +10,10 @@ namespace quenro {
 
 SignupSettings signup_settings(AppState& state) {
     if (state.settings.accounts_off || !has_users(state.core_db).value_or(false)) return {.mode = "off"};
+    return chosen_signup(state);
+}
+
+SignupSettings chosen_signup(AppState& state) {
     const auto& defaults = state.settings.default_signup;
     return {.mode = get_setting(state.core_db, "signup").value_or(defaults.mode),
             .code = get_setting(state.core_db, "signup_code").value_or(defaults.code)};

@@ -12,6 +12,8 @@ namespace quenro {
 // Sign-up is "off" while accounts are off, and on a copy that has none yet: a stranger who made the first would keep
 // it from ever getting its admin.
 SignupSettings signup_settings(AppState& state);
+// What holds once there are accounts: the stored setting, else the environment's.
+SignupSettings chosen_signup(AppState& state);
 
 // The address of the site that the server shows at its root; empty when there is none.
 std::string front_page_address(AppState& state);

@@ -16,6 +16,10 @@ inline constexpr std::string_view hosted_service_url = "https://quenro.example";
 struct SignupSettings {
     std::string mode;  // "off", "code", or anything else for open
     std::string code;
+
+    bool is_off() const { return mode == "off"; }
+    // A mode of "code" without one is open.
+    bool needs_code() const { return mode == "code" && !code.empty(); }
 };
 
 struct TurnServer {
@@ -58,6 +62,7 @@ struct Settings {
 
     std::string cloud_url;  // without a last "/"
     std::string connect_code;
+    std::string connect_code_file;  // where it was read from
 };
 
 // `port` counts unless QUENRO_LISTEN is set. Fails when the password file can't be used.

@@ -12,6 +12,7 @@
 #include "cli/personal_computer.h"
 #include "cli/web_folder.h"
 #include "db/users.h"
+#include "features/cloud/cloud.h"
 #include "net/address.h"
 #include "net/url.h"
 #include "serve/server.h"
@@ -45,10 +46,10 @@ void set_unless_given(const char* name, const std::string& value) {
     if (!environment_text(name)) set_variable(name, value);
 }
 
-void open_browser(AppState& state, uint16_t port) {
+void open_browser(AppState& state, std::string_view local_url) {
     const bool is_set_up = has_users(state.core_db).value_or(true);
     const auto page = is_set_up ? "app" : "connect?code=" + percent_encode_unreserved(state.settings.connect_code);
-    if (const auto opener = start_opener(fmt::format("http://127.0.0.1:{}/{}", port, page)); !opener) {
+    if (const auto opener = start_opener(fmt::format("{}/{}", local_url, page)); !opener) {
         log_failure("couldn't open a browser: {}", opener.error().message);
     }
 }
@@ -59,6 +60,7 @@ Result<void> run_host(Arguments /*arguments*/) {
     const auto folder = TRY(personal_data_folder());
     const auto port_text = environment_text("QUENRO_HOST_PORT").value_or("");
     const auto port = parse_integer<uint16_t>(trim(port_text)).value_or(default_port);
+    const auto local_url = fmt::format("http://127.0.0.1:{}", port);
     const auto lan_url = fmt::format("http://{}:{}", lan_address().value_or("127.0.0.1"), port);
 
     set_variable("QUENRO_HOST_MODE", "1");
@@ -72,7 +74,10 @@ Result<void> run_host(Arguments /*arguments*/) {
     return run_server(TRY(read_settings(port, default_web_folder())), [&](AppState& state) {
         log_info("on the local network at {}/", lan_url);
         log_info("the setup code is {}", state.settings.connect_code);
-        if (!environment_text("QUENRO_NO_BROWSER")) open_browser(state, port);
+        if (cloud::awaits_first_account(state)) {
+            log_info("make the first account at {}/connect, or from another device at {}/connect", local_url, lan_url);
+        }
+        if (!environment_text("QUENRO_NO_BROWSER")) open_browser(state, local_url);
     });
 }
 

@@ -3,10 +3,13 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <fmt/format.h>
 #include <sys/stat.h>
 
 #include "app/hosts/hosts.h"
+#include "app/server_config.h"
 #include "base/log.h"
+#include "db/users.h"
 #include "features/projects/projects.h"
 #include "features/shop/checkout.h"
 #include "net/http_server.h"
@@ -44,11 +47,41 @@ void wait_for_stop_signal() {
     sigwait(&signals, &received);
 }
 
-void print_banner(const Settings& settings) {
+struct SignupWords {
+    std::string_view who;
+    std::string_view change;
+};
+
+constexpr SignupWords closed_signup{
+    .who = "only the admin makes accounts",
+    .change = "QUENRO_SIGNUP=open, or the admin's sign-up setting, opens sign-up",
+};
+constexpr SignupWords invited_signup{
+    .who = "whoever has the invitation code can make an account",
+    .change = "QUENRO_SIGNUP, or the admin's sign-up setting, changes that",
+};
+constexpr SignupWords open_signup{
+    .who = "anyone who reaches this server can make an account",
+    .change = "QUENRO_SIGNUP=off, or the admin's sign-up setting, closes sign-up",
+};
+
+// Who may make an account of their own, and how that is changed.
+std::string signup_line(AppState& state) {
+    const auto signup = chosen_signup(state);
+    const auto& words = signup.is_off() ? closed_signup : signup.needs_code() ? invited_signup : open_signup;
+    const auto* when = has_users(state.core_db).value_or(true) ? "" : "once the first account is made, ";
+    return fmt::format("{}{} ({})", when, words.who, words.change);
+}
+
+void print_banner(AppState& state) {
+    const auto& settings = state.settings;
     log_info("serving on http://{}/ (the editor is at /app)", settings.listen);
     log_info("data in {}", settings.data_dir.string());
-    if (settings.accounts_off)
+    if (settings.accounts_off) {
         log_info("accounts are off, so every request acts as the admin; see QUENRO_PASSWORD_FILE");
+    } else {
+        log_info("{}", signup_line(state));
+    }
 }
 
 bool tasks_end_within(AppState& state, Duration limit) {
@@ -90,7 +123,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     const auto server = TRY(in_context(
         "couldn't listen on " + state.settings.listen,
         HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); })));
-    print_banner(state.settings);
+    print_banner(state);
     start_background_tasks(state);
     if (on_ready) on_ready(state);
 

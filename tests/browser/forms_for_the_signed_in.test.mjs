@@ -1,5 +1,6 @@
 // Published pages share the editor's host, so their forms post with the cookie of whoever is signed in there. Only
-// the routes for visitors may take what a form sends; the editor's own calls must work as before.
+// the routes for visitors may take what a form sends; the editor's own calls must work as before. Pages of the same
+// site on other hosts, such as subdomains, get the cookie too: whatever they send is refused.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -99,9 +100,13 @@ test("forms on a published page that post to the editor's routes change nothing"
     }
   }
 
-  const refusal = "415 Expected request with `Content-Type: application/json`";
+  // The route that reads a picture refuses anything else with its own sentence.
+  const refusal = (answer) =>
+    answer.startsWith("POST /api/vision ")
+      ? '415 {"error":"A PNG, JPEG, WebP or GIF picture, please."}'
+      : "415 Expected request with `Content-Type: application/json`";
   assert.deepEqual(
-    answers.filter((answer) => !answer.endsWith(`: ${refusal}`)),
+    answers.filter((answer) => !answer.endsWith(`: ${refusal(answer)}`)),
     [],
   );
   assert.deepEqual(await belongings(admin, adminOnly), before);
@@ -146,3 +151,66 @@ test("the editor still signs in, publishes, disconnects Stripe and signs out", {
   assert.equal((await call("GET", "/api/status")).signed, false);
   assert.deepEqual(errors, []);
 });
+
+/** A page on a subdomain of the editor's host, which the browser sends the editor's cookie from. */
+function startNeighbour() {
+  return serve((request, response) => {
+    response.setHeader("content-type", "text/html; charset=utf-8");
+    response.end("<!doctype html><title>A neighbour</title>");
+  });
+}
+
+test("pages of other hosts on the same site act for nobody", { timeout: 60_000 }, async () => {
+  const neighbour = await startNeighbour();
+  after(() => neighbour.close());
+  // Both names resolve to loopback, and are of one site, as "sites.example.com" and its subdomains are.
+  const editor = server.url.replace("127.0.0.1", "sites.localhost");
+  const elsewhere = neighbour.url.replace("127.0.0.1", "evil.sites.localhost");
+
+  await saveSite(server, admin, "draft", cafeSite({ name: "draft" }));
+  await admin.call("POST", "/api/stripe/connect", { country: "ca", base: `${server.url}/app` });
+  const before = await belongings(admin);
+  assert.equal(before[3].acct, "acct_1");
+
+  const { page, context } = await openPage(browser);
+  await context.addCookies([{ name: "quenro", value: admin.cookie.split("=")[1], url: editor }]);
+  const answers = [];
+  page.on("response", (response) => {
+    if (response.url().startsWith(editor)) answers.push(`${response.url().slice(editor.length)} ${response.status()}`);
+  });
+  await page.goto(elsewhere);
+
+  const attempts = [
+    ["/api/publish", { project: "draft" }],
+    ["/api/stripe/disconnect", {}],
+    ["/api/login", { name: "eve", password }],
+    ["/api/host/stop", {}],
+    ["/api/logout", {}],
+  ];
+  // Neither needs the browser's leave: a body of no type, and no answer to read.
+  await page.evaluate(
+    async ({ editor, attempts }) => {
+      for (const [path, body] of attempts) {
+        const blob = () => new Blob([JSON.stringify(body)]);
+        navigator.sendBeacon(editor + path, blob());
+        await fetch(editor + path, { method: "POST", mode: "no-cors", credentials: "include", body: blob() });
+      }
+    },
+    { editor, attempts },
+  );
+  await waitUntil(() => answers.length === 2 * attempts.length);
+  assert.deepEqual(answers.sort(), attempts.flatMap(([path]) => [`${path} 403`, `${path} 403`]).sort());
+
+  // Had it stopped, the server would be gone half a second after it answered.
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.deepEqual(await belongings(admin), before);
+  assert.deepEqual(
+    (await context.cookies(editor)).map(({ value }) => value),
+    [admin.cookie.split("=")[1]],
+  );
+});
+
+/** Waits for `condition` to hold, for a few seconds at most. */
+async function waitUntil(condition) {
+  for (let tries = 0; tries < 100 && !condition(); ++tries) await new Promise((resolve) => setTimeout(resolve, 50));
+}

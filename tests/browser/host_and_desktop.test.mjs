@@ -44,9 +44,27 @@ test(
     assert.equal(opened, `${url}/connect?code=${code}`);
     assert.equal(statSync(join(data, "password")).mode & 0o077, 0);
 
+    while (!host.log().includes("make the first account")) await sleep(20);
+    const lan = host.log().match(/local network at (http:\/\/[\d.]+:\d+)\//)[1];
+    assert.match(
+      host.log(),
+      new RegExp(`make the first account at ${url}/connect, or from another device at ${lan}/connect\n`),
+    );
+    assert.match(host.log(), /once the first account is made, anyone who reaches this server can make an account/);
+
+    // The refusal of a wrong code says where this copy keeps the right one.
+    const guess = await apiClient(url).send("POST", "/api/cloud/fresh", { name: "admin", password, code: "x" });
+    assert.equal(guess.status, 403);
+    assert.equal((await guess.json()).error, `The setup code isn't right (Quenro keeps it in ${data}/connect-code).`);
+
     const browser = await launchBrowser();
     t.after(() => browser.close());
     const { page } = await openPage(browser);
+    // The editor's first page leads to the first account.
+    await page.goto(`${url}/app`);
+    await page.getByRole("link", { name: "Make the first account" }).click();
+    await page.getByRole("heading", { name: "Bring your sites to this computer" }).waitFor();
+    assert.equal(page.url(), `${url}/connect`);
     await page.goto(opened);
     assert.equal(await page.locator("#f [name=code]").inputValue(), code);
     await page.getByLabel("Password (8 or more characters)").fill(password);

@@ -16,7 +16,8 @@ using std::filesystem::perms;
 TEST(Start, WithoutAPasswordFileEveryoneIsTheAdminUntilThereIsOne) {
     TestServer server({.accounts = Accounts::Off});
     EXPECT_EQ(server.call(get("/api/status")), must(json::parse(R"({
-        "signed": true, "user": "admin", "admin": true, "accounts": false, "signup": "off", "mail": false, "cloud": null
+        "signed": true, "user": "admin", "admin": true, "accounts": false, "signup": "off", "mail": false, "cloud": null,
+        "needs_first_account": false
     })")));
 
     server.setup.accounts = Accounts::On;
@@ -30,6 +31,28 @@ TEST(Start, WithoutAPasswordFileEveryoneIsTheAdminUntilThereIsOne) {
 TEST(Start, ACopyWithASetupCodeHasNoAccount) {
     const TestServer server({.secret_files = {{"QUENRO_CONNECT_CODE_FILE", "123456"}}});
     EXPECT_FALSE(must(has_users(*server.core_db())));
+    EXPECT_THAT(server.log(), testing::HasSubstr("once the first account is made, anyone who reaches this server can "
+                                                 "make an account (QUENRO_SIGNUP=off, or the admin's sign-up setting, "
+                                                 "closes sign-up)\n"));
+}
+
+TEST(Start, SaysWhoMayMakeAnAccount) {
+    TestServer server({.environment = {{"QUENRO_SIGNUP", "off"}}});
+    const auto admin = server.admin();
+    const auto says_after_a_start = [&](const Object& setting, std::string_view line) {
+        server.call(admin, put("/api/config", setting));
+        server.restart();
+        EXPECT_THAT(server.log(), testing::HasSubstr(fmt::format("Quenro: {}\n", line)));
+    };
+    EXPECT_THAT(server.log(), testing::HasSubstr("Quenro: only the admin makes accounts (QUENRO_SIGNUP=open, or the "
+                                                 "admin's sign-up setting, opens sign-up)\n"));
+    says_after_a_start({{"signup", "code"}, {"signup_code", "tea"}},
+                       "whoever has the invitation code can make an account (QUENRO_SIGNUP, or the admin's sign-up "
+                       "setting, changes that)");
+    // That mode without a code is open.
+    says_after_a_start({{"signup_code", ""}},
+                       "anyone who reaches this server can make an account (QUENRO_SIGNUP=off, "
+                       "or the admin's sign-up setting, closes sign-up)");
 }
 
 TEST(Start, TheDataIsForItsOwnerAlone) {

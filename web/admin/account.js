@@ -24,6 +24,8 @@ function showNotice(text) {
 }
 
 export function showSignIn(status) {
+  // No one could sign in yet.
+  if (status.needs_first_account) return show(copyOf("first-account").element);
   const parts = showForm("sign-in", { path: "/api/login" });
   parts["sign-up"].hidden = status.signup === "off";
 }

@@ -60,10 +60,9 @@ void mail_activation(AppState& state, const Signup& signup, std::string_view lin
 
 Checked<> require_invitation(AppState& state, const json::Value& body) {
     const auto settings = signup_settings(state);
-    if (settings.mode == "off") return error_reply(403, "Accounts are made by an admin here.");
+    if (settings.is_off()) return error_reply(403, "Accounts are made by an admin here.");
 
-    const bool needs_code = settings.mode == "code" && !settings.code.empty();
-    if (needs_code && !secrets_equal(trim(body["code"].as_string().value_or("")), settings.code)) {
+    if (settings.needs_code() && !secrets_equal(trim(body["code"].as_string().value_or("")), settings.code)) {
         return error_reply(403, "That invitation code isn't right.");
     }
     return {};

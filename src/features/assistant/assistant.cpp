@@ -50,7 +50,7 @@ Task<Reply> read_screenshot(AppState& state, AssistantState& assistant, const Re
     const auto permit = assistant.claude_slots.try_take();
     if (!permit) co_return error_reply(429, "Two screenshots are being read already; try again in a minute.");
     const auto media_type = trim(before_any(request.headers.get_visible("content-type").value_or(""), ";"));
-    if (!ai::is_readable_picture(media_type)) co_return error_reply(415, "A PNG, JPEG, WebP or GIF picture, please.");
+    if (!ai::is_readable_picture(media_type)) co_return error_reply(415, not_a_picture);
 
     const auto note = request.query_value("note").value_or("");
     const ai::Screenshot screenshot{
@@ -93,7 +93,7 @@ Task<Reply> translate_texts(AppState& state, AssistantState& assistant, const Re
 
 void add_assistant_routes(Router& routes, AssistantState& assistant) {
     routes.slow().post("/api/generate", {generate_site, assistant});
-    routes.post("/api/vision", {read_screenshot, assistant});
+    routes.for_pictures().post("/api/vision", {read_screenshot, assistant});
     routes.post("/api/edit", {edit_part, assistant});
     routes.post("/api/translate", {translate_texts, assistant});
 }

@@ -45,6 +45,11 @@ std::string password_hash_of(AppState& state, const StaffMember& member) {
     return account ? account->hash : "";
 }
 
+// Without sign-in, everyone who reaches the server acts as its admin already, and the owner has no password to give.
+bool owner_is_let_in(const AppState& state, const StaffMember& member) {
+    return state.settings.accounts_off && member.hash == StaffMember::owner_mark;
+}
+
 std::unexpected<ErrorReply> refuse_staff() {
     return error_reply(401, "That staff name or password isn't right.");
 }
@@ -79,7 +84,9 @@ Task<Reply> post_chat_join(AppState& state, const Request& request) {
     if (!as_staff) co_return join_as_visitor(*db, site, name, customer);
 
     const auto member = staff_by_name(*db, site, name);
-    if (member && co_await check_password(state, body["password"].string_or(), password_hash_of(state, *member))) {
+    const auto password = body["password"].string_or();
+    if (member && (owner_is_let_in(state, *member) ||
+                   co_await check_password(state, password, password_hash_of(state, *member)))) {
         co_return admit_staff(*db, site, *member);
     }
     co_await pause_after_wrong_guess(state);

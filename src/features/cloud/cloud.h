@@ -19,6 +19,9 @@ inline bool is_desktop_copy(const Settings& settings) {
     return !settings.cloud_url.empty() && settings.connect_code.empty();
 }
 
+// Whether this is a copy without any account yet, which its page at /connect gives its first.
+bool awaits_first_account(AppState& state);
+
 // Where the front page of a desktop copy leads, unless its designer works on this computer.
 std::optional<Response> desktop_mode_redirect(AppState& state);
 

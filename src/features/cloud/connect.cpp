@@ -3,6 +3,8 @@
 #include <atomic>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "app/access.h"
 #include "app/client.h"
 #include "app/names.h"
@@ -26,11 +28,18 @@ constexpr size_t shortest_password_chars = 8;
 // The sole right to make the first account, for as long as it is held. Unlike a lock, it may be held across a wait.
 using SetupTurn = std::unique_ptr<std::atomic_flag, decltype([](std::atomic_flag* taken) { taken->clear(); })>;
 
+// Six digits are few, and a client may make up its address. Besides each client's tries, those of all clients
+// together are counted: at this rate, a year of guessing has about one chance in five.
+constexpr size_t setup_tries_per_hour = 24;
+
 Checked<> require_setup_code(AppState& state, const Request& request, const json::Value& body) {
     TRY(count_try(state, "setup", request.headers));
+    if (too_many_tries(state, "setup by anyone", Headers{}, setup_tries_per_hour)) {
+        return error_reply(429, "Too many setup codes were tried here within the hour; try again later.");
+    }
     if (secrets_equal(trim(body["code"].string_or()), state.settings.connect_code)) return {};
     return error_reply(
-        403, "The setup code isn't right (install.sh printed it; it's also in /var/lib/quenro/connect-code).");
+        403, fmt::format("The setup code isn't right (Quenro keeps it in {}).", state.settings.connect_code_file));
 }
 
 // `too_late` is the answer of a copy that has an account.

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/access.h"
 #include "app/request_body.h"
 #include "base/text.h"
 #include "base/wakeup.h"
@@ -62,13 +63,18 @@ Reply post_desktop_mode(AppState& state, const Request& request) {
     return json_reply(json::Object{{"go", go}, {"mode", mode}});
 }
 
-Task<Reply> post_cloud_check(AppState& state, const Request& /*request*/) {
+// Whose password the lock page asks for. A stranger isn't told whose account this is.
+Task<Reply> post_cloud_check(AppState& state, const Request& request) {
     const auto status = co_await cloud_status(state);
-    const auto user = CO_TRY(first_account_name(state.core_db));
+    const auto user = current_user(state, request.headers) ? CO_TRY(first_account_name(state.core_db)) : std::nullopt;
     co_return json_reply(json::Object{{"state", link_status_word(status)}, {"user", user}});
 }
 
 }  // namespace
+
+bool awaits_first_account(AppState& state) {
+    return !state.settings.cloud_url.empty() && !has_users(state.core_db).value_or(true);
+}
 
 std::optional<Response> desktop_mode_redirect(AppState& state) {
     if (!is_desktop_copy(state.settings)) return std::nullopt;

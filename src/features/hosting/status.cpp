@@ -17,6 +17,7 @@ Reply get_status(AppState& state, const Request& request) {
         {"signup", signup_settings(state).mode},
         {"mail", mail_enabled(state)},
         {"cloud", cloud::cloud_info(state)},
+        {"needs_first_account", cloud::awaits_first_account(state)},
     });
 }
 

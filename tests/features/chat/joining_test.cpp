@@ -139,6 +139,32 @@ TEST_F(Joining, ATokenWorksOnItsSiteUntilItLeaves) {
     });
 }
 
+// Where every request acts as the admin, the admin owns every site and has no password to give.
+TEST(JoiningWithoutSignIn, TheOwnerNeedsNoPassword) {
+    TestServer server({.accounts = Accounts::Off});
+    save_site(server, server.admin(), "cafe");
+    server.call(post("/api/projects/cafe/staff", Object{{"name", "Ben"}, {"password", "Ben's own"}}));
+
+    const auto join = [](const json::Object& body) { return post("/api/chat/cafe/join", body); };
+    server.expect({
+        {.name = "the owner",
+         .request = join({{"name", "Admin"}, {"staff", true}, {"password", "any guess"}}),
+         .contains = R"("name":"admin","staff":true)"},
+        {.name = "the owner, with none", .request = join({{"name", "admin"}, {"staff", true}}), .contains = "\"t\""},
+        {.name = "staff with their own",
+         .request = join({{"name", "Ben"}, {"staff", true}, {"password", "Ben's own"}}),
+         .contains = R"("staff":true)"},
+        {.name = "staff with another",
+         .request = join({{"name", "Ben"}, {"staff", true}, {"password", "any guess"}}),
+         .status = 401,
+         .error = wrong_password},
+        {.name = "no such staff",
+         .request = join({{"name", "Cleo"}, {"staff", true}}),
+         .status = 401,
+         .error = wrong_password},
+    });
+}
+
 TEST_F(Joining, FailedWritesAreReported) {
     const auto zoe = visitor("Zoe");
     break_writes(*db, "INSERT", "chat_tokens");

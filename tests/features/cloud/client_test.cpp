@@ -77,8 +77,18 @@ TEST_F(CloudClient, TheLinkIsGoodOnlyForTheFirstAccountsSession) {
     };
     for (const auto& [answer, state] : cases) {
         cloud.queue(answer);
-        EXPECT_EQ(copy.call(post("/api/cloud/check")), (Object{{"state", state}, {"user", "anna"}})) << answer.body;
+        EXPECT_EQ(copy.call(anna, post("/api/cloud/check")), (Object{{"state", state}, {"user", "anna"}}))
+            << answer.body;
     }
+}
+
+TEST(CloudCheck, NamesNoAccountToAStranger) {
+    TestServer server;
+    const auto admin = server.admin();
+    server.expect({
+        {.name = "a stranger", .request = post("/api/cloud/check"), .has = Object{{"user", nullptr}}},
+        {.name = "signed in", .as = admin, .request = post("/api/cloud/check"), .has = Object{{"user", "admin"}}},
+    });
 }
 
 }  // namespace
