@@ -135,15 +135,15 @@ Task<bool> Session::send(const Output& output) {
 }
 
 void Session::advance_streams() {
-    bool has_head = false;
+    bool has_request = false;
     for (auto& [id, stream] : streams_) {
         stream.advance();
-        has_head = has_head || stream.has_head();
+        has_request = has_request || stream.has_whole_request();
     }
-    if (has_head) {
-        connection_.have_head();
+    if (has_request) {
+        connection_.have_request();
     } else {
-        connection_.wait_for_head();
+        connection_.wait_for_request();
     }
 
     const bool has_idled = streams_.empty() && Clock::now() >= deadline();
