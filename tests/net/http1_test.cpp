@@ -303,6 +303,7 @@ TEST_F(Http1, ABodyMustKeepAPaceAndMayBeGivenUpWhenFull) {
     const auto began = Clock::now();
     TestClient oldest(port());
     oldest.socket().write(head);
+    std::this_thread::sleep_for(short_limit);
     TestClient keeping_up(port());
     keeping_up.socket().write(head + std::string(1000, 'a'));
     TestClient handled(port());
