@@ -84,7 +84,8 @@ test("behind the proxy of running.md, a made-up x-forwarded-for escapes no limit
   const headers = { cookie: signedIn.cookie };
   assert.equal((await owner("PUT", "/api/projects/wall", { body: site, headers })).status, 200);
   const likes = [];
-  for (let n = 1; n <= 3; ++n) likes.push((await attacker("POST", "/api/social/wall/like/1", { headers: madeUp(n) })).json.likes);
+  for (let n = 1; n <= 3; ++n)
+    likes.push((await attacker("POST", "/api/social/wall/like/1", { headers: madeUp(n) })).json.likes);
   likes.push((await owner("POST", "/api/social/wall/like/1")).json.likes);
   assert.deepEqual(likes, [1, 1, 1, 2]);
 
