@@ -43,8 +43,8 @@ bool upload(uint16_t port, std::string_view body) {
     sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
     if (::connect(socket.number(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
 
-    const auto head = fmt::format("POST /save HTTP/1.1\r\nhost: bench\r\nconnection: close\r\ncontent-length: {}\r\n\r\n",
-                                  body.size());
+    const auto head = fmt::format(
+        "POST /save HTTP/1.1\r\nhost: bench\r\nconnection: close\r\ncontent-length: {}\r\n\r\n", body.size());
     if (!send_all(socket.number(), head) || !send_all(socket.number(), body)) return false;
 
     std::string answer;
@@ -66,7 +66,8 @@ int run(size_t mebibytes, int rounds) {
     for (int round = 0; round < rounds; ++round) {
         // Each goes first as often as the other.
         const bool paced_first = round % 2 == 0;
-        for (auto* server : {paced_first ? paced->get() : unpaced->get(), paced_first ? unpaced->get() : paced->get()}) {
+        for (auto* server :
+             {paced_first ? paced->get() : unpaced->get(), paced_first ? unpaced->get() : paced->get()}) {
             const auto start = std::chrono::steady_clock::now();
             if (!upload(server->port(), body)) return 1;
             const Milliseconds took = std::chrono::steady_clock::now() - start;

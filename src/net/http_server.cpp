@@ -125,8 +125,8 @@ private:
         }
     }
 
-    // A client that is slow to send its request, head or body, makes room for a new one, or a few clients could keep out
-    // all others by sending slowly. Closing it now is what its deadline would do later.
+    // A client that is slow to send its request, head or body, makes room for a new one, or a few clients could keep
+    // out all others by sending slowly. Closing it now is what its deadline would do later.
     void give_up_longest_wait() {
         while (auto* thread = longest_wait()) {
             if (thread->give_up_longest_wait()) return;

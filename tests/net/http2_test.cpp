@@ -254,7 +254,8 @@ TEST_F(Http2, ARequestOnAnEarlierStreamEndsTheConnection) {
         auto socket = TestSocket::connect(port());
         socket.write(std::string(http2_preface) + settings + raw_get(first));
         std::vector<uint32_t> answered;
-        for (auto frame = read_frame(socket); frame && frame->type != NGHTTP2_HEADERS; frame = read_frame(socket)) {}
+        auto frame = read_frame(socket);
+        while (frame && frame->type != NGHTTP2_HEADERS) frame = read_frame(socket);
         socket.write(raw_get(second));
 
         EXPECT_EQ(goaway_error(socket, answered), NGHTTP2_PROTOCOL_ERROR) << first << " then " << second;

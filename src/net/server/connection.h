@@ -10,8 +10,8 @@
 #include "base/task.h"
 #include "net/response.h"
 #include "net/server/event_loop.h"
-#include "net/server/request_waits.h"
 #include "net/server/incoming_request.h"
+#include "net/server/request_waits.h"
 #include "net/server/server_context.h"
 
 namespace quenro {

@@ -63,8 +63,8 @@ void EventThread::begin_stop() {
 }
 
 Task<> EventThread::serve(Client client, [[maybe_unused]] std::shared_ptr<void> ticket) {
-    const auto connection =
-        std::make_shared<Connection>(server_, loop_, request_waits_, std::move(client.socket), std::move(client.address));
+    const auto connection = std::make_shared<Connection>(server_, loop_, request_waits_, std::move(client.socket),
+                                                         std::move(client.address));
     connections_.insert(connection);
     try {
         co_await serve_either_protocol(*connection);

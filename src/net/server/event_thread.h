@@ -7,8 +7,8 @@
 #include "base/task.h"
 #include "net/server/connection.h"
 #include "net/server/event_loop.h"
-#include "net/server/request_waits.h"
 #include "net/server/listening_socket.h"
+#include "net/server/request_waits.h"
 #include "net/server/server_context.h"
 
 namespace quenro {

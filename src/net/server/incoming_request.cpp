@@ -90,7 +90,7 @@ size_t IncomingRequest::room_for_large_body() const {
 // uploads that each had a part could otherwise leave none of them room to finish, where now those that fit do.
 size_t IncomingRequest::share_for_body(size_t arrived) const {
     return arrived >= announced_body_size_ - announced_body_size_ / 2 ? std::max(arrived, announced_body_size_)
-                                                                       : arrived;
+                                                                      : arrived;
 }
 
 Instant IncomingRequest::body_deadline(Instant stall_deadline) const {
