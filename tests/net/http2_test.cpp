@@ -219,6 +219,16 @@ TEST_F(Http2, TroubleOnOneStreamLeavesTheOthersAlone) {
     EXPECT_EQ(client.send({.target = "/echo"}).status, 200);
 }
 
+TEST_F(Http2, AStreamWhoseBodyLagsIsReset) {
+    start({.least_body_rate = 1000, .body_grace = short_limit});
+    Http2Client client(port());
+    const auto began = Clock::now();
+    const auto lagging = client.start({.method = "POST", .target = "/echo", .headers = {{"content-length", "100000"}}});
+    EXPECT_EQ(client.finish(lagging).closed_with, NGHTTP2_CANCEL);
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(30));
+    EXPECT_EQ(client.send({.method = "POST", .target = "/echo", .body = std::string(100'000, 'a')}).status, 200);
+}
+
 TEST_F(Http2, HangingUpAndStoppingEndParkedRequests) {
     start({.stop_grace = std::chrono::hours(1)});
     Http2Client staying(port());
