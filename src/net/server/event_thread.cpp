@@ -51,7 +51,7 @@ void EventThread::adopt(Client client, std::shared_ptr<void> ticket) {
 bool EventThread::give_up_longest_wait() {
     auto given_up = request_waits_.take_oldest();
     if (given_up.expired()) return false;
-    // The connection may have got its head meanwhile, and then keeps its place.
+    // The connection may have got its whole request meanwhile, and then keeps its place.
     loop_->post([given_up = std::move(given_up)] {
         if (const auto connection = given_up.lock()) connection->cut_if_given_up();
     });
