@@ -3,17 +3,15 @@
 // Run as `node bench/slow_clients.mjs`. With the words `drip PORT COUNT SECONDS` it is the slow client instead: a
 // process of its own, since each process may open only so many files.
 
-import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { once } from "node:events";
-import { Agent, get } from "node:http";
+import { get } from "node:http";
 import { connect } from "node:net";
 import { createInterface } from "node:readline";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { cafeSite } from "../tests/support/documents.mjs";
-import { password, startServer } from "../tests/support/server.mjs";
-import { saveSite } from "../tests/support/sites.mjs";
+import { startServer } from "../tests/support/server.mjs";
+import { parkPolls } from "./support/chat_polls.mjs";
 import { report } from "./support/report.mjs";
 
 const dripCount = 19_500;
@@ -86,71 +84,6 @@ async function probe(url, seconds) {
   return { longest: times.at(-1), median: times[times.length >> 1], count: times.length };
 }
 
-async function inBatches(count, start) {
-  const results = [];
-  for (let first = 0; first < count; first += 100) {
-    const size = Math.min(100, count - first);
-    results.push(...(await Promise.all(Array.from({ length: size }, (_, index) => start(first + index)))));
-  }
-  return results;
-}
-
-/** Visitors of a chat whose polls are answered, and asked again, until `stop`. */
-async function parkPolls(server) {
-  await saveSite(server, await server.signIn(), "cafe", cafeSite());
-  const chat = `${server.url}/api/chat/cafe`;
-  let clientCount = 0;
-  const post = async (route, body) => {
-    const headers = { "x-forwarded-for": `client-${clientCount++}` };
-    const response = await fetch(`${chat}/${route}`, { method: "POST", headers, body: JSON.stringify(body) });
-    const answer = await response.json();
-    assert.equal(response.status, 200, answer.error);
-    return answer;
-  };
-  const owner = await post("join", { name: "admin", staff: true, password });
-  const visitors = await inBatches(pollCount, (index) => post("join", { name: `Visitor ${index}` }));
-
-  // Their own address, so that they and the slow client don't share one range of ports.
-  const agent = new Agent({ keepAlive: true, localAddress: "127.0.0.2" });
-  const polls = { sent: 0, answered: 0, failed: 0, messages: [], polling: true };
-  const pollOnce = (visitor, query) =>
-    new Promise((resolve, reject) => {
-      const request = get(`${chat}/wait?t=${visitor.t}&${query}`, { agent }, async (response) => {
-        const text = (await response.toArray()).join("");
-        if (response.statusCode === 200) resolve(JSON.parse(text));
-        else reject(new Error(`${response.statusCode} ${text}`));
-      });
-      if (query) request.on("finish", () => polls.sent++);
-      request.on("error", reject);
-    });
-  const keepPolling = async (visitor) => {
-    // The first poll has no cursors, and is answered at once with them.
-    let query = "";
-    while (polls.polling) {
-      try {
-        const answer = await pollOnce(visitor, query);
-        polls.answered++;
-        polls.messages.push(...answer.msgs);
-        query = `sig=${answer.sig}&after=${answer.last ?? 0}`;
-      } catch (error) {
-        if (!polls.polling) break;
-        polls.failed++;
-        polls.why ??= error.message;
-        await sleep(1000);
-      }
-    }
-  };
-  const ended = Promise.all(visitors.map(keepPolling));
-  while (polls.sent < pollCount) await sleep(100);
-  polls.stop = async () => {
-    polls.polling = false;
-    agent.destroy();
-    await ended;
-  };
-  polls.sendToFirst = () => post("send", { t: owner.t, to: visitors[0].me.id, text: "Still there?" });
-  return polls;
-}
-
 /** Starts the slow client, and resolves once it has opened all its connections. */
 async function startDripping(port) {
   const words = [import.meta.filename, "drip", String(port), String(dripCount), String(dripSeconds)];
@@ -171,7 +104,7 @@ async function measure() {
   const server = await startServer();
   const idle = await probe(server.url, 5);
 
-  const polls = await parkPolls(server);
+  const polls = await parkPolls(server, pollCount);
   const dripping = await startDripping(server.port);
   const crowded = await probe(server.url, measureSeconds);
 

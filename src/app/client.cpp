@@ -1,6 +1,8 @@
 #include "app/client.h"
 
+#include <ranges>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -20,20 +22,40 @@ std::string try_key(std::string_view kind, const Headers& headers) {
     return fmt::format("{} {}", kind, client_address(headers));
 }
 
+bool can_be_our_proxy(const Settings& settings, std::string_view address) {
+    return is_loopback_address(address) || (is_private_address(address) && !settings.host_mode);
+}
+
+// Each proxy adds the address that it saw to the right of what it was told, and a client may have told it anything.
+// So the entry that counts is the right-most that is no proxy of ours: past our proxy's own entry only where that is
+// the address of another proxy on our network. A loopback address there is the loopback of the proxy that wrote it,
+// a client on its machine, and so the client itself.
+std::string_view forwarded_client(const Settings& settings, const std::vector<std::string_view>& entries) {
+    std::string_view client;
+    for (const auto entry : entries | std::views::reverse) {
+        client = trim(entry);
+        if (settings.host_mode || !is_private_address(client)) break;
+    }
+    return client;
+}
+
 }  // namespace
 
 void vouch_for_forwarded_headers(const Settings& settings, Request& request) {
-    const auto& peer = request.peer_address;
-    if (is_loopback_address(peer) || (is_private_address(peer) && !settings.host_mode)) return;
-
-    request.headers.remove("x-forwarded-host");
-    request.headers.remove("x-forwarded-proto");
-    request.headers.set("x-forwarded-for", peer);
+    auto& headers = request.headers;
+    if (!can_be_our_proxy(settings, request.peer_address)) {
+        headers.remove("x-forwarded-host");
+        headers.remove("x-forwarded-proto");
+        headers.set("x-forwarded-for", request.peer_address);
+    } else if (headers.contains("x-forwarded-for")) {
+        const auto chain = join(headers.get_all("x-forwarded-for"), ",");
+        headers.set("x-forwarded-for", std::string(forwarded_client(settings, split(chain, ","))));
+    }
 }
 
 std::string client_address(const Headers& headers) {
-    const auto first = trim(before_any(headers.get_visible("x-forwarded-for").value_or("local"), ","));
-    return std::string(first.substr(0, longest_client_address));
+    const auto client = trim(before_any(headers.get_visible("x-forwarded-for").value_or("local"), ","));
+    return std::string(client.substr(0, longest_client_address));
 }
 
 std::string_view requested_host(const Headers& headers) {

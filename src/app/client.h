@@ -16,7 +16,8 @@
 namespace quenro {
 
 // Believes those headers only from a peer that can be our proxy: on loopback or, outside host mode, on a private
-// network. For any other peer they are replaced by its own address.
+// network. For any other peer they are replaced by its own address. Of `x-forwarded-for` it keeps the one address
+// that our proxies vouch for: the right-most, or, past the addresses of proxies on our network, the one before them.
 void vouch_for_forwarded_headers(const Settings& settings, Request& request);
 
 // "local" for a client that reaches us from the proxy's side without one.

@@ -125,20 +125,20 @@ private:
         }
     }
 
-    // A client that is slow to send its request makes room for a new one, or a few clients could keep out all others
-    // by sending slowly. Closing it now is what its deadline would do later.
+    // A client that is slow to send its request, head or body, makes room for a new one, or a few clients could keep
+    // out all others by sending slowly. Closing it now is what its deadline would do later.
     void give_up_longest_wait() {
         while (auto* thread = longest_wait()) {
             if (thread->give_up_longest_wait()) return;
         }
     }
 
-    // The thread whose connection has waited longest for a request head, if one waits.
+    // The thread whose connection has waited longest for a whole request, if one waits.
     EventThread* longest_wait() {
         EventThread* longest = nullptr;
         auto since = no_deadline;
         for (const auto& thread : threads_) {
-            const auto began = thread->head_waits().oldest();
+            const auto began = thread->request_waits().oldest();
             if (began && *began < since) {
                 since = *began;
                 longest = thread.get();

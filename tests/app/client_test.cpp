@@ -24,7 +24,7 @@ TEST(Client, ForwardedHeadersCountOnlyFromAPossibleProxy) {
         Request request{.headers = {{"host", "asked"},
                                     {"x-forwarded-host", "forwarded"},
                                     {"x-forwarded-proto", "https"},
-                                    {"x-forwarded-for", " 198.51.100.1 , 10.0.0.1"}},
+                                    {"x-forwarded-for", " 198.51.100.1 "}},
                         .peer_address = peer};
         vouch_for_forwarded_headers({.host_mode = host_mode}, request);
 
@@ -32,6 +32,32 @@ TEST(Client, ForwardedHeadersCountOnlyFromAPossibleProxy) {
         EXPECT_EQ(requested_host(request.headers), believed ? "forwarded" : "asked");
         EXPECT_EQ(request.headers.contains("x-forwarded-proto"), believed);
     }
+}
+
+TEST(Client, TheClientIsWhomOurProxiesSaw) {
+    const struct {
+        std::string forwarded_for;
+        bool host_mode = false;
+        std::string client;
+    } cases[] = {
+        {.forwarded_for = "198.51.100.1", .client = "198.51.100.1"},
+        {.forwarded_for = "127.0.0.2", .client = "127.0.0.2"},
+        {.forwarded_for = "made up, 198.51.100.1", .client = "198.51.100.1"},
+        {.forwarded_for = "198.51.100.7, 127.0.0.2", .client = "127.0.0.2"},
+        {.forwarded_for = "made up, 198.51.100.1, 10.0.0.1 ,192.168.1.1", .client = "198.51.100.1"},
+        {.forwarded_for = "198.51.100.1, 10.0.0.1", .host_mode = true, .client = "10.0.0.1"},
+        {.forwarded_for = "10.0.0.3, 10.0.0.1", .client = "10.0.0.3"},
+    };
+    for (const auto& [forwarded_for, host_mode, client] : cases) {
+        Request request{.headers = {{"x-forwarded-for", forwarded_for}}, .peer_address = "127.0.0.1"};
+        vouch_for_forwarded_headers({.host_mode = host_mode}, request);
+        EXPECT_EQ(client_address(request.headers), client) << forwarded_for;
+    }
+
+    Request split_up{.headers = {{"x-forwarded-for", "made up"}, {"x-forwarded-for", "198.51.100.1"}},
+                     .peer_address = "127.0.0.1"};
+    vouch_for_forwarded_headers({}, split_up);
+    EXPECT_EQ(client_address(split_up.headers), "198.51.100.1");
 }
 
 TEST(Client, AMadeUpAddressIsCutShort) {

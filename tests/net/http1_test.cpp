@@ -260,7 +260,7 @@ TEST_F(Http1, LargeBodiesShareABudgetThatSparesSmallRequests) {
     EXPECT_EQ(post(body).status, 200);
 }
 
-TEST_F(Http1, AdmitsAnAnnouncedBodyWholeOrRefusesItAtOnce) {
+TEST_F(Http1, ABodyHoldsMemoryAsItComesAndThoseThatFitSucceed) {
     // Room for four such bodies beside the share that is kept for small requests.
     constexpr size_t body_size = ServerOptions::mebibyte;
     start({.memory_limit = 6 * ServerOptions::mebibyte});
@@ -269,18 +269,55 @@ TEST_F(Http1, AdmitsAnAnnouncedBodyWholeOrRefusesItAtOnce) {
         .target = "/echo",
         .headers = {{"expect", "100-continue"}, {"content-length", std::to_string(body_size)}},
     };
+    const auto body = patterned_bytes(body_size);
+    const auto half = body.size() / 2 + 1;
 
+    // Only announced, bodies take nothing.
+    std::list<TestClient> announcing;
+    for (int count = 0; count < 20; ++count) {
+        announcing.emplace_back(port()).start(upload);
+        EXPECT_EQ(announcing.back().read_response().status, 100);
+    }
+
+    // Half of one is enough for it to hold its whole share, so that it can finish.
     std::list<TestClient> uploads;
     std::vector<int> first_answers;
     for (int count = 0; count < 6; ++count) {
         uploads.emplace_back(port()).start(upload);
         first_answers.push_back(uploads.back().read_response().status);
+        if (first_answers.back() == 100) uploads.back().socket().write(body.substr(0, half));
+        std::this_thread::sleep_for(short_limit);
     }
     EXPECT_THAT(first_answers, testing::ElementsAre(100, 100, 100, 100, 503, 503));
 
-    const auto body = patterned_bytes(body_size);
-    for (auto& client : uploads | std::views::take(4)) client.socket().write(body);
+    for (auto& client : uploads | std::views::take(4)) client.socket().write(body.substr(half));
     for (auto& client : uploads | std::views::take(4)) EXPECT_TRUE(client.read_response("POST").body == body);
+}
+
+TEST_F(Http1, ABodyMustKeepAPaceAndMayBeGivenUpWhenFull) {
+    constexpr auto grace = short_limit * 10;
+    start({.connection_limit = 3, .least_body_rate = 1000, .body_grace = grace});
+    const std::string head = "POST /echo HTTP/1.1\r\ncontent-length: 100000\r\n\r\n";
+
+    // Within their pace, until a new client needs the place of the one that has waited longest.
+    const auto began = Clock::now();
+    TestClient oldest(port());
+    oldest.socket().write(head);
+    std::this_thread::sleep_for(short_limit);
+    TestClient keeping_up(port());
+    keeping_up.socket().write(head + std::string(1000, 'a'));
+    TestClient handled(port());
+    handled.start({.target = "/deaf"});
+    ASSERT_TRUE(arrives(parked));
+    EXPECT_EQ(send_request(port(), {.target = "/echo"}).status, 200);
+    EXPECT_TRUE(oldest.socket().wait_until_closed());
+    EXPECT_LT(Clock::now() - began, grace);
+
+    // A second's worth of the pace lasts a second beyond the grace, and no more.
+    EXPECT_EQ(keeping_up.read_response().status, 408);
+    EXPECT_GT(Clock::now() - began, grace + short_limit * 8);
+    deaf_may_answer.release();
+    EXPECT_EQ(handled.read_response().body, "late");
 }
 
 TEST_F(Http1, AnAnswerKeepsItsShareOfTheBudgetUntilItIsRead) {

@@ -120,6 +120,52 @@ private:
     std::map<int32_t, Stream> streams_;
 };
 
+// One frame as it goes on the wire.
+std::string raw_frame(uint8_t type, uint8_t flags, uint32_t stream, std::string_view payload) {
+    std::string frame;
+    for (const unsigned shift : {16U, 8U, 0U}) frame += static_cast<char>(payload.size() >> shift);
+    frame += static_cast<char>(type);
+    frame += static_cast<char>(flags);
+    for (const unsigned shift : {24U, 16U, 8U, 0U}) frame += static_cast<char>(stream >> shift);
+    return frame + std::string(payload);
+}
+
+// A whole GET of /echo, its fields in HPACK's plainest form: indexed, or a literal of an indexed name.
+std::string raw_get(uint32_t stream) {
+    const std::string fields = "\x82\x86\x04\x05/echo\x01\x0cshop.example";
+    return raw_frame(NGHTTP2_HEADERS, NGHTTP2_FLAG_END_HEADERS | NGHTTP2_FLAG_END_STREAM, stream, fields);
+}
+
+uint32_t big_endian(std::string_view bytes) {
+    uint32_t number = 0;
+    for (const char byte : bytes) number = number << 8U | static_cast<uint8_t>(byte);
+    return number;
+}
+
+struct RawFrame {
+    uint8_t type = 0;
+    uint32_t stream = 0;
+    std::string payload;
+};
+
+std::optional<RawFrame> read_frame(TestSocket& socket) {
+    const auto head = socket.read(9);
+    if (!head) return std::nullopt;
+    return RawFrame{.type = static_cast<uint8_t>((*head)[3]),
+                    .stream = big_endian(head->substr(5)) & 0x7FFF'FFFFU,
+                    .payload = socket.read(big_endian(head->substr(0, 3))).value_or("")};
+}
+
+// Reads frames up to the GOAWAY that ends the connection, and gives its error code; nothing without one. Notes the
+// streams that were answered before it.
+std::optional<uint32_t> goaway_error(TestSocket& socket, std::vector<uint32_t>& answered_streams) {
+    while (const auto frame = read_frame(socket)) {
+        if (frame->type == NGHTTP2_HEADERS) answered_streams.push_back(frame->stream);
+        if (frame->type == NGHTTP2_GOAWAY && frame->payload.size() >= 8) return big_endian(frame->payload.substr(4, 4));
+    }
+    return std::nullopt;
+}
+
 using Http2 = ServerTest;
 
 TEST_F(Http2, HandlersSeeTheSameRequestAsOverHttp1) {
@@ -173,6 +219,16 @@ TEST_F(Http2, TroubleOnOneStreamLeavesTheOthersAlone) {
     EXPECT_EQ(client.send({.target = "/echo"}).status, 200);
 }
 
+TEST_F(Http2, AStreamWhoseBodyLagsIsReset) {
+    start({.least_body_rate = 1000, .body_grace = short_limit});
+    Http2Client client(port());
+    const auto began = Clock::now();
+    const auto lagging = client.start({.method = "POST", .target = "/echo", .headers = {{"content-length", "100000"}}});
+    EXPECT_EQ(client.finish(lagging).closed_with, NGHTTP2_CANCEL);
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(30));
+    EXPECT_EQ(client.send({.method = "POST", .target = "/echo", .body = std::string(100'000, 'a')}).status, 200);
+}
+
 TEST_F(Http2, HangingUpAndStoppingEndParkedRequests) {
     start({.stop_grace = std::chrono::hours(1)});
     Http2Client staying(port());
@@ -198,6 +254,28 @@ TEST_F(Http2, ClosesIdleAndSenselessConnections) {
     auto senseless = TestSocket::connect(port());
     senseless.write(std::string(http2_preface) + patterned_bytes(1000));
     EXPECT_TRUE(senseless.wait_until_closed());
+}
+
+TEST_F(Http2, ARequestOnAnEarlierStreamEndsTheConnection) {
+    start();
+    const auto settings = raw_frame(NGHTTP2_SETTINGS, NGHTTP2_FLAG_NONE, 0, "");
+    // The second comes once the first is answered, and its stream closed.
+    for (const auto& [first, second] : {std::pair{5U, 3U}, std::pair{1U, 1U}}) {
+        auto socket = TestSocket::connect(port());
+        socket.write(std::string(http2_preface) + settings + raw_get(first));
+        std::vector<uint32_t> answered;
+        auto frame = read_frame(socket);
+        while (frame && frame->type != NGHTTP2_HEADERS) frame = read_frame(socket);
+        socket.write(raw_get(second));
+
+        EXPECT_EQ(goaway_error(socket, answered), NGHTTP2_PROTOCOL_ERROR) << first << " then " << second;
+        EXPECT_THAT(answered, testing::IsEmpty()) << first << " then " << second;
+        EXPECT_TRUE(socket.wait_until_closed());
+    }
+
+    Http2Client in_order(port());
+    EXPECT_EQ(in_order.send({.target = "/echo"}).status, 200);
+    EXPECT_EQ(in_order.send({.target = "/echo"}).status, 200);
 }
 
 }  // namespace

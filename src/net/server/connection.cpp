@@ -72,31 +72,31 @@ Task<> run_handler(Task<Response> handler, std::move_only_function<void(Response
 
 }  // namespace
 
-Connection::Connection(const ServerContext& server, const std::shared_ptr<EventLoop>& loop, HeadWaits& head_waits,
+Connection::Connection(const ServerContext& server, const std::shared_ptr<EventLoop>& loop, RequestWaits& request_waits,
                        Descriptor socket, std::string peer_address)
     : server_(server),
       loop_(loop),
       socket_(*loop, std::move(socket)),
-      head_waits_(head_waits),
+      request_waits_(request_waits),
       peer_address_(std::move(peer_address)) {}
 
 Connection::~Connection() {
-    head_waits_.leave(head_wait_);
+    request_waits_.leave(request_wait_);
     hang_up_handlers();
 }
 
-void Connection::wait_for_head() {
-    if (std::exchange(waits_for_head_, true)) return;
-    if (head_wait_.connection.expired()) head_wait_.connection = weak_from_this();
-    head_waits_.enter(head_wait_);
+void Connection::wait_for_request() {
+    if (std::exchange(waits_for_request_, true)) return;
+    if (request_wait_.connection.expired()) request_wait_.connection = weak_from_this();
+    request_waits_.enter(request_wait_);
 }
 
-void Connection::have_head() {
-    if (std::exchange(waits_for_head_, false)) head_waits_.leave(head_wait_);
+void Connection::have_request() {
+    if (std::exchange(waits_for_request_, false)) request_waits_.leave(request_wait_);
 }
 
 void Connection::cut_if_given_up() {
-    if (waits_for_head_ && head_waits_.was_given_up(head_wait_)) cut();
+    if (waits_for_request_ && request_waits_.was_given_up(request_wait_)) cut();
 }
 
 void Connection::consume(size_t count) {

@@ -10,8 +10,8 @@
 #include "base/task.h"
 #include "net/response.h"
 #include "net/server/event_loop.h"
-#include "net/server/head_waits.h"
 #include "net/server/incoming_request.h"
+#include "net/server/request_waits.h"
 #include "net/server/server_context.h"
 
 namespace quenro {
@@ -29,7 +29,7 @@ enum class Arrival { Bytes, NothingYet, TimedOut, Closed };
 // it, and every member is called on its event thread.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(const ServerContext& server, const std::shared_ptr<EventLoop>& loop, HeadWaits& head_waits,
+    Connection(const ServerContext& server, const std::shared_ptr<EventLoop>& loop, RequestWaits& request_waits,
                Descriptor socket, std::string peer_address);
     ~Connection();
 
@@ -66,10 +66,10 @@ public:
     size_t running_handlers() const { return awaited_.size(); }
     void hang_up_handlers();
 
-    // While the connection waits for a whole request head, it may be cut to make room for a new client. Either may be
-    // called again; what counts is the first call after the other.
-    void wait_for_head();
-    void have_head();
+    // While the connection waits for a whole request, it may be cut to make room for a new client. Either may be called
+    // again; what counts is the first call after the other.
+    void wait_for_request();
+    void have_request();
     // Cuts the connection if it is still in the wait that was given up.
     void cut_if_given_up();
 
@@ -88,9 +88,9 @@ private:
     const ServerContext& server_;
     std::weak_ptr<EventLoop> loop_;
     WatchedSocket socket_;
-    HeadWaits& head_waits_;
-    HeadWait head_wait_;
-    bool waits_for_head_ = false;
+    RequestWaits& request_waits_;
+    RequestWait request_wait_;
+    bool waits_for_request_ = false;
     std::string peer_address_;
     std::string input_;
     std::vector<std::shared_ptr<Answer>> awaited_;

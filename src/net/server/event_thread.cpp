@@ -15,7 +15,7 @@ namespace quenro {
 namespace {
 
 Task<> serve_either_protocol(Connection& connection) {
-    connection.wait_for_head();
+    connection.wait_for_request();
     const auto deadline = connection.stall_deadline();
     while (connection.input().size() < http2_preface.size() && http2_preface.starts_with(connection.input())) {
         const auto arrival = co_await connection.receive(deadline);
@@ -49,9 +49,9 @@ void EventThread::adopt(Client client, std::shared_ptr<void> ticket) {
 }
 
 bool EventThread::give_up_longest_wait() {
-    auto given_up = head_waits_.take_oldest();
+    auto given_up = request_waits_.take_oldest();
     if (given_up.expired()) return false;
-    // The connection may have got its head meanwhile, and then keeps its place.
+    // The connection may have got its whole request meanwhile, and then keeps its place.
     loop_->post([given_up = std::move(given_up)] {
         if (const auto connection = given_up.lock()) connection->cut_if_given_up();
     });
@@ -63,8 +63,8 @@ void EventThread::begin_stop() {
 }
 
 Task<> EventThread::serve(Client client, [[maybe_unused]] std::shared_ptr<void> ticket) {
-    const auto connection =
-        std::make_shared<Connection>(server_, loop_, head_waits_, std::move(client.socket), std::move(client.address));
+    const auto connection = std::make_shared<Connection>(server_, loop_, request_waits_, std::move(client.socket),
+                                                         std::move(client.address));
     connections_.insert(connection);
     try {
         co_await serve_either_protocol(*connection);

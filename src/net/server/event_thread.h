@@ -7,8 +7,8 @@
 #include "base/task.h"
 #include "net/server/connection.h"
 #include "net/server/event_loop.h"
-#include "net/server/head_waits.h"
 #include "net/server/listening_socket.h"
+#include "net/server/request_waits.h"
 #include "net/server/server_context.h"
 
 namespace quenro {
@@ -25,10 +25,10 @@ public:
 
     // Serves the client. `ticket` is dropped when its connection has ended.
     void adopt(Client client, std::shared_ptr<void> ticket);
-    // Cuts the connection that has waited longest for a request head; false when none waits. The ticket of the
+    // Cuts the connection that has waited longest for a whole request; false when none waits. The ticket of the
     // connection is dropped soon after.
     bool give_up_longest_wait();
-    HeadWaits& head_waits() { return head_waits_; }
+    RequestWaits& request_waits() { return request_waits_; }
     void begin_stop();
 
 private:
@@ -36,7 +36,7 @@ private:
     void tell_connections(void (Connection::*order)());
 
     const ServerContext& server_;
-    HeadWaits head_waits_;
+    RequestWaits request_waits_;
     std::shared_ptr<EventLoop> loop_ = std::make_shared<EventLoop>();
     std::unordered_set<std::shared_ptr<Connection>> connections_;
     std::jthread thread_;

@@ -25,8 +25,8 @@ struct Exchange {
 };
 
 // False when the connection is to be closed instead.
-Task<bool> wait_for_request(Connection& connection) {
-    connection.wait_for_head();
+Task<bool> wait_for_next_request(Connection& connection) {
+    connection.wait_for_request();
     const auto deadline = Clock::now() + connection.server().options.idle_limit;
     while (connection.input().empty() && !connection.is_stopping()) {
         const auto arrival = co_await connection.receive(deadline);
@@ -42,14 +42,16 @@ Task<Result<Persistence, Refusal>> read_request(Connection& connection, Incoming
     while (true) {
         const bool had_head = parser.has_head();
         connection.consume(CO_TRY(parser.feed(connection.input())));
-        if (parser.has_head()) connection.have_head();
-        if (parser.has_whole_request()) co_return parser.persistence();
+        if (parser.has_whole_request()) {
+            connection.have_request();
+            co_return parser.persistence();
+        }
 
         if (parser.has_head() && !had_head && incoming.expects_continue()) {
             if (!co_await connection.send("HTTP/1.1 100 Continue\r\n\r\n")) co_return malformed_request();
         }
-        // The head has one deadline for all of it; the body only must keep coming.
-        if (parser.has_head()) deadline = connection.stall_deadline();
+        // The head has one deadline for all of it; the body must keep coming, and at a pace.
+        if (parser.has_head()) deadline = incoming.body_deadline(connection.stall_deadline());
 
         if (connection.is_stopping()) co_return refuse(503, "The server is stopping");
         const auto arrival = co_await connection.receive(deadline);
@@ -120,7 +122,7 @@ Task<bool> send_answer(Connection& connection, const Exchange& exchange) {
 }  // namespace
 
 Task<> serve_http1(Connection& connection) {
-    while (co_await wait_for_request(connection)) {
+    while (co_await wait_for_next_request(connection)) {
         auto exchange = co_await begin_exchange(connection);
         if (!exchange.answer->response && !co_await wait_for_answer(connection, *exchange.answer)) co_return;
 

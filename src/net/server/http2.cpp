@@ -60,6 +60,7 @@ private:
     Instant deadline() const;
     Http2Stream* find(int32_t id);
 
+    static int on_begin_frame(nghttp2_session* session, const nghttp2_frame_hd* head, void* self);
     static int on_begin_headers(nghttp2_session*, const nghttp2_frame* frame, void* self);
     static int on_header(nghttp2_session*, const nghttp2_frame* frame, const uint8_t* name, size_t name_size,
                          const uint8_t* value, size_t value_size, uint8_t flags, void* self);
@@ -74,12 +75,15 @@ private:
     std::map<int32_t, Http2Stream> streams_;
     Output* output_ = nullptr;  // While nghttp2 writes frames.
     Instant idle_since_ = Clock::now();
+    int32_t last_request_id_ = 0;
     bool said_goodbye_ = false;
+    bool broke_protocol_ = false;
 };
 
 Session::Session(Connection& connection) : connection_(connection) {
     nghttp2_session_callbacks* callbacks = nullptr;
     if (nghttp2_session_callbacks_new(&callbacks) != 0) throw std::bad_alloc();
+    nghttp2_session_callbacks_set_on_begin_frame_callback(callbacks, on_begin_frame);
     nghttp2_session_callbacks_set_on_begin_headers_callback(callbacks, on_begin_headers);
     nghttp2_session_callbacks_set_on_header_callback(callbacks, on_header);
     nghttp2_session_callbacks_set_on_data_chunk_recv_callback(callbacks, on_data);
@@ -131,15 +135,15 @@ Task<bool> Session::send(const Output& output) {
 }
 
 void Session::advance_streams() {
-    bool has_head = false;
+    bool has_request = false;
     for (auto& [id, stream] : streams_) {
         stream.advance();
-        has_head = has_head || stream.has_head();
+        has_request = has_request || stream.has_whole_request();
     }
-    if (has_head) {
-        connection_.have_head();
+    if (has_request) {
+        connection_.have_request();
     } else {
-        connection_.wait_for_head();
+        connection_.wait_for_request();
     }
 
     const bool has_idled = streams_.empty() && Clock::now() >= deadline();
@@ -187,10 +191,27 @@ Http2Stream* Session::find(int32_t id) {
     return found == streams_.end() ? nullptr : &found->second;
 }
 
+// A new request's stream id must be above those of all earlier ones; only a stream that is still open to the client
+// takes another HEADERS frame, its trailer. nghttp2 ignores a request on a stream that it has forgotten.
+int Session::on_begin_frame(nghttp2_session* session, const nghttp2_frame_hd* head, void* self) {
+    auto& owner = *static_cast<Session*>(self);
+    const auto id = head->stream_id;
+    if (head->type != NGHTTP2_HEADERS || owner.broke_protocol_) return 0;
+    if (id > owner.last_request_id_) {
+        owner.last_request_id_ = id;
+    } else if (nghttp2_session_get_stream_remote_close(session, id) != 0) {
+        owner.broke_protocol_ = true;
+        nghttp2_session_terminate_session(session, NGHTTP2_PROTOCOL_ERROR);
+    }
+    return 0;
+}
+
 int Session::on_begin_headers(nghttp2_session* session, const nghttp2_frame* frame, void* self) {
     auto& owner = *static_cast<Session*>(self);
     const auto id = frame->hd.stream_id;
-    if (frame->headers.cat == NGHTTP2_HCAT_REQUEST) owner.streams_.try_emplace(id, owner.connection_, *session, id);
+    if (frame->headers.cat == NGHTTP2_HCAT_REQUEST && !owner.broke_protocol_) {
+        owner.streams_.try_emplace(id, owner.connection_, *session, id);
+    }
     return 0;
 }
 

@@ -54,8 +54,8 @@ Result<void, Refusal> Http2Stream::add_field(std::string_view name, std::string_
 void Http2Stream::end_head() {
     if (phase_ != Phase::Head) return;
     phase_ = Phase::Body;
-    deadline_ = connection_.stall_deadline();
     check(complete_head());
+    if (phase_ == Phase::Body) deadline_ = incoming_->body_deadline(connection_.stall_deadline());
 }
 
 Result<void, Refusal> Http2Stream::complete_head() {
@@ -74,8 +74,8 @@ Result<void, Refusal> Http2Stream::complete_head() {
 
 void Http2Stream::take_body(std::string_view piece) {
     if (phase_ != Phase::Body) return;
-    deadline_ = connection_.stall_deadline();
     check(incoming_->add_body(piece));
+    if (phase_ == Phase::Body) deadline_ = incoming_->body_deadline(connection_.stall_deadline());
 }
 
 void Http2Stream::end_request() {

@@ -39,7 +39,8 @@ public:
     Instant deadline() const { return deadline_; }
     // The next `length` bytes of the body, for a DATA frame that goes out now.
     BodyPiece take_body_piece(size_t length);
-    bool has_head() const { return phase_ != Phase::Head; }
+    // Once it has, the stream has done its part, and waits on the server.
+    bool has_whole_request() const { return phase_ != Phase::Head && phase_ != Phase::Body; }
 
 private:
     enum class Phase { Head, Body, Whole, Handling, Sending, Reset };

@@ -63,17 +63,18 @@ Result<void, Refusal> IncomingRequest::end_head() {
 
     announced_body_size_ = parse_integer<size_t>(headers.get("content-length").value_or("")).value_or(0);
     if (announced_body_size_ > options_.body_limit) return body_too_large();
-    // A body is admitted whole or not at all. Uploads that each took a part as it arrived could leave none of them room
-    // to finish, and a client that is refused now hasn't sent its body in vain.
-    return lease_memory(announced_body_size_);
+    head_ended_ = Clock::now();
+    // A client that is refused now hasn't sent its body in vain. But nothing is taken for the body before it comes: a
+    // body that is only announced would hold memory that others need.
+    if (!lease_.could_cover(head_size_ + announced_body_size_)) return server_busy();
+    return {};
 }
 
 Result<void, Refusal> IncomingRequest::add_body(std::string_view piece) {
     auto& body = request_.body;
     const size_t size = body.size() + piece.size();
     if (size > options_.body_limit) return body_too_large();
-    // A body of unannounced size counts as it arrives.
-    TRY(lease_memory(size));
+    TRY(lease_memory(share_for_body(size)));
 
     if (size >= believable_body_size) body.reserve(room_for_large_body());
     body += piece;
@@ -83,6 +84,20 @@ Result<void, Refusal> IncomingRequest::add_body(std::string_view piece) {
 size_t IncomingRequest::room_for_large_body() const {
     const size_t size = announced_body_size_ > 0 ? announced_body_size_ : options_.body_limit;
     return size <= largest_body_on_heap ? size : std::max(size, largest_heap_block);
+}
+
+// A body counts as it arrives, which costs a client that never sends it nothing. Once half has come, it counts whole:
+// uploads that each had a part could otherwise leave none of them room to finish, where now those that fit do.
+size_t IncomingRequest::share_for_body(size_t arrived) const {
+    return arrived >= announced_body_size_ - announced_body_size_ / 2 ? std::max(arrived, announced_body_size_)
+                                                                      : arrived;
+}
+
+Instant IncomingRequest::body_deadline(Instant stall_deadline) const {
+    if (options_.least_body_rate == 0) return stall_deadline;
+    const auto earned = std::chrono::duration<double>(static_cast<double>(request_.body.size()) /
+                                                      static_cast<double>(options_.least_body_rate));
+    return std::min(stall_deadline, head_ended_ + options_.body_grace + std::chrono::duration_cast<Duration>(earned));
 }
 
 bool IncomingRequest::expects_continue() const {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/clock.h"
 #include "base/result.h"
 #include "net/request.h"
 #include "net/server/memory_budget.h"
@@ -23,6 +24,9 @@ public:
 
     // Whether the client holds its body back until it is told to go on.
     bool expects_continue() const;
+    // When the body, once its head is there, has to have come further: at the given deadline of a stall, or earlier
+    // when it comes too slowly.
+    Instant body_deadline(Instant stall_deadline) const;
 
     Request& request() { return request_; }
     // The request with access to its share of the budget. From then on this must stay where it is.
@@ -33,6 +37,7 @@ public:
 
 private:
     size_t room_for_large_body() const;
+    size_t share_for_body(size_t arrived) const;
     Result<void, Refusal> count_head(size_t size);
     Result<void, Refusal> lease_memory(size_t body_size);
 
@@ -43,6 +48,7 @@ private:
     size_t head_size_ = 0;
     size_t field_count_ = 0;
     size_t announced_body_size_ = 0;
+    Instant head_ended_;
 };
 
 std::unexpected<Refusal> malformed_request();

@@ -26,6 +26,8 @@ public:
     // quarter, so a flood of uploads leaves room for ordinary requests.
     [[nodiscard]] bool cover(size_t size);
     [[nodiscard]] bool grow(size_t more) { return cover(held_ + more); }
+    // Whether `cover` would succeed now; nothing is taken.
+    bool could_cover(size_t size) const;
 
 private:
     std::shared_ptr<MemoryBudget> budget_;

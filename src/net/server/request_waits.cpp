@@ -1,12 +1,12 @@
-#include "net/server/head_waits.h"
+#include "net/server/request_waits.h"
 
 namespace quenro {
 
-HeadWaits::~HeadWaits() {
+RequestWaits::~RequestWaits() {
     waiting_.clear();
 }
 
-void HeadWaits::enter(HeadWait& wait) {
+void RequestWaits::enter(RequestWait& wait) {
     const std::lock_guard lock(mutex_);
     // Entered in the order of time, so the list stays in that order.
     wait.since = Clock::now();
@@ -14,19 +14,19 @@ void HeadWaits::enter(HeadWait& wait) {
     waiting_.push_back(wait);
 }
 
-void HeadWaits::leave(HeadWait& wait) {
+void RequestWaits::leave(RequestWait& wait) {
     const std::lock_guard lock(mutex_);
     if (wait.is_linked()) waiting_.erase(waiting_.iterator_to(wait));
     wait.given_up = false;
 }
 
-std::optional<Instant> HeadWaits::oldest() {
+std::optional<Instant> RequestWaits::oldest() {
     const std::lock_guard lock(mutex_);
     if (waiting_.empty()) return std::nullopt;
     return waiting_.front().since;
 }
 
-std::weak_ptr<Connection> HeadWaits::take_oldest() {
+std::weak_ptr<Connection> RequestWaits::take_oldest() {
     const std::lock_guard lock(mutex_);
     while (!waiting_.empty()) {
         auto& wait = waiting_.front();
@@ -38,7 +38,7 @@ std::weak_ptr<Connection> HeadWaits::take_oldest() {
     return {};
 }
 
-bool HeadWaits::was_given_up(const HeadWait& wait) {
+bool RequestWaits::was_given_up(const RequestWait& wait) {
     const std::lock_guard lock(mutex_);
     return wait.given_up;
 }
