@@ -15,8 +15,19 @@ after(() => browser.close());
 
 const screenshots = process.env.QUENRO_SCREENSHOTS;
 
-/** nginx with the guide's server block, for `host` on `port` or a free one, in front of `server`. */
-async function startProxy(t, server, host, port) {
+const guide = readFileSync(join(root, "docs/running.md"), "utf8");
+
+/** The fenced blocks of code in a section of the guide. */
+function blocksOf(heading, language) {
+  const section = guide.split(/^## /m).find((part) => part.startsWith(`${heading}\n`));
+  return Array.from(section.matchAll(new RegExp(`\`\`\`${language}\n(.*?)\`\`\``, "gs")), ([, block]) => block);
+}
+
+/**
+ * nginx with a server block of the guide, for `host` on `port` or a free one, in front of `server`: that for TLS, or
+ * that for a designer's own domain.
+ */
+async function startProxy(t, server, host, { port, section = "Behind a TLS proxy" } = {}) {
   const folder = scratchFolder();
   const file = (name) => join(folder, name);
   port ??= await freePort();
@@ -24,18 +35,23 @@ async function startProxy(t, server, host, port) {
     "openssl",
     [
       ...["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", `/CN=${host}`],
-      ...["-addext", `subjectAltName=DNS:${host}`, "-keyout", file("key.pem"), "-out", file("cert.pem")],
+      ...[
+        "-addext",
+        `subjectAltName=DNS:${host},DNS:www.${host}`,
+        "-keyout",
+        file("key.pem"),
+        "-out",
+        file("cert.pem"),
+      ],
     ],
     { stdio: "ignore" },
   );
 
-  const guide = readFileSync(join(root, "docs/running.md"), "utf8");
-  const block = guide
-    .match(/```nginx\n(.*?)```/s)[1]
+  const block = blocksOf(section, "nginx")[0]
     .split(/\n(?=server \{)/)[0]
     .replace(/^.*listen \[::\].*\n/gm, "")
     .replace("listen 443", `listen 127.0.0.1:${port}`)
-    .replace(/server_name .*;/, `server_name ${host};`)
+    .replace(/server_name .*;/, `server_name ${host} www.${host};`)
     .replace(/\/etc\/letsencrypt\/\S+\/fullchain.pem/, file("cert.pem"))
     .replace(/\/etc\/letsencrypt\/\S+\/privkey.pem/, file("key.pem"))
     .replace("127.0.0.1:8793", `127.0.0.1:${server.port}`)
@@ -58,13 +74,12 @@ async function startProxy(t, server, host, port) {
       ...["--resolve", `${host}:${port}:127.0.0.1`, ...words, url + path],
     ]).toString();
   curl("/api/status");
-  return { url, curl };
+  return { url, curl, certificate: file("cert.pem") };
 }
 
-/** What the owner reads of the project `id`, with its chat switched on. */
-async function ownersView(owner, id) {
+/** What the owner reads of the project `id`. */
+function ownersView(owner, id) {
   const get = (path) => owner.call("GET", path);
-  await owner.call("PUT", `/api/projects/${id}/chat`, { on: true });
   return {
     entries: async () => (await get(`/api/forms/${id}`)).entries,
     orders: async () => (await get(`/api/orders/${id}`)).orders,
@@ -129,7 +144,7 @@ test("a site published from the editor at the loopback address answers at QUENRO
   const host = "sites.localhost";
   const server = await startServer({ environment: { QUENRO_PUBLIC_URL: `https://${host}:${port}/` } });
   t.after(() => server.stop());
-  const { url } = await startProxy(t, server, host, port);
+  const { url } = await startProxy(t, server, host, { port });
 
   const { page, context } = await openPage(browser);
   t.after(() => context.close());
@@ -143,7 +158,7 @@ test("a site published from the editor at the loopback address answers at QUENRO
 
   const admin = await server.signIn();
   const [project] = (await admin.call("GET", "/api/projects")).projects;
-  await visit(t, `${url}/sites/${project.publish}/`, await ownersView(admin, project.id), "public-address.png");
+  await visit(t, `${url}/sites/${project.publish}/`, ownersView(admin, project.id), "public-address.png");
 });
 
 test("a document without a forms address, published through the proxy, answers there", async (t) => {
@@ -157,5 +172,51 @@ test("a document without a forms address, published through the proxy, answers t
   const { name } = JSON.parse(curl("/api/publish", "-b", jar, "--json", '{"project": "specs"}'));
 
   const admin = await server.signIn();
-  await visit(t, `${url}/sites/${name}/`, await ownersView(admin, "specs"), "request-origin.png");
+  await visit(t, `${url}/sites/${name}/`, ownersView(admin, "specs"), "request-origin.png");
+});
+
+test("the guide's commands read the orders and entries, and show the site at a domain of its own", async (t) => {
+  const server = await startServer();
+  t.after(() => server.stop());
+  const { url, curl, certificate } = await startProxy(t, server, "sites.localhost");
+  const domain = await startProxy(t, server, "nour.localhost", { section: "A designer's own domain" });
+
+  const admin = await server.signIn();
+  await admin.call("PUT", "/api/projects/specs", JSON.parse(quenro("json", "optical")));
+  const { name } = await admin.call("POST", "/api/publish", { project: "specs" });
+  await fetch(`${server.url}/api/form/specs/booking`, { method: "POST", body: new URLSearchParams({ day: "Friday" }) });
+
+  const script = [...blocksOf("Orders, entries and chat", "sh"), ...blocksOf("A designer's own domain", "sh")]
+    .join("")
+    .replaceAll("https://sites.example.com", url)
+    .replaceAll("PROJECT", "specs")
+    .replace('"anna"', '"admin"')
+    .replace("…", password)
+    .replace("nour-cafe.com", "nour.localhost")
+    .replace("anna/nour", name);
+  const folder = scratchFolder();
+  const output = execFileSync("bash", ["-e", "-o", "pipefail", "-c", script], {
+    cwd: folder,
+    encoding: "utf8",
+    env: { ...process.env, CURL_CA_BUNDLE: certificate },
+  });
+  assert.match(output, /"entries":\[\{.*"fields":\[\["day","Friday"\]\]/);
+  assert.match(output, /"orders":\[\]/);
+  assert.match(output, /"domain":"nour.localhost"/);
+
+  const home = execFileSync("curl", [
+    "-fsS",
+    "--cacert",
+    domain.certificate,
+    `${domain.url.replace("nour", "www.nour")}/`,
+  ]);
+  assert.match(home.toString(), /<title>Frames · Clearview Optical<\/title>/);
+  assert.match(curl(`/sites/${name}/`), /Clearview Optical/);
+
+  // As routes.md warns.
+  const byName = await admin.send("GET", `/api/orders/${name.split("/")[1]}`);
+  assert.deepEqual(
+    [byName.status, await byName.json()],
+    [403, { error: "That project isn't yours (ask its owner to share it)." }],
+  );
 });
