@@ -29,18 +29,28 @@ std::string form_address(std::string_view forms_url, std::string_view form) {
     return forms_url.empty() ? "" : fmt::format("{}/{}", trim_end(forms_url, "/"), form_slug(form));
 }
 
+// The site script opens the cart, a shop account and the chat from links to these places.
+bool uses_shop(const Node& node) {
+    return node.cart || node.href.ends_with("#cart") || node.href.ends_with("#account");
+}
+
+bool posts_form_here(const Node& node) {
+    return node.kind == Kind::Box && !node.form.empty() && !node.form.starts_with('@');
+}
+
+bool opens_chat(const Node& node) {
+    return node.href.ends_with("#chat");
+}
+
 struct ServerService {
     std::string_view name;
     bool (*is_used_by)(const Node& node);
 };
 
-// The site script opens the cart, a shop account and the chat from links to these places.
 constexpr ServerService server_service_table[] = {
-    {.name = "shop",
-     .is_used_by = [](const Node& node) { return node.cart || node.href.ends_with("#cart") || node.href.ends_with("#account"); }},
-    {.name = "forms",
-     .is_used_by = [](const Node& node) { return node.kind == Kind::Box && !node.form.empty() && !node.form.starts_with('@'); }},
-    {.name = "chat", .is_used_by = [](const Node& node) { return node.href.ends_with("#chat"); }},
+    {.name = "shop", .is_used_by = uses_shop},
+    {.name = "forms", .is_used_by = posts_form_here},
+    {.name = "chat", .is_used_by = opens_chat},
 };
 
 bool is_used_in(const Site& site, const ServerService& service) {
