@@ -31,21 +31,11 @@ async function startProxy(t, server, host, { port, section = "Behind a TLS proxy
   const folder = scratchFolder();
   const file = (name) => join(folder, name);
   port ??= await freePort();
-  execFileSync(
-    "openssl",
-    [
-      ...["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", `/CN=${host}`],
-      ...[
-        "-addext",
-        `subjectAltName=DNS:${host},DNS:www.${host}`,
-        "-keyout",
-        file("key.pem"),
-        "-out",
-        file("cert.pem"),
-      ],
-    ],
-    { stdio: "ignore" },
-  );
+  const certificate = ["-subj", `/CN=${host}`, "-addext", `subjectAltName=DNS:${host},DNS:www.${host}`];
+  const files = ["-keyout", file("key.pem"), "-out", file("cert.pem")];
+  execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", ...certificate, ...files], {
+    stdio: "ignore",
+  });
 
   const block = blocksOf(section, "nginx")[0]
     .split(/\n(?=server \{)/)[0]
@@ -204,12 +194,8 @@ test("the guide's commands read the orders and entries, and show the site at a d
   assert.match(output, /"orders":\[\]/);
   assert.match(output, /"domain":"nour.localhost"/);
 
-  const home = execFileSync("curl", [
-    "-fsS",
-    "--cacert",
-    domain.certificate,
-    `${domain.url.replace("nour", "www.nour")}/`,
-  ]);
+  const withWww = `${domain.url.replace("://", "://www.")}/`;
+  const home = execFileSync("curl", ["-fsS", "--cacert", domain.certificate, withWww]);
   assert.match(home.toString(), /<title>Frames · Clearview Optical<\/title>/);
   assert.match(curl(`/sites/${name}/`), /Clearview Optical/);
 
