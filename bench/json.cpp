@@ -1,6 +1,6 @@
 // `json_bench make NODES` prints a site document of that many nodes.
 // `json_bench time FILE RUNS` prints the fewest milliseconds in which that document was read and written again.
-// `json_bench simdjson FILE RUNS` does the same with simdjson's parser and printer, where it is installed.
+// `json_bench simdjson FILE RUNS` does the same with simdjson's parser and printer, when the build found it.
 
 #include "json/json.h"
 
@@ -13,7 +13,7 @@
 #include <utility>
 
 #include <fmt/format.h>
-#if __has_include(<simdjson.h>)
+#ifdef QUENRO_WITH_SIMDJSON
 #include <simdjson.h>
 #endif
 
@@ -79,7 +79,7 @@ Result<std::string> time_ours(std::string_view text, std::size_t runs) {
     });
 }
 
-#if __has_include(<simdjson.h>)
+#ifdef QUENRO_WITH_SIMDJSON
 // The parser keeps its buffers from run to run, as it is meant to be used.
 Result<std::string> time_simdjson(std::string_view text, std::size_t runs) {
     const simdjson::padded_string padded(text);

@@ -10,10 +10,13 @@
 
 #include "base/files.h"
 #include "base/heap.h"
+#include "base/log.h"
+#include "base/text.h"
 #include "cli/commands.h"
 #include "cli/web_folder.h"
 #include "gallery/starter_site.h"
 #include "render/bundle.h"
+#include "site/endpoints.h"
 #include "site/parse.h"
 
 namespace quenro {
@@ -43,6 +46,23 @@ Result<Site> find_site(std::string_view key_or_file) {
     auto site = parse_site(*text);
     if (!site) return cannot("read", key_or_file, site.error());
     return site;
+}
+
+// "shop, forms and chat"
+std::string listed(std::span<const std::string_view> names) {
+    if (names.size() < 2) return join(names, "");
+    return fmt::format("{} and {}", join(names.first(names.size() - 1), ", "), names.back());
+}
+
+// An export keeps the document's server. A starter has none, and its exported cart and forms would fail unseen.
+void warn_of_no_server(const Site& site) {
+    if (!site_api_url(site, "hit").empty()) return;
+    const auto services = server_services(site);
+    if (services.empty()) return;
+    log_line(stderr, "quenro: ",
+             fmt::format("nothing will answer this export's {}, as the site names no server for them (no forms_url); "
+                         "a published project's document, as GET /api/projects/ID gives it, names its server",
+                         listed(services)));
 }
 
 Result<std::vector<SiteFile>> read_viewer_files(const Path& web_folder) {
@@ -80,6 +100,7 @@ Result<void> write_folder(const Path& folder, const Bundle& bundle) {
 Result<void> run_export(Arguments arguments, Exporter exporter, StreamingExporter streaming = nullptr) {
     const auto site = TRY(find_site(arguments[0]));
     const auto out = arguments[1];
+    warn_of_no_server(site);
 
     std::vector<SiteFile> viewer_files;
     if (site_has_scene(site)) viewer_files = TRY(read_viewer_files(web_folder(arguments, 2)));

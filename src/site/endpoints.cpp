@@ -1,5 +1,6 @@
 #include "site/endpoints.h"
 
+#include <algorithm>
 #include <ranges>
 
 #include <fmt/format.h>
@@ -28,6 +29,37 @@ std::string form_address(std::string_view forms_url, std::string_view form) {
     return forms_url.empty() ? "" : fmt::format("{}/{}", trim_end(forms_url, "/"), form_slug(form));
 }
 
+// The site script opens the cart, a shop account and the chat from links to these places.
+bool uses_shop(const Node& node) {
+    return node.cart || node.href.ends_with("#cart") || node.href.ends_with("#account");
+}
+
+bool posts_form_here(const Node& node) {
+    return node.kind == Kind::Box && !node.form.empty() && !node.form.starts_with('@');
+}
+
+bool opens_chat(const Node& node) {
+    return node.href.ends_with("#chat");
+}
+
+struct ServerService {
+    std::string_view name;
+    bool (*is_used_by)(const Node& node);
+};
+
+constexpr ServerService server_service_table[] = {
+    {.name = "shop", .is_used_by = uses_shop},
+    {.name = "forms", .is_used_by = posts_form_here},
+    {.name = "chat", .is_used_by = opens_chat},
+};
+
+bool is_used_in(const Site& site, const ServerService& service) {
+    const auto uses = [&](const Page& page) {
+        return std::ranges::any_of(std::views::values(page.nodes), service.is_used_by);
+    };
+    return uses(site.layout) || std::ranges::any_of(site.pages, uses, &SitePage::page);
+}
+
 }  // namespace
 
 std::string_view server_address(std::string_view forms_url) {
@@ -44,6 +76,14 @@ void wire_page_endpoints(std::string_view forms_url, Page& page) {
 
 std::string site_api_url(const Site& site, std::string_view service) {
     return service_url(site.forms_url, service);
+}
+
+std::vector<std::string_view> server_services(const Site& site) {
+    std::vector<std::string_view> used;
+    for (const auto& service : server_service_table) {
+        if (is_used_in(site, service)) used.push_back(service.name);
+    }
+    return used;
 }
 
 std::string published_page_url(const Site& site, std::string_view file_name) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/page.h"
 #include "site/site.h"
@@ -25,6 +26,10 @@ void wire_page_endpoints(std::string_view forms_url, Page& page);
 
 // The address of a visitor service such as "order" or "hit"; empty when the site has no server.
 std::string site_api_url(const Site& site, std::string_view service);
+
+// What the site's pages offer that only a server can answer, among "shop", "forms" and "chat", in that order.
+// A form that posts to an address of its own is left out.
+std::vector<std::string_view> server_services(const Site& site);
 
 // The public address of a page file such as "fa/index.html"; empty when the site is not published.
 std::string published_page_url(const Site& site, std::string_view file_name);

@@ -3,7 +3,7 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
-import { cafeSite, documentFile, exported, pageOf } from "../support/documents.mjs";
+import { box, cafeSite, column, documentFile, exported, link, pageOf } from "../support/documents.mjs";
 import { program, quenro, scratchFolder } from "../support/program.mjs";
 
 const showRoom = cafeSite({ share: "asset:../../escaped" });
@@ -38,6 +38,34 @@ test("a starter is exported by its key, and a scene even without the viewer's fi
   quenro("html", "landing", out);
   assert.ok(readdirSync(out).includes("index.html"));
   assert.ok(readdirSync(exported("html", showRoom)).includes("room.html"));
+});
+
+test("an export says what of the site no server will answer, and succeeds", () => {
+  const chat = cafeSite({ pages: [{ title: "Home", path: "/", page: pageOf("p1_", link("Talk to us", "#chat")) }] });
+  const ownForm = box("form", { ...column, form: "@https://forms.example/nour" }, { kind: "input", name: "email" });
+  const warning = (services) =>
+    `quenro: nothing will answer this export's ${services}, as the site names no server for them (no forms_url); ` +
+    "a published project's document, as GET /api/projects/ID gives it, names its server\n";
+  const cases = [
+    { name: "a starter with a shop and forms", words: ["optical"], says: warning("shop and forms") },
+    { name: "a chat link", words: [documentFile(chat)], says: warning("chat") },
+    {
+      name: "a form to an address of its own",
+      words: [documentFile(cafeSite({ pages: [{ path: "/", page: pageOf("p1_", ownForm) }] }))],
+      says: "",
+    },
+    {
+      name: "a published project's document",
+      words: [documentFile({ ...chat, forms_url: "https://sites.example/api/form/nour" })],
+      says: "",
+    },
+  ];
+  for (const command of ["html", "react"]) {
+    for (const { name, words, says } of cases) {
+      const { status, stderr } = spawnSync(program(), [command, ...words, scratchFolder()], { encoding: "utf8" });
+      assert.deepEqual([status, stderr], [0, says], `${command}: ${name}`);
+    }
+  }
 });
 
 test("a failure is one line and status 1", () => {

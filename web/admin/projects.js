@@ -8,6 +8,7 @@ const counted = (count, thing) => `${count} ${thing}${count === 1 ? "" : "s"}`;
 
 function factsOf(project) {
   return [
+    `id ${project.id}`,
     counted(project.pages, "page"),
     `saved ${dates.format(project.saved * 1000)}`,
     project.new_orders > 0 && counted(project.new_orders, "new order"),
@@ -67,10 +68,11 @@ export async function showProjects() {
     say(news);
   }
 
-  // The pages of a site find its forms, shop and chat through `forms_url`.
+  // Publishing gives a site the server's address for its forms, shop and chat; a site file's own `forms_url` would
+  // name the server and project that it came from.
   async function create(site) {
     const id = newProjectId();
-    await call("PUT", `/api/projects/${id}`, { ...site, publish: "", forms_url: `${location.origin}/api/form/${id}` });
+    await call("PUT", `/api/projects/${id}`, { ...site, publish: "", forms_url: "" });
     await refresh(id, "Your site is ready to publish.");
   }
 

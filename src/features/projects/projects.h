@@ -33,9 +33,11 @@ struct Publication {
     std::vector<std::string> domains;
 };
 
-// Publishes the stored project, at the address it has or else at a free one, and records the address in it.
+// Publishes the stored project, at the address it has or else at a free one, and records in it the address and
+// where its pages reach this server (`write_site` says which; `origin` is the publishing request's).
 // Success outlasts a crash, and a site that can't be written (500) leaves the old one in place.
-Checked<Publication> publish_project(AppState& state, const User& owner, std::string_view site_id);
+Checked<Publication> publish_project(AppState& state, const User& owner, std::string_view site_id,
+                                     std::string_view origin = {});
 
 // Whether visitors can open the project's site on this server, whatever its document says.
 bool is_published(AppState& state, std::string_view site_id);

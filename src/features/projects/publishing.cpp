@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "app/access.h"
+#include "app/client.h"
 #include "app/names.h"
 #include "app/request_body.h"
 #include "app/sites.h"
@@ -19,8 +20,9 @@ namespace quenro::projects {
 namespace {
 
 // The cause may name a path of the server's, so it goes to the log alone.
-Result<void> write_site_or_log(AppState& state, std::string_view site_id, Site& site, std::string_view address) {
-    const auto written = write_site(state, site_id, site, address);
+Result<void> write_site_or_log(AppState& state, std::string_view site_id, Site& site, std::string_view address,
+                               std::string_view origin = {}) {
+    const auto written = write_site(state, site_id, site, address, origin);
     if (written) return {};
     log_failure("couldn't write {}: {}", address, written.error().message);
     return fail("couldn't write the site");
@@ -50,7 +52,7 @@ Reply post_publish(AppState& state, const Request& request) {
     if (!valid_id(id) || !owns_project(*site_db(state, id), id, user->id)) {
         return error_reply(403, "Save the project first (it publishes under its own name).");
     }
-    return publication_reply(TRY(publish_project(state, *user, id)));
+    return publication_reply(TRY(publish_project(state, *user, id, requested_origin(request.headers))));
 }
 
 Reply post_project_address(AppState& state, const Request& request) {
@@ -73,21 +75,23 @@ Reply post_project_address(AppState& state, const Request& request) {
     if (old_address.empty()) return ok_reply();
 
     site = {};  // publishing reads its own
-    return publication_reply(TRY(publish_project(state, user, id)));
+    return publication_reply(TRY(publish_project(state, user, id, requested_origin(request.headers))));
 }
 
 }  // namespace
 
-Checked<Publication> publish_project(AppState& state, const User& owner, std::string_view site_id) {
+Checked<Publication> publish_project(AppState& state, const User& owner, std::string_view site_id,
+                                     std::string_view origin) {
     auto site = load_site(state, site_id);
     if (!site) return error_reply(404, "Save the project first.");
 
     const auto address = choose_address(state, owner.name, site_id, *site);
     const bool was_there = is_published_at(state, site_id, address);
-    const bool is_new_address = site->publish != address;
-    TRY(write_site_or_log(state, site_id, *site, address));
+    const auto before = std::pair(site->publish, site->forms_url);
+    TRY(write_site_or_log(state, site_id, *site, address, origin));
 
-    if (is_new_address) {
+    // The document keeps where it is served, as the shop's payments and mails and its owner's exports read it there.
+    if (std::pair(site->publish, site->forms_url) != before) {
         const auto stored = store_site(state, owner, site_id, *site);
         // The designer is told that it failed, so it mustn't stay on line unknown to the project.
         if (!stored && !was_there) TRY(remove_site_folder(state, address));

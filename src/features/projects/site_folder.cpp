@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "db/settings.h"
 #include "features/projects/sites_index.h"
+#include "net/url.h"
 #include "render/bundle.h"
 #include "site/endpoints.h"
 
@@ -56,6 +57,21 @@ Result<void> fill_folder(const AppState& state, const Path& folder, std::string_
     return write_file(folder / site_marker_name, site_id);
 }
 
+// A request's host header may hold anything: a path, a user's name, or what is no host at all.
+bool is_origin(std::string_view text) {
+    const auto url = parse_url(text);
+    return url && !url->host.empty() && url->text() == fmt::format("{}/", text);
+}
+
+std::string served_forms_url(const Settings& settings, std::string_view site_id, std::string_view own,
+                             std::string_view origin) {
+    const bool is_public_url_set = !settings.given_public_url.empty();
+    if (!is_public_url_set && !own.empty()) return std::string(own);
+
+    const auto server = !is_public_url_set && is_origin(origin) ? origin : settings.public_url;
+    return fmt::format("{}{}{}", server, form_route, site_id);
+}
+
 // Follows the rename that put a site's folder in place or took it away.
 Result<void> finish_change(const Path& site_folder, std::string_view address) {
     if (const auto parts = split_first(address, "/")) write_sites_index(site_folder.parent_path(), parts->before);
@@ -69,8 +85,10 @@ bool is_published_at(const AppState& state, std::string_view site_id, std::strin
     return folder && read_file(*folder / site_marker_name).value_or("") == site_id;
 }
 
-Result<void> write_site(AppState& state, std::string_view site_id, Site& site, std::string_view address) {
+Result<void> write_site(AppState& state, std::string_view site_id, Site& site, std::string_view address,
+                        std::string_view origin) {
     site.publish = address;
+    site.forms_url = served_forms_url(state.settings, site_id, site.forms_url, origin);
     if (get_setting(state.core_db, "home") == address && site.forms_url.contains(form_route)) {
         site.home_url = fmt::format("{}/", server_address(site.forms_url));
     }

@@ -128,6 +128,54 @@ TEST_F(Publishing, TheFrontPageNamesTheServersRoot) {
     EXPECT_THAT(fetch("anna/menu/").body, HasSubstr(fmt::format(R"(rel="canonical" href="{}/")", server.url())));
 }
 
+// Where the published pages send their visitors' forms, orders, chat and hits, and what they name as their address.
+TEST(PublishedAddress, IsThePublicOneElseTheDocumentsElseThePublishingRequests) {
+    const std::string editor = "http://127.0.0.1:8793";
+    const struct {
+        std::string name;
+        std::string public_url{};
+        std::string forms_url{};
+        std::string host;
+        std::string proto{};
+        std::string server;  // as the pages name it; "own" for the test server's address
+    } cases[] = {
+        {.name = "public, editor at loopback",
+         .public_url = "https://sites.example.com/",
+         .forms_url = editor + "/api/form/p",
+         .host = "127.0.0.1:8793",
+         .server = "https://sites.example.com"},
+        {.name = "public, no forms address",
+         .public_url = "https://sites.example.com",
+         .host = "127.0.0.1:8793",
+         .server = "https://sites.example.com"},
+        {.name = "the document's own", .forms_url = editor + "/api/form/p", .host = "x.example", .server = editor},
+        {.name = "the request's", .host = "Shop.Example:8443", .proto = "https", .server = "https://shop.example:8443"},
+        {.name = "no host", .host = "", .server = "own"},
+        {.name = "a host with a path", .host = "shop.example/x?", .server = "own"},
+    };
+
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestServer server({.environment = {{"QUENRO_PUBLIC_URL", row.public_url}}});
+        const auto anna = server.account("anna");
+        server.call(anna, put("/api/projects/p", small_site("Menu", "Hello", {{"forms_url", row.forms_url}})));
+
+        auto publish = post("/api/publish", json::Object{{"project", "p"}});
+        publish.headers.set("host", row.host);
+        if (!row.proto.empty()) publish.headers.set("x-forwarded-proto", row.proto);
+        server.call(anna, publish);
+
+        const auto server_address = row.server == "own" ? server.url() : row.server;
+        const auto page = server.send(get("/sites/anna/menu/")).body;
+        EXPECT_THAT(page, HasSubstr(fmt::format(R"(content="{}/api/hit/p")", server_address)));
+        EXPECT_THAT(page, HasSubstr(fmt::format(R"(rel="canonical" href="{}/sites/anna/menu/")", server_address)));
+        EXPECT_THAT(server.send(get("/sites/anna/menu/sitemap.xml")).body,
+                    HasSubstr(fmt::format("<loc>{}/sites/anna/menu/</loc>", server_address)));
+        // So that the shop's payments and mails, and an export of the project, agree with the pages.
+        EXPECT_EQ(server.call(anna, get("/api/projects/p"))["forms_url"], server_address + "/api/form/p");
+    }
+}
+
 TEST_F(Publishing, TheDesignersIndexListsHerSites) {
     publish_site(server, anna, "p", small_site("Tea <&> Cake"));
     EXPECT_THAT(
