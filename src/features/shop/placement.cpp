@@ -10,6 +10,7 @@
 #include "base/crypto.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "db/project_presence.h"
 #include "db/shop_customers.h"
 #include "features/shop/card_payment.h"
 #include "features/shop/cart.h"
@@ -85,6 +86,15 @@ OrderResult<Order> draw_up_order(DesignerDb& db, const std::string& site, const 
     };
 }
 
+// The shop may have been deleted since the cart was priced, and its id be taken by a new project, which must not find
+// the order among its own. Asked in the order's own transaction, a delete either comes first or takes the order along.
+OrderResult<void> take_order(DesignerDb& db, std::string_view site, std::span<const OrderLine> lines) {
+    const auto exists = project_exists(db, site);
+    if (!exists) return order_read_failed(site, exists.error());
+    if (!*exists) return fail("no such shop");
+    return hold_order_stock(db, site, lines);
+}
+
 // Takes the stock and stores the order, both or neither, and gives its number. Orders that come meanwhile are
 // committed with it.
 OrderResult<int64_t> keep_order(DesignerDb& db, const Order& order, int64_t customer_id, Payment payment) {
@@ -100,13 +110,13 @@ OrderResult<int64_t> keep_order(DesignerDb& db, const Order& order, int64_t cust
         .payment = payment,
     };
 
-    OrderResult<void> held;
+    OrderResult<void> taken;
     const auto number = db.grouped([&]() -> Result<int64_t> {
-        held = hold_order_stock(db, row.site, order.lines);
-        TRY(held);
+        taken = take_order(db, row.site, order.lines);
+        TRY(taken);
         return TRY(insert_order(db, row));
     });
-    TRY(held);
+    TRY(taken);
     if (number) return number;
 
     log_failure("couldn't keep an order of {}: {}", row.site, number.error().message);

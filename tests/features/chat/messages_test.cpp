@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "chat_site.h"
 #include "db/settings.h"
+#include "support/deletion_race.h"
 #include "support/fake_service.h"
 
 namespace quenro {
@@ -46,6 +47,25 @@ TEST_F(Messages, VisitorsReachOnlyTheStaff) {
          .has = Object{{"msgs", Array{}}}},
         {.name = "nor by waiting", .request = yan.get("wait"), .has = Object{{"msgs", Array{}}, {"last", 2}}},
     });
+}
+
+// Messages on their way as the owner deletes the site, who then makes a new one under its id. Each visitor may send
+// only so often, so each writer has many.
+TEST_F(Messages, AMessageForADeletedSiteIsRefusedAndNeverReachesTheNextSiteOfItsId) {
+    constexpr size_t writers = 8;
+    std::vector<std::vector<Chatter>> visitors(writers);
+    for (auto& own : visitors) {
+        while (own.size() < 32) own.push_back(visitor("Zoe"));
+    }
+    std::vector<size_t> sent(writers);
+    write_while_deleting(server, anna, "cafe", writers, [&](size_t writer) {
+        const auto& from = visitors[writer][sent[writer]++ % visitors[writer].size()];
+        const auto status = server.send(from.write(boss, "Hi")).status;
+        EXPECT_THAT(status, testing::AnyOf(200, 401, 404, 429));
+        return status == 200;
+    });
+    save_site(server, anna, "cafe");
+    EXPECT_EQ(query_rows(*db, "SELECT id FROM chat_msgs").size(), 0U);
 }
 
 TEST_F(Messages, ContentIsCleanedAndChecked) {

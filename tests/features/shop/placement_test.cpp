@@ -1,4 +1,5 @@
 #include "db/shop_customers.h"
+#include "support/deletion_race.h"
 #include "support/test_mail_server.h"
 #include "test_shop.h"
 
@@ -134,6 +135,20 @@ TEST(Placement, AnswersAFailedReadAsOursAndKeepsNothing) {
 
     EXPECT_THAT(shop.orders(), testing::IsEmpty());
     EXPECT_EQ(shop.left("tea"), 50);
+}
+
+// Orders on their way as the owner deletes the shop, who then makes a new one under its id.
+TEST(Placement, AnOrderForADeletedShopIsRefusedAndNeverJoinsTheNextShopOfItsId) {
+    TestShop shop;
+    for (int round = 0; round < 3; ++round) {
+        write_while_deleting(shop.server, shop.anna, "tea", 16, [&](size_t) {
+            const auto response = shop.server.send(order_of({entry("shirt")}));
+            EXPECT_EQ(response.status, 200);
+            return json_of(response).contains("number");
+        });
+        save_site(shop.server, shop.anna, "tea", tea_site());
+        EXPECT_EQ(shop.orders().size(), 0U) << "round " << round;
+    }
 }
 
 }  // namespace
