@@ -18,6 +18,7 @@
 #include "features/shop/money.h"
 #include "features/shop/order_mail.h"
 #include "features/shop/shop.h"
+#include "features/shop/shop_pages.h"
 #include "features/shop/shop_settings.h"
 #include "json/writer.h"
 
@@ -146,6 +147,7 @@ Task<OrderResult<json::Object>> place_order(AppState& state, const Request& requ
 
     const auto db = site_db(state, site);
     auto order = CO_TRY(draw_up_order(*db, site, body));
+    order.back = page_for_buyer(state, *db, site, order.back);
     auto customer = shop_customer_by_token(*db, site, body["ct"].string_or());
     auto credentials = shop_stripe_account(state, site);
 
