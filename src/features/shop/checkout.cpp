@@ -90,8 +90,8 @@ Task<bool> check_order_payment(AppState& state, DesignerDb& db, const OrderKey& 
 
 // The site's first page where it is published here; elsewhere the server's own, since the shop's is unknown.
 std::string shop_page(AppState& state, DesignerDb& db, std::string_view site) {
-    auto shop = PublishedShop::find(state, db, site);
-    return shop ? shop->first_page() : "/";
+    const auto shop = published_shop(state, db, site);
+    return shop ? first_page(state, *shop) : "/";
 }
 
 // Where Stripe sends the buyer after paying.

@@ -63,15 +63,14 @@ Task<Reply> post_shop_forgot(AppState& state, const Request& request) {
 
     // Whoever runs the page that the link leads to gets the account, and where an exported site lives we can't know.
     const auto db = site_db(state, site);
-    auto shop = PublishedShop::find(state, *db, site);
+    const auto shop = published_shop(state, *db, site);
     if (!shop) co_return error_reply(409, "This shop can't mail a link to set a new password: please ask the shop.");
     const auto account = shop_customer_by_email(*db, site, typed_email(body));
     if (!account) co_return ok_reply();
 
     const auto token = random_token();
     CO_TRY(add_shop_reset(*db, token, account->customer.id));
-    const auto page = co_await run_on(state.slow_work, [&] { return shop->own_page(back); });
-    const auto link = fmt::format("{}?qel_reset={}", page, token);
+    const auto link = fmt::format("{}?qel_reset={}", own_page(state, *shop, back), token);
     const auto language = mail_language(body["lang"].string_or());
     send_mail(state, reset_mail(shop_sender(state, site), account->customer.email, link, language));
     co_return ok_reply();
