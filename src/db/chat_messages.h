@@ -22,8 +22,7 @@ struct ChatMessage {
 
 // Gives the new id; nothing, and nothing kept, when the site's project is gone. Committed in a group with the writes
 // that come meanwhile.
-DbResult<std::optional<int64_t>> insert_chat_message(DesignerDb& db, std::string_view site,
-                                                     const ChatMessage& message);
+DbResult<std::optional<int64_t>> insert_chat_message(DesignerDb& db, std::string_view site, const ChatMessage& message);
 DbResult<> mark_chat_read(DesignerDb& db, std::string_view site, int64_t from_id, int64_t to_id);
 
 // Null when there is none.

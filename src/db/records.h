@@ -109,7 +109,9 @@ struct Codec<StoredName<Enum>> {
     static Result<void> from_value(const Value& value, StoredName<Enum>& out) {
         return Codec<std::string>::from_value(value, out.text);
     }
-    static Result<void> read(Reader& reader, StoredName<Enum>& out) { return Codec<std::string>::read(reader, out.text); }
+    static Result<void> read(Reader& reader, StoredName<Enum>& out) {
+        return Codec<std::string>::read(reader, out.text);
+    }
     static Value to_value(const StoredName<Enum>& in) { return in.text; }
     static void write(Writer& writer, const StoredName<Enum>& in) { writer.string(in.text); }
 };

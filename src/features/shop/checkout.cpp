@@ -15,8 +15,8 @@
 #include "features/shop/card_payment.h"
 #include "features/shop/held_stock.h"
 #include "features/shop/order_mail.h"
-#include "features/shop/shop_pages.h"
 #include "features/shop/shop.h"
+#include "features/shop/shop_pages.h"
 
 namespace quenro::shop {
 namespace {

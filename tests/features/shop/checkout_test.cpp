@@ -99,9 +99,11 @@ TEST(Checkout, LeadsBackOnlyToAWholeWebAddress) {
 // Without the session the return page is no way to anywhere but the shop: order numbers are easily guessed.
 TEST(Checkout, APublishedShopLeadsOnlyItsBuyerBackAndOnlyToItsOwnPages) {
     CardShop shop;
-    const auto home = fmt::format("{}/sites/{}/", shop.server.url(), publish_site(shop.server, shop.anna, "tea", tea_site()));
+    const auto home =
+        fmt::format("{}/sites/{}/", shop.server.url(), publish_site(shop.server, shop.anna, "tea", tea_site()));
     const auto own = shop.server.call(order_of({entry("tea")}, {{"back", home + "menu/"}}))["track"].string_or();
-    const auto stranger = shop.server.call(order_of({entry("tea")}, {{"back", "https://evil.example/"}}))["track"].string_or();
+    const auto stranger =
+        shop.server.call(order_of({entry("tea")}, {{"back", "https://evil.example/"}}))["track"].string_or();
     shop.report_sessions_as(paid);
 
     EXPECT_EQ(come_back(shop, "o=1"), home);

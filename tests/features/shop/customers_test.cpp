@@ -284,7 +284,8 @@ TEST_F(CustomerReset, APublishedShopsLinkLeadsOnlyToItself) {
 
     for (const std::string& back :
          {home + "menu.html", "https://host.example/sites/" + address + "/",
-          std::string("https://www.cafe.example/fa/"), fmt::format("https://{}-anna.pages.example/", address.substr(address.find('/') + 1))}) {
+          std::string("https://www.cafe.example/fa/"),
+          fmt::format("https://{}-anna.pages.example/", address.substr(address.find('/') + 1))}) {
         EXPECT_EQ(mailed_link(back).page, back);
     }
     const std::vector<std::string> elsewhere = {

@@ -48,7 +48,8 @@ TEST(Placement, StoresTheOrderAndTellsBothSides) {
 TEST(Placement, APublishedShopKeepsAPageToComeBackToOnlyAtItsOwnAddresses) {
     TestMailServer mail;
     const TestShop shop({.environment = mail.environment()});
-    const auto home = fmt::format("{}/sites/{}/", shop.server.url(), publish_site(shop.server, shop.anna, "tea", tea_site()));
+    const auto home =
+        fmt::format("{}/sites/{}/", shop.server.url(), publish_site(shop.server, shop.anna, "tea", tea_site()));
     const auto follow_link = [&](const ReceivedMail& sent) {
         const auto lines = split_lines(sent.body);
         const auto link = std::ranges::find(lines, "Follow your order:");
