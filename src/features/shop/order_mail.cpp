@@ -133,11 +133,11 @@ void mail_order_status(AppState& state, std::string_view site, int64_t order_id,
     const auto stored = order_row(*db, {.site = std::string(site), .id = order_id});
     if (!stored || !*stored) return;
     MailedOrder mailed{.order = order_from_row(**stored), .note = (*stored)->note};
-    // Kept at placement, but the site may have moved since, or the order come from a version that kept any page.
-    mailed.order.back = page_for_buyer(state, *db, site, mailed.order.back);
     const auto& order = mailed.order;
     const auto& address = order.buyer.email;
     if (address.empty()) return;
+    // Kept at placement, but the site may have moved since, or the order come from a version that kept any page.
+    mailed.order.back = page_for_buyer(state, *db, site, order.back);
 
     const auto& words = mail_language(order.buyer.lang) == Language::Chinese ? chinese : english;
     const auto shop = shop_sender(state, site);
