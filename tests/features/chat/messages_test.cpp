@@ -1,5 +1,6 @@
 #include "base/base64.h"
 #include "base/clock.h"
+#include "base/files.h"
 #include "chat_site.h"
 #include "db/settings.h"
 #include "support/deletion_race.h"
@@ -90,7 +91,13 @@ TEST_F(Messages, ContentIsCleanedAndChecked) {
     });
 
     break_writes(*db, "INSERT", "chat_msgs");
-    server.expect({{.name = "not stored", .request = sending({{"text", "Hi"}}), .status = 500, .error = "broken"}});
+    const auto pictures = [&] { return list_files_below(server.data_dir() / "designers/anna/chat/cafe").size(); };
+    const auto kept = pictures();
+    server.expect({
+        {.name = "not stored", .request = sending({{"text", "Hi"}}), .status = 500, .error = "broken"},
+        {.name = "nor its picture", .request = sending({{"pic", picture_of("x")}}), .status = 500, .error = "broken"},
+    });
+    EXPECT_EQ(pictures(), kept);
 }
 
 TEST_F(Messages, APictureIsServedToWhoeverKnowsItsName) {
