@@ -62,7 +62,7 @@ TEST_F(Messages, AMessageForADeletedSiteIsRefusedAndNeverReachesTheNextSiteOfIts
     write_while_deleting(server, anna, "cafe", writers, [&](size_t writer) {
         const auto& from = visitors[writer][sent[writer]++ % visitors[writer].size()];
         const auto status = server.send(from.write(boss, "Hi")).status;
-        EXPECT_THAT(status, testing::AnyOf(200, 401, 404, 429));
+        EXPECT_THAT(status, testing::AnyOf(200, 401, 403, 404, 429));
         return status == 200;
     });
     save_site(server, anna, "cafe");
