@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "db/project_presence.h"
+
 namespace quenro {
 namespace {
 
@@ -9,10 +11,13 @@ constexpr int most_messages = 200;
 
 }  // namespace
 
-DbResult<int64_t> insert_chat_message(DesignerDb& db, std::string_view site, const ChatMessage& message) {
-    return db.grouped([&] {
-        return db.insert("INSERT INTO chat_msgs(site, from_id, to_id, text, pic, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                         {site, message.from, message.to, message.text, message.pic, message.time});
+DbResult<std::optional<int64_t>> insert_chat_message(DesignerDb& db, std::string_view site,
+                                                     const ChatMessage& message) {
+    return db.grouped([&]() -> DbResult<std::optional<int64_t>> {
+        if (!TRY(project_exists(db, site))) return std::nullopt;
+        return TRY(
+            db.insert("INSERT INTO chat_msgs(site, from_id, to_id, text, pic, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                      {site, message.from, message.to, message.text, message.pic, message.time}));
     });
 }
 

@@ -3,6 +3,7 @@
 // A designer's `chat_msgs`. A message is read as pages get it: {"id", "from", "to", "text", "pic", "time"}.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,9 @@ struct ChatMessage {
     int64_t time = 0;
 };
 
-// Gives the new id. Committed in a group with the writes that come meanwhile.
-DbResult<int64_t> insert_chat_message(DesignerDb& db, std::string_view site, const ChatMessage& message);
+// Gives the new id; nothing, and nothing kept, when the site's project is gone. Committed in a group with the writes
+// that come meanwhile.
+DbResult<std::optional<int64_t>> insert_chat_message(DesignerDb& db, std::string_view site, const ChatMessage& message);
 DbResult<> mark_chat_read(DesignerDb& db, std::string_view site, int64_t from_id, int64_t to_id);
 
 // Null when there is none.

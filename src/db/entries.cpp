@@ -1,13 +1,16 @@
 #include "db/entries.h"
 
 #include "base/clock.h"
+#include "db/project_presence.h"
 
 namespace quenro {
 
-DbResult<> insert_entry(DesignerDb& db, const NewEntry& entry) {
-    return db.grouped([&] {
-        return db.execute("INSERT INTO entries(site, form, time, page, fields) VALUES (?1, ?2, ?3, ?4, ?5)",
-                          {entry.site, entry.form, now_secs(), entry.page, entry.fields});
+DbResult<bool> insert_entry(DesignerDb& db, const NewEntry& entry) {
+    return db.grouped([&]() -> DbResult<bool> {
+        if (!TRY(project_exists(db, entry.site))) return false;
+        TRY(db.execute("INSERT INTO entries(site, form, time, page, fields) VALUES (?1, ?2, ?3, ?4, ?5)",
+                       {entry.site, entry.form, now_secs(), entry.page, entry.fields}));
+        return true;
     });
 }
 

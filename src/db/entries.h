@@ -17,8 +17,8 @@ struct NewEntry {
     std::string_view fields;  // JSON: [[name, value], ...]
 };
 
-// Committed in a group with the writes that come meanwhile.
-DbResult<> insert_entry(DesignerDb& db, const NewEntry& entry);
+// Committed in a group with the writes that come meanwhile. False, and nothing kept, when the site's project is gone.
+DbResult<bool> insert_entry(DesignerDb& db, const NewEntry& entry);
 // Of the newest 2000, newest first.
 DbResult<std::vector<int64_t>> newest_entry_ids(DesignerDb& db, std::string_view site);
 // `id`, `form`, `time`, `page`, `fields` as JSON text, and `seen`; null when the site has no such entry.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/db.h"
+#include "db/records.h"
 #include "json/form.h"
 
 namespace quenro {
@@ -26,7 +27,24 @@ enum class OrderStatus { New, Paid, Done, Cancelled, AwaitingPayment };
 // How far the shop has got with it, as the buyer follows it.
 enum class OrderStage { Received, Preparing, Ready, Out, Done };
 
-// An order as it is stored, with `customer` and `lines` read as JSON, or null when their text isn't.
+}  // namespace quenro
+
+namespace quenro::json {
+
+// The names are stored, so they stay as they are.
+template <>
+inline constexpr std::array<std::string_view, 5> json_form<OrderStatus> = {"new", "paid", "done", "cancelled",
+                                                                           "awaiting payment"};
+template <>
+inline constexpr std::array<std::string_view, 5> json_form<OrderStage> = {"received", "preparing", "ready", "out",
+                                                                          "done"};
+
+}  // namespace quenro::json
+
+namespace quenro {
+
+// An order as it is stored, with `customer` and `lines` read as JSON, or null when their text isn't. Its status and
+// stage may be names that another version stored.
 struct StoredOrder {
     int64_t id = 0;
     std::string site;
@@ -35,11 +53,11 @@ struct StoredOrder {
     json::Value lines;
     int64_t cents = 0;
     std::string currency;
-    OrderStatus status = OrderStatus::New;
+    StoredName<OrderStatus> status = OrderStatus::New;
     std::string stripe;  // the Checkout session
     std::string back;    // the page it was placed from
     int64_t customer_id = 0;
-    OrderStage stage = OrderStage::Received;
+    StoredName<OrderStage> stage = OrderStage::Received;
     std::string note;  // the shop's note to the buyer
     std::string track;
     int64_t staged = 0;   // when the stage or the note last changed
@@ -100,14 +118,6 @@ std::vector<OpenPayment> open_payments(DesignerDb& db, int64_t cut_off);
 }  // namespace quenro
 
 namespace quenro::json {
-
-// The names are stored, so they stay as they are.
-template <>
-inline constexpr std::array<std::string_view, 5> json_form<OrderStatus> = {"new", "paid", "done", "cancelled",
-                                                                           "awaiting payment"};
-template <>
-inline constexpr std::array<std::string_view, 5> json_form<OrderStage> = {"received", "preparing", "ready", "out",
-                                                                          "done"};
 
 // clang-format off
 template <> inline constexpr auto json_form<StoredOrder> = record("StoredOrder",

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -82,4 +83,37 @@ std::optional<Enum> enum_named(std::string_view name) {
     return std::nullopt;
 }
 
+// A name of `Enum` as a column holds it. A row that another version wrote may hold a name that this one doesn't know,
+// such as a status that it adds: that is kept as it stands, and equals none of ours.
+template <class Enum>
+    requires std::is_enum_v<Enum>
+struct StoredName {
+    StoredName() = default;
+    // Implicit, so that a record's default can be written as the enum.
+    StoredName(Enum value) : text(enum_name(value)) {}
+
+    // Nothing for a name that this version doesn't know.
+    std::optional<Enum> known() const { return enum_named<Enum>(text); }
+
+    friend bool operator==(const StoredName& stored, Enum value) { return stored.text == enum_name(value); }
+
+    std::string text;
+};
+
 }  // namespace quenro
+
+namespace quenro::json {
+
+template <class Enum>
+struct Codec<StoredName<Enum>> {
+    static Result<void> from_value(const Value& value, StoredName<Enum>& out) {
+        return Codec<std::string>::from_value(value, out.text);
+    }
+    static Result<void> read(Reader& reader, StoredName<Enum>& out) {
+        return Codec<std::string>::read(reader, out.text);
+    }
+    static Value to_value(const StoredName<Enum>& in) { return in.text; }
+    static void write(Writer& writer, const StoredName<Enum>& in) { writer.string(in.text); }
+};
+
+}  // namespace quenro::json

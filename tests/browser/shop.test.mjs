@@ -6,7 +6,7 @@ import { launchBrowser, openPage, phone, serveFolder } from "../support/browser.
 import { box, cafeSite, column, exported, link, pageOf, text } from "../support/documents.mjs";
 import { startMailServer } from "../support/mail.mjs";
 import { startServer } from "../support/server.mjs";
-import { publishSite } from "../support/sites.mjs";
+import { publishSite, saveSite } from "../support/sites.mjs";
 import { startStripe } from "../support/stripe.mjs";
 
 // As markup, this would leave an element behind and a console error.
@@ -199,4 +199,20 @@ test("a copy of the shop on another host takes an order in Persian, on a phone",
 
   const [{ customer, cents }] = await orders();
   assert.deepEqual([customer.name, customer.lang, cents], ["داریوش", "fa", 2100]);
+});
+
+test("a customer of a copy that isn't published here is told to ask the shop for a new password", async (t) => {
+  // Anyone could ask for the mail and say where its link leads, and where such a copy lives only its pages know.
+  await saveSite(server, owner, "elsewhere", { ...cafe, name: "elsewhere" });
+  const copy = await serveFolder(exported("html", { ...cafe, forms_url: `${server.url}/api/form/elsewhere` }));
+  t.after(copy.close);
+  const { page, context } = await openPage(browser);
+  t.after(() => context.close());
+  await page.goto(`${copy.url}/`);
+
+  const drawer = page.getByRole("dialog");
+  await page.getByRole("link", { name: "My account" }).click();
+  await drawer.getByPlaceholder("Email", { exact: true }).locator("visible=true").fill("dora@example.com");
+  await drawer.getByRole("button", { name: "Forgot your password?", exact: true }).click();
+  await drawer.getByText("This shop can't mail a link to set a new password: please ask the shop.").waitFor();
 });

@@ -44,16 +44,18 @@ TEST_F(StoredOrders, AreReadByTheirColumnsWithTheStatusAndStageAsEnums) {
     EXPECT_EQ(query_text(db, "SELECT status || '/' || stage FROM orders WHERE id = ?1", {id}), "cancelled/done");
 }
 
-// Not one that this program writes, but one that another may have.
-TEST_F(StoredOrders, AnUnknownStatusFailsToReadAndIsLeftOutOfLists) {
-    const auto odd = add_order("shipped");
-    const auto good = add_order("new");
-    EXPECT_THAT(error_of(order_row(db, {.site = "tea", .id = odd})), testing::HasSubstr("shipped"));
+// Not one that this program writes, but one that another version may have.
+TEST_F(StoredOrders, AnUnknownStatusOrStageIsReadAsItIsStored) {
+    const auto odd = add_order("shipped", "lost");
+    add_order("new");
+    const auto order = must(order_row(db, {.site = "tea", .id = odd})).value();
+    EXPECT_EQ(order.status.text, "shipped");
+    EXPECT_EQ(order.status.known(), std::nullopt);
+    EXPECT_NE(order.status, OrderStatus::New);
+    EXPECT_EQ(order.stage.text, "lost");
 
-    const auto starting = starting_payments(db, 10);
-    ASSERT_EQ(starting.size(), 2U);  // these read only the key
-    EXPECT_EQ(records_of<StoredOrder>(query_rows(db, "SELECT * FROM orders")).size(), 1U);
-    EXPECT_EQ(must(order_row(db, {.site = "tea", .id = good}))->status, OrderStatus::New);
+    EXPECT_EQ(records_of<StoredOrder>(query_rows(db, "SELECT * FROM orders")).size(), 2U);
+    EXPECT_EQ(starting_payments(db, 10).size(), 2U);
 }
 
 TEST(OrderNames, AreTheStoredTexts) {

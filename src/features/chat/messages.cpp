@@ -2,7 +2,9 @@
 
 #include "app/notify.h"
 #include "app/request_body.h"
+#include "app/sites.h"
 #include "base/clock.h"
+#include "base/files.h"
 #include "base/number.h"
 #include "db/chat_messages.h"
 #include "db/records.h"
@@ -29,6 +31,15 @@ void tell_owner_if_unattended(AppState& state, const Caller& sender, const ChatP
     notify_owner(state, sender.site, {.title = "New chat message", .text = text});
 }
 
+// The picture is kept before its message, which may then not be.
+Checked<int64_t> store_message(AppState& state, const Caller& caller, const ChatMessage& message) {
+    const auto id = insert_chat_message(*caller.db, caller.site, message);
+    if (id && *id) return **id;
+    if (!message.pic.empty()) (void)remove_path(site_chat_dir(state, caller.site) / message.pic);
+    if (!id) return std::unexpected(ErrorReply(id.error()));
+    return error_reply(404, "no such site");
+}
+
 Reply post_chat_send(AppState& state, ChatState& chat, const Request& request) {
     TRY(request.require_text_body());
     const auto body = visitor_body(request);
@@ -47,7 +58,7 @@ Reply post_chat_send(AppState& state, ChatState& chat, const Request& request) {
         .time = now_secs(),
     };
     if (message.text.empty() && message.pic.empty()) return error_reply(400, "Nothing to send.");
-    const auto id = TRY(insert_chat_message(*caller.db, caller.site, message));
+    const auto id = TRY(store_message(state, caller, message));
 
     chat.polls.wake(chat_key(caller.site, recipient.id));
     chat.polls.wake(my_key);

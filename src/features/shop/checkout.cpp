@@ -16,6 +16,7 @@
 #include "features/shop/held_stock.h"
 #include "features/shop/order_mail.h"
 #include "features/shop/shop.h"
+#include "features/shop/shop_pages.h"
 
 namespace quenro::shop {
 namespace {
@@ -87,6 +88,12 @@ Task<bool> check_order_payment(AppState& state, DesignerDb& db, const OrderKey& 
     co_return false;
 }
 
+// The site's first page where it is published here; elsewhere the server's own, since the shop's is unknown.
+std::string shop_page(AppState& state, DesignerDb& db, std::string_view site) {
+    const auto shop = published_shop(state, db, site);
+    return shop ? first_page(state, *shop) : "/";
+}
+
 // Where Stripe sends the buyer after paying.
 Task<Reply> get_order_paid(AppState& state, const Request& request) {
     const auto key = requested_order(request);
@@ -96,17 +103,20 @@ Task<Reply> get_order_paid(AppState& state, const Request& request) {
     const auto stored = found.value_or(std::nullopt);
     if (!stored) co_return text_response(404, "no such order");
 
-    // Anyone can guess an order's number. Only its buyer knows the session, and so may learn the tracking code.
+    // Anyone can guess an order's number. Only its buyer knows the session, and so may learn how it went and be led
+    // back to the page they came from.
     const auto session = request.query_value("s").value_or("");
-    const bool is_buyer = is_session_id(session) && secrets_equal(session, stored->stripe);
+    if (!is_session_id(session) || !secrets_equal(session, stored->stripe)) {
+        co_return redirect_response(303, shop_page(state, *db, key.site));
+    }
     bool paid = is_paid(*stored);
-    if (is_buyer && !paid) paid = co_await check_order_payment(state, *db, key);
+    if (!paid) paid = co_await check_order_payment(state, *db, key);
 
     const auto order = order_from_row(*stored);
-    if (order.back.empty()) co_return redirect_response(303, "/");
-    auto page = fmt::format("{}{}qel_paid={:d}", order.back, order.back.contains('?') ? '&' : '?', paid);
-    if (is_buyer) page += "&qel_track=" + tracking_code(order);
-    co_return redirect_response(303, page);
+    const auto back = page_for_buyer(state, *db, key.site, order.back);
+    if (back.empty()) co_return redirect_response(303, "/");
+    co_return redirect_response(303, fmt::format("{}{}qel_paid={:d}&qel_track={}", back, back.contains('?') ? '&' : '?',
+                                                 paid, tracking_code(order)));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "db/orders.h"
 #include "features/shop/money.h"
 #include "features/shop/order.h"
+#include "features/shop/shop_pages.h"
 
 namespace quenro::shop {
 namespace {
@@ -128,12 +129,15 @@ std::optional<OrderMailEvent> stage_mail_event(OrderStage stage) {
 
 void mail_order_status(AppState& state, std::string_view site, int64_t order_id, OrderMailEvent event) {
     if (!mail_enabled(state)) return;
-    const auto stored = order_row(*site_db(state, site), {.site = std::string(site), .id = order_id});
+    const auto db = site_db(state, site);
+    const auto stored = order_row(*db, {.site = std::string(site), .id = order_id});
     if (!stored || !*stored) return;
-    const MailedOrder mailed{.order = order_from_row(**stored), .note = (*stored)->note};
+    MailedOrder mailed{.order = order_from_row(**stored), .note = (*stored)->note};
     const auto& order = mailed.order;
     const auto& address = order.buyer.email;
     if (address.empty()) return;
+    // Kept at placement, but the site may have moved since, or the order come from a version that kept any page.
+    mailed.order.back = page_for_buyer(state, *db, site, order.back);
 
     const auto& words = mail_language(order.buyer.lang) == Language::Chinese ? chinese : english;
     const auto shop = shop_sender(state, site);

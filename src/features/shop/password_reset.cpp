@@ -1,7 +1,6 @@
 #include <fmt/core.h>
 
 #include "app/client.h"
-#include "app/hosts/hosts.h"
 #include "app/mail.h"
 #include "app/names.h"
 #include "app/passwords.h"
@@ -11,8 +10,8 @@
 #include "base/text.h"
 #include "features/shop/customers.h"
 #include "features/shop/shop.h"
+#include "features/shop/shop_pages.h"
 #include "net/url.h"
-#include "site/endpoints.h"
 
 namespace quenro::shop {
 namespace {
@@ -41,41 +40,6 @@ constexpr ResetTexts chinese_texts{
         "{0}\n",
 };
 
-// On the server's own host, other designers' sites are next door. Browsers read "\" as "/" and "%2e" as ".", so a
-// path that holds either could still lead there.
-bool is_below_site(const Site& site, std::string_view path) {
-    if (path.contains('\\') || ascii_lower(path).contains("%2e")) return false;
-    return path.starts_with(fmt::format("/sites/{}/", site.publish));
-}
-
-bool is_served_at(const AppState& state, const Site& site, const Url& page) {
-    // A browser and our parser may disagree on where a user name ends and the host begins.
-    if (!page.user.empty() || page.password) return false;
-
-    const bool is_own_domain = address_at_host(state, page.host) == site.publish;
-    if (is_own_domain && !page.port) return true;
-    for (const auto& address : {site.forms_url, state.settings.public_url}) {
-        const auto server = parse_url(address);
-        if (server && server->effective_port() == page.effective_port() &&
-            (is_own_domain || (server->host == page.host && is_below_site(site, page.path)))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Anyone can ask for the mail, and whoever runs the page that it leads to gets the account. So a published site's link
-// leads only to the site. Where an exported one lives we can't know.
-std::string page_for_link(AppState& state, std::string_view site_id, std::string_view back) {
-    const auto site = load_site(state, site_id);
-    if (!site || read_site_marker(state, site->publish) != site_id) return std::string(back);
-
-    if (const auto page = parse_url(back); page && is_served_at(state, *site, *page)) return page->text();
-    const auto server = server_address(site->forms_url);
-    const bool names_server = site->forms_url.contains(form_route) && is_web_address(server);
-    return fmt::format("{}/sites/{}/", names_server ? server : state.settings.public_url, site->publish);
-}
-
 Mail reset_mail(const ShopSender& shop, std::string_view to, std::string_view link, Language language) {
     const auto& texts = language == Language::Chinese ? chinese_texts : english_texts;
     return {
@@ -97,14 +61,16 @@ Task<Reply> post_shop_forgot(AppState& state, const Request& request) {
     const auto back = percent_encode_invisible(before_any(body["back"].as_string().value_or(""), "?#"));
     if (!is_web_address(back)) co_return error_reply(400, "no page to come back to");
 
+    // Whoever runs the page that the link leads to gets the account, and where an exported site lives we can't know.
     const auto db = site_db(state, site);
+    const auto shop = published_shop(state, *db, site);
+    if (!shop) co_return error_reply(409, "This shop can't mail a link to set a new password: please ask the shop.");
     const auto account = shop_customer_by_email(*db, site, typed_email(body));
     if (!account) co_return ok_reply();
 
     const auto token = random_token();
     CO_TRY(add_shop_reset(*db, token, account->customer.id));
-    const auto page = co_await run_on(state.slow_work, [&] { return page_for_link(state, site, back); });
-    const auto link = fmt::format("{}?qel_reset={}", page, token);
+    const auto link = fmt::format("{}?qel_reset={}", own_page(state, *shop, back), token);
     const auto language = mail_language(body["lang"].string_or());
     send_mail(state, reset_mail(shop_sender(state, site), account->customer.email, link, language));
     co_return ok_reply();

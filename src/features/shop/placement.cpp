@@ -10,6 +10,7 @@
 #include "base/crypto.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "db/project_presence.h"
 #include "db/shop_customers.h"
 #include "features/shop/card_payment.h"
 #include "features/shop/cart.h"
@@ -17,6 +18,7 @@
 #include "features/shop/money.h"
 #include "features/shop/order_mail.h"
 #include "features/shop/shop.h"
+#include "features/shop/shop_pages.h"
 #include "features/shop/shop_settings.h"
 #include "json/writer.h"
 
@@ -85,6 +87,15 @@ OrderResult<Order> draw_up_order(DesignerDb& db, const std::string& site, const 
     };
 }
 
+// The shop may have been deleted since the cart was priced, and its id be taken by a new project, which must not find
+// the order among its own. Asked in the order's own transaction, a delete either comes first or takes the order along.
+OrderResult<void> take_order(DesignerDb& db, std::string_view site, std::span<const OrderLine> lines) {
+    const auto exists = project_exists(db, site);
+    if (!exists) return order_read_failed(site, exists.error());
+    if (!*exists) return fail("no such shop");
+    return hold_order_stock(db, site, lines);
+}
+
 // Takes the stock and stores the order, both or neither, and gives its number. Orders that come meanwhile are
 // committed with it.
 OrderResult<int64_t> keep_order(DesignerDb& db, const Order& order, int64_t customer_id, Payment payment) {
@@ -100,13 +111,13 @@ OrderResult<int64_t> keep_order(DesignerDb& db, const Order& order, int64_t cust
         .payment = payment,
     };
 
-    OrderResult<void> held;
+    OrderResult<void> taken;
     const auto number = db.grouped([&]() -> Result<int64_t> {
-        held = hold_order_stock(db, row.site, order.lines);
-        TRY(held);
+        taken = take_order(db, row.site, order.lines);
+        TRY(taken);
         return TRY(insert_order(db, row));
     });
-    TRY(held);
+    TRY(taken);
     if (number) return number;
 
     log_failure("couldn't keep an order of {}: {}", row.site, number.error().message);
@@ -136,6 +147,7 @@ Task<OrderResult<json::Object>> place_order(AppState& state, const Request& requ
 
     const auto db = site_db(state, site);
     auto order = CO_TRY(draw_up_order(*db, site, body));
+    order.back = page_for_buyer(state, *db, site, order.back);
     auto customer = shop_customer_by_token(*db, site, body["ct"].string_or());
     auto credentials = shop_stripe_account(state, site);
 

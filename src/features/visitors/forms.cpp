@@ -79,6 +79,7 @@ Reply post_form(AppState& state, const Request& request) {
 
     const auto stored = insert_entry(*db, {.site = site, .form = form, .page = page, .fields = fields_json(fields)});
     if (!stored) return refuse(500, "couldn't save: " + stored.error().message);
+    if (!*stored) return Response{.status = 404};
 
     notify_owner(state, site, [&] { return entry_notification(project_name(*db, site).value_or(""), form, fields); });
     return thank_you(page);

@@ -1,7 +1,9 @@
 #include "base/base64.h"
 #include "base/clock.h"
+#include "base/files.h"
 #include "chat_site.h"
 #include "db/settings.h"
+#include "support/deletion_race.h"
 #include "support/fake_service.h"
 
 namespace quenro {
@@ -48,6 +50,25 @@ TEST_F(Messages, VisitorsReachOnlyTheStaff) {
     });
 }
 
+// Messages on their way as the owner deletes the site, who then makes a new one under its id. Each visitor may send
+// only so often, so each writer has many.
+TEST_F(Messages, AMessageForADeletedSiteIsRefusedAndNeverReachesTheNextSiteOfItsId) {
+    constexpr size_t writers = 8;
+    std::vector<std::vector<Chatter>> visitors(writers);
+    for (auto& own : visitors) {
+        while (own.size() < 32) own.push_back(visitor("Zoe"));
+    }
+    std::vector<size_t> sent(writers);
+    write_while_deleting(server, anna, "cafe", writers, [&](size_t writer) {
+        const auto& from = visitors[writer][sent[writer]++ % visitors[writer].size()];
+        const auto status = server.send(from.write(boss, "Hi")).status;
+        EXPECT_THAT(status, testing::AnyOf(200, 401, 403, 404, 429));
+        return status == 200;
+    });
+    save_site(server, anna, "cafe");
+    EXPECT_EQ(query_rows(*db, "SELECT id FROM chat_msgs").size(), 0U);
+}
+
 TEST_F(Messages, ContentIsCleanedAndChecked) {
     constexpr size_t most_bytes = 8 << 20;
     const auto refused = [&](std::string name, std::string picture, int status, std::string error) {
@@ -70,7 +91,13 @@ TEST_F(Messages, ContentIsCleanedAndChecked) {
     });
 
     break_writes(*db, "INSERT", "chat_msgs");
-    server.expect({{.name = "not stored", .request = sending({{"text", "Hi"}}), .status = 500, .error = "broken"}});
+    const auto pictures = [&] { return list_files_below(server.data_dir() / "designers/anna/chat/cafe").size(); };
+    const auto kept = pictures();
+    server.expect({
+        {.name = "not stored", .request = sending({{"text", "Hi"}}), .status = 500, .error = "broken"},
+        {.name = "nor its picture", .request = sending({{"pic", picture_of("x")}}), .status = 500, .error = "broken"},
+    });
+    EXPECT_EQ(pictures(), kept);
 }
 
 TEST_F(Messages, APictureIsServedToWhoeverKnowsItsName) {

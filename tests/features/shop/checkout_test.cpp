@@ -55,15 +55,16 @@ TEST(Checkout, APaymentRevivesACancelledOrderButNotAFinishedOne) {
     }
 }
 
-TEST(Checkout, TellsOnlyTheBuyerTheTrackingCode) {
+// Anyone else is sent to the shop's first page, which this unpublished shop hasn't.
+TEST(Checkout, LeadsOnlyTheBuyerBackAndTellsOnlyThemTheTrackingCode) {
     CardShop shop;
     shop.server.call(order_of({entry("tea")}));
     shop.report_sessions_as(paid);
 
-    EXPECT_EQ(come_back(shop, "o=1&s=cs_2"), "https://tea.example/?qel_paid=0");
+    EXPECT_EQ(come_back(shop, "o=1&s=cs_2"), "/");
     EXPECT_EQ(shop.stripe.requests().size(), 1);
-    come_back(shop, "o=1&s=cs_1");
-    EXPECT_EQ(come_back(shop, "o=1"), "https://tea.example/?qel_paid=1");
+    EXPECT_THAT(come_back(shop, "o=1&s=cs_1"), testing::StartsWith("https://tea.example/?qel_paid=1&qel_track=1."));
+    EXPECT_EQ(come_back(shop, "o=1"), "/");
 
     shop.server.expect({
         {.name = "no number",
@@ -88,9 +89,28 @@ TEST(Checkout, LeadsBackOnlyToAWholeWebAddress) {
         {"javascript:alert(1)", "/"},
     };
     for (const auto& [back, location] : cases) {
-        const auto number = shop.server.call(order_of({entry("tea")}, {{"back", back}}))["number"].i64_or();
-        EXPECT_EQ(come_back(shop, fmt::format("o={}", number)), location);
+        const auto code = shop.server.call(order_of({entry("tea")}, {{"back", back}}))["track"].string_or();
+        const auto number = code.substr(0, code.find('.'));
+        const auto tracking = location == "/" ? "" : "&qel_track=" + code;
+        EXPECT_EQ(come_back(shop, fmt::format("o={0}&s=cs_{0}", number)), location + tracking);
     }
+}
+
+// Without the session the return page is no way to anywhere but the shop: order numbers are easily guessed.
+TEST(Checkout, APublishedShopLeadsOnlyItsBuyerBackAndOnlyToItsOwnPages) {
+    CardShop shop;
+    const auto home =
+        fmt::format("{}/sites/{}/", shop.server.url(), publish_site(shop.server, shop.anna, "tea", tea_site()));
+    const auto own = shop.server.call(order_of({entry("tea")}, {{"back", home + "menu/"}}))["track"].string_or();
+    const auto stranger =
+        shop.server.call(order_of({entry("tea")}, {{"back", "https://evil.example/"}}))["track"].string_or();
+    shop.report_sessions_as(paid);
+
+    EXPECT_EQ(come_back(shop, "o=1"), home);
+    EXPECT_EQ(come_back(shop, "o=1&s=cs_1"), home + "menu/?qel_paid=1&qel_track=" + own);
+    EXPECT_EQ(come_back(shop, "o=1"), home);
+    EXPECT_EQ(come_back(shop, "o=2&s=cs_2"), home + "?qel_paid=1&qel_track=" + stranger);
+    EXPECT_EQ(form_value(shop.stripe.requests().at(1), "cancel_url"), home);
 }
 
 TEST(Checkout, TheFollowUpSettlesForBuyersWhoNeverComeBack) {

@@ -204,6 +204,7 @@ struct WithMail {
     TestMailServer mail;
 };
 
+// The mails lead only to a shop that is published here.
 class CustomerReset : protected WithMail, public Customers {
 protected:
     CustomerReset() : Customers({.environment = mail.environment()}) {}
@@ -219,12 +220,16 @@ protected:
         std::string page;
         std::string token;
     };
-    Link mailed_link(std::string_view back = "https://cafe.example/") {
+    Link mailed_link(std::string_view back) {
         server.call(forgot(back));
         const auto body = mail.next().body;
         const auto [page, token] = split_first(split_lines(body).at(3), "?qel_reset=").value();
         return {.page = std::string(page), .token = std::string(token)};
     }
+    Link mailed_link() { return mailed_link(home + "shop/"); }
+
+    const std::string address = publish_site(server, anna, "cafe", small_site("Café"));
+    const std::string home = fmt::format("{}/sites/{}/", server.url(), address);
 };
 
 TEST_F(CustomerReset, TheMailGoesOnlyToAnAccountInItsLanguage) {
@@ -237,33 +242,50 @@ TEST_F(CustomerReset, TheMailGoesOnlyToAnAccountInItsLanguage) {
         {.name = "no account",
          .request = shop_post("forgot", {{"email", "yan@example.com"}, {"back", "https://cafe.example/"}}),
          .has = Object{{"ok", true}}},
-        {.name = "English", .request = forgot("https://cafe.example/shop?a=1#b", "ZH"), .has = Object{{"ok", true}}},
+        {.name = "English", .request = forgot(home + "shop?a=1#b", "ZH"), .has = Object{{"ok", true}}},
     });
     const auto english = mail.next();
     EXPECT_EQ(english.to, "zoe@example.com");
     EXPECT_EQ(english.from_name, "Café");
     EXPECT_EQ(english.reply_to, "anna@example.com");
     EXPECT_EQ(english.subject, "Set a new password - Café");
-    EXPECT_THAT(english.body, testing::ContainsRegex("\nhttps://cafe.example/shop\\?qel_reset=[0-9a-f]{48}\n"));
+    EXPECT_THAT(english.body, testing::HasSubstr("\n" + home + "shop?qel_reset="));
+    EXPECT_THAT(english.body, testing::ContainsRegex("qel_reset=[0-9a-f]{48}\n"));
 
-    server.call(forgot("https://cafe.example/", "zh-TW"));
+    server.call(forgot(home, "zh-TW"));
     EXPECT_EQ(mail.next().subject, "Café：设置新密码");
 }
 
-TEST_F(CustomerReset, APublishedShopsLinkLeadsOnlyToItself) {
-    EXPECT_EQ(mailed_link("https://anywhere.example/a b\nc").page, "https://anywhere.example/a%20b%0Ac");
+// Where an exported shop lives we can't know, so whoever asks could choose where the link leads.
+TEST_F(CustomerReset, AShopThatIsntPublishedHereMailsNoLink) {
+    server.call(join({}, "other"));
+    must(server.core_db()->execute("UPDATE users SET email = 'anna@example.com' WHERE name = 'anna'"));
+    const std::string refused = "This shop can't mail a link to set a new password: please ask the shop.";
+    server.expect({
+        {.name = "never published",
+         .request = shop_post("forgot", {{"email", "zoe@example.com"}, {"back", home}}, "other"),
+         .status = 409,
+         .error = refused},
+    });
+    server.call(anna, del("/api/projects/cafe/publish"));
+    server.expect({{.name = "taken off line", .request = forgot(home), .status = 409, .error = refused}});
+    EXPECT_FALSE(mail.has_unread());
+    EXPECT_EQ(query_rows(*db, "SELECT 1 FROM shop_resets").size(), 0);
+}
 
-    const auto address = publish_site(server, anna, "cafe", small_site("Cafe"));
+TEST_F(CustomerReset, APublishedShopsLinkLeadsOnlyToItself) {
+    EXPECT_EQ(mailed_link(home + "a b\nc").page, home + "a%20b%0Ac");
+
     must(server.core_db()->execute("INSERT INTO domains VALUES ('cafe.example', ?1, ?2), ('evil.example', 'bea/x', ?2)",
                                    {address, anna.id}));
     server.setup.environment["QUENRO_PUBLIC_URL"] = "https://host.example";
     server.setup.environment["QUENRO_SUBDOMAINS"] = "pages.example";
     server.restart();
 
-    const auto home = fmt::format("{}/sites/{}/", server.url(), address);
     for (const std::string& back :
          {home + "menu.html", "https://host.example/sites/" + address + "/",
-          std::string("https://www.cafe.example/fa/"), std::string("https://cafe-anna.pages.example/")}) {
+          std::string("https://www.cafe.example/fa/"),
+          fmt::format("https://{}-anna.pages.example/", address.substr(address.find('/') + 1))}) {
         EXPECT_EQ(mailed_link(back).page, back);
     }
     const std::vector<std::string> elsewhere = {

@@ -49,6 +49,23 @@ TEST(OrderHandling, CancellingGivesTheStockBackOnce) {
     }
 }
 
+// Another version may store a status or a stage that this one doesn't know.
+TEST(OrderHandling, TakesAStatusAndAStageOfAnotherVersionAsTheyAre) {
+    const TestShop shop;
+    const auto code = shop.server.call(order_of({entry("tea", 5)}))["track"].string_or();
+    must(shop.db->execute("UPDATE orders SET status = 'refunded', stage = 'lost'"));
+
+    const auto track = get("/api/order/tea/track?o=1&k=" + code.substr(code.find('.') + 1));
+    const auto view = shop.server.call(track);
+    EXPECT_EQ(view["status"], "refunded");
+    EXPECT_EQ(view["stage"], "lost");
+    EXPECT_EQ(shop.orders().at(0)["status"], "refunded");
+
+    shop.server.expect({{.name = "cancelled", .as = shop.anna, .request = change_order(1, {{"status", "cancelled"}})}});
+    EXPECT_EQ(shop.left("tea"), 50);
+    EXPECT_EQ(shop.server.call(track)["status"], "cancelled");
+}
+
 TEST(OrderHandling, AFailedChangeIsReportedAndChangesNothing) {
     const TestShop shop;
     shop.server.call(order_of({entry("tea", 5)}));

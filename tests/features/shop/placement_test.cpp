@@ -1,4 +1,6 @@
+#include "base/text.h"
 #include "db/shop_customers.h"
+#include "support/deletion_race.h"
 #include "support/test_mail_server.h"
 #include "test_shop.h"
 
@@ -40,6 +42,36 @@ TEST(Placement, StoresTheOrderAndTellsBothSides) {
     const auto receipt = mail.next();
     EXPECT_EQ(receipt.subject, "Order #1 received - Tea House");
     EXPECT_THAT(receipt.body, testing::HasSubstr("https://tea.example/?a=1&qel_track=" + answer["track"].string_or()));
+}
+
+// Anyone may order under a stranger's e-mail address, so the mails of a published shop lead only to its own pages.
+TEST(Placement, APublishedShopKeepsAPageToComeBackToOnlyAtItsOwnAddresses) {
+    TestMailServer mail;
+    const TestShop shop({.environment = mail.environment()});
+    const auto home =
+        fmt::format("{}/sites/{}/", shop.server.url(), publish_site(shop.server, shop.anna, "tea", tea_site()));
+    const auto follow_link = [&](const ReceivedMail& sent) {
+        const auto lines = split_lines(sent.body);
+        const auto link = std::ranges::find(lines, "Follow your order:");
+        return link == lines.end() ? "" : std::string(before_any(*std::next(link), "?"));
+    };
+
+    const std::pair<std::string, std::string> cases[] = {
+        {home + "menu/?a=1#cart", home + "menu/"},
+        {"https://evil.example/steal", home},
+        {home + "../../bea/x/", home},
+        {"http://127.0.0.1:1/sites/" + home.substr(home.find("/sites/") + 7), home},
+    };
+    for (const auto& [back, kept] : cases) {
+        const auto number = shop.server.call(order_of({entry("tea")}, {{"back", back}}))["number"].i64_or();
+        EXPECT_EQ(follow_link(mail.next()), kept) << back;
+        EXPECT_EQ(before_any(*query_text(*shop.db, "SELECT back FROM orders WHERE id = ?1", {number}), "?"), kept);
+    }
+
+    // One that an earlier version kept as it came.
+    must(shop.db->execute("UPDATE orders SET back = 'https://evil.example/' WHERE id = 1"));
+    shop.server.call(shop.anna, change_order(1, {{"stage", "ready"}}));
+    EXPECT_EQ(follow_link(mail.next()), home);
 }
 
 TEST(Placement, PricesEachEntryFromTheSitesOwnItems) {
@@ -134,6 +166,20 @@ TEST(Placement, AnswersAFailedReadAsOursAndKeepsNothing) {
 
     EXPECT_THAT(shop.orders(), testing::IsEmpty());
     EXPECT_EQ(shop.left("tea"), 50);
+}
+
+// Orders on their way as the owner deletes the shop, who then makes a new one under its id.
+TEST(Placement, AnOrderForADeletedShopIsRefusedAndNeverJoinsTheNextShopOfItsId) {
+    TestShop shop;
+    for (int round = 0; round < 3; ++round) {
+        write_while_deleting(shop.server, shop.anna, "tea", 16, [&](size_t) {
+            const auto response = shop.server.send(order_of({entry("shirt")}));
+            EXPECT_EQ(response.status, 200);
+            return json_of(response).contains("number");
+        });
+        save_site(shop.server, shop.anna, "tea", tea_site());
+        EXPECT_EQ(shop.orders().size(), 0U) << "round " << round;
+    }
 }
 
 }  // namespace

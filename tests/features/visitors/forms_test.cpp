@@ -1,6 +1,7 @@
 #include "db/settings.h"
 #include "features/visitors/visited_site.h"
 #include "net/url.h"
+#include "support/deletion_race.h"
 #include "support/test_mail_server.h"
 
 namespace quenro {
@@ -41,6 +42,17 @@ TEST_F(Forms, KeepsTheFirstFortyFieldsInOrderAndCutsThem) {
     EXPECT_EQ(entry["fields"][0], (Array{"b", " 1 "}));
     EXPECT_EQ(entry["fields"][2], (Array{repeated("名", 60), repeated("é", 4000)}));
     EXPECT_EQ(entry["fields"][39], (Array{"more", "36"}));
+}
+
+// Entries on their way as the owner deletes the site, who then makes a new one under its id.
+TEST_F(Forms, AnEntryForADeletedSiteIsRefusedAndNeverReachesTheNextSiteOfItsId) {
+    write_while_deleting(server, anna, "bakery", 16, [&](size_t) {
+        const auto status = server.send(form_post(hello)).status;
+        EXPECT_THAT(status, testing::AnyOf(200, 404));
+        return status == 200;
+    });
+    save_site(server, anna, "bakery", small_site("Bakery"));
+    EXPECT_EQ(entries().size(), 0U);
 }
 
 TEST_F(Forms, TheThankYouPageLeadsBackOnlyToAWebAddress) {

@@ -1,0 +1,80 @@
+#include "features/shop/shop_pages.h"
+
+#include <fmt/core.h>
+
+#include "app/data_folder.h"
+#include "app/hosts/hosts.h"
+#include "app/names.h"
+#include "app/sites.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "db/projects.h"
+#include "net/url.h"
+
+namespace quenro::shop {
+namespace {
+
+// Publishing writes the address of the site's first page, as its pages know it, into the folder's robots file:
+// "Sitemap: https://host/sites/owner/name/sitemap.xml". This gives the part before "/sites/".
+std::string published_server(const AppState& state, std::string_view address) {
+    const auto folder = site_dir(state.settings, address);
+    const auto robots = folder ? read_file(*folder / "robots.txt").value_or("") : "";
+    const auto sitemap_suffix = fmt::format("/sites/{}/sitemap.xml", address);
+    for (const auto line : split_lines(robots)) {
+        const auto sitemap = strip_prefix(line, "Sitemap: ");
+        if (const auto server = sitemap ? strip_suffix(*sitemap, sitemap_suffix) : std::nullopt) {
+            return std::string(*server);
+        }
+    }
+    return "";
+}
+
+// On the server's own host, other designers' sites are next door. Browsers read "\" as "/" and "%2e" as ".", so a
+// path that holds either could still lead there.
+bool is_below_address(std::string_view address, std::string_view path) {
+    if (path.contains('\\') || ascii_lower(path).contains("%2e")) return false;
+    return path.starts_with(fmt::format("/sites/{}/", address));
+}
+
+bool is_own(const AppState& state, const PublishedShop& shop, const Url& page) {
+    // A browser and our parser may disagree on where a user name ends and the host begins.
+    if (!page.user.empty() || page.password) return false;
+
+    const bool is_own_domain = address_at_host(state, page.host) == shop.address;
+    if (is_own_domain && !page.port) return true;
+    for (const auto& address : {shop.server, state.settings.public_url}) {
+        const auto server = parse_url(address);
+        if (server && server->effective_port() == page.effective_port() &&
+            (is_own_domain || (server->host == page.host && is_below_address(shop.address, page.path)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<PublishedShop> published_shop(AppState& state, DesignerDb& db, std::string_view site) {
+    auto address = project_summary(db, site).publish;
+    if (address.empty() || read_site_marker(state, address) != site) return std::nullopt;
+    auto server = published_server(state, address);
+    return PublishedShop{.address = std::move(address), .server = std::move(server)};
+}
+
+std::string first_page(const AppState& state, const PublishedShop& shop) {
+    const auto& server = is_web_address(shop.server) ? shop.server : state.settings.public_url;
+    return fmt::format("{}/sites/{}/", server, shop.address);
+}
+
+std::string own_page(const AppState& state, const PublishedShop& shop, std::string_view page) {
+    const auto parsed = parse_url(page);
+    return parsed && is_own(state, shop, *parsed) ? parsed->text() : first_page(state, shop);
+}
+
+std::string page_for_buyer(AppState& state, DesignerDb& db, std::string_view site, std::string_view page) {
+    if (page.empty()) return "";
+    const auto shop = published_shop(state, db, site);
+    return shop ? own_page(state, *shop, page) : std::string(page);
+}
+
+}  // namespace quenro::shop
