@@ -249,11 +249,18 @@ public:
 // One designer's sites. It sees the core's tables too, for reading only: `users` is the core's, `settings` its own.
 class DesignerDb : public Db {
 public:
-    // Also brings its projects up to date, as `bring_projects_up_to_date` says; a failure of that is only logged.
+    // Also brings its projects up to date, as `bring_projects_up_to_date` says, and makes whole the search indexes
+    // that a crash left short; a failure of that is only logged.
     DesignerDb(const Path& file, const Path& core_file);
 
     // Has the tables but no rows, and refuses to be written.
     static std::shared_ptr<DesignerDb> empty(const Path& core_file);
+
+    // Held while a site's search index is written, so that a save and a search that makes the index whole take turns.
+    std::mutex& index_lock() { return index_lock_; }
+
+private:
+    std::mutex index_lock_;
 };
 
 // For reads where a failure may count as finding nothing. It is logged.

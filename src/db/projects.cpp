@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/clock.h"
+#include "db/items.h"
 #include "db/records.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -41,26 +42,37 @@ namespace {
 constexpr int newest_versions_kept = 60;
 constexpr int64_t days_with_a_version_kept = 90;
 
-constexpr std::string_view tables_by_site[] = {"entries",        "likes",     "notes",       "hits",
-                                               "items",          "items_fts", "orders",      "stock",
-                                               "shop_customers", "staff",     "chat_people", "chat_msgs"};
+constexpr std::string_view tables_by_site[] = {"entries",   "likes",       "notes",    "hits",  "items",
+                                               "items_fts", "items_stale", "orders",   "stock", "shop_customers",
+                                               "staff",     "chat_people", "chat_msgs"};
 
-// The columns that came with summaries, as a database from before them gets them: behind the body, which the index
-// below makes no matter. `pages` is NULL until the row is summarised.
+// The columns that came later, as a database from before them gets them: behind the body, which the indexes below
+// make no matter. `pages` and `bytes` are NULL until the row is summarised.
 struct AddedColumn {
+    std::string_view table;
     std::string_view name;
     std::string_view addition;
 };
-constexpr AddedColumn summary_columns[] = {
-    {.name = "pages", .addition = "ALTER TABLE projects ADD COLUMN pages INTEGER"},
-    {.name = "publish", .addition = "ALTER TABLE projects ADD COLUMN publish TEXT NOT NULL DEFAULT ''"},
-    {.name = "share", .addition = "ALTER TABLE projects ADD COLUMN share TEXT NOT NULL DEFAULT 'null'"},
-    {.name = "shop", .addition = "ALTER TABLE projects ADD COLUMN shop INTEGER NOT NULL DEFAULT 0"},
+constexpr AddedColumn added_columns[] = {
+    {.table = "projects", .name = "pages", .addition = "ALTER TABLE projects ADD COLUMN pages INTEGER"},
+    {.table = "projects",
+     .name = "publish",
+     .addition = "ALTER TABLE projects ADD COLUMN publish TEXT NOT NULL DEFAULT ''"},
+    {.table = "projects",
+     .name = "share",
+     .addition = "ALTER TABLE projects ADD COLUMN share TEXT NOT NULL DEFAULT 'null'"},
+    {.table = "projects",
+     .name = "shop",
+     .addition = "ALTER TABLE projects ADD COLUMN shop INTEGER NOT NULL DEFAULT 0"},
+    {.table = "projects", .name = "bytes", .addition = "ALTER TABLE projects ADD COLUMN bytes INTEGER"},
+    {.table = "items", .name = "words", .addition = "ALTER TABLE items ADD COLUMN words TEXT NOT NULL DEFAULT ''"},
 };
 
-// Holds all that the list reads, so that it never reaches a row, whose columns may lie behind megabytes of body.
+// These hold all that the list and the quota read, so that neither reaches a row, whose columns may lie behind
+// megabytes of body.
 constexpr std::string_view listing_index = R"(
     CREATE INDEX IF NOT EXISTS projects_listed ON projects(user_id, saved, id, name, size, pages, publish, shop, share))";
+constexpr std::string_view bytes_index = "CREATE INDEX IF NOT EXISTS projects_measured ON projects(user_id, id, bytes)";
 
 Result<int64_t> count_elements(json::Reader& reader) {
     int64_t count = 0;
@@ -103,27 +115,29 @@ ProjectSummary summary_of(DesignerDb& db, std::string_view site, const json::Val
     return summarize_project(project_body(db, site).value_or(""));
 }
 
-DbResult<> store_summary(DesignerDb& db, std::string_view site, const ProjectSummary& summary) {
-    return db.execute("UPDATE projects SET pages = ?2, publish = ?3, share = ?4, shop = ?5 WHERE id = ?1",
-                      {site, summary.pages, summary.publish, json::write(summary.share), summary.has_shop});
+// The summary of the body, and its length in bytes.
+DbResult<> summarize_row(DesignerDb& db, std::string_view site) {
+    const auto body = project_body(db, site).value_or("");
+    const auto summary = summarize_project(body);
+    return db.execute(
+        "UPDATE projects SET pages = ?2, publish = ?3, share = ?4, shop = ?5, bytes = ?6 WHERE id = ?1",
+        {site, summary.pages, summary.publish, json::write(summary.share), summary.has_shop, std::ssize(body)});
 }
 
-DbResult<> add_summary_columns(DesignerDb& db) {
-    const auto columns = TRY(db.select("SELECT name FROM pragma_table_info('projects')"));
-    const auto has_column = [&](std::string_view name) {
-        return std::ranges::any_of(columns, [&](const json::Value& column) { return column["name"] == name; });
-    };
-    for (const auto& column : summary_columns) {
-        if (!has_column(column.name)) TRY(db.execute(column.addition));
+DbResult<> add_missing_columns(DesignerDb& db) {
+    for (const auto& column : added_columns) {
+        const auto found =
+            TRY(db.select("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2", {column.table, column.name}));
+        if (found.empty()) TRY(db.execute(column.addition));
     }
-    return db.execute(listing_index);
+    TRY(db.execute(listing_index));
+    return db.execute(bytes_index);
 }
 
 DbResult<> summarize_unsummarized(DesignerDb& db) {
     return db.transaction([&]() -> DbResult<> {
-        for (const auto& row : TRY(db.select("SELECT id FROM projects WHERE pages IS NULL"))) {
-            const auto site = row["id"].string_or();
-            TRY(store_summary(db, site, summarize_project(project_body(db, site).value_or(""))));
+        for (const auto& row : TRY(db.select("SELECT id FROM projects WHERE pages IS NULL OR bytes IS NULL"))) {
+            TRY(summarize_row(db, row["id"].string_or()));
         }
         return {};
     });
@@ -151,7 +165,7 @@ ProjectSummary summarize_project(std::string_view body) {
 }
 
 DbResult<> bring_projects_up_to_date(DesignerDb& db) {
-    TRY(add_summary_columns(db));
+    TRY(add_missing_columns(db));
     return summarize_unsummarized(db);
 }
 
@@ -224,7 +238,7 @@ DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id) {
 
 int64_t other_projects_bytes(DesignerDb& db, int64_t user_id, std::string_view site) {
     const auto sum =
-        query_row(db, "SELECT SUM(size) AS n FROM projects WHERE user_id = ?1 AND id != ?2", {user_id, site});
+        query_row(db, "SELECT SUM(bytes) AS n FROM projects WHERE user_id = ?1 AND id != ?2", {user_id, site});
     return sum["n"].i64_or();
 }
 
@@ -250,18 +264,20 @@ DbResult<bool> save_project(DesignerDb& db, const ProjectSave& save) {
         const auto now = now_secs();
         // An update, and an insert where there was nothing to update: an insert that meets the row counts the body's
         // length for a row it doesn't write, and again for the update it turns into.
-        const auto updated =
-            TRY(db.change(R"(
-            UPDATE projects SET name = ?2, body = ?3, saved = ?4, pages = ?5, publish = ?6, share = ?7, shop = ?8
+        const auto updated = TRY(db.change(R"(
+            UPDATE projects SET name = ?2, body = ?3, saved = ?4, pages = ?5, publish = ?6, share = ?7, shop = ?8,
+                bytes = ?9
             WHERE id = ?1)",
-                          {save.site, save.name, body, now, summary.pages, summary.publish, share, summary.has_shop}));
+                                           {save.site, save.name, body, now, summary.pages, summary.publish, share,
+                                            summary.has_shop, std::ssize(body)}));
         if (updated == 0) {
             TRY(db.execute(R"(
-                INSERT INTO projects(id, user_id, name, body, saved, pages, publish, share, shop)
-                    VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9))",
+                INSERT INTO projects(id, user_id, name, body, saved, pages, publish, share, shop, bytes)
+                    VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10))",
                            {save.site, save.owner_id, save.name, body, now, summary.pages, summary.publish, share,
-                            summary.has_shop}));
+                            summary.has_shop, std::ssize(body)}));
         }
+        if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
         if (TRY(is_newest_version(db, save))) return false;
 
         TRY(db.execute("INSERT INTO versions(project_id, saved, user_id, body) VALUES (?1, ?2, ?3, ?4)",

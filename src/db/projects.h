@@ -53,7 +53,7 @@ DbResult<json::Array> projects_with_bodies(DesignerDb& db, int64_t user_id);
 // Newest save first: `id`, `name`, `saved`, `size`, `owner`, `mine`, `new_entries`, `new_orders`, and the summary as
 // `pages`, `publish`, `share` and `shop`. It reads no body that has its summary.
 DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id);
-// The stored size of the account's projects, leaving out `site`.
+// The bytes of the account's projects, leaving out `site`.
 int64_t other_projects_bytes(DesignerDb& db, int64_t user_id, std::string_view site);
 
 // Newest first: `id`, `saved`, `size` and `by`.
@@ -66,6 +66,8 @@ struct ProjectSave {
     int64_t saver_id = 0;
     std::string_view name;
     std::string_view body;
+    // Whether the caller replaces the site's items next: until it has, they are marked as lagging the document.
+    bool replaces_items = false;
 };
 
 // Stores the project with its summary and, unless the newest version has this body, adds a version; tells whether it
