@@ -342,20 +342,25 @@ void Db::checkpoint_if_claimed() noexcept {
     auto me = std::this_thread::get_id();
     if (checkpoint_claimer_ != me || transaction_owner_ == me) return;
     try {
-        // A long log takes a while to copy: the grouped writes that came meanwhile are committed first.
+        // A long log takes a while to copy: the grouped writes that came meanwhile are committed first, and those that
+        // came during the copy before this thread writes again, which the connection's lock wouldn't see to.
         const bool is_long = log_pages_ > pages_kept_in_log;
-        if (is_long) {
-            std::unique_lock lock(group_mutex_);
-            group_committed_.wait_for(lock, checkpoint_gives_way_for,
-                                      [&] { return next_group_.empty() && !is_committing_; });
+        if (is_long) give_way_to_grouped_writes();
+        {
+            const std::lock_guard lock(mutex_);
+            checkpoint_claimer_ = std::thread::id();
+            if (connection_ != nullptr) checkpoint(is_long ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE);
         }
-        const std::lock_guard lock(mutex_);
-        checkpoint_claimer_ = std::thread::id();
-        if (connection_ != nullptr) checkpoint(is_long ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE);
+        if (is_long) give_way_to_grouped_writes();
     } catch (...) {
         // Let go of the claim, so that the next commit that finds the log long makes it again.
         checkpoint_claimer_.compare_exchange_strong(me, std::thread::id());
     }
+}
+
+void Db::give_way_to_grouped_writes() {
+    std::unique_lock lock(group_mutex_);
+    group_committed_.wait_for(lock, checkpoint_gives_way_for, [&] { return next_group_.empty() && !is_committing_; });
 }
 
 void Db::checkpoint(int mode) {

@@ -213,6 +213,8 @@ private:
     // Copies the log into the database if this thread's commit claimed that, outside any transaction of its own. It
     // doesn't hold the connection's lock as it is called. Whatever fails, the claim is let go of.
     void checkpoint_if_claimed() noexcept;
+    // Waits a little for the grouped writes that are waiting for the connection.
+    void give_way_to_grouped_writes();
     // Copies the log into the database, in one of SQLite's modes. The caller holds the connection's lock.
     void checkpoint(int mode);
 

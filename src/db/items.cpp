@@ -21,6 +21,8 @@ namespace {
 // The trigram index takes about a quarter of a second to add a megabyte of text, and longer to remove it again. A
 // transaction writes about this much of it, so that the designer's other writes never wait long for one.
 constexpr size_t index_bytes_per_transaction = size_t{512} << 10U;
+// Writing the items' own rows costs far less: about this many bytes of them cost as much as one of the index.
+constexpr size_t data_bytes_per_index_byte = 64;
 
 // One write of the search index: the removal of a row of the site's old index, or the addition of an item.
 struct IndexStep {
@@ -43,25 +45,38 @@ DbResult<std::vector<IndexStep>> removals_of_index(DesignerDb& db, std::string_v
     return steps;
 }
 
-// Replaces the site's rows of `items`, and marks its index stale until it has them all.
-DbResult<> write_items(DesignerDb& db, std::string_view site, std::span<const IndexedItem> items) {
+// Replaces the site's rows of `items`, marks its index stale until it has them all, and notes a step that indexes each
+// row that was added. Gives the bytes of data written.
+DbResult<size_t> write_items(DesignerDb& db, std::string_view site, std::span<const IndexedItem> items,
+                             std::vector<IndexStep>& steps) {
     TRY(db.execute("DELETE FROM items WHERE site = ?1", {site}));
+    size_t data_bytes = 0;
     for (const auto& item : items) {
-        TRY(db.execute(
+        const auto added = TRY(db.change(
             R"(
             INSERT INTO items(site, coll, item, name, cents, currency, data, words)
                 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)
             ON CONFLICT DO NOTHING)",
             {site, item.collection, item.id, item.name, item.cents, item.currency, item.data, item.searchable_text}));
+        if (added > 0) {
+            steps.push_back({.collection = item.collection,
+                             .item = item.id,
+                             .words = item.searchable_text,
+                             .bytes = item.searchable_text.size()});
+        }
+        data_bytes += item.data.size();
     }
-    return db.execute("REPLACE INTO items_stale(site, rows) VALUES (?1, 0)", {site});
+    TRY(db.execute("REPLACE INTO items_stale(site, rows) VALUES (?1, 0)", {site}));
+    return data_bytes;
 }
 
-// Takes the steps from `done` on until the transaction has written its share, or at least one, and moves `done` past
-// them. The caller holds the transaction.
-DbResult<> write_index(DesignerDb& db, std::string_view site, std::span<const IndexStep> steps, size_t& done) {
-    for (size_t written = 0;
-         done < steps.size() && (written == 0 || written + steps[done].bytes <= index_bytes_per_transaction); ++done) {
+// Takes the steps from `done` on until the transaction has written its share, and moves `done` past them. `written` is
+// what it wrote before, counted as bytes of index; one that has written nothing takes at least one step. The last of
+// them takes away the site's mark. The caller holds the transaction.
+DbResult<> write_index(DesignerDb& db, std::string_view site, std::span<const IndexStep> steps, size_t& done,
+                       size_t written = 0) {
+    for (; done < steps.size() && (written == 0 || written + steps[done].bytes <= index_bytes_per_transaction);
+         ++done) {
         const IndexStep& step = steps[done];
         if (step.old_row != 0) {
             TRY(db.execute("DELETE FROM items_fts WHERE rowid = ?1", {step.old_row}));
@@ -71,10 +86,17 @@ DbResult<> write_index(DesignerDb& db, std::string_view site, std::span<const In
         }
         written += step.bytes;
     }
+    if (done < steps.size()) return {};
+    return db.execute("DELETE FROM items_stale WHERE site = ?1 AND rows = 0", {site});
+}
+
+// The rest of the steps, each transaction writing its share.
+DbResult<> write_rest_of_index(DesignerDb& db, std::string_view site, std::span<const IndexStep> steps, size_t done) {
+    while (done < steps.size()) TRY(db.transaction([&] { return write_index(db, site, steps, done); }));
     return {};
 }
 
-// Replaces the site's index with its items' words, and takes away its mark. The caller holds the index lock.
+// Replaces the site's index with its items' words. The caller holds the index lock.
 DbResult<> index_again(DesignerDb& db, std::string_view site) {
     auto steps = TRY(removals_of_index(db, site));
     const auto items = TRY(db.select("SELECT coll, item, words FROM items WHERE site = ?1", {site}));
@@ -85,10 +107,10 @@ DbResult<> index_again(DesignerDb& db, std::string_view site) {
                          .words = words,
                          .bytes = words.size()});
     }
-    for (size_t done = 0; done < steps.size();) {
-        TRY(db.transaction([&] { return write_index(db, site, steps, done); }));
-    }
-    return db.execute("DELETE FROM items_stale WHERE site = ?1 AND rows = 0", {site});
+    size_t done = 0;
+    // Even with no step to take, so that the mark goes.
+    TRY(db.transaction([&] { return write_index(db, site, steps, done); }));
+    return write_rest_of_index(db, site, steps, done);
 }
 
 bool has_stale_index(DesignerDb& db, std::string_view site) {
@@ -99,8 +121,13 @@ bool has_stale_index(DesignerDb& db, std::string_view site) {
 
 DbResult<> replace_items(DesignerDb& db, std::string_view site, std::span<const IndexedItem> items) {
     const std::lock_guard writing(db.index_lock());
-    TRY(db.transaction([&] { return write_items(db, site, items); }));
-    return index_again(db, site);
+    auto steps = TRY(removals_of_index(db, site));
+    size_t done = 0;
+    TRY(db.transaction([&]() -> DbResult<> {
+        const size_t data_bytes = TRY(write_items(db, site, items, steps));
+        return write_index(db, site, steps, done, data_bytes / data_bytes_per_index_byte);
+    }));
+    return write_rest_of_index(db, site, steps, done);
 }
 
 DbResult<> mark_items_lagging(DesignerDb& db, std::string_view site) {

@@ -40,6 +40,8 @@ namespace quenro {
 namespace {
 
 constexpr int newest_versions_kept = 60;
+// A body this long, of a project that has one already, is stored in a transaction apart from its version's.
+constexpr size_t body_bytes_stored_apart = size_t{4} << 20U;
 constexpr int64_t days_with_a_version_kept = 90;
 
 constexpr std::string_view tables_by_site[] = {"entries",   "likes",       "notes",    "hits",  "items",
@@ -158,6 +160,75 @@ DbResult<> thin_versions(DesignerDb& db, std::string_view site, int64_t now) {
                       {site, newest_versions_kept, now - days_with_a_version_kept * seconds_per_day, seconds_per_day});
 }
 
+// A save's body with what is stored beside it.
+struct StoredBody {
+    const ProjectSave& save;
+    const std::string& body;
+    ProjectSummary summary;
+    int64_t saved = 0;
+};
+
+DbResult<bool> has_project(DesignerDb& db, std::string_view site) {
+    return !TRY(db.select("SELECT 1 FROM projects WHERE id = ?1", {site})).empty();
+}
+
+DbResult<> insert_project(DesignerDb& db, const StoredBody& stored) {
+    const auto& [save, body, summary, saved] = stored;
+    TRY(db.execute(R"(
+        INSERT INTO projects(id, user_id, name, body, saved, pages, publish, share, shop, bytes)
+            VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10))",
+                   {save.site, save.owner_id, save.name, body, saved, summary.pages, summary.publish,
+                    json::write(summary.share), summary.has_shop, std::ssize(body)}));
+    if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
+    return {};
+}
+
+DbResult<> update_project(DesignerDb& db, const StoredBody& stored) {
+    const auto& [save, body, summary, saved] = stored;
+    TRY(db.execute(R"(
+        UPDATE projects SET name = ?2, body = ?3, saved = ?4, pages = ?5, publish = ?6, share = ?7, shop = ?8,
+            bytes = ?9
+        WHERE id = ?1)",
+                   {save.site, save.name, body, saved, summary.pages, summary.publish, json::write(summary.share),
+                    summary.has_shop, std::ssize(body)}));
+    if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
+    return {};
+}
+
+DbResult<int64_t> add_version(DesignerDb& db, const StoredBody& stored) {
+    return db.insert("INSERT INTO versions(project_id, saved, user_id, body) VALUES (?1, ?2, ?3, ?4)",
+                     {stored.save.site, stored.saved, stored.save.saver_id, stored.body});
+}
+
+// Those of the site's versions that a save wrote ahead of a body that it never stored.
+DbResult<> drop_versions_ahead(DesignerDb& db, std::string_view site) {
+    if (query_rows(db, "SELECT 1 FROM versions_ahead LIMIT 1").empty()) return {};
+    return db.execute("DELETE FROM versions WHERE project_id = ?1 AND id IN (SELECT version_id FROM versions_ahead)",
+                      {site});
+}
+
+// The version first and the body next, each in a transaction of its own, so that the designer's other writes wait for
+// one copy of a large body at a time. Until the body is stored, the version is marked as ahead of it.
+DbResult<bool> store_apart(DesignerDb& db, const StoredBody& stored) {
+    const auto& site = stored.save.site;
+    TRY(drop_versions_ahead(db, site));
+    const auto version = TRY(db.transaction([&]() -> DbResult<std::optional<int64_t>> {
+        if (TRY(is_newest_version(db, stored.save))) return std::nullopt;
+        const auto id = TRY(add_version(db, stored));
+        TRY(db.execute("INSERT INTO versions_ahead(version_id) VALUES (?1)", {id}));
+        return id;
+    }));
+    const auto updated = db.transaction([&]() -> DbResult<> {
+        TRY(update_project(db, stored));
+        if (!version) return {};
+        TRY(db.execute("DELETE FROM versions_ahead WHERE version_id = ?1", {*version}));
+        return thin_versions(db, site, stored.saved);
+    });
+    if (!updated && version) (void)drop_versions_ahead(db, site);
+    TRY(updated);
+    return version.has_value();
+}
+
 }  // namespace
 
 ProjectSummary summarize_project(std::string_view body) {
@@ -166,6 +237,8 @@ ProjectSummary summarize_project(std::string_view body) {
 
 DbResult<> bring_projects_up_to_date(DesignerDb& db) {
     TRY(add_missing_columns(db));
+    // What a crash left of saves that had written a version and not yet its body.
+    TRY(db.execute("DELETE FROM versions WHERE id IN (SELECT version_id FROM versions_ahead)"));
     return summarize_unsummarized(db);
 }
 
@@ -255,34 +328,18 @@ std::optional<std::string> version_body(DesignerDb& db, std::string_view site, i
 }
 
 DbResult<bool> save_project(DesignerDb& db, const ProjectSave& save) {
-    const auto summary = summarize_project(save.body);
-    const auto share = json::write(summary.share);
     // The rows' `size` is the body's length, which SQLite counts in a text ending in NUL: given a view, it would copy
     // the body for each row, while holding the database.
     const std::string body(save.body);
-    return db.transaction([&]() -> DbResult<bool> {
-        const auto now = now_secs();
-        // An update, and an insert where there was nothing to update: an insert that meets the row counts the body's
-        // length for a row it doesn't write, and again for the update it turns into.
-        const auto updated = TRY(db.change(R"(
-            UPDATE projects SET name = ?2, body = ?3, saved = ?4, pages = ?5, publish = ?6, share = ?7, shop = ?8,
-                bytes = ?9
-            WHERE id = ?1)",
-                                           {save.site, save.name, body, now, summary.pages, summary.publish, share,
-                                            summary.has_shop, std::ssize(body)}));
-        if (updated == 0) {
-            TRY(db.execute(R"(
-                INSERT INTO projects(id, user_id, name, body, saved, pages, publish, share, shop, bytes)
-                    VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10))",
-                           {save.site, save.owner_id, save.name, body, now, summary.pages, summary.publish, share,
-                            summary.has_shop, std::ssize(body)}));
-        }
-        if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
-        if (TRY(is_newest_version(db, save))) return false;
+    const StoredBody stored{.save = save, .body = body, .summary = summarize_project(body), .saved = now_secs()};
+    const bool is_new = !TRY(has_project(db, save.site));
+    if (!is_new && body.size() >= body_bytes_stored_apart) return store_apart(db, stored);
 
-        TRY(db.execute("INSERT INTO versions(project_id, saved, user_id, body) VALUES (?1, ?2, ?3, ?4)",
-                       {save.site, now, save.saver_id, body}));
-        TRY(thin_versions(db, save.site, now));
+    return db.transaction([&]() -> DbResult<bool> {
+        TRY(is_new ? insert_project(db, stored) : update_project(db, stored));
+        if (TRY(is_newest_version(db, save))) return false;
+        TRY(add_version(db, stored));
+        TRY(thin_versions(db, save.site, stored.saved));
         return true;
     });
 }

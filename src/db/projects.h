@@ -34,8 +34,9 @@ struct ProjectSummary {
 // Steps over the pages and pictures without building them. A text that can't be read gives an empty summary.
 ProjectSummary summarize_project(std::string_view body);
 
-// Gives the projects of a database from before summaries theirs, and whatever else the table lacks. Opening a
-// designer's database does this, so it reads every body that has no summary yet.
+// Gives the projects of a database from before summaries theirs, and whatever else the tables lack, and takes away
+// the versions that a crash left ahead of their bodies. Opening a designer's database does this, so it reads every body
+// that has no summary yet.
 DbResult<> bring_projects_up_to_date(DesignerDb& db);
 // For bodies that were changed in place: reads them all.
 DbResult<> summarize_projects_again(DesignerDb& db);
@@ -71,7 +72,9 @@ struct ProjectSave {
 };
 
 // Stores the project with its summary and, unless the newest version has this body, adds a version; tells whether it
-// did.
+// did. The version of a large body, for a project that exists already, is written in a transaction before the body's,
+// so that neither holds up the designer's other writes for two copies of it; a failure or a crash between takes it
+// away again, and the project is as it was.
 // The newest 60 versions are kept, and the last one of each of the past 90 days.
 DbResult<bool> save_project(DesignerDb& db, const ProjectSave& save);
 

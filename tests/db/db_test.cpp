@@ -271,5 +271,30 @@ TEST_F(Storage, KeepsSixtyVersionsAndTheLastOfEachRecentDay) {
     EXPECT_EQ(versions[0]["body"], "evening");
 }
 
+TEST_F(Storage, AVersionWrittenAheadOfItsBodyGoesUnlessTheBodyIsStored) {
+    // Long enough to be stored apart from its version.
+    const auto save = [&](std::string_view word) {
+        const auto body = std::string(4 << 20, ' ') + std::string(word);
+        return save_project(designer, {.site = "a", .owner_id = 1, .saver_id = 1, .name = "A", .body = body});
+    };
+    const auto bodies = [&] {
+        return query_text(designer, "SELECT group_concat(ltrim(body)) FROM (SELECT body FROM versions ORDER BY id)");
+    };
+    must(save("first"));
+    EXPECT_TRUE(must(save("second")));
+    must(designer.execute("CREATE TRIGGER broken BEFORE UPDATE ON projects BEGIN SELECT RAISE(ABORT, 'broken'); END"));
+    EXPECT_EQ(error_of(save("third")), "broken");
+    EXPECT_EQ(query_text(designer, "SELECT ltrim(body) FROM projects"), "second");
+    EXPECT_EQ(bodies(), "first,second");
+
+    // As a crash between the two leaves it.
+    const auto ahead =
+        must(designer.insert("INSERT INTO versions(project_id, saved, user_id, body) VALUES ('a', 0, 1, 'fourth')"));
+    must(designer.execute("INSERT INTO versions_ahead VALUES (?1)", {ahead}));
+    EXPECT_EQ(bodies(), "first,second,fourth");
+    const DesignerDb opened_again(scratch.path() / "data.db", core_file);
+    EXPECT_EQ(bodies(), "first,second");
+}
+
 }  // namespace
 }  // namespace quenro

@@ -36,6 +36,12 @@ CREATE TABLE IF NOT EXISTS versions(
 );
 CREATE INDEX IF NOT EXISTS versions_by_project ON versions(project_id, id);
 
+-- A version that a save wrote ahead of its project's body, in a transaction of its own so that none writes a large body
+-- twice. The row goes with the body's transaction; where that failed, or a crash came first, the version goes too.
+CREATE TABLE IF NOT EXISTS versions_ahead(
+    version_id INTEGER PRIMARY KEY REFERENCES versions(id) ON DELETE CASCADE
+);
+
 -- The rows of a site's data tables, copied from its document on every save, for orders and search. `words` is what
 -- the search index takes of the item; a database from before it gets it, empty, when it is opened.
 CREATE TABLE IF NOT EXISTS items(
