@@ -16,10 +16,19 @@
 #include "support/results.h"
 #include "support/scratch.h"
 
+// A sanitizer brings an allocator of its own, which this can't take the place of.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ALLOCATOR_IS_THE_SANITIZERS
+#endif
+#endif
+
 namespace {
 
 // The allocations of this thread that succeed before one fails; none fails while it is negative.
 thread_local int64_t allocations_before_failure = -1;
+
+#ifndef ALLOCATOR_IS_THE_SANITIZERS
 
 void* allocate(std::size_t size) {
     if (allocations_before_failure >= 0 && allocations_before_failure-- == 0) throw std::bad_alloc();
@@ -27,8 +36,11 @@ void* allocate(std::size_t size) {
     throw std::bad_alloc();
 }
 
+#endif
+
 }  // namespace
 
+#ifndef ALLOCATOR_IS_THE_SANITIZERS
 void* operator new(std::size_t size) {
     return allocate(size);
 }
@@ -47,6 +59,7 @@ void operator delete(void* memory, std::size_t /*size*/) noexcept {
 void operator delete[](void* memory, std::size_t /*size*/) noexcept {
     std::free(memory);
 }
+#endif
 
 namespace quenro {
 namespace {
@@ -68,6 +81,9 @@ const WriteOfAKind writes[] = {
 };
 
 TEST(LackOfMemory, WhateverThrowsTheNextGroupRunsAndTheLogIsCopied) {
+#ifdef ALLOCATOR_IS_THE_SANITIZERS
+    GTEST_SKIP() << "the sanitizer's allocator can't be made to fail";
+#endif
     const auto scratch = scratch_folder();
     // Long enough for the log to be emptied once it is copied.
     const std::string large(17 << 20, 'x');
