@@ -145,7 +145,7 @@ DbResult<std::vector<std::string>> sites_with_lagging_items(DesignerDb& db) {
 void make_index_whole(DesignerDb& db, std::string_view site) {
     if (!has_stale_index(db, site)) return;
     const std::unique_lock writing(db.index_lock(), std::try_to_lock);
-    // Whoever holds the lock is writing the index already; a save may have made it whole as this waited.
+    // Whoever holds the lock is writing the index already, and a save may have made it whole since the look above.
     if (!writing || !has_stale_index(db, site)) return;
     if (const auto indexed = index_again(db, site); !indexed) {
         log_failure("couldn't make the search index of {} whole: {}", site, indexed.error().message);
