@@ -1,5 +1,6 @@
 // The search index takes only the start of a long text, in short transactions: a table with one huge cell saves in
-// about the time that storing it takes, and the designer's other sites go on counting hits meanwhile.
+// about the time that storing it takes, and the designer's other sites go on counting hits meanwhile, the first large
+// save into a fresh database included. A hit's longest wait beside an idle database is the reference.
 
 import { cafeSite } from "../tests/support/documents.mjs";
 import { startServer } from "../tests/support/server.mjs";
@@ -43,14 +44,17 @@ function table(extra = []) {
   return { collections: [{ id: "teas", name: "Teas", fields, items: [...items, ...extra] }] };
 }
 
-const server = await startServer();
-const admin = await server.signIn();
-await saveSite(server, admin, "shop", cafeSite());
-await saveSite(server, admin, "other", cafeSite());
+/** A server whose designer has two sites and nothing else. */
+async function freshServer() {
+  const server = await startServer();
+  const admin = await server.signIn();
+  await saveSite(server, admin, "shop", cafeSite());
+  await saveSite(server, admin, "other", cafeSite());
+  return { server, save: (tables) => admin.call("PUT", "/api/projects/shop/tables", tables) };
+}
 
 const ordinary = table();
 const plain = JSON.stringify(ordinary).length;
-const save = (tables) => admin.call("PUT", "/api/projects/shop/tables", tables);
 const withCell = (bytes) => table([{ id: "tome", name: "Tome", price: "9", notes: words(bytes, 7) }]);
 const cases = [
   { label: "20 MB", tables: withCell(largeCell), atMost: 100 },
@@ -59,7 +63,7 @@ const cases = [
 ];
 
 // Hits on the other site, one after another for as long as `work` runs: the longest that one of them waited.
-async function longestHitDuring(work) {
+async function longestHitDuring(server, work) {
   let done = false;
   let longest = 0;
   const hits = (async () => {
@@ -75,7 +79,17 @@ async function longestHitDuring(work) {
   return longest;
 }
 
+// The first large save into a fresh database, which grows the file as it goes, and the hits beside an idle one for as
+// long as that save took.
+const first = await freshServer();
+const firstStart = performance.now();
+const firstLongestHit = await longestHitDuring(first.server, () => first.save(cases[1].tables));
+const firstSave = performance.now() - firstStart;
+const idleLongestHit = await longestHitDuring(first.server, () => new Promise((done) => setTimeout(done, firstSave)));
+await first.server.stop();
+
 // Each large save follows an ordinary one, so that it replaces a small body and adds a version: the longest write.
+const { server, save } = await freshServer();
 const runs = 2;
 const savesPerRun = 2;
 let ordinarySave = Infinity;
@@ -86,7 +100,7 @@ for (let run = 0; run < runs; run++) {
     for (let count = 0; count < savesPerRun; count++) {
       await save(ordinary);
       const start = performance.now();
-      each.longestHit = Math.max(each.longestHit, await longestHitDuring(() => save(each.tables)));
+      each.longestHit = Math.max(each.longestHit, await longestHitDuring(server, () => save(each.tables)));
       each.save = Math.min(each.save, performance.now() - start);
     }
   }
@@ -105,6 +119,13 @@ for (const each of cases) {
     value: each.longestHit,
     unit: "ms",
     atMost: 1000,
-    detail: `over ${runs * savesPerRun} saves of the large table`,
+    detail: `over ${runs * savesPerRun} saves of the large table; ${idleLongestHit.toFixed(1)} ms beside an idle database`,
   });
 }
+report({
+  name: "Longest wait of a hit on another site of the designer during the first save with 80 MiB into a fresh database",
+  value: firstLongestHit,
+  unit: "ms",
+  atMost: 1000,
+  detail: `the save took ${firstSave.toFixed(0)} ms; ${idleLongestHit.toFixed(1)} ms beside an idle database`,
+});

@@ -208,59 +208,46 @@ void Db::close() {
 }
 
 DbResult<> Db::execute(std::string_view sql, Parameters parameters) {
-    auto outcome = run_statement(sql, parameters);
-    checkpoint_if_claimed();
-    return outcome;
+    const CheckpointAfter checkpoint(*this);
+    return run_statement(sql, parameters);
 }
 
 DbResult<int64_t> Db::change(std::string_view sql, Parameters parameters) {
-    auto outcome = [&]() -> DbResult<int64_t> {
-        const std::lock_guard lock(mutex_);
-        TRY(run_statement(sql, parameters));
-        return sqlite3_changes64(connection_);
-    }();
-    checkpoint_if_claimed();
-    return outcome;
+    const CheckpointAfter checkpoint(*this);
+    const std::lock_guard lock(mutex_);
+    TRY(run_statement(sql, parameters));
+    return sqlite3_changes64(connection_);
 }
 
 DbResult<int64_t> Db::insert(std::string_view sql, Parameters parameters) {
-    auto outcome = [&]() -> DbResult<int64_t> {
-        const std::lock_guard lock(mutex_);
-        TRY(run_statement(sql, parameters));
-        return sqlite3_last_insert_rowid(connection_);
-    }();
-    checkpoint_if_claimed();
-    return outcome;
+    const CheckpointAfter checkpoint(*this);
+    const std::lock_guard lock(mutex_);
+    TRY(run_statement(sql, parameters));
+    return sqlite3_last_insert_rowid(connection_);
 }
 
 DbResult<> Db::execute_unsynced(std::string_view sql, Parameters parameters) {
-    auto outcome = [&]() -> DbResult<> {
-        const std::lock_guard lock(mutex_);
-        TRY(check_open());
-        // This pragma acts when it is prepared, so it can't be a cached statement.
-        TRY(run_script("PRAGMA main.synchronous = NORMAL"));
-        auto ran = run_statement(sql, parameters);
-        TRY(run_script("PRAGMA main.synchronous = FULL"));
-        return ran;
-    }();
-    checkpoint_if_claimed();
-    return outcome;
+    const CheckpointAfter checkpoint(*this);
+    const std::lock_guard lock(mutex_);
+    TRY(check_open());
+    // This pragma acts when it is prepared, so it can't be a cached statement.
+    TRY(run_script("PRAGMA main.synchronous = NORMAL"));
+    auto ran = run_statement(sql, parameters);
+    TRY(run_script("PRAGMA main.synchronous = FULL"));
+    return ran;
 }
 
 DbResult<json::Array> Db::select(std::string_view sql, Parameters parameters) {
-    auto outcome = [&]() -> DbResult<json::Array> {
-        const auto reading = TRY(start_reading(sql, parameters));
-        json::Array rows;
-        const auto stepped = [&]() -> DbResult<> {
-            while (TRY(step(reading.statement))) rows.push_back(current_row(reading.statement.get()));
-            return {};
-        }();
-        if (reading.lock.owns_lock()) count_commit_unless_in_transaction();
-        TRY(stepped);
-        return rows;
+    const CheckpointAfter checkpoint(*this);
+    const auto reading = TRY(start_reading(sql, parameters));
+    json::Array rows;
+    const auto stepped = [&]() -> DbResult<> {
+        while (TRY(step(reading.statement))) rows.push_back(current_row(reading.statement.get()));
+        return {};
     }();
-    checkpoint_if_claimed();
-    return outcome;
+    if (reading.lock.owns_lock()) count_commit_unless_in_transaction();
+    TRY(stepped);
+    return rows;
 }
 
 DbResult<json::Value> Db::select_row(std::string_view sql, Parameters parameters) {
@@ -270,21 +257,18 @@ DbResult<json::Value> Db::select_row(std::string_view sql, Parameters parameters
 }
 
 DbResult<std::optional<std::string>> Db::select_text(std::string_view sql, Parameters parameters) {
-    auto outcome = [&]() -> DbResult<std::optional<std::string>> {
-        auto reading = TRY(start_reading(sql, parameters));
-        auto* statement = reading.statement.get();
-        const auto has_row = step(reading.statement);
-        std::optional<std::string> text;
-        if (has_row && *has_row && sqlite3_column_type(statement, 0) != SQLITE_NULL) text = column_text(statement, 0);
-        if (reading.lock.owns_lock()) {
-            reading.statement.reset();  // a write with RETURNING commits as it is reset
-            count_commit_unless_in_transaction();
-        }
-        TRY(has_row);
-        return text;
-    }();
-    checkpoint_if_claimed();
-    return outcome;
+    const CheckpointAfter checkpoint(*this);
+    auto reading = TRY(start_reading(sql, parameters));
+    auto* statement = reading.statement.get();
+    const auto has_row = step(reading.statement);
+    std::optional<std::string> text;
+    if (has_row && *has_row && sqlite3_column_type(statement, 0) != SQLITE_NULL) text = column_text(statement, 0);
+    if (reading.lock.owns_lock()) {
+        reading.statement.reset();  // a write with RETURNING commits as it is reset
+        count_commit_unless_in_transaction();
+    }
+    TRY(has_row);
+    return text;
 }
 
 DbResult<> Db::run_statement(std::string_view sql, Parameters parameters) {
@@ -354,18 +338,29 @@ int Db::note_log_length(void* db, sqlite3* /*connection*/, const char* schema, i
     return SQLITE_OK;
 }
 
-void Db::checkpoint_if_claimed() {
-    if (checkpoint_claimer_ != std::this_thread::get_id() || transaction_owner_ == std::this_thread::get_id()) return;
-    // A long log takes a while to copy: the grouped writes that came meanwhile are committed first.
-    const bool is_long = log_pages_ > pages_kept_in_log;
-    if (is_long) {
-        std::unique_lock lock(group_mutex_);
-        group_committed_.wait_for(lock, checkpoint_gives_way_for,
-                                  [&] { return next_group_.empty() && !is_committing_; });
+void Db::checkpoint_if_claimed() noexcept {
+    auto me = std::this_thread::get_id();
+    if (checkpoint_claimer_ != me || transaction_owner_ == me) return;
+    try {
+        // A long log takes a while to copy: the grouped writes that came meanwhile are committed first, and those that
+        // came during the copy before this thread writes again, which the connection's lock wouldn't see to.
+        const bool is_long = log_pages_ > pages_kept_in_log;
+        if (is_long) give_way_to_grouped_writes();
+        {
+            const std::lock_guard lock(mutex_);
+            checkpoint_claimer_ = std::thread::id();
+            if (connection_ != nullptr) checkpoint(is_long ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE);
+        }
+        if (is_long) give_way_to_grouped_writes();
+    } catch (...) {
+        // Let go of the claim, so that the next commit that finds the log long makes it again.
+        checkpoint_claimer_.compare_exchange_strong(me, std::thread::id());
     }
-    const std::lock_guard lock(mutex_);
-    checkpoint_claimer_ = std::thread::id();
-    if (connection_ != nullptr) checkpoint(is_long ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE);
+}
+
+void Db::give_way_to_grouped_writes() {
+    std::unique_lock lock(group_mutex_);
+    group_committed_.wait_for(lock, checkpoint_gives_way_for, [&] { return next_group_.empty() && !is_committing_; });
 }
 
 void Db::checkpoint(int mode) {
@@ -384,6 +379,7 @@ void Db::checkpoint(int mode) {
 }
 
 DbResult<> Db::commit_in_group(GroupedWrite write) {
+    const CheckpointAfter checkpoint(*this);
     std::unique_lock lock(group_mutex_);
     next_group_.push_back(&write);
     // A write that comes while a commit is under way waits for the next; one of those waiting then commits it.
@@ -402,25 +398,45 @@ DbResult<> Db::commit_in_group(GroupedWrite write) {
         group_committed_.notify_all();
     }
     lock.unlock();
-    checkpoint_if_claimed();
     if (write.exception) std::rethrow_exception(write.exception);
     return write.committed;
 }
 
-void Db::commit_group(std::span<GroupedWrite* const> group) {
-    Transaction scope(*this);
-    auto committed = scope.begin();
-    if (committed) {
-        for (auto* write : group) run_in_savepoint(*write);
-        committed = scope.commit();
-    }
-    if (committed) return;
-    for (auto* write : group) {
-        if (write->committed) write->committed = committed;
+void Db::commit_group(std::span<GroupedWrite* const> group) noexcept {
+    std::vector<GroupedWrite*> pending;
+    try {
+        pending.assign(group.begin(), group.end());
+        // Each round leaves out the write that undid the last, so there are as many rounds as such writes, and one.
+        while (auto* undoing = commit_or_find_undoing(pending)) std::erase(pending, undoing);
+    } catch (...) {
+        // Nothing of the round was committed: each write that it held is told what was thrown.
+        const auto thrown = std::current_exception();
+        for (auto* write : group) {
+            if (pending.empty() || std::ranges::find(pending, write) != pending.end()) write->exception = thrown;
+        }
     }
 }
 
+Db::GroupedWrite* Db::commit_or_find_undoing(std::span<GroupedWrite* const> writes) {
+    Transaction scope(*this);
+    auto committed = scope.begin();
+    if (committed) {
+        for (auto* write : writes) {
+            run_in_savepoint(*write);
+            if (sqlite3_get_autocommit(connection_) != 0) return write;
+        }
+        committed = scope.commit();
+    }
+    if (!committed) {
+        for (auto* write : writes) {
+            if (write->committed) write->committed = committed;
+        }
+    }
+    return nullptr;
+}
+
 void Db::run_in_savepoint(GroupedWrite& write) {
+    write.exception = nullptr;
     try {
         Transaction scope(*this);
         write.committed = scope.begin();

@@ -90,15 +90,12 @@ public:
     // succeeds, and rolled back when it fails or throws. Transactions nest.
     template <class Work>
     std::invoke_result_t<Work> transaction(Work work) {
-        auto outcome = [&]() -> std::invoke_result_t<Work> {
-            Transaction scope(*this);
-            TRY(scope.begin());
-            auto done = work();
-            if (done) TRY(scope.commit());
-            return done;
-        }();
-        checkpoint_if_claimed();
-        return outcome;
+        const CheckpointAfter checkpoint(*this);
+        Transaction scope(*this);
+        TRY(scope.begin());
+        auto done = work();
+        if (done) TRY(scope.commit());
+        return done;
     }
 
     // For the small writes that many visitors make at once. `work` is a transaction's work, as above, committed in a
@@ -106,6 +103,9 @@ public:
     // own, so that one that fails is undone alone. This returns once the commit that holds the write is on disk, with
     // the failure of the write or else of that commit. `work` may run on whichever thread commits the group, while
     // this one waits. Within a transaction of this thread's, it is a transaction nested in that one.
+    // A write whose statement makes SQLite undo the whole transaction, as a full disk or a trigger's RAISE(ROLLBACK)
+    // does, fails alone too: the others are done again in a fresh one, so `work` may run more than once, and only
+    // its last run counts.
     template <class Work>
     std::invoke_result_t<Work> grouped(Work work) {
         if (transaction_owner_ == std::this_thread::get_id()) return transaction(std::move(work));
@@ -173,9 +173,26 @@ private:
         bool is_done = false;
     };
 
+    // Copies the log into the database as it goes out of scope, if this thread's commit claimed that, whatever
+    // happened meanwhile.
+    class CheckpointAfter {
+    public:
+        explicit CheckpointAfter(Db& db) : db_(db) {}
+        CheckpointAfter(const CheckpointAfter&) = delete;
+        CheckpointAfter& operator=(const CheckpointAfter&) = delete;
+        ~CheckpointAfter() { db_.checkpoint_if_claimed(); }
+
+    private:
+        Db& db_;
+    };
+
     // Gives the failure of the group's commit or of the write's savepoint; an exception of the write's is thrown.
     DbResult<> commit_in_group(GroupedWrite write);
-    void commit_group(std::span<GroupedWrite* const> group);
+    // Tells each write its outcome, or hands it what was thrown; it never throws itself, so the next group runs.
+    void commit_group(std::span<GroupedWrite* const> group) noexcept;
+    // Runs the writes in one transaction and commits it, unless a write's statement makes SQLite undo the whole
+    // transaction: then it gives that write, and the others are left to run again.
+    GroupedWrite* commit_or_find_undoing(std::span<GroupedWrite* const> writes);
     void run_in_savepoint(GroupedWrite& write);
 
     DbResult<> connect(const Path& file, std::string_view schema, const Path& core_file);
@@ -194,8 +211,10 @@ private:
     // Called by SQLite as a commit of the writing connection ends, with the pages in the log.
     static int note_log_length(void* db, sqlite3* connection, const char* schema, int pages);
     // Copies the log into the database if this thread's commit claimed that, outside any transaction of its own. It
-    // doesn't hold the connection's lock as it is called.
-    void checkpoint_if_claimed();
+    // doesn't hold the connection's lock as it is called. Whatever fails, the claim is let go of.
+    void checkpoint_if_claimed() noexcept;
+    // Waits a little for the grouped writes that are waiting for the connection.
+    void give_way_to_grouped_writes();
     // Copies the log into the database, in one of SQLite's modes. The caller holds the connection's lock.
     void checkpoint(int mode);
 
@@ -232,11 +251,18 @@ public:
 // One designer's sites. It sees the core's tables too, for reading only: `users` is the core's, `settings` its own.
 class DesignerDb : public Db {
 public:
-    // Also brings its projects up to date, as `bring_projects_up_to_date` says; a failure of that is only logged.
+    // Also brings its projects up to date, as `bring_projects_up_to_date` says, and makes whole the search indexes
+    // that a crash left short; a failure of that is only logged.
     DesignerDb(const Path& file, const Path& core_file);
 
     // Has the tables but no rows, and refuses to be written.
     static std::shared_ptr<DesignerDb> empty(const Path& core_file);
+
+    // Held while a site's search index is written, so that a save and a search that makes the index whole take turns.
+    std::mutex& index_lock() { return index_lock_; }
+
+private:
+    std::mutex index_lock_;
 };
 
 // For reads where a failure may count as finding nothing. It is logged.

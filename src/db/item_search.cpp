@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "db/items.h"
 
 namespace quenro {
 namespace {
@@ -42,6 +43,7 @@ json::Array search_items(DesignerDb& db, const ItemSearch& search) {
         WHERE f.site = ?1 AND items_fts MATCH ?2 AND (?3 = '' OR f.coll = ?3) LIMIT 30)";
 
     const auto& [site, collection, text] = search;
+    make_index_whole(db, site);
     if (!is_indexable(text)) return query_rows(db, scan, {site, like_pattern(text), collection});
     return query_rows(db, look_up, {site, match_expression(text), collection});
 }

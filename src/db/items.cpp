@@ -1,7 +1,9 @@
 #include "db/items.h"
 
 #include <cmath>
+#include <mutex>
 
+#include "base/log.h"
 #include "base/number.h"
 #include "base/text.h"
 
@@ -24,8 +26,10 @@ constexpr size_t data_bytes_per_index_byte = 64;
 
 // One write of the search index: the removal of a row of the site's old index, or the addition of an item.
 struct IndexStep {
-    int64_t old_row = 0;
-    const IndexedItem* item = nullptr;
+    int64_t old_row = 0;  // 0 for an addition
+    std::string_view collection;
+    std::string_view item;
+    std::string_view words;
     size_t bytes = 0;
 };
 
@@ -41,54 +45,117 @@ DbResult<std::vector<IndexStep>> removals_of_index(DesignerDb& db, std::string_v
     return steps;
 }
 
-// Replaces the site's rows of `items`, and notes a step that indexes each row that was added. Gives the bytes of data
-// written.
+// Replaces the site's rows of `items`, marks its index stale until it has them all, and notes a step that indexes each
+// row that was added. Gives the bytes of data written.
 DbResult<size_t> write_items(DesignerDb& db, std::string_view site, std::span<const IndexedItem> items,
                              std::vector<IndexStep>& steps) {
     TRY(db.execute("DELETE FROM items WHERE site = ?1", {site}));
     size_t data_bytes = 0;
     for (const auto& item : items) {
-        const auto added =
-            TRY(db.change(R"(
-            INSERT INTO items(site, coll, item, name, cents, currency, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)
+        const auto added = TRY(db.change(
+            R"(
+            INSERT INTO items(site, coll, item, name, cents, currency, data, words)
+                VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)
             ON CONFLICT DO NOTHING)",
-                          {site, item.collection, item.id, item.name, item.cents, item.currency, item.data}));
-        if (added > 0) steps.push_back({.item = &item, .bytes = item.searchable_text.size()});
+            {site, item.collection, item.id, item.name, item.cents, item.currency, item.data, item.searchable_text}));
+        if (added > 0) {
+            steps.push_back({.collection = item.collection,
+                             .item = item.id,
+                             .words = item.searchable_text,
+                             .bytes = item.searchable_text.size()});
+        }
         data_bytes += item.data.size();
     }
+    TRY(db.execute("REPLACE INTO items_stale(site, rows) VALUES (?1, 0)", {site}));
     return data_bytes;
 }
 
 // Takes the steps from `done` on until the transaction has written its share, and moves `done` past them. `written` is
-// what it wrote before, counted as bytes of index; one that has written nothing takes at least one step. The caller
-// holds the transaction.
+// what it wrote before, counted as bytes of index; one that has written nothing takes at least one step. The last of
+// them takes away the site's mark. The caller holds the transaction.
 DbResult<> write_index(DesignerDb& db, std::string_view site, std::span<const IndexStep> steps, size_t& done,
                        size_t written = 0) {
     for (; done < steps.size() && (written == 0 || written + steps[done].bytes <= index_bytes_per_transaction);
          ++done) {
         const IndexStep& step = steps[done];
-        if (step.item == nullptr) {
+        if (step.old_row != 0) {
             TRY(db.execute("DELETE FROM items_fts WHERE rowid = ?1", {step.old_row}));
         } else {
             TRY(db.execute("INSERT INTO items_fts(site, coll, item, text) VALUES (?1, ?2, ?3, ?4)",
-                           {site, step.item->collection, step.item->id, step.item->searchable_text}));
+                           {site, step.collection, step.item, step.words}));
         }
         written += step.bytes;
     }
+    if (done < steps.size()) return {};
+    return db.execute("DELETE FROM items_stale WHERE site = ?1 AND rows = 0", {site});
+}
+
+// The rest of the steps, each transaction writing its share.
+DbResult<> write_rest_of_index(DesignerDb& db, std::string_view site, std::span<const IndexStep> steps, size_t done) {
+    while (done < steps.size()) TRY(db.transaction([&] { return write_index(db, site, steps, done); }));
     return {};
+}
+
+// Replaces the site's index with its items' words. The caller holds the index lock.
+DbResult<> index_again(DesignerDb& db, std::string_view site) {
+    auto steps = TRY(removals_of_index(db, site));
+    const auto items = TRY(db.select("SELECT coll, item, words FROM items WHERE site = ?1", {site}));
+    for (const auto& item : items) {
+        const auto words = item["words"].as_string().value_or("");
+        steps.push_back({.collection = item["coll"].as_string().value_or(""),
+                         .item = item["item"].as_string().value_or(""),
+                         .words = words,
+                         .bytes = words.size()});
+    }
+    size_t done = 0;
+    // Even with no step to take, so that the mark goes.
+    TRY(db.transaction([&] { return write_index(db, site, steps, done); }));
+    return write_rest_of_index(db, site, steps, done);
+}
+
+bool has_stale_index(DesignerDb& db, std::string_view site) {
+    return !query_rows(db, "SELECT 1 FROM items_stale WHERE site = ?1 AND rows = 0", {site}).empty();
 }
 
 }  // namespace
 
 DbResult<> replace_items(DesignerDb& db, std::string_view site, std::span<const IndexedItem> items) {
+    const std::lock_guard writing(db.index_lock());
     auto steps = TRY(removals_of_index(db, site));
     size_t done = 0;
     TRY(db.transaction([&]() -> DbResult<> {
         const size_t data_bytes = TRY(write_items(db, site, items, steps));
         return write_index(db, site, steps, done, data_bytes / data_bytes_per_index_byte);
     }));
-    while (done < steps.size()) TRY(db.transaction([&] { return write_index(db, site, steps, done); }));
-    return {};
+    return write_rest_of_index(db, site, steps, done);
+}
+
+DbResult<> mark_items_lagging(DesignerDb& db, std::string_view site) {
+    return db.execute("REPLACE INTO items_stale(site, rows) VALUES (?1, 1)", {site});
+}
+
+DbResult<std::vector<std::string>> sites_with_lagging_items(DesignerDb& db) {
+    std::vector<std::string> sites;
+    for (const auto& row : TRY(db.select("SELECT site FROM items_stale WHERE rows = 1"))) {
+        sites.push_back(row["site"].string_or());
+    }
+    return sites;
+}
+
+void make_index_whole(DesignerDb& db, std::string_view site) {
+    if (!has_stale_index(db, site)) return;
+    const std::unique_lock writing(db.index_lock(), std::try_to_lock);
+    // Whoever holds the lock is writing the index already, and a save may have made it whole since the look above.
+    if (!writing || !has_stale_index(db, site)) return;
+    if (const auto indexed = index_again(db, site); !indexed) {
+        log_failure("couldn't make the search index of {} whole: {}", site, indexed.error().message);
+    }
+}
+
+void make_indexes_whole(DesignerDb& db) {
+    for (const auto& row : query_rows(db, "SELECT site FROM items_stale WHERE rows = 0")) {
+        make_index_whole(db, row["site"].string_or());
+    }
 }
 
 DbResult<std::optional<ShopItem>> shop_item(DesignerDb& db, std::string_view site, std::string_view collection,

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/db.h"
 
@@ -27,10 +28,23 @@ struct IndexedItem {
 
 // Orders see the site's old items or its new ones, never a mix; of two items with the same collection and id, the first
 // counts. The search index follows in transactions of bounded size, so that a large table holds up no other write of
-// the designer for long: meanwhile a search may miss an item, or find it by its old words. When that part fails, the
-// items stand and the index lacks some of them until the next call. The caller holds the owner's lock, so that no
-// other call for the site runs meanwhile.
+// the designer for long: meanwhile a search may miss an item, or find it by its old words. The site is marked stale
+// with its items, so that an index that falls short, by a failure or a crash, is made whole from them at the next
+// start, or the next search of the site. The caller holds the owner's lock, so that no other call for the site runs
+// meanwhile.
 DbResult<> replace_items(DesignerDb& db, std::string_view site, std::span<const IndexedItem> items);
+
+// Marks the site's items as lagging its document until `replace_items` has replaced them, within the transaction that
+// stores the document, so that a start after a crash between the two knows to copy them again.
+DbResult<> mark_items_lagging(DesignerDb& db, std::string_view site);
+// The sites marked so, for the start.
+DbResult<std::vector<std::string>> sites_with_lagging_items(DesignerDb& db);
+
+// Writes the search index of the site again from its items if it is marked stale, unless a save or another search is
+// writing the index at that moment. A failure is logged; the mark stays for the next try.
+void make_index_whole(DesignerDb& db, std::string_view site);
+// The same for every site, as the database is opened.
+void make_indexes_whole(DesignerDb& db);
 
 // What an order needs to know of an item.
 struct ShopItem {

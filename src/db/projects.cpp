@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/clock.h"
+#include "db/items.h"
 #include "db/records.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -39,28 +40,41 @@ namespace quenro {
 namespace {
 
 constexpr int newest_versions_kept = 60;
+// A body this long, of a project that has one already, is stored in a transaction apart from its version's.
+constexpr size_t body_bytes_stored_apart = size_t{4} << 20U;
 constexpr int64_t days_with_a_version_kept = 90;
 
-constexpr std::string_view tables_by_site[] = {"entries",        "likes",     "notes",       "hits",
-                                               "items",          "items_fts", "orders",      "stock",
-                                               "shop_customers", "staff",     "chat_people", "chat_msgs"};
+constexpr std::string_view tables_by_site[] = {"entries",   "likes",       "notes",    "hits",  "items",
+                                               "items_fts", "items_stale", "orders",   "stock", "shop_customers",
+                                               "staff",     "chat_people", "chat_msgs"};
 
-// The columns that came with summaries, as a database from before them gets them: behind the body, which the index
-// below makes no matter. `pages` is NULL until the row is summarised.
+// The columns that came later, as a database from before them gets them: behind the body, which the indexes below
+// make no matter. `pages` and `bytes` are NULL until the row is summarised.
 struct AddedColumn {
+    std::string_view table;
     std::string_view name;
     std::string_view addition;
 };
-constexpr AddedColumn summary_columns[] = {
-    {.name = "pages", .addition = "ALTER TABLE projects ADD COLUMN pages INTEGER"},
-    {.name = "publish", .addition = "ALTER TABLE projects ADD COLUMN publish TEXT NOT NULL DEFAULT ''"},
-    {.name = "share", .addition = "ALTER TABLE projects ADD COLUMN share TEXT NOT NULL DEFAULT 'null'"},
-    {.name = "shop", .addition = "ALTER TABLE projects ADD COLUMN shop INTEGER NOT NULL DEFAULT 0"},
+constexpr AddedColumn added_columns[] = {
+    {.table = "projects", .name = "pages", .addition = "ALTER TABLE projects ADD COLUMN pages INTEGER"},
+    {.table = "projects",
+     .name = "publish",
+     .addition = "ALTER TABLE projects ADD COLUMN publish TEXT NOT NULL DEFAULT ''"},
+    {.table = "projects",
+     .name = "share",
+     .addition = "ALTER TABLE projects ADD COLUMN share TEXT NOT NULL DEFAULT 'null'"},
+    {.table = "projects",
+     .name = "shop",
+     .addition = "ALTER TABLE projects ADD COLUMN shop INTEGER NOT NULL DEFAULT 0"},
+    {.table = "projects", .name = "bytes", .addition = "ALTER TABLE projects ADD COLUMN bytes INTEGER"},
+    {.table = "items", .name = "words", .addition = "ALTER TABLE items ADD COLUMN words TEXT NOT NULL DEFAULT ''"},
 };
 
-// Holds all that the list reads, so that it never reaches a row, whose columns may lie behind megabytes of body.
+// These hold all that the list and the quota read, so that neither reaches a row, whose columns may lie behind
+// megabytes of body.
 constexpr std::string_view listing_index = R"(
     CREATE INDEX IF NOT EXISTS projects_listed ON projects(user_id, saved, id, name, size, pages, publish, shop, share))";
+constexpr std::string_view bytes_index = "CREATE INDEX IF NOT EXISTS projects_measured ON projects(user_id, id, bytes)";
 
 Result<int64_t> count_elements(json::Reader& reader) {
     int64_t count = 0;
@@ -103,27 +117,29 @@ ProjectSummary summary_of(DesignerDb& db, std::string_view site, const json::Val
     return summarize_project(project_body(db, site).value_or(""));
 }
 
-DbResult<> store_summary(DesignerDb& db, std::string_view site, const ProjectSummary& summary) {
-    return db.execute("UPDATE projects SET pages = ?2, publish = ?3, share = ?4, shop = ?5 WHERE id = ?1",
-                      {site, summary.pages, summary.publish, json::write(summary.share), summary.has_shop});
+// The summary of the body, and its length in bytes.
+DbResult<> summarize_row(DesignerDb& db, std::string_view site) {
+    const auto body = project_body(db, site).value_or("");
+    const auto summary = summarize_project(body);
+    return db.execute(
+        "UPDATE projects SET pages = ?2, publish = ?3, share = ?4, shop = ?5, bytes = ?6 WHERE id = ?1",
+        {site, summary.pages, summary.publish, json::write(summary.share), summary.has_shop, std::ssize(body)});
 }
 
-DbResult<> add_summary_columns(DesignerDb& db) {
-    const auto columns = TRY(db.select("SELECT name FROM pragma_table_info('projects')"));
-    const auto has_column = [&](std::string_view name) {
-        return std::ranges::any_of(columns, [&](const json::Value& column) { return column["name"] == name; });
-    };
-    for (const auto& column : summary_columns) {
-        if (!has_column(column.name)) TRY(db.execute(column.addition));
+DbResult<> add_missing_columns(DesignerDb& db) {
+    for (const auto& column : added_columns) {
+        const auto found =
+            TRY(db.select("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2", {column.table, column.name}));
+        if (found.empty()) TRY(db.execute(column.addition));
     }
-    return db.execute(listing_index);
+    TRY(db.execute(listing_index));
+    return db.execute(bytes_index);
 }
 
 DbResult<> summarize_unsummarized(DesignerDb& db) {
     return db.transaction([&]() -> DbResult<> {
-        for (const auto& row : TRY(db.select("SELECT id FROM projects WHERE pages IS NULL"))) {
-            const auto site = row["id"].string_or();
-            TRY(store_summary(db, site, summarize_project(project_body(db, site).value_or(""))));
+        for (const auto& row : TRY(db.select("SELECT id FROM projects WHERE pages IS NULL OR bytes IS NULL"))) {
+            TRY(summarize_row(db, row["id"].string_or()));
         }
         return {};
     });
@@ -144,6 +160,75 @@ DbResult<> thin_versions(DesignerDb& db, std::string_view site, int64_t now) {
                       {site, newest_versions_kept, now - days_with_a_version_kept * seconds_per_day, seconds_per_day});
 }
 
+// A save's body with what is stored beside it.
+struct StoredBody {
+    const ProjectSave& save;
+    const std::string& body;
+    ProjectSummary summary;
+    int64_t saved = 0;
+};
+
+DbResult<bool> has_project(DesignerDb& db, std::string_view site) {
+    return !TRY(db.select("SELECT 1 FROM projects WHERE id = ?1", {site})).empty();
+}
+
+DbResult<> insert_project(DesignerDb& db, const StoredBody& stored) {
+    const auto& [save, body, summary, saved] = stored;
+    TRY(db.execute(R"(
+        INSERT INTO projects(id, user_id, name, body, saved, pages, publish, share, shop, bytes)
+            VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10))",
+                   {save.site, save.owner_id, save.name, body, saved, summary.pages, summary.publish,
+                    json::write(summary.share), summary.has_shop, std::ssize(body)}));
+    if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
+    return {};
+}
+
+DbResult<> update_project(DesignerDb& db, const StoredBody& stored) {
+    const auto& [save, body, summary, saved] = stored;
+    TRY(db.execute(R"(
+        UPDATE projects SET name = ?2, body = ?3, saved = ?4, pages = ?5, publish = ?6, share = ?7, shop = ?8,
+            bytes = ?9
+        WHERE id = ?1)",
+                   {save.site, save.name, body, saved, summary.pages, summary.publish, json::write(summary.share),
+                    summary.has_shop, std::ssize(body)}));
+    if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
+    return {};
+}
+
+DbResult<int64_t> add_version(DesignerDb& db, const StoredBody& stored) {
+    return db.insert("INSERT INTO versions(project_id, saved, user_id, body) VALUES (?1, ?2, ?3, ?4)",
+                     {stored.save.site, stored.saved, stored.save.saver_id, stored.body});
+}
+
+// Those of the site's versions that a save wrote ahead of a body that it never stored.
+DbResult<> drop_versions_ahead(DesignerDb& db, std::string_view site) {
+    if (query_rows(db, "SELECT 1 FROM versions_ahead LIMIT 1").empty()) return {};
+    return db.execute("DELETE FROM versions WHERE project_id = ?1 AND id IN (SELECT version_id FROM versions_ahead)",
+                      {site});
+}
+
+// The version first and the body next, each in a transaction of its own, so that the designer's other writes wait for
+// one copy of a large body at a time. Until the body is stored, the version is marked as ahead of it.
+DbResult<bool> store_apart(DesignerDb& db, const StoredBody& stored) {
+    const auto& site = stored.save.site;
+    TRY(drop_versions_ahead(db, site));
+    const auto version = TRY(db.transaction([&]() -> DbResult<std::optional<int64_t>> {
+        if (TRY(is_newest_version(db, stored.save))) return std::nullopt;
+        const auto id = TRY(add_version(db, stored));
+        TRY(db.execute("INSERT INTO versions_ahead(version_id) VALUES (?1)", {id}));
+        return id;
+    }));
+    const auto updated = db.transaction([&]() -> DbResult<> {
+        TRY(update_project(db, stored));
+        if (!version) return {};
+        TRY(db.execute("DELETE FROM versions_ahead WHERE version_id = ?1", {*version}));
+        return thin_versions(db, site, stored.saved);
+    });
+    if (!updated && version) (void)drop_versions_ahead(db, site);
+    TRY(updated);
+    return version.has_value();
+}
+
 }  // namespace
 
 ProjectSummary summarize_project(std::string_view body) {
@@ -151,7 +236,9 @@ ProjectSummary summarize_project(std::string_view body) {
 }
 
 DbResult<> bring_projects_up_to_date(DesignerDb& db) {
-    TRY(add_summary_columns(db));
+    TRY(add_missing_columns(db));
+    // What a crash left of saves that had written a version and not yet its body.
+    TRY(db.execute("DELETE FROM versions WHERE id IN (SELECT version_id FROM versions_ahead)"));
     return summarize_unsummarized(db);
 }
 
@@ -224,7 +311,7 @@ DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id) {
 
 int64_t other_projects_bytes(DesignerDb& db, int64_t user_id, std::string_view site) {
     const auto sum =
-        query_row(db, "SELECT SUM(size) AS n FROM projects WHERE user_id = ?1 AND id != ?2", {user_id, site});
+        query_row(db, "SELECT SUM(bytes) AS n FROM projects WHERE user_id = ?1 AND id != ?2", {user_id, site});
     return sum["n"].i64_or();
 }
 
@@ -241,32 +328,18 @@ std::optional<std::string> version_body(DesignerDb& db, std::string_view site, i
 }
 
 DbResult<bool> save_project(DesignerDb& db, const ProjectSave& save) {
-    const auto summary = summarize_project(save.body);
-    const auto share = json::write(summary.share);
     // The rows' `size` is the body's length, which SQLite counts in a text ending in NUL: given a view, it would copy
     // the body for each row, while holding the database.
     const std::string body(save.body);
-    return db.transaction([&]() -> DbResult<bool> {
-        const auto now = now_secs();
-        // An update, and an insert where there was nothing to update: an insert that meets the row counts the body's
-        // length for a row it doesn't write, and again for the update it turns into.
-        const auto updated =
-            TRY(db.change(R"(
-            UPDATE projects SET name = ?2, body = ?3, saved = ?4, pages = ?5, publish = ?6, share = ?7, shop = ?8
-            WHERE id = ?1)",
-                          {save.site, save.name, body, now, summary.pages, summary.publish, share, summary.has_shop}));
-        if (updated == 0) {
-            TRY(db.execute(R"(
-                INSERT INTO projects(id, user_id, name, body, saved, pages, publish, share, shop)
-                    VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9))",
-                           {save.site, save.owner_id, save.name, body, now, summary.pages, summary.publish, share,
-                            summary.has_shop}));
-        }
-        if (TRY(is_newest_version(db, save))) return false;
+    const StoredBody stored{.save = save, .body = body, .summary = summarize_project(body), .saved = now_secs()};
+    const bool is_new = !TRY(has_project(db, save.site));
+    if (!is_new && body.size() >= body_bytes_stored_apart) return store_apart(db, stored);
 
-        TRY(db.execute("INSERT INTO versions(project_id, saved, user_id, body) VALUES (?1, ?2, ?3, ?4)",
-                       {save.site, now, save.saver_id, body}));
-        TRY(thin_versions(db, save.site, now));
+    return db.transaction([&]() -> DbResult<bool> {
+        TRY(is_new ? insert_project(db, stored) : update_project(db, stored));
+        if (TRY(is_newest_version(db, save))) return false;
+        TRY(add_version(db, stored));
+        TRY(thin_versions(db, save.site, stored.saved));
         return true;
     });
 }

@@ -34,8 +34,9 @@ struct ProjectSummary {
 // Steps over the pages and pictures without building them. A text that can't be read gives an empty summary.
 ProjectSummary summarize_project(std::string_view body);
 
-// Gives the projects of a database from before summaries theirs, and whatever else the table lacks. Opening a
-// designer's database does this, so it reads every body that has no summary yet.
+// Gives the projects of a database from before summaries theirs, and whatever else the tables lack, and takes away
+// the versions that a crash left ahead of their bodies. Opening a designer's database does this, so it reads every body
+// that has no summary yet.
 DbResult<> bring_projects_up_to_date(DesignerDb& db);
 // For bodies that were changed in place: reads them all.
 DbResult<> summarize_projects_again(DesignerDb& db);
@@ -53,7 +54,7 @@ DbResult<json::Array> projects_with_bodies(DesignerDb& db, int64_t user_id);
 // Newest save first: `id`, `name`, `saved`, `size`, `owner`, `mine`, `new_entries`, `new_orders`, and the summary as
 // `pages`, `publish`, `share` and `shop`. It reads no body that has its summary.
 DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id);
-// The stored size of the account's projects, leaving out `site`.
+// The bytes of the account's projects, leaving out `site`.
 int64_t other_projects_bytes(DesignerDb& db, int64_t user_id, std::string_view site);
 
 // Newest first: `id`, `saved`, `size` and `by`.
@@ -66,10 +67,14 @@ struct ProjectSave {
     int64_t saver_id = 0;
     std::string_view name;
     std::string_view body;
+    // Whether the caller replaces the site's items next: until it has, they are marked as lagging the document.
+    bool replaces_items = false;
 };
 
 // Stores the project with its summary and, unless the newest version has this body, adds a version; tells whether it
-// did.
+// did. The version of a large body, for a project that exists already, is written in a transaction before the body's,
+// so that neither holds up the designer's other writes for two copies of it; a failure or a crash between takes it
+// away again, and the project is as it was.
 // The newest 60 versions are kept, and the last one of each of the past 90 days.
 DbResult<bool> save_project(DesignerDb& db, const ProjectSave& save);
 

@@ -168,7 +168,10 @@ std::vector<DbResult<>> in_one_group(Db& db, const std::vector<std::function<DbR
 }
 
 TEST_F(Storage, WritesCommittedTogetherFailAlone) {
+    must(set_setting(core, "taken", "set"));
     const auto set = [&](std::string key) { return [&, key] { return set_setting(core, key, "set"); }; };
+    // Twice, so that SQLite undoes the whole transaction before some of the others and after some.
+    const auto undo_all = [&] { return core.execute("INSERT OR ROLLBACK INTO settings VALUES ('taken', '')"); };
     const auto outcomes = in_one_group(core, {
                                                  set("a"),
                                                  [&]() -> DbResult<> {
@@ -176,16 +179,23 @@ TEST_F(Storage, WritesCommittedTogetherFailAlone) {
                                                      return std::unexpected(DbError{{"no"}});
                                                  },
                                                  []() -> DbResult<> { throw std::runtime_error("no"); },
+                                                 undo_all,
                                                  set("b"),
+                                                 undo_all,
+                                                 set("e"),
                                              });
     EXPECT_TRUE(outcomes[0]);
     EXPECT_EQ(error_of(outcomes[1]), "no");
     EXPECT_EQ(error_of(outcomes[2]), "thrown: no");
-    EXPECT_TRUE(outcomes[3]);
+    EXPECT_EQ(error_of(outcomes[3]), "UNIQUE constraint failed: settings.key");
+    EXPECT_TRUE(outcomes[4]);
+    EXPECT_EQ(error_of(outcomes[5]), "UNIQUE constraint failed: settings.key");
+    EXPECT_TRUE(outcomes[6]);
 
     CoreDb other_program(core_file);
     EXPECT_EQ(query_text(other_program, "SELECT group_concat(key) FROM (SELECT key FROM settings ORDER BY key)"),
-              "a,b");
+              "a,b,e,taken");
+    must(core.execute("DELETE FROM settings WHERE key = 'taken'"));
 
     // A group whose commit fails keeps none of its writes, and tells each.
     const auto unkept = in_one_group(
@@ -259,6 +269,31 @@ TEST_F(Storage, KeepsSixtyVersionsAndTheLastOfEachRecentDay) {
     const auto versions = query_rows(designer, "SELECT body FROM versions ORDER BY id");
     ASSERT_EQ(versions.size(), 61);
     EXPECT_EQ(versions[0]["body"], "evening");
+}
+
+TEST_F(Storage, AVersionWrittenAheadOfItsBodyGoesUnlessTheBodyIsStored) {
+    // Long enough to be stored apart from its version.
+    const auto save = [&](std::string_view word) {
+        const auto body = std::string(4 << 20, ' ') + std::string(word);
+        return save_project(designer, {.site = "a", .owner_id = 1, .saver_id = 1, .name = "A", .body = body});
+    };
+    const auto bodies = [&] {
+        return query_text(designer, "SELECT group_concat(ltrim(body)) FROM (SELECT body FROM versions ORDER BY id)");
+    };
+    must(save("first"));
+    EXPECT_TRUE(must(save("second")));
+    must(designer.execute("CREATE TRIGGER broken BEFORE UPDATE ON projects BEGIN SELECT RAISE(ABORT, 'broken'); END"));
+    EXPECT_EQ(error_of(save("third")), "broken");
+    EXPECT_EQ(query_text(designer, "SELECT ltrim(body) FROM projects"), "second");
+    EXPECT_EQ(bodies(), "first,second");
+
+    // As a crash between the two leaves it.
+    const auto ahead =
+        must(designer.insert("INSERT INTO versions(project_id, saved, user_id, body) VALUES ('a', 0, 1, 'fourth')"));
+    must(designer.execute("INSERT INTO versions_ahead VALUES (?1)", {ahead}));
+    EXPECT_EQ(bodies(), "first,second,fourth");
+    const DesignerDb opened_again(scratch.path() / "data.db", core_file);
+    EXPECT_EQ(bodies(), "first,second");
 }
 
 }  // namespace

@@ -9,8 +9,9 @@ CREATE TABLE IF NOT EXISTS settings(
 -- Projects
 
 -- `pages` to `shop` are what the list of projects shows of the body: the length of its `pages`, its `publish`, its
--- `share` as JSON text and whether it holds `"cart":true`. A database from before them gets them, behind the body, when
--- it is opened, and with them the index that the list reads instead of the rows.
+-- `share` as JSON text and whether it holds `"cart":true`; `bytes` is its length in bytes, which the storage quota
+-- counts, where `size` counts characters. A database from before them gets them, behind the body, when it is opened,
+-- and with them the indexes that the list and the quota read instead of the rows.
 CREATE TABLE IF NOT EXISTS projects(
     id      TEXT PRIMARY KEY,
     user_id INTEGER NOT NULL,
@@ -21,6 +22,7 @@ CREATE TABLE IF NOT EXISTS projects(
     publish TEXT NOT NULL DEFAULT '',
     share   TEXT NOT NULL DEFAULT 'null',
     shop    INTEGER NOT NULL DEFAULT 0,
+    bytes   INTEGER,   -- NULL until the body is summarised
     body    TEXT NOT NULL  -- last, so that reading the other columns doesn't walk its pages
 );
 
@@ -34,7 +36,14 @@ CREATE TABLE IF NOT EXISTS versions(
 );
 CREATE INDEX IF NOT EXISTS versions_by_project ON versions(project_id, id);
 
--- The rows of a site's data tables, copied from its document on every save, for orders and search.
+-- A version that a save wrote ahead of its project's body, in a transaction of its own so that none writes a large body
+-- twice. The row goes with the body's transaction; where that failed, or a crash came first, the version goes too.
+CREATE TABLE IF NOT EXISTS versions_ahead(
+    version_id INTEGER PRIMARY KEY REFERENCES versions(id) ON DELETE CASCADE
+);
+
+-- The rows of a site's data tables, copied from its document on every save, for orders and search. `words` is what
+-- the search index takes of the item; a database from before it gets it, empty, when it is opened.
 CREATE TABLE IF NOT EXISTS items(
     site     TEXT NOT NULL,
     coll     TEXT NOT NULL,
@@ -43,11 +52,19 @@ CREATE TABLE IF NOT EXISTS items(
     cents    INTEGER,
     currency TEXT NOT NULL,
     data     TEXT NOT NULL,
+    words    TEXT NOT NULL DEFAULT '',
     PRIMARY KEY(site, coll, item)
 );
 
 CREATE VIRTUAL TABLE IF NOT EXISTS items_fts
     USING fts5(site UNINDEXED, coll UNINDEXED, item UNINDEXED, text, tokenize = 'trigram');
+
+-- The sites whose copies of their tables may lag their document: `rows` is 1 while the rows of `items` may, and 0
+-- while only the search index may. A row goes once its index is whole; each start makes good what one left.
+CREATE TABLE IF NOT EXISTS items_stale(
+    site TEXT PRIMARY KEY,
+    rows INTEGER NOT NULL
+);
 
 -- What visitors leave
 

@@ -63,6 +63,16 @@ DbResult<> reindex_items(DesignerDb& db, std::string_view site_id, const Site& s
 
 }  // namespace
 
+void restore_lagging_items(AppState& state, const User& owner) {
+    const auto db = designer_db(state, owner.name);
+    for (const auto& site_id : sites_with_lagging_items(*db).value_or(std::vector<std::string>())) {
+        const auto lock = state.designers.lock(owner.name);
+        const auto site = load_site(state, site_id);
+        const auto indexed = site ? reindex_items(*db, site_id, *site) : replace_items(*db, site_id, {});
+        if (!indexed) log_failure("couldn't copy the items of {} again: {}", site_id, indexed.error().message);
+    }
+}
+
 void update_items_and_stock(AppState& state, std::string_view site_id, const Site* before, const Site& after) {
     if (const auto indexed = reindex_items(*site_db(state, site_id), site_id, after); !indexed) {
         log_failure("couldn't index the items of {}: {}", site_id, indexed.error().message);

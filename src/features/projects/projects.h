@@ -52,11 +52,15 @@ void update_items_and_stock(AppState& state, std::string_view site_id, const Sit
 
 // These take the owners' locks themselves.
 
+// Copies the tables of the owner's projects again where a crash came between storing a document and copying them.
+void restore_lagging_items(AppState& state, const User& owner);
+
 // Writes the site at "owner/name" again from its project, as when it becomes the front page or stops being it.
 // An address where nothing is published is no failure.
 Result<void> rewrite_site_at(AppState& state, std::string_view address);
 
-// Writes again each published site whose folder has lost its marker, and logs what it did.
+// Writes again each published site whose folder has lost its marker, and logs what it did. Before that it copies
+// again the tables of projects that a crash left lagging, as `restore_lagging_items` says.
 void restore_missing_sites(AppState& state);
 
 // Puts this program's site script into the pages that an older one published. It ends early when the server stops.

@@ -101,8 +101,12 @@ Checked<> store_unless_too_large(AppState& state, const User& owner, std::string
         return error_reply(413, fmt::format("Not saved: the site would take more than {} MB. Use smaller pictures.",
                                             most_document_megabytes));
     }
-    TRY(store_project(state,
-                      {.site = id, .owner_id = owner.id, .saver_id = owner.id, .name = site.name, .body = body}));
+    TRY(store_project(state, {.site = id,
+                              .owner_id = owner.id,
+                              .saver_id = owner.id,
+                              .name = site.name,
+                              .body = body,
+                              .replaces_items = true}));
     return {};
 }
 

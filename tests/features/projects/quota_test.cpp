@@ -1,0 +1,33 @@
+// The storage quota counts the bytes that projects take, whatever their script; the list shows each one's size in
+// characters beside it.
+
+#include <gmock/gmock.h>
+
+#include "support/results.h"
+#include "support/test_sites.h"
+
+namespace quenro {
+namespace {
+
+TEST(Quota, CountsBytesNotCharacters) {
+    TestServer server({.environment = {{"QUENRO_USER_MB", "4"}}});
+    const auto anna = server.account("anna");
+    // A million characters of three bytes each.
+    std::string chinese;
+    for (int count = 0; count < 1'050'000; ++count) chinese += "茶";
+    server.call(anna, put("/api/projects/tea", small_site("Tea", chinese)));
+
+    const auto stored = server.send(anna, get("/api/projects/tea")).body;
+    const auto list = server.call(anna, get("/api/projects"));
+    EXPECT_EQ(list["bytes"], json::Value(std::ssize(stored)));
+    EXPECT_EQ(list["projects"][0]["size"], json::Value(std::ssize(stored) - 2 * 1'050'000)) << "in characters";
+
+    server.expect({{.name = "a megabyte more",
+                    .as = anna,
+                    .request = put("/api/projects/more", small_site("More", std::string(1 << 20, 'x'))),
+                    .status = 413,
+                    .contains = "Not saved: your sites would take 4 MB, more than the 4 MB an account has here."}});
+}
+
+}  // namespace
+}  // namespace quenro
