@@ -1,13 +1,14 @@
 // A site published on a server behind the TLS proxy of running.md answers its visitors at the server's public address,
 // whichever address the designer published it from.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, test } from "node:test";
 
 import { launchBrowser, openPage } from "../support/browser.mjs";
 import { quenro, root, scratchFolder } from "../support/program.mjs";
+import { makeCertificate, startNginx } from "../support/proxy.mjs";
 import { freePort, password, startServer } from "../support/server.mjs";
 
 const browser = await launchBrowser();
@@ -31,11 +32,7 @@ async function startProxy(t, server, host, { port, section = "Behind a TLS proxy
   const folder = scratchFolder();
   const file = (name) => join(folder, name);
   port ??= await freePort();
-  const certificate = ["-subj", `/CN=${host}`, "-addext", `subjectAltName=DNS:${host},DNS:www.${host}`];
-  const files = ["-keyout", file("key.pem"), "-out", file("cert.pem")];
-  execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", ...certificate, ...files], {
-    stdio: "ignore",
-  });
+  makeCertificate(folder, host);
 
   const block = blocksOf(section, "nginx")[0]
     .split(/\n(?=server \{)/)[0]
@@ -47,14 +44,7 @@ async function startProxy(t, server, host, { port, section = "Behind a TLS proxy
     .replace("127.0.0.1:8793", `127.0.0.1:${server.port}`)
     // The guide's proxy listens on 443, which a browser leaves out of the host it names.
     .replace("Host $host", "Host $http_host");
-  const temporary = ["client_body", "proxy", "fastcgi", "uwsgi", "scgi"].map((kind) => `${kind}_temp_path ${folder};`);
-  writeFileSync(
-    file("nginx.conf"),
-    `daemon off; pid ${file("pid")}; error_log stderr; ${process.getuid() === 0 ? "user root;" : ""}
-     events {} http { access_log off; ${temporary.join(" ")} ${block} }`,
-  );
-  const proxy = spawn("/usr/sbin/nginx", ["-p", folder, "-c", file("nginx.conf")], { stdio: "inherit" });
-  t.after(() => proxy.kill());
+  startNginx(t, folder, block);
 
   const url = `https://${host}:${port}`;
   /** curl through the proxy; `words` come before the address. */

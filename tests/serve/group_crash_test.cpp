@@ -24,15 +24,6 @@ using json::Object;
 constexpr int64_t stock_at_first = 1'000'000;
 constexpr size_t writers = 24;
 
-json::Value tea_site() {
-    const auto tables = must(json::parse(fmt::format(R"([{{
-        "id": "goods",
-        "fields": [{{"key": "name"}}, {{"key": "price", "kind": "price"}}, {{"key": "left", "kind": "stock"}}],
-        "items": [{{"id": "tea", "name": "Tea", "price": "4.50", "left": "{}"}}]}}])",
-                                                     stock_at_first)));
-    return small_site("Tea", "Hello", {{"collections", tables}});
-}
-
 // What the server has answered as done, by a mark of each write's own.
 struct Acknowledged {
     std::mutex mutex;
@@ -50,7 +41,7 @@ struct Acknowledged {
 // So many visitors and buyers at once that the server is always committing a group of their writes when it is killed.
 class GroupCrash : public testing::Test {
 protected:
-    GroupCrash() { save_site(server, anna, "tea", tea_site()); }
+    GroupCrash() { save_site(server, anna, "tea", tea_shop(stock_at_first)); }
 
     // One kind of write after another, each marked with `writer`, a number of its own and `round`.
     void write(size_t writer, int round, const std::atomic<bool>& killed) {

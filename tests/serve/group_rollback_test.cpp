@@ -35,15 +35,6 @@ constexpr std::string_view poisons[] = {
     "BEGIN SELECT RAISE(ROLLBACK, 'poisoned'); END",
 };
 
-json::Value tea_site() {
-    const auto tables = must(json::parse(fmt::format(R"([{{
-        "id": "goods",
-        "fields": [{{"key": "name"}}, {{"key": "price", "kind": "price"}}, {{"key": "left", "kind": "stock"}}],
-        "items": [{{"id": "tea", "name": "Tea", "price": "4.50", "left": "{}"}}]}}])",
-                                                     stock_at_first)));
-    return small_site("Tea", "Hello", {{"collections", tables}});
-}
-
 // The marks of the clean writes that the server answered as done, and of those it didn't.
 struct Answers {
     std::mutex mutex;
@@ -65,7 +56,7 @@ struct Answers {
 class GroupRollback : public testing::Test {
 protected:
     GroupRollback() {
-        save_site(server, anna, "tea", tea_site());
+        save_site(server, anna, "tea", tea_shop(stock_at_first));
         for (const auto trigger : poisons) must(db->execute(trigger));
     }
 

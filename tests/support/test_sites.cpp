@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "json/reader.h"
+#include "support/results.h"
+
 namespace quenro {
 
 json::Value small_site(std::string_view name, std::string_view text, const json::Object& more) {
@@ -17,6 +20,15 @@ json::Value small_site(std::string_view name, std::string_view text, const json:
     Object site{{"name", name}, {"pages", Array{Object{{"title", "Home"}, {"path", "/"}, {"page", page}}}}};
     for (const auto& [key, value] : more) site.set(key, value);
     return site;
+}
+
+json::Value tea_shop(int64_t stock) {
+    const auto tables = must(json::parse(fmt::format(R"([{{
+        "id": "goods",
+        "fields": [{{"key": "name"}}, {{"key": "price", "kind": "price"}}, {{"key": "left", "kind": "stock"}}],
+        "items": [{{"id": "tea", "name": "Tea", "price": "4.50", "left": "{}"}}]}}])",
+                                                     stock)));
+    return small_site("Tea", "Hello", {{"collections", tables}});
 }
 
 void save_site(const TestServer& server, const Account& owner, std::string_view id, json::Value site) {

@@ -2,13 +2,13 @@
 // addresses of their own and say what they like in `x-forwarded-for`.
 
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { request } from "node:http";
 import { join } from "node:path";
 import { test } from "node:test";
 
 import { root, scratchFolder } from "../support/program.mjs";
+import { startNginx } from "../support/proxy.mjs";
 import { freePort, password, startServer } from "../support/server.mjs";
 
 async function startProxy(t, serverPort) {
@@ -17,14 +17,7 @@ async function startProxy(t, serverPort) {
   const location = readFileSync(join(root, "docs", "running.md"), "utf8")
     .match(/^ {4}location \/ \{\n.*?\n {4}\}$/ms)[0]
     .replace("127.0.0.1:8793", `127.0.0.1:${serverPort}`);
-  const temporary = ["client_body", "proxy", "fastcgi", "uwsgi", "scgi"].map((kind) => `${kind}_temp_path ${folder};`);
-  writeFileSync(
-    join(folder, "nginx.conf"),
-    `daemon off; pid ${join(folder, "pid")}; error_log stderr; ${process.getuid() === 0 ? "user root;" : ""}
-     events {} http { access_log off; ${temporary.join(" ")} server { listen 127.0.0.1:${port}; ${location} } }`,
-  );
-  const proxy = spawn("/usr/sbin/nginx", ["-p", folder, "-c", join(folder, "nginx.conf")], { stdio: "inherit" });
-  t.after(() => proxy.kill());
+  startNginx(t, folder, `server { listen 127.0.0.1:${port}; ${location} }`);
   return port;
 }
 

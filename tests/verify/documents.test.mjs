@@ -1,10 +1,11 @@
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 
 import { program, root, scratchFolder } from "../support/program.mjs";
+import { makeCertificate, startNginx } from "../support/proxy.mjs";
 import { freePort, launch, password, startServer } from "../support/server.mjs";
 
 const document = (name) => readFileSync(join(root, "docs", name), "utf8");
@@ -38,14 +39,7 @@ test("behind the proxy of running.md, cookies are secure and large bodies pass",
   const [secure, plain] = [await freePort(), await freePort()];
   const file = (name) => join(folder, name);
 
-  execFileSync(
-    "openssl",
-    [
-      ...["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=sites.example.com"],
-      ...["-addext", "subjectAltName=DNS:sites.example.com", "-keyout", file("key.pem"), "-out", file("cert.pem")],
-    ],
-    { stdio: "ignore" },
-  );
+  makeCertificate(folder, "sites.example.com");
   const block = document("running.md")
     .match(/```nginx\n(.*?)```/s)[1]
     .replace(/^.*listen \[::\].*\n/gm, "")
@@ -54,14 +48,7 @@ test("behind the proxy of running.md, cookies are secure and large bodies pass",
     .replace(/\/etc\/letsencrypt\/\S+\/fullchain.pem/, file("cert.pem"))
     .replace(/\/etc\/letsencrypt\/\S+\/privkey.pem/, file("key.pem"))
     .replace("127.0.0.1:8793", `127.0.0.1:${server.port}`);
-  const temporary = ["client_body", "proxy", "fastcgi", "uwsgi", "scgi"].map((kind) => `${kind}_temp_path ${folder};`);
-  writeFileSync(
-    file("nginx.conf"),
-    `daemon off; pid ${file("pid")}; error_log stderr; ${process.getuid() === 0 ? "user root;" : ""}
-     events {} http { access_log off; ${temporary.join(" ")} ${block} }`,
-  );
-  const proxy = spawn("/usr/sbin/nginx", ["-p", folder, "-c", file("nginx.conf")], { stdio: "inherit" });
-  t.after(() => proxy.kill());
+  startNginx(t, folder, block);
 
   const curl = (path, ...words) =>
     execFileSync("curl", [
