@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "db/project_presence.h"
+#include "db/projects.h"
 
 namespace quenro {
 namespace {

@@ -1,7 +1,7 @@
 #include "db/entries.h"
 
 #include "base/clock.h"
-#include "db/project_presence.h"
+#include "db/projects.h"
 
 namespace quenro {
 

@@ -168,10 +168,6 @@ struct StoredBody {
     int64_t saved = 0;
 };
 
-DbResult<bool> has_project(DesignerDb& db, std::string_view site) {
-    return !TRY(db.select("SELECT 1 FROM projects WHERE id = ?1", {site})).empty();
-}
-
 DbResult<> insert_project(DesignerDb& db, const StoredBody& stored) {
     const auto& [save, body, summary, saved] = stored;
     TRY(db.execute(R"(
@@ -327,12 +323,16 @@ std::optional<std::string> version_body(DesignerDb& db, std::string_view site, i
     return query_text(db, "SELECT body FROM versions WHERE project_id = ?1 AND id = ?2", {site, version});
 }
 
+DbResult<bool> project_exists(DesignerDb& db, std::string_view site) {
+    return TRY(db.select_text("SELECT 1 FROM projects WHERE id = ?1", {site})).has_value();
+}
+
 DbResult<bool> save_project(DesignerDb& db, const ProjectSave& save) {
     // The rows' `size` is the body's length, which SQLite counts in a text ending in NUL: given a view, it would copy
     // the body for each row, while holding the database.
     const std::string body(save.body);
     const StoredBody stored{.save = save, .body = body, .summary = summarize_project(body), .saved = now_secs()};
-    const bool is_new = !TRY(has_project(db, save.site));
+    const bool is_new = !TRY(project_exists(db, save.site));
     if (!is_new && body.size() >= body_bytes_stored_apart) return store_apart(db, stored);
 
     return db.transaction([&]() -> DbResult<bool> {

@@ -71,6 +71,11 @@ struct ProjectSave {
     bool replaces_items = false;
 };
 
+// Whether the site's project is there. A visitor's write asks it within its own transaction: a project that is deleted
+// takes the rows of its site with it, and its id may be taken by a new one, which must not find among its own a write
+// that was on its way.
+DbResult<bool> project_exists(DesignerDb& db, std::string_view site);
+
 // Stores the project with its summary and, unless the newest version has this body, adds a version; tells whether it
 // did. The version of a large body, for a project that exists already, is written in a transaction before the body's,
 // so that neither holds up the designer's other writes for two copies of it; a failure or a crash between takes it

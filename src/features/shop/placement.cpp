@@ -10,7 +10,7 @@
 #include "base/crypto.h"
 #include "base/log.h"
 #include "base/text.h"
-#include "db/project_presence.h"
+#include "db/projects.h"
 #include "db/shop_customers.h"
 #include "features/shop/card_payment.h"
 #include "features/shop/cart.h"
