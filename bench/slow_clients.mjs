@@ -108,10 +108,7 @@ async function measure() {
   const dripping = await startDripping(server.port);
   const crowded = await probe(server.url, measureSeconds);
 
-  const sentAt = performance.now();
-  const { msg } = await polls.sendToFirst();
-  while (!polls.messages.some(({ id }) => id === msg.id) && performance.now() - sentAt < 5000) await sleep(10);
-  const arrival = performance.now() - sentAt;
+  const arrival = await polls.timeMessage();
   const { opened, closed } = dripping.figures();
 
   await dripping.ended;

@@ -94,10 +94,7 @@ async function measureAnnouncements() {
   const announcing = await startAnnouncing(server.port);
   const refused = await probe(server, measureSeconds);
 
-  const sentAt = performance.now();
-  const { msg } = await polls.sendToFirst();
-  while (!polls.messages.some(({ id }) => id === msg.id) && performance.now() - sentAt < 5000) await sleep(10);
-  const arrival = performance.now() - sentAt;
+  const arrival = await polls.timeMessage();
   const { opened, closed } = announcing.figures();
 
   await announcing.ended;

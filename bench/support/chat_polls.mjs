@@ -69,6 +69,12 @@ export async function parkPolls(server, pollCount) {
     agent.destroy();
     await ended;
   };
-  polls.sendToFirst = () => post("send", { t: owner.t, to: visitors[0].me.id, text: "Still there?" });
+  /** How many milliseconds a message from the owner takes to reach the first visitor's poll, up to 5 s. */
+  polls.timeMessage = async () => {
+    const sentAt = performance.now();
+    const { msg } = await post("send", { t: owner.t, to: visitors[0].me.id, text: "Still there?" });
+    while (!polls.messages.some(({ id }) => id === msg.id) && performance.now() - sentAt < 5000) await sleep(10);
+    return performance.now() - sentAt;
+  };
   return polls;
 }

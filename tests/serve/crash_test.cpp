@@ -26,12 +26,7 @@ using json::Object;
 constexpr int64_t stock_at_first = 100'000;
 
 json::Value tea_site(int edition) {
-    const auto tables = must(json::parse(fmt::format(R"([{{
-        "id": "goods",
-        "fields": [{{"key": "name"}}, {{"key": "price", "kind": "price"}}, {{"key": "left", "kind": "stock"}}],
-        "items": [{{"id": "tea", "name": "Tea", "price": "4.50", "left": "{}"}}]}}])",
-                                                     stock_at_first)));
-    return small_site("Tea", fmt::format("Edition {}!", edition), {{"collections", tables}});
+    return tea_shop(stock_at_first, fmt::format("Edition {}!", edition));
 }
 
 int edition_in(std::string_view text) {

@@ -22,13 +22,13 @@ json::Value small_site(std::string_view name, std::string_view text, const json:
     return site;
 }
 
-json::Value tea_shop(int64_t stock) {
+json::Value tea_shop(int64_t stock, std::string_view text) {
     const auto tables = must(json::parse(fmt::format(R"([{{
         "id": "goods",
         "fields": [{{"key": "name"}}, {{"key": "price", "kind": "price"}}, {{"key": "left", "kind": "stock"}}],
         "items": [{{"id": "tea", "name": "Tea", "price": "4.50", "left": "{}"}}]}}])",
                                                      stock)));
-    return small_site("Tea", "Hello", {{"collections", tables}});
+    return small_site("Tea", text, {{"collections", tables}});
 }
 
 void save_site(const TestServer& server, const Account& owner, std::string_view id, json::Value site) {

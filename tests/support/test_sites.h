@@ -16,8 +16,8 @@ namespace quenro {
 // A document with one page that shows `text`. The members of `more` are added to it, or replace its own.
 json::Value small_site(std::string_view name, std::string_view text = "Hello", const json::Object& more = {});
 
-// A shop of one item, tea at 4.50 in the collection "goods", with `stock` of it.
-json::Value tea_shop(int64_t stock);
+// A shop of one item, tea at 4.50 in the collection "goods", with `stock` of it, whose page shows `text`.
+json::Value tea_shop(int64_t stock, std::string_view text = "Hello");
 
 // Saves as the editor does, giving a document without a `forms_url` the one of this server.
 void save_site(const TestServer& server, const Account& owner, std::string_view id,
