@@ -11,7 +11,7 @@ import { createInterface } from "node:readline";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { startServer } from "../tests/support/server.mjs";
-import { parkPolls } from "./support/chat_polls.mjs";
+import { parkPolls } from "../tests/support/chat_polls.mjs";
 import { report } from "./support/report.mjs";
 
 const dripCount = 19_500;

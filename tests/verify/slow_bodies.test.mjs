@@ -1,9 +1,11 @@
-// Bodies that are announced and never come, straight to the server's port, stop nobody, and are given up in time.
+// Bodies that are announced and never come, straight to the server's port, stop nobody, not even 10,000 parked chat
+// polls beside them, and are given up in time.
 
 import assert from "node:assert/strict";
 import { connect } from "node:net";
 import { test } from "node:test";
 
+import { parkPolls } from "../support/chat_polls.mjs";
 import { startServer } from "../support/server.mjs";
 
 const kibibyte = 1024;
@@ -43,6 +45,9 @@ test("announced bodies that never come take no memory from others, and are given
     return (await designer.send("PUT", `/api/projects/${name}`, site)).status;
   };
 
+  const polls = await parkPolls(server, 10_000);
+  t.after(() => polls.stop());
+
   // From 8 MiB down to 64 KiB, 384 MiB in all: more than the budget leaves for large bodies.
   const large = [...Array(46).fill(8), 8, 4, 2, 1, 0.9375, 0.0625].map((size) => size * mebibyte);
   assert.equal(large.length, 52);
@@ -55,6 +60,8 @@ test("announced bodies that never come take no memory from others, and are given
   assert.equal(status.status, 200);
   assert.equal(await save("second"), 200);
   assert.equal([...holding, ...small].filter(({ closed }) => closed).length, 0, "all were still there");
+  assert.ok((await polls.timeMessage()) < 5000, "a message reached its poll");
+  assert.equal(polls.failed, 0, polls.why);
 
   // A few seconds' grace, and then a body must keep coming.
   while (holding.some(({ closed }) => !closed)) await new Promise((resolve) => setTimeout(resolve, 200));

@@ -1,12 +1,12 @@
-// Visitors of a chat who keep a poll parked on the server, for benchmarks that load it otherwise meanwhile.
+// Visitors of a chat who keep a poll parked on the server, for tests and benchmarks that load it otherwise meanwhile.
 
 import assert from "node:assert/strict";
 import { Agent, get } from "node:http";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { cafeSite } from "../../tests/support/documents.mjs";
-import { password } from "../../tests/support/server.mjs";
-import { saveSite } from "../../tests/support/sites.mjs";
+import { cafeSite } from "./documents.mjs";
+import { password } from "./server.mjs";
+import { saveSite } from "./sites.mjs";
 
 async function inBatches(count, start) {
   const results = [];
