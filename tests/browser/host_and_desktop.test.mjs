@@ -85,6 +85,31 @@ test(
   },
 );
 
+test("host mode's setup code can't be tried from address after made-up address", async (t) => {
+  const { data, environment } = computer({ "xdg-open": "true" });
+  const port = await freePort();
+  const url = `http://127.0.0.1:${port}`;
+  environment.QUENRO_HOST_PORT = port;
+  const host = await launch(["host"], environment);
+  t.after(() => host.stop());
+  const code = await firstLineOf(join(data, "connect-code"));
+
+  // A process on this computer is a peer that may say whom it speaks for.
+  const fresh = (guess, client) =>
+    fetch(`${url}/api/cloud/fresh`, {
+      method: "POST",
+      headers: { "content-type": "application/json", "x-forwarded-for": client },
+      body: JSON.stringify({ name: "admin", password, code: guess }),
+    });
+  const wrong = String((Number(code) + 1) % 1_000_000).padStart(6, "0");
+  for (let client = 1; client <= 24; ++client) {
+    assert.equal((await fresh(wrong, `198.51.100.${client}`)).status, 403);
+  }
+  const right = await fresh(code, "198.51.100.25");
+  assert.equal(right.status, 429);
+  assert.match((await right.json()).error, /^Too many setup codes were tried here within the hour/);
+});
+
 test("no other server can be stopped from outside", async (t) => {
   const server = await startServer();
   t.after(() => server.stop());
