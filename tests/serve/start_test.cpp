@@ -13,6 +13,11 @@ namespace {
 using json::Object;
 using std::filesystem::perms;
 
+// The lines after "serving on" may still be on their way when a start returns.
+bool comes_to_log(const TestServer& server, std::string_view line) {
+    return eventually([&] { return server.log().contains(line); });
+}
+
 TEST(Start, WithoutAPasswordFileEveryoneIsTheAdminUntilThereIsOne) {
     TestServer server({.accounts = Accounts::Off});
     EXPECT_EQ(server.call(get("/api/status")), must(json::parse(R"({
@@ -31,9 +36,10 @@ TEST(Start, WithoutAPasswordFileEveryoneIsTheAdminUntilThereIsOne) {
 TEST(Start, ACopyWithASetupCodeHasNoAccount) {
     const TestServer server({.secret_files = {{"QUENRO_CONNECT_CODE_FILE", "123456"}}});
     EXPECT_FALSE(must(has_users(*server.core_db())));
-    EXPECT_THAT(server.log(), testing::HasSubstr("once the first account is made, anyone who reaches this server can "
-                                                 "make an account (QUENRO_SIGNUP=off, or the admin's sign-up setting, "
-                                                 "closes sign-up)\n"));
+    const auto* line =
+        "once the first account is made, anyone who reaches this server can make an account "
+        "(QUENRO_SIGNUP=off, or the admin's sign-up setting, closes sign-up)\n";
+    EXPECT_TRUE(comes_to_log(server, line));
 }
 
 TEST(Start, SaysWhoMayMakeAnAccount) {
@@ -42,10 +48,11 @@ TEST(Start, SaysWhoMayMakeAnAccount) {
     const auto says_after_a_start = [&](const Object& setting, std::string_view line) {
         server.call(admin, put("/api/config", setting));
         server.restart();
-        EXPECT_THAT(server.log(), testing::HasSubstr(fmt::format("Quenro: {}\n", line)));
+        EXPECT_TRUE(comes_to_log(server, fmt::format("Quenro: {}\n", line))) << line;
     };
-    EXPECT_THAT(server.log(), testing::HasSubstr("Quenro: only the admin makes accounts (QUENRO_SIGNUP=open, or the "
-                                                 "admin's sign-up setting, opens sign-up)\n"));
+    EXPECT_TRUE(comes_to_log(
+        server,
+        "Quenro: only the admin makes accounts (QUENRO_SIGNUP=open, or the admin's sign-up setting, opens sign-up)\n"));
     says_after_a_start({{"signup", "code"}, {"signup_code", "tea"}},
                        "whoever has the invitation code can make an account (QUENRO_SIGNUP, or the admin's sign-up "
                        "setting, changes that)");
