@@ -10,8 +10,6 @@
 namespace quenro {
 namespace {
 
-using json::Array;
-using json::Object;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -37,17 +35,12 @@ struct Backups : testing::Test {
 
 TEST_F(Backups, OneTakenDuringOrdersCanBeServed) {
     constexpr int64_t stock = 1'000'000;
-    const auto tables = must(json::parse(R"([{
-        "id": "goods", "fields": [{"key": "name"}, {"key": "price", "kind": "price"}, {"key": "left", "kind": "stock"}],
-        "items": [{"id": "tea", "name": "Tea", "price": "4", "left": "1000000"}]}])"));
     const auto anna = server.account("anna");
-    publish_site(server, anna, "tea", small_site("Tea", "Fresh leaves", {{"collections", tables}}));
+    publish_site(server, anna, "tea", tea_shop(stock, "Fresh leaves"));
     // Enough to keep the snapshot busy while orders come.
     must(server.designer_db("anna")->execute("CREATE TABLE ballast AS SELECT zeroblob(30000000)"));
 
-    const Object order{{"name", "Ben"},
-                       {"email", "ben@example.com"},
-                       {"items", Array{Object{{"c", "goods"}, {"i", "tea"}, {"q", 1}}}}};
+    const auto order = tea_order();
     int64_t placed = 0;
     const auto place_order = [&] {
         ++placed;

@@ -20,7 +20,6 @@ namespace quenro {
 namespace {
 
 using namespace std::chrono_literals;
-using json::Array;
 using json::Object;
 
 constexpr int64_t stock_at_first = 100'000;
@@ -62,9 +61,7 @@ protected:
 
     // Orders a tea at a time, and has the owner cancel every third order.
     void buy(const std::atomic<bool>& killed) {
-        const Object cart{{"name", "Ben"},
-                          {"email", "ben@example.com"},
-                          {"items", Array{Object{{"c", "goods"}, {"i", "tea"}, {"q", 1}}}}};
+        const auto cart = tea_order();
         while (!killed) {
             const auto number = json_of(server.send(post("/api/order/tea", cart)))["number"].as_i64();
             if (!number) continue;

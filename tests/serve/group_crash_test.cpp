@@ -18,7 +18,6 @@
 namespace quenro {
 namespace {
 
-using json::Array;
 using json::Object;
 
 constexpr int64_t stock_at_first = 1'000'000;
@@ -63,21 +62,14 @@ protected:
     }
 
     void order() {
-        const Object cart{{"name", "Ben"},
-                          {"email", "ben@example.com"},
-                          {"items", Array{Object{{"c", "goods"}, {"i", "tea"}, {"q", 1}}}}};
-        const auto number = json_of(server.send(post("/api/order/tea", cart)))["number"].as_i64();
+        const auto number = json_of(server.send(post("/api/order/tea", tea_order())))["number"].as_i64();
         if (!number) return;
         const std::scoped_lock lock(acknowledged.mutex);
         acknowledged.orders.insert(*number);
     }
 
     void form_entry(const std::string& mark) {
-        const TestRequest request{.method = "POST",
-                                  .target = "/api/form/tea/contact",
-                                  .headers = {{"content-type", "application/x-www-form-urlencoded"}},
-                                  .body = "mark=" + mark};
-        if (server.send(request).status == 200) acknowledged.add(acknowledged.entries, mark);
+        if (server.send(contact_entry("tea", mark)).status == 200) acknowledged.add(acknowledged.entries, mark);
     }
 
     void like(const std::string& mark, int exhibit) {
@@ -90,11 +82,7 @@ protected:
     void expect_all_that_was_acknowledged() {
         const auto db = server.designer_db("anna");
         EXPECT_EQ(query_text(*db, "PRAGMA integrity_check"), "ok");
-        const auto texts = [&](std::string_view sql) {
-            std::set<std::string> found;
-            for (const auto& row : query_rows(*db, sql)) found.insert(row["t"].string_or());
-            return found;
-        };
+        const auto texts = [&](std::string_view sql) { return stored_texts(*db, sql); };
         std::set<int64_t> orders;
         for (const auto& row : query_rows(*db, "SELECT id FROM orders")) orders.insert(row["id"].i64_or());
 

@@ -17,7 +17,6 @@
 namespace quenro {
 namespace {
 
-using json::Array;
 using json::Object;
 
 constexpr int64_t stock_at_first = 1'000'000;
@@ -78,10 +77,7 @@ protected:
     }
 
     void order(const std::string& mark, bool is_poisoned) {
-        const Object cart{{"name", mark},
-                          {"email", "ben@example.com"},
-                          {"items", Array{Object{{"c", "goods"}, {"i", "tea"}, {"q", 1}}}}};
-        const auto answer = server.send(post("/api/order/tea", cart));
+        const auto answer = server.send(post("/api/order/tea", tea_order(mark)));
         const bool is_done = answer.status == 200 && json_of(answer)["number"].as_i64().has_value();
         if (is_poisoned) {
             EXPECT_FALSE(is_done) << mark;
@@ -91,22 +87,12 @@ protected:
     }
 
     void form_entry(const std::string& mark, bool is_poisoned) {
-        const TestRequest request{.method = "POST",
-                                  .target = "/api/form/tea/contact",
-                                  .headers = {{"content-type", "application/x-www-form-urlencoded"}},
-                                  .body = "mark=" + mark};
-        const auto answer = server.send(request);
+        const auto answer = server.send(contact_entry("tea", mark));
         if (is_poisoned) {
             EXPECT_NE(answer.status, 200) << mark;
         } else {
             answers.add(answers.entries, answer.status == 200, mark);
         }
-    }
-
-    std::set<std::string> stored(std::string_view sql) const {
-        std::set<std::string> found;
-        for (const auto& row : query_rows(*db, sql)) found.insert(row["t"].string_or());
-        return found;
     }
 
     TestServer server;
@@ -123,9 +109,9 @@ TEST_F(GroupRollback, OnlyTheWriteThatUndidItsGroupFails) {
 
     const std::scoped_lock lock(answers.mutex);
     EXPECT_THAT(answers.refused, testing::IsEmpty());
-    EXPECT_EQ(stored("SELECT label AS t FROM hits"), answers.hits);
-    EXPECT_EQ(stored("SELECT fields ->> '$[0][1]' AS t FROM entries"), answers.entries);
-    EXPECT_EQ(stored("SELECT customer ->> '$.name' AS t FROM orders"), answers.orders);
+    EXPECT_EQ(stored_texts(*db, "SELECT label AS t FROM hits"), answers.hits);
+    EXPECT_EQ(stored_texts(*db, "SELECT fields ->> '$[0][1]' AS t FROM entries"), answers.entries);
+    EXPECT_EQ(stored_texts(*db, "SELECT customer ->> '$.name' AS t FROM orders"), answers.orders);
 
     const auto left = server.call(get("/api/shop/tea/stock"))["goods/tea"].i64_or(-1);
     EXPECT_EQ(left + std::ssize(answers.orders), stock_at_first);

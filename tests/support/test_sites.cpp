@@ -31,6 +31,26 @@ json::Value tea_shop(int64_t stock, std::string_view text) {
     return small_site("Tea", text, {{"collections", tables}});
 }
 
+json::Object tea_order(std::string_view name) {
+    using json::Object;
+    return {{"name", name},
+            {"email", "ben@example.com"},
+            {"items", json::Array{Object{{"c", "goods"}, {"i", "tea"}, {"q", 1}}}}};
+}
+
+TestRequest contact_entry(std::string_view site, std::string_view mark) {
+    return {.method = "POST",
+            .target = fmt::format("/api/form/{}/contact", site),
+            .headers = {{"content-type", "application/x-www-form-urlencoded"}},
+            .body = fmt::format("mark={}", mark)};
+}
+
+std::set<std::string> stored_texts(Db& db, std::string_view sql) {
+    std::set<std::string> found;
+    for (const auto& row : query_rows(db, sql)) found.insert(row["t"].string_or());
+    return found;
+}
+
 void save_site(const TestServer& server, const Account& owner, std::string_view id, json::Value site) {
     if (site["forms_url"].string_or().empty()) site.set("forms_url", fmt::format("{}/api/form/{}", server.url(), id));
     server.call(owner, put(fmt::format("/api/projects/{}", id), site));
