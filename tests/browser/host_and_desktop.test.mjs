@@ -22,6 +22,16 @@ function computer(scripts) {
 
 const notingOpener = 'echo "$1" > "$HOME/opened"';
 
+/** `quenro host` on a port of its own in such a home folder, stopped when the test ends. */
+async function startHost(t, scripts) {
+  const { home, data, environment } = computer(scripts);
+  const port = await freePort();
+  environment.QUENRO_HOST_PORT = port;
+  const host = await launch(["host"], environment);
+  t.after(() => host.stop());
+  return { host, home, data, environment, port, url: `http://127.0.0.1:${port}` };
+}
+
 async function firstLineOf(file) {
   while (!existsSync(file) || !readFileSync(file, "utf8").includes("\n")) await sleep(20);
   return readFileSync(file, "utf8").split("\n")[0];
@@ -31,13 +41,10 @@ test(
   "host mode goes from an empty folder to a signed-in admin, and stops on request",
   { timeout: 120_000 },
   async (t) => {
-    const { home, data, environment } = computer({ "xdg-open": notingOpener, tar: 'exec tar "$@"' });
-    const port = await freePort();
-    const url = `http://127.0.0.1:${port}`;
-    environment.QUENRO_HOST_PORT = port;
-
-    const host = await launch(["host"], environment);
-    t.after(() => host.stop());
+    const { host, home, data, environment, port, url } = await startHost(t, {
+      "xdg-open": notingOpener,
+      tar: 'exec tar "$@"',
+    });
     const opened = await firstLineOf(join(home, "opened"));
     const code = await firstLineOf(join(data, "connect-code"));
     assert.match(code, /^\d{6}$/);
@@ -86,12 +93,7 @@ test(
 );
 
 test("host mode's setup code can't be tried from address after made-up address", async (t) => {
-  const { data, environment } = computer({ "xdg-open": "true" });
-  const port = await freePort();
-  const url = `http://127.0.0.1:${port}`;
-  environment.QUENRO_HOST_PORT = port;
-  const host = await launch(["host"], environment);
-  t.after(() => host.stop());
+  const { data, url } = await startHost(t, { "xdg-open": "true" });
   const code = await firstLineOf(join(data, "connect-code"));
 
   // A process on this computer is a peer that may say whom it speaks for.
