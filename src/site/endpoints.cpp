@@ -66,6 +66,11 @@ std::string_view server_address(std::string_view forms_url) {
     return forms_url.substr(0, forms_url.find(form_route));
 }
 
+bool is_forms_url_of(std::string_view forms_url, std::string_view site_id) {
+    const auto halves = split_first(forms_url, form_route);
+    return halves && !site_id.empty() && halves->after == site_id;
+}
+
 void wire_page_endpoints(std::string_view forms_url, Page& page) {
     const std::string social_url = service_url(forms_url, "social");
     for (Node& node : std::views::values(page.nodes)) {

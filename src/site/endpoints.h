@@ -21,6 +21,10 @@ inline constexpr std::size_t max_form_slug_length = 64;
 // The server's address as the site's visitors know it: what stands before `form_route`, or else the whole text.
 std::string_view server_address(std::string_view forms_url);
 
+// Whether a `forms_url` leads to the forms of `site_id`, and not to those of the project that a document was copied
+// from.
+bool is_forms_url_of(std::string_view forms_url, std::string_view site_id);
+
 // Writes its address into the `href` of every form box and into the `social` of every walk-through scene.
 void wire_page_endpoints(std::string_view forms_url, Page& page);
 

@@ -11,7 +11,9 @@
 #include "db/projects.h"
 #include "db/settings.h"
 #include "features/projects/projects.h"
+#include "site/endpoints.h"
 #include "site/parse.h"
+#include "site/site_json.h"
 
 namespace quenro::cloud {
 namespace {
@@ -41,13 +43,19 @@ public:
         const auto body = project["body"].as_string();
         if (!id || !name || !body) return {};
 
-        const ProjectSave save{.site = *id, .owner_id = user_.id, .saver_id = user_.id, .name = *name, .body = *body};
+        ProjectSave save{.site = *id, .owner_id = user_.id, .saver_id = user_.id, .name = *name, .body = *body};
         // Otherwise one request could publish a project thousands of times.
         const bool is_first_copy = received_.insert(save.site).second;
-        const auto site = is_first_copy && may_store(save) ? read_site(save.body) : std::nullopt;
+        auto site = is_first_copy && may_store(save) ? read_site(save.body) : std::nullopt;
         if (!site) {
             skipped_.emplace_back(save.name);
             return {};
+        }
+        std::string own_body;
+        if (!site->forms_url.empty() && !is_forms_url_of(site->forms_url, save.site)) {
+            own_body = without_forms_url(save.body);
+            save.body = own_body;
+            site->forms_url.clear();
         }
 
         TRY(store(save, *site));
@@ -75,6 +83,15 @@ private:
         auto site = parse_site(body);
         if (!site) return std::nullopt;
         return projects::without_pages(std::move(*site));
+    }
+
+    // A document copied from another project names that project's forms, as a save finds too. Publishing gives it
+    // this one's. Rare, so the document is read whole again only then.
+    static std::string without_forms_url(std::string_view body) {
+        auto site = parse_site(body);
+        if (!site) return std::string(body);
+        site->forms_url.clear();
+        return write_site_json(*site);
     }
 
     bool may_store(const ProjectSave& save) const {

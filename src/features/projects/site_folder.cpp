@@ -66,7 +66,7 @@ bool is_origin(std::string_view text) {
 std::string served_forms_url(const Settings& settings, std::string_view site_id, std::string_view own,
                              std::string_view origin) {
     const bool is_public_url_set = !settings.given_public_url.empty();
-    if (!is_public_url_set && !own.empty()) return std::string(own);
+    if (!is_public_url_set && is_forms_url_of(own, site_id)) return std::string(own);
 
     const auto server = !is_public_url_set && is_origin(origin) ? origin : settings.public_url;
     return fmt::format("{}{}{}", server, form_route, site_id);

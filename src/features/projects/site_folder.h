@@ -18,8 +18,8 @@ bool is_published_at(const AppState& state, std::string_view site_id, std::strin
 // It sets `publish`, `forms_url` and `home_url` in `site`, since a copy of a large one would cost much memory.
 //
 // Its pages reach this server at QUENRO_PUBLIC_URL when that is set, whatever address the editor was opened at; else
-// at the document's own `forms_url`; else at `origin`, that of the request that publishes it ("https://example.com");
-// and without one at the server's own address.
+// at the document's own `forms_url` where that names this project; else at `origin`, that of the request that publishes
+// it ("https://example.com"); and without one at the server's own address.
 Result<void> write_site(AppState& state, std::string_view site_id, Site& site, std::string_view address,
                         std::string_view origin = {});
 

@@ -12,6 +12,7 @@
 #include "db/projects.h"
 #include "features/projects/document.h"
 #include "features/projects/projects.h"
+#include "site/endpoints.h"
 #include "site/parse.h"
 #include "site/site_json.h"
 
@@ -82,6 +83,13 @@ void keep_stored_parts(const Site& stored, Site& sent) {
     }
 }
 
+// A document copied from another project, as a duplicate or a file from a colleague, names that project's forms. Its
+// pages must reach this one's, so such an address gives way to the one stored, or to the next publish's.
+void keep_own_forms_url(std::string_view id, std::string_view stored, Site& sent) {
+    if (sent.forms_url.empty() || is_forms_url_of(sent.forms_url, id)) return;
+    sent.forms_url = is_forms_url_of(stored, id) ? std::string(stored) : "";
+}
+
 Reply put_project(AppState& state, const Request& request) {
     const auto user = current_user(state, request.headers);
     if (!user) return error_reply(401, "Sign in to save projects.");
@@ -97,6 +105,7 @@ Reply put_project(AppState& state, const Request& request) {
     const auto stored = load_site(state, id).transform(without_pages);
     auto site = TRY(read_sent_site(request.body));
     if (stored) keep_stored_parts(*stored, site);
+    keep_own_forms_url(id, stored ? stored->forms_url : "", site);
     TRY(or_reply(413, check_site_limits(site), "Not saved: "));
 
     const auto body = write_site_json(site);
