@@ -75,6 +75,14 @@ bool eventually(const std::function<bool()>& condition) {
     return false;
 }
 
+std::map<int, int> statuses_at_once(const TestServer& server, const std::vector<TestRequest>& requests) {
+    std::vector<TestClient> clients;
+    for (const auto& request : requests) clients.emplace_back(server.port()).start(request);
+    std::map<int, int> statuses;
+    for (auto& client : clients) ++statuses[client.read_response("POST").status];
+    return statuses;
+}
+
 TestServer::TestServer(ServerSetup given)
     : setup(std::move(given)),
       folder_(scratch_folder()),

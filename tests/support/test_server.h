@@ -119,6 +119,9 @@ private:
     std::optional<ChildProcess> process_;
 };
 
+// The statuses of POST requests that are all under way at once, and how many got each.
+std::map<int, int> statuses_at_once(const TestServer& server, const std::vector<TestRequest>& requests);
+
 // Makes every such write to a table fail, as a full disk would: `break_writes(db, "INSERT", "sessions")`.
 // The failure's message is "broken".
 void break_writes(Db& db, std::string_view statement_kind, std::string_view table);

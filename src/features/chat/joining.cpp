@@ -80,15 +80,22 @@ Task<Reply> post_chat_join(AppState& state, const Request& request) {
     const auto customer = as_staff ? std::nullopt : shop_customer_by_token(*db, site, body["ct"].string_or());
     const auto name = clean_name(customer ? customer->name : body["name"].string_or(), longest_name);
     if (name.empty()) co_return error_reply(400, "Your name, please.");
-    CO_TRY(count_try(state, "chat", request.headers));
-    if (!as_staff) co_return join_as_visitor(*db, site, name, customer);
+    if (!as_staff) {
+        CO_TRY(count_try(state, tries_on_site("chat", site), request.headers));
+        co_return join_as_visitor(*db, site, name, customer);
+    }
 
+    // Only wrong guesses count, so that the staff and the owner get in from a network that many visitors share.
+    auto counted = CO_TRY(co_await CountedTry::begin(state, tries_on_site("chat-staff", site), request.headers));
     const auto member = staff_by_name(*db, site, name);
     const auto password = body["password"].string_or();
     if (member && (owner_is_let_in(state, *member) ||
                    co_await check_password(state, password, password_hash_of(state, *member)))) {
-        co_return admit_staff(*db, site, *member);
+        auto admitted = admit_staff(*db, site, *member);
+        if (admitted) counted.succeeded();
+        co_return admitted;
     }
+    counted.failed();
     co_await pause_after_wrong_guess(state);
     co_return refuse_staff();
 }

@@ -69,7 +69,7 @@ Task<Reply> post_shop_join(AppState& state, const Request& request) {
     const auto site = CO_TRY(shop_site(request));
     const auto db = site_db(state, site);
     if (!project_name(*db, site)) co_return error_reply(404, "no such shop");
-    CO_TRY(count_try(state, "shop-join", request.headers));
+    CO_TRY(count_try(state, tries_on_site("shop-join", site), request.headers));
 
     const auto body = visitor_body(request);
     const auto customer = CO_TRY(read_new_customer(body));
@@ -93,12 +93,15 @@ Reply admit_customer(DesignerDb& db, std::string_view site, const ShopCredential
 
 Task<Reply> post_shop_login(AppState& state, const Request& request) {
     const auto site = CO_TRY(shop_site(request));
-    CO_TRY(count_try(state, "shop-login", request.headers));
+    // Only wrong guesses count, so that customers who share a network all get in.
+    auto counted = CO_TRY(co_await CountedTry::begin(state, tries_on_site("shop-login", site), request.headers));
 
     const auto body = visitor_body(request);
     const auto account = co_await check_credentials(state, site, typed_email(body), body["password"].string_or());
     if (!account) co_return refuse_sign_in();
-    co_return admit_customer(*site_db(state, site), site, *account);
+    auto admitted = admit_customer(*site_db(state, site), site, *account);
+    if (admitted) counted.succeeded();
+    co_return admitted;
 }
 
 Reply post_shop_logout(AppState& state, const Request& request) {

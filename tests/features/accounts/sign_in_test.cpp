@@ -116,15 +116,6 @@ TEST(SignIn, FailuresInBulkHoldUpNobodyElse) {
     }
 }
 
-// The statuses of requests that are all under way at once.
-std::map<int, int> statuses_at_once(const TestServer& server, const std::vector<TestRequest>& requests) {
-    std::vector<TestClient> clients;
-    for (const auto& request : requests) clients.emplace_back(server.port()).start(request);
-    std::map<int, int> statuses;
-    for (auto& client : clients) ++statuses[client.read_response("POST").status];
-    return statuses;
-}
-
 // Guesses sent at once were all checked, a second late each, however many there were.
 TEST(SignIn, AnAddressMayFailTwentyTimesAnHour) {
     TestServer server;

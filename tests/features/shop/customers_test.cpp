@@ -101,15 +101,6 @@ TEST_F(Customers, ASignInHoldsInOneShopUntilItIsEnded) {
     });
 }
 
-TEST_F(Customers, TriesAreCountedByKindAndClient) {
-    for (int count = 0; count < 20; ++count) server.call(login());
-    server.expect({
-        {.name = "one too many", .request = login(), .status = 429},
-        {.name = "another kind", .request = join({}, "other")},
-        {.name = "another client", .request = from_client("203.0.113.7", login())},
-    });
-}
-
 TEST_F(Customers, SeeTheirOwnNewestOrders) {
     must(db->transaction([&]() -> DbResult<> {
         for (int cents = 1; cents <= 60; ++cents) store_order(1, cents, "new");

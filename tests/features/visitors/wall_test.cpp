@@ -32,7 +32,7 @@ TEST_F(Wall, CountsOneLikeForEachClientAndExhibit) {
     EXPECT_EQ(server.send(like("501")).header("access-control-allow-origin"), "*");
 }
 
-TEST_F(Wall, TakesOneNoteFromAClientAcrossSitesAndTellsTheOwner) {
+TEST_F(Wall, TakesOneNoteFromAClientOnEachSiteAndTellsTheOwner) {
     const FakeService push;
     must(set_setting(*db, "notify", push.url()));
 
@@ -45,10 +45,9 @@ TEST_F(Wall, TakesOneNoteFromAClientAcrossSitesAndTellsTheOwner) {
          .request = {.method = "POST", .target = "/api/social/bakery/note", .body = "\xFF"},
          .status = 400},
         {.name = "refusals didn't count", .request = note(std::string(200, 'x')), .has = Object{{"ok", true}}},
-        {.name = "too soon", .request = note("Hi", "garage"), .error = "One note every half a minute, please."},
-        {.name = "another client",
-         .request = from_client("10.0.0.2", note("Hi", "garage")),
-         .has = Object{{"ok", true}}},
+        {.name = "too soon", .request = note("Hi"), .error = "One note every half a minute, please."},
+        {.name = "another client", .request = from_client("10.0.0.2", note("Hi")), .has = Object{{"ok", true}}},
+        {.name = "another site", .request = note("Hi", "garage"), .has = Object{{"ok", true}}},
     });
 
     const auto stored = server.call(get("/api/social/bakery"))["notes"][0];

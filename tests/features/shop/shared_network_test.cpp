@@ -1,0 +1,106 @@
+// An office, a school or a café's Wi-Fi puts many honest visitors behind one address.
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include "support/results.h"
+#include "support/test_server.h"
+#include "support/test_sites.h"
+
+namespace quenro {
+namespace {
+
+using json::Object;
+using testing::ElementsAre;
+using testing::Pair;
+
+const std::string office = "198.51.100.10";
+const std::string guesser = "203.0.113.66";
+const std::string too_many = "Too many tries from here; try again later.";
+
+TestRequest sign_in(std::string_view site, std::string_view password = "secret") {
+    return post(fmt::format("/api/shop/{}/login", site), Object{{"email", "zoe@example.com"}, {"password", password}});
+}
+
+TestRequest sign_up(std::string_view site, int number) {
+    const Object account{
+        {"email", fmt::format("visitor{}@example.com", number)}, {"name", "Visitor"}, {"password", "secret"}};
+    return post(fmt::format("/api/shop/{}/join", site), account);
+}
+
+TestRequest chat_join(std::string_view site, const Object& body) {
+    return post(fmt::format("/api/chat/{}/join", site), body);
+}
+
+Object owner_at_work(std::string_view password = TestServer::password) {
+    return {{"name", "anna"}, {"staff", true}, {"password", password}};
+}
+
+// Anna has the sites "cafe" and "bakery", each with a shop and a chat, and Zoe an account at both shops.
+class SharedNetwork : public testing::Test {
+protected:
+    SharedNetwork() {
+        for (const auto* site : {"cafe", "bakery"}) {
+            save_site(server, anna, site);
+            const Object zoe{{"email", "zoe@example.com"}, {"name", "Zoe"}, {"password", "secret"}};
+            server.call(post(fmt::format("/api/shop/{}/join", site), zoe));
+        }
+    }
+
+    TestServer server;
+    const Account anna = server.account("anna");
+};
+
+TEST_F(SharedNetwork, EveryRightShopSignInGetsInWhileAGuesserIsStopped) {
+    EXPECT_THAT(statuses_at_once(server, std::vector(25, from_client(office, sign_in("cafe")))),
+                ElementsAre(Pair(200, 25)));
+
+    EXPECT_THAT(statuses_at_once(server, std::vector(24, from_client(guesser, sign_in("cafe", "a guess")))),
+                ElementsAre(Pair(401, 20), Pair(429, 4)));
+    server.expect({
+        {.name = "the guesser, even right",
+         .request = from_client(guesser, sign_in("cafe")),
+         .status = 429,
+         .error = too_many},
+        {.name = "the guesser at another shop",
+         .request = from_client(guesser, sign_in("bakery", "a guess")),
+         .status = 401},
+        {.name = "the guesser signs up", .request = from_client(guesser, sign_up("cafe", 1))},
+        {.name = "the office", .request = from_client(office, sign_in("cafe"))},
+    });
+}
+
+TEST_F(SharedNetwork, SignUpsAreCountedForEachShop) {
+    for (int number = 0; number < 20; ++number) server.call(from_client(office, sign_up("cafe", number)));
+    server.expect({
+        {.name = "one too many", .request = from_client(office, sign_up("cafe", 20)), .status = 429, .error = too_many},
+        {.name = "another shop", .request = from_client(office, sign_up("bakery", 20))},
+        {.name = "a sign-in", .request = from_client(office, sign_in("cafe"))},
+    });
+}
+
+TEST_F(SharedNetwork, EachSitesChatVisitorsAndItsOwnerJoin) {
+    for (int count = 0; count < 20; ++count) server.call(from_client(office, chat_join("cafe", {{"name", "Ida"}})));
+    server.expect({
+        {.name = "one too many",
+         .request = from_client(office, chat_join("cafe", {{"name", "Ida"}})),
+         .status = 429,
+         .error = too_many},
+        {.name = "at another site", .request = from_client(office, chat_join("bakery", {{"name", "Ida"}}))},
+        {.name = "the owner",
+         .request = from_client(office, chat_join("cafe", owner_at_work())),
+         .contains = R"("staff":true)"},
+    });
+
+    const std::vector guesses(24, from_client(guesser, chat_join("cafe", owner_at_work("a guess"))));
+    EXPECT_THAT(statuses_at_once(server, guesses), ElementsAre(Pair(401, 20), Pair(429, 4)));
+    server.expect({
+        {.name = "the guesser, even right",
+         .request = from_client(guesser, chat_join("cafe", owner_at_work())),
+         .status = 429},
+        {.name = "the owner again", .request = from_client(office, chat_join("cafe", owner_at_work()))},
+    });
+}
+
+}  // namespace
+}  // namespace quenro
