@@ -122,8 +122,10 @@ Task<Result<CheckoutSession>> create_session(AppState& state, const CardPayment&
     CheckoutSession session{.id = answer["id"].string_or(), .page = answer["url"].string_or()};
     if (is_session_id(session.id) && is_web_address(session.page)) co_return session;
 
-    const auto reason = sent ? answer["error"]["message"] : json::Value(sent.error().message);
-    log_failure("Stripe for {}: {}", payment.order.key.site, json::write(reason));
+    // Stripe's refusal is the buyer's to read; what went wrong on the way, such as a name that didn't resolve, means
+    // nothing to a buyer and goes to the log alone.
+    const auto reason = answer["error"]["message"];
+    log_failure("Stripe for {}: {}", payment.order.key.site, sent ? json::write(reason) : sent.error().message);
     co_return fail(fmt::format("Payment couldn't start ({}).", reason.string_or("Stripe didn't answer")));
 }
 

@@ -44,7 +44,8 @@ bool is_own(const AppState& state, const PublishedShop& shop, const Url& page) {
     if (is_own_domain && !page.port) return true;
     for (const auto& address : {shop.server, state.settings.public_url}) {
         const auto server = parse_url(address);
-        if (server && server->effective_port() == page.effective_port() &&
+        // "http://" on the https port would lead the buyer to a page that never opens, or in the clear.
+        if (server && server->scheme == page.scheme && server->effective_port() == page.effective_port() &&
             (is_own_domain || (server->host == page.host && is_below_address(shop.address, page.path)))) {
             return true;
         }

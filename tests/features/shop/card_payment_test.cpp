@@ -131,7 +131,7 @@ TEST(CardPayment, UndoesTheOrderWhenStripeGivesNoSession) {
         {json_answer(200, R"({"id": "cs_1"})"), silence},
         {json_answer(200, R"({"id": "../customers", "url": "https://pay.example/"})"), silence},
         {json_answer(200, R"({"id": "cs_1", "url": "javascript:pay"})"), silence},
-        {answer_that(FakeAnswer::Ending::Break), "Payment couldn't start ("},
+        {answer_that(FakeAnswer::Ending::Break), silence},
     };
 
     for (const auto& [answer, error] : cases) {
@@ -140,6 +140,17 @@ TEST(CardPayment, UndoesTheOrderWhenStripeGivesNoSession) {
         expect_nothing_kept(shop);
     }
     EXPECT_THAT(shop.server.log(), testing::HasSubstr("Quenro: Stripe for tea: \"Too small\"\n"));
+}
+
+TEST(CardPayment, ABuyerReadsNothingOfAStripeThatCannotBeReached) {
+    CardShop shop;
+    shop.server.setup.environment["QUENRO_STRIPE_URL"] = "http://stripe.invalid";
+    shop.server.restart();
+
+    EXPECT_EQ(shop.server.call(order_of({entry("tea")}))["error"], "Payment couldn't start (Stripe didn't answer).");
+    expect_nothing_kept(shop);
+    EXPECT_THAT(shop.server.log(),
+                testing::HasSubstr("Quenro: Stripe for tea: Could not resolve host: stripe.invalid"));
 }
 
 TEST(CardPayment, NeedsToKnowWhereTheBuyerComesBackTo) {
