@@ -19,6 +19,7 @@ struct SummaryColumns {
     std::string publish;
     std::string share;  // as JSON
     int64_t shop = 0;
+    std::string forms_url;  // not read by the list
 };
 
 }  // namespace
@@ -31,7 +32,8 @@ template <> inline constexpr auto json_form<SummaryColumns> = record("SummaryCol
     key("pages", &SummaryColumns::pages),
     key("publish", &SummaryColumns::publish),
     key("share", &SummaryColumns::share),
-    key("shop", &SummaryColumns::shop));
+    key("shop", &SummaryColumns::shop),
+    key("forms_url", &SummaryColumns::forms_url));
 // clang-format on
 
 }  // namespace quenro::json
@@ -54,6 +56,7 @@ struct AddedColumn {
     std::string_view table;
     std::string_view name;
     std::string_view addition;
+    std::string_view afterwards{};  // what the rows that were there need then
 };
 constexpr AddedColumn added_columns[] = {
     {.table = "projects", .name = "pages", .addition = "ALTER TABLE projects ADD COLUMN pages INTEGER"},
@@ -67,6 +70,10 @@ constexpr AddedColumn added_columns[] = {
      .name = "shop",
      .addition = "ALTER TABLE projects ADD COLUMN shop INTEGER NOT NULL DEFAULT 0"},
     {.table = "projects", .name = "bytes", .addition = "ALTER TABLE projects ADD COLUMN bytes INTEGER"},
+    {.table = "projects",
+     .name = "forms_url",
+     .addition = "ALTER TABLE projects ADD COLUMN forms_url TEXT NOT NULL DEFAULT ''",
+     .afterwards = "UPDATE projects SET pages = NULL"},
     {.table = "items", .name = "words", .addition = "ALTER TABLE items ADD COLUMN words TEXT NOT NULL DEFAULT ''"},
 };
 
@@ -95,6 +102,8 @@ Result<ProjectSummary> read_summary(std::string_view body) {
             summary.publish = TRY(reader.read_value()).string_or();
         } else if (*key == "share") {
             summary.share = TRY(reader.read_value());
+        } else if (*key == "forms_url") {
+            summary.forms_url = TRY(reader.read_value()).string_or();
         } else {
             TRY(reader.skip_value());
         }
@@ -109,7 +118,8 @@ std::optional<ProjectSummary> stored_summary(const json::Value& row) {
     return ProjectSummary{.pages = *columns->pages,
                           .publish = columns->publish,
                           .share = json::parse(columns->share).value_or(json::Value()),
-                          .has_shop = columns->shop != 0};
+                          .has_shop = columns->shop != 0,
+                          .forms_url = columns->forms_url};
 }
 
 ProjectSummary summary_of(DesignerDb& db, std::string_view site, const json::Value& row) {
@@ -122,15 +132,20 @@ DbResult<> summarize_row(DesignerDb& db, std::string_view site) {
     const auto body = project_body(db, site).value_or("");
     const auto summary = summarize_project(body);
     return db.execute(
-        "UPDATE projects SET pages = ?2, publish = ?3, share = ?4, shop = ?5, bytes = ?6 WHERE id = ?1",
-        {site, summary.pages, summary.publish, json::write(summary.share), summary.has_shop, std::ssize(body)});
+        "UPDATE projects SET pages = ?2, publish = ?3, share = ?4, shop = ?5, bytes = ?6, forms_url = ?7 WHERE id = ?1",
+        {site, summary.pages, summary.publish, json::write(summary.share), summary.has_shop, std::ssize(body),
+         summary.forms_url});
 }
 
 DbResult<> add_missing_columns(DesignerDb& db) {
     for (const auto& column : added_columns) {
         const auto found =
             TRY(db.select("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2", {column.table, column.name}));
-        if (found.empty()) TRY(db.execute(column.addition));
+        if (!found.empty()) continue;
+        TRY(db.transaction([&]() -> DbResult<> {
+            TRY(db.execute(column.addition));
+            return column.afterwards.empty() ? DbResult<>{} : db.execute(column.afterwards);
+        }));
     }
     TRY(db.execute(listing_index));
     return db.execute(bytes_index);
@@ -171,10 +186,10 @@ struct StoredBody {
 DbResult<> insert_project(DesignerDb& db, const StoredBody& stored) {
     const auto& [save, body, summary, saved] = stored;
     TRY(db.execute(R"(
-        INSERT INTO projects(id, user_id, name, body, saved, pages, publish, share, shop, bytes)
-            VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10))",
+        INSERT INTO projects(id, user_id, name, body, saved, pages, publish, share, shop, bytes, forms_url)
+            VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11))",
                    {save.site, save.owner_id, save.name, body, saved, summary.pages, summary.publish,
-                    json::write(summary.share), summary.has_shop, std::ssize(body)}));
+                    json::write(summary.share), summary.has_shop, std::ssize(body), summary.forms_url}));
     if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
     return {};
 }
@@ -183,10 +198,10 @@ DbResult<> update_project(DesignerDb& db, const StoredBody& stored) {
     const auto& [save, body, summary, saved] = stored;
     TRY(db.execute(R"(
         UPDATE projects SET name = ?2, body = ?3, saved = ?4, pages = ?5, publish = ?6, share = ?7, shop = ?8,
-            bytes = ?9
+            bytes = ?9, forms_url = ?10
         WHERE id = ?1)",
                    {save.site, save.name, body, saved, summary.pages, summary.publish, json::write(summary.share),
-                    summary.has_shop, std::ssize(body)}));
+                    summary.has_shop, std::ssize(body), summary.forms_url}));
     if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
     return {};
 }
@@ -270,7 +285,7 @@ std::optional<std::string> project_body(DesignerDb& db, std::string_view site) {
 }
 
 ProjectSummary project_summary(DesignerDb& db, std::string_view site) {
-    const auto row = query_row(db, "SELECT pages, publish, share, shop FROM projects WHERE id = ?1", {site});
+    const auto row = query_row(db, "SELECT pages, publish, share, shop, forms_url FROM projects WHERE id = ?1", {site});
     return row.is_null() ? ProjectSummary{} : summary_of(db, site, row);
 }
 

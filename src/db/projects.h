@@ -27,6 +27,7 @@ struct ProjectSummary {
     std::string publish;    // its address, or a name kept for one, or empty
     json::Value share;      // its share picture as it stands, null without one
     bool has_shop = false;  // whether the text holds a node that carries a cart
+    std::string forms_url;  // where its published pages send their forms, and so reach the server, or empty
 
     friend bool operator==(const ProjectSummary&, const ProjectSummary&) = default;
 };

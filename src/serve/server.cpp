@@ -117,6 +117,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
 
     projects::sweep_unfinished_sites(state);
     projects::restore_missing_sites(state);
+    projects::bring_sites_to_this_server(state);
     shop::undo_interrupted_orders(state);
 
     const FrontDoor door(state, build_routes(state, features));

@@ -26,12 +26,14 @@ struct ProjectSummaries : testing::Test {
 
     // What the columns hold, read apart from the list, which would make up for a row without them.
     ProjectSummary stored(DesignerDb& db, std::string_view site) {
-        const auto row = query_row(db, "SELECT pages, publish, share, shop FROM projects WHERE id = ?1", {site});
+        const auto row =
+            query_row(db, "SELECT pages, publish, share, shop, forms_url FROM projects WHERE id = ?1", {site});
         EXPECT_TRUE(row["pages"].is_integer()) << site;
         return {.pages = row["pages"].i64_or(),
                 .publish = row["publish"].string_or(),
                 .share = must(json::parse(row["share"].string_or())),
-                .has_shop = row["shop"].i64_or() != 0};
+                .has_shop = row["shop"].i64_or() != 0,
+                .forms_url = row["forms_url"].string_or()};
     }
 
     TemporaryFolder scratch = scratch_folder();
@@ -45,8 +47,9 @@ TEST(ProjectSummary, ComesFromTheTextOfTheDocument) {
         std::string_view body;
         ProjectSummary summary;
     } cases[] = {
-        {R"({"pages":[{"title":"A"},{}],"publish":"anna/menu","share":"asset:a.png","assets":{"a":"x"}})",
-         {.pages = 2, .publish = "anna/menu", .share = "asset:a.png"}},
+        {R"({"pages":[{"title":"A"},{}],"publish":"anna/menu","share":"asset:a.png","assets":{"a":"x"},)"
+         R"("forms_url":"https://x.example/api/form/menu"})",
+         {.pages = 2, .publish = "anna/menu", .share = "asset:a.png", .forms_url = "https://x.example/api/form/menu"}},
         {R"({"pages":{"a":1},"publish":5,"share":{"url":[1.5,-2,"é\n"]}})",
          {.share = must(json::parse(R"({"url":[1.5,-2,"é\n"]})"))}},
         {R"({"root":"n1","nodes":{"n1":{"id":"n1","cart":true}}})", {.has_shop = true}},
@@ -61,7 +64,7 @@ TEST(ProjectSummary, ComesFromTheTextOfTheDocument) {
 TEST_F(ProjectSummaries, EverySaveStoresTheSummaryOfItsBody) {
     const auto db = open();
     const std::string_view bodies[] = {
-        R"({"pages":[{},{},{}],"publish":"anna/menu","share":"https:\/\/example.org\/\u00e9.png"})",
+        R"({"pages":[{},{},{}],"publish":"anna/menu","share":"https:\/\/example.org\/\u00e9.png","forms_url":"x"})",
         R"({"pages":[],"publish":"menu","share":{"w":1e300,"n":18446744073709551615,"m":-1}})",
         R"({"nodes":{"n1":{"cart":true}}})",
     };
@@ -112,6 +115,16 @@ TEST_F(ProjectSummaries, ADatabaseFromBeforeSummariesGetsThemWhenOpened) {
 
     save(*db, "menu", R"({"publish":"menu"})");
     EXPECT_EQ(stored(*db, "menu"), (ProjectSummary{.publish = "menu"}));
+}
+
+TEST_F(ProjectSummaries, ADatabaseFromBeforeTheFormsAddressGetsItWhenOpened) {
+    const std::string body = R"({"pages":[{}],"publish":"anna/menu","forms_url":"https://x.example/api/form/menu"})";
+    {
+        const auto db = open();
+        save(*db, "menu", body);
+        must(db->execute("ALTER TABLE projects DROP COLUMN forms_url"));
+    }
+    EXPECT_EQ(stored(*open(), "menu"), summarize_project(body));
 }
 
 TEST_F(ProjectSummaries, ARowWithoutItsSummaryIsListedFromItsBody) {

@@ -10,7 +10,7 @@ CREATE TABLE IF NOT EXISTS settings(
 
 -- `pages` to `shop` are what the list of projects shows of the body: the length of its `pages`, its `publish`, its
 -- `share` as JSON text and whether it holds `"cart":true`; `bytes` is its length in bytes, which the storage quota
--- counts, where `size` counts characters. A database from before them gets them, behind the body, when it is opened,
+-- counts, where `size` counts characters; `forms_url` is the body's, where its published pages reach the server. A database from before them gets them, behind the body, when it is opened,
 -- and with them the indexes that the list and the quota read instead of the rows.
 CREATE TABLE IF NOT EXISTS projects(
     id      TEXT PRIMARY KEY,
@@ -23,6 +23,7 @@ CREATE TABLE IF NOT EXISTS projects(
     share   TEXT NOT NULL DEFAULT 'null',
     shop    INTEGER NOT NULL DEFAULT 0,
     bytes   INTEGER,   -- NULL until the body is summarised
+    forms_url TEXT NOT NULL DEFAULT '',
     body    TEXT NOT NULL  -- last, so that reading the other columns doesn't walk its pages
 );
 

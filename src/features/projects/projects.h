@@ -63,6 +63,10 @@ Result<void> rewrite_site_at(AppState& state, std::string_view address);
 // again the tables of projects that a crash left lagging, as `restore_lagging_items` says.
 void restore_missing_sites(AppState& state);
 
+// When QUENRO_PUBLIC_URL is set, publishes again each site whose pages call another server or another project, and
+// logs what it did. Set later, the setting so reaches the sites published before.
+void bring_sites_to_this_server(AppState& state);
+
 // Puts this program's site script into the pages that an older one published. It ends early when the server stops.
 void refresh_site_scripts(AppState& state);
 

@@ -1,5 +1,6 @@
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/access.h"
 #include "app/client.h"
@@ -9,12 +10,15 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "db/domains.h"
+#include "db/projects.h"
+#include "db/users.h"
 #include "features/projects/address.h"
 #include "features/projects/document.h"
 #include "features/projects/projects.h"
 #include "features/projects/removal.h"
 #include "features/projects/site_folder.h"
 #include "json/reader.h"
+#include "site/endpoints.h"
 
 namespace quenro::projects {
 namespace {
@@ -40,6 +44,25 @@ Checked<std::string> project_to_publish(std::string_view body) {
     }
     const auto site = TRY(read_sent_site(body));
     return std::string(last_part(site.forms_url));
+}
+
+// Whether a site's pages, as its project records them, call another server than the one that QUENRO_PUBLIC_URL names
+// now, or another project, as a copy published by an earlier version may. Without that setting the server can't tell
+// at which of its addresses visitors reach it.
+bool calls_elsewhere(const Settings& settings, std::string_view site_id, std::string_view forms_url) {
+    if (settings.given_public_url.empty()) return false;
+    return !is_forms_url_of(forms_url, site_id) || server_address(forms_url) != settings.public_url;
+}
+
+// Tells whether the site was published again.
+bool bring_to_this_server(AppState& state, const User& owner, std::string_view site_id) {
+    const auto lock = state.designers.lock(owner.name);
+    const auto summary = project_summary(*designer_db(state, owner.name), site_id);
+    if (!is_address_of(owner.name, summary.publish) || !is_published_at(state, site_id, summary.publish) ||
+        !calls_elsewhere(state.settings, site_id, summary.forms_url)) {
+        return false;
+    }
+    return publish_project(state, owner, site_id).has_value();
 }
 
 Reply post_publish(AppState& state, const Request& request) {
@@ -104,6 +127,15 @@ Checked<Publication> publish_project(AppState& state, const User& owner, std::st
 bool is_published(AppState& state, std::string_view site_id) {
     const auto owner = site_owner(state, site_id);
     return owner && !marked_addresses(state, owner->name, site_id).empty();
+}
+
+void bring_sites_to_this_server(AppState& state) {
+    size_t moved = 0;
+    for (const auto& user : all_users(state.core_db)) {
+        const auto ids = project_ids(*designer_db(state, user.name), user.id).value_or(std::vector<std::string>());
+        for (const auto& id : ids) moved += bring_to_this_server(state, user, id) ? 1 : 0;
+    }
+    if (moved > 0) log_info("published {} site(s) again, as their pages called another server or project", moved);
 }
 
 Result<void> rewrite_site_at(AppState& state, std::string_view address) {

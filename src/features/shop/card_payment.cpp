@@ -33,21 +33,9 @@ Result<int64_t> unit_amount(int64_t cents, std::string_view currency) {
     return cents;
 }
 
-// Steps over the pages and pictures without building them, since any visitor can make us do this.
-Result<std::string> read_forms_url(std::string_view document) {
-    json::Reader reader(document);
-    TRY(reader.begin_object());
-    while (const auto key = TRY(reader.next_key())) {
-        if (*key == "forms_url") return std::string(TRY(reader.read_string()));
-        TRY(reader.skip_value());
-    }
-    return "";
-}
-
 // Where the site's published pages reach this server; empty when they don't.
 std::string site_base_address(DesignerDb& db, std::string_view site) {
-    const auto forms_url = read_forms_url(project_body(db, site).value_or("")).value_or("");
-    return std::string(server_address(forms_url));
+    return std::string(server_address(project_summary(db, site).forms_url));
 }
 
 Task<Result<json::Value>> post_to_stripe(AppState& state, const CardPayment& payment, std::string_view path,

@@ -10,24 +10,10 @@
 #include "base/text.h"
 #include "db/projects.h"
 #include "net/url.h"
+#include "site/endpoints.h"
 
 namespace quenro::shop {
 namespace {
-
-// Publishing writes the address of the site's first page, as its pages know it, into the folder's robots file:
-// "Sitemap: https://host/sites/owner/name/sitemap.xml". This gives the part before "/sites/".
-std::string published_server(const AppState& state, std::string_view address) {
-    const auto folder = site_dir(state.settings, address);
-    const auto robots = folder ? read_file(*folder / "robots.txt").value_or("") : "";
-    const auto sitemap_suffix = fmt::format("/sites/{}/sitemap.xml", address);
-    for (const auto line : split_lines(robots)) {
-        const auto sitemap = strip_prefix(line, "Sitemap: ");
-        if (const auto server = sitemap ? strip_suffix(*sitemap, sitemap_suffix) : std::nullopt) {
-            return std::string(*server);
-        }
-    }
-    return "";
-}
 
 // On the server's own host, other designers' sites are next door. Browsers read "\" as "/" and "%2e" as ".", so a
 // path that holds either could still lead there.
@@ -56,10 +42,10 @@ bool is_own(const AppState& state, const PublishedShop& shop, const Url& page) {
 }  // namespace
 
 std::optional<PublishedShop> published_shop(AppState& state, DesignerDb& db, std::string_view site) {
-    auto address = project_summary(db, site).publish;
-    if (address.empty() || read_site_marker(state, address) != site) return std::nullopt;
-    auto server = published_server(state, address);
-    return PublishedShop{.address = std::move(address), .server = std::move(server)};
+    auto summary = project_summary(db, site);
+    if (summary.publish.empty() || read_site_marker(state, summary.publish) != site) return std::nullopt;
+    return PublishedShop{.address = std::move(summary.publish),
+                         .server = std::string(server_address(summary.forms_url))};
 }
 
 std::string first_page(const AppState& state, const PublishedShop& shop) {

@@ -20,8 +20,8 @@ struct PublishedShop {
     std::string server;   // the server's address as the published pages know it, or empty
 };
 
-// Nothing when the site isn't published here. Reads the project's summary and two small files of the published
-// folder, and never the document, which may be large: this is done for each order.
+// Nothing when the site isn't published here. Reads the project's summary and the published folder's marker, and
+// never the document, which may be large: this is done for each order.
 std::optional<PublishedShop> published_shop(AppState& state, DesignerDb& db, std::string_view site);
 
 // The site's first page.

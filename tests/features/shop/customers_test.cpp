@@ -272,10 +272,11 @@ TEST_F(CustomerReset, APublishedShopsLinkLeadsOnlyToItself) {
     server.setup.environment["QUENRO_PUBLIC_URL"] = "https://host.example";
     server.setup.environment["QUENRO_SUBDOMAINS"] = "pages.example";
     server.restart();
+    // The start brought the site to that address.
+    const auto public_home = "https://host.example/sites/" + address + "/";
 
     for (const std::string& back :
-         {home + "menu.html", "https://host.example/sites/" + address + "/",
-          std::string("https://www.cafe.example/fa/"),
+         {public_home + "menu.html", public_home, std::string("https://www.cafe.example/fa/"),
           fmt::format("https://{}-anna.pages.example/", address.substr(address.find('/') + 1))}) {
         EXPECT_EQ(mailed_link(back).page, back);
     }
@@ -284,9 +285,13 @@ TEST_F(CustomerReset, APublishedShopsLinkLeadsOnlyToItself) {
         "http://127.0.0.1:1/", "https://x-bea.pages.example/", "https://cafe.example@evil.example/",
         "https://evil.example\\@cafe.example/", "https://",
         // Another designer's site, on this server's own host.
-        "https://host.example/sites/bea/x/", server.url() + "/sites/bea/x/", home + "../../bea/x/",
-        home + "%2E%2e/%2e%2e/bea/x/", home + "..\\..\\bea\\x\\"};
-    for (const auto& back : elsewhere) EXPECT_EQ(mailed_link(back).page, home) << back;
+        "https://host.example/sites/bea/x/", server.url() + "/sites/bea/x/", public_home + "../../bea/x/",
+        public_home + "%2E%2e/%2e%2e/bea/x/", public_home + "..\\..\\bea\\x\\",
+        // Its own pages, but in the clear on the port of https.
+        "http://host.example:443/sites/" + address + "/", "http://www.cafe.example:443/fa/",
+        // Where the site was published before.
+        home};
+    for (const auto& back : elsewhere) EXPECT_EQ(mailed_link(back).page, public_home) << back;
 }
 
 TEST_F(CustomerReset, ALinkWorksForAnHourAndEndsAllOtherWaysIn) {
