@@ -82,14 +82,20 @@ Router Router::slow() const {
 }
 
 Router Router::for_visitors() const {
-    auto routes = for_forms();
+    auto routes = from_any_page().taking_forms();
     routes.for_visitors_ = true;
     return routes;
 }
 
-Router Router::for_forms() const {
+Router Router::from_any_page() const {
     auto routes = *this;
-    routes.acts_for_nobody_ = true;
+    routes.guards_a_cookie_ = false;
+    return routes;
+}
+
+Router Router::taking_forms() const {
+    auto routes = *this;
+    routes.refuses_forms_ = false;
     return routes;
 }
 
@@ -100,8 +106,8 @@ Router Router::for_pictures() const {
 }
 
 void Router::add(std::string_view method, std::string_view pattern, Handler handler) const {
-    const bool guards_a_cookie = method != "GET" && !acts_for_nobody_;
-    const bool refuses_forms = method == "POST" && !acts_for_nobody_;
+    const bool guards_a_cookie = method != "GET" && guards_a_cookie_;
+    const bool refuses_forms = method == "POST" && refuses_forms_;
     const bool takes_a_picture = body_ == Body::Picture;
     auto endpoint = [&state = state_, handler, for_visitors = for_visitors_, guards_a_cookie, refuses_forms,
                      takes_a_picture](const Request& request) {

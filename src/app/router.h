@@ -50,14 +50,15 @@ private:
 //     routes.slow().put("/api/projects/{id}", put_project);
 //     routes.for_visitors().post("/api/order/{site}", post_order);
 //
-// Unless a route is for visitors or for forms, which act for nobody's cookie, two rules keep other pages from acting
-// with the cookie of whoever is signed in here, before its handler runs:
+// Two rules keep other pages from acting with the cookie of whoever is signed in here, before a handler runs. A route
+// that acts for nobody's cookie can do without them, and says which it drops:
 //
 // - A POST, PUT or DELETE that the browser says comes from a page of another origin is refused with 403. The cookie
 //   comes along from every page of the same site, any subdomain of ours among them. Programs, such as another copy
-//   of Quenro, say nothing of where they come from, and are served.
+//   of Quenro, say nothing of where they come from, and are served. `from_any_page` drops this one.
 // - Published pages live on the editor's own host, so a form on any of them posts with that cookie. A POST therefore
 //   answers a content type that an HTML form can send with 415. PUT and DELETE can't come from a form.
+//   `taking_forms` drops this one.
 class Router {
 public:
     Router(AppState& state, RouteTable& table) : state_(state), table_(table), pool_(&state.workers) {}
@@ -70,12 +71,14 @@ public:
     // For handlers that work on whole documents or take an owner's lock: they run on the slow pool.
     [[nodiscard]] Router slow() const;
 
-    // For what published pages call from any origin: every answer, failures too, allows that, and isn't cached
-    // unless the handler says otherwise.
+    // For what published pages call from any origin: it is from any page and taking forms, and every answer, failures
+    // too, allows that, and isn't cached unless the handler says otherwise.
     [[nodiscard]] Router for_visitors() const;
 
-    // For what the forms of published pages post to: it takes their content types, and acts for no account.
-    [[nodiscard]] Router for_forms() const;
+    // For what acts for no account: the pages of other sites may call it.
+    [[nodiscard]] Router from_any_page() const;
+    // For what the forms of published pages post to: it takes their content types. Only for what acts for no account.
+    [[nodiscard]] Router taking_forms() const;
 
     // For what takes a picture as its body: what a form sends is refused as any other type that isn't a picture.
     [[nodiscard]] Router for_pictures() const;
@@ -89,7 +92,8 @@ private:
     RouteTable& table_;
     ThreadPool* pool_;
     bool for_visitors_ = false;
-    bool acts_for_nobody_ = false;
+    bool guards_a_cookie_ = true;
+    bool refuses_forms_ = true;
     Body body_ = Body::Json;
 };
 

@@ -35,7 +35,8 @@ protected:
         routes.get("/editor", count_and_answer);
         routes.for_pictures().post("/picture", count_and_answer);
         routes.for_visitors().post("/visitor", count_and_answer);
-        routes.slow().for_forms().post("/form", count_and_answer);
+        routes.slow().from_any_page().taking_forms().post("/form", count_and_answer);
+        routes.from_any_page().post("/any-page", count_and_answer);
     }
 
     // Runs the cases, and gives the body of each answer.
@@ -83,6 +84,7 @@ TEST_F(Routing, OnlyRoutesForVisitorsAndFormsTakeWhatAFormSends) {
         {"POST", "/visitor", typed("text/plain"), 200},
         {"POST", "/form", typed("application/x-www-form-urlencoded"), 200},
         {"POST", "/form", typed("multipart/form-data; boundary=----a"), 200},
+        {"POST", "/any-page", typed("text/plain"), 415},
     };
     for (const auto& body : expect(cases)) {
         if (body != "{\"ok\":true}") EXPECT_EQ(body, "Expected request with `Content-Type: application/json`");
@@ -123,6 +125,7 @@ TEST_F(Routing, OnlyThisOriginsPagesMayChangeWhatTheSignedInHave) {
         {"GET", "/editor", fetched("cross-site"), 200},
         {"POST", "/visitor", fetched("cross-site"), 200},
         {"POST", "/form", fetched("cross-site"), 200},
+        {"POST", "/any-page", fetched("cross-site"), 200},
 
         // Without the browser's word for it, the page's origin against the one that the proxy says was asked for.
         {"POST", "/editor", from("https://evil.example.com"), 403},

@@ -88,7 +88,7 @@ Reply post_form(AppState& state, const Request& request) {
 }  // namespace
 
 void add_form_routes(Router& routes) {
-    routes.for_forms().post("/api/form/{site}/{form}", post_form);
+    routes.from_any_page().taking_forms().post("/api/form/{site}/{form}", post_form);
 }
 
 }  // namespace quenro::visitors
