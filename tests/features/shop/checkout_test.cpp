@@ -104,12 +104,16 @@ TEST(Checkout, APublishedShopLeadsOnlyItsBuyerBackAndOnlyToItsOwnPages) {
     const auto own = shop.server.call(order_of({entry("tea")}, {{"back", home + "menu/"}}))["track"].string_or();
     const auto stranger =
         shop.server.call(order_of({entry("tea")}, {{"back", "https://evil.example/"}}))["track"].string_or();
+    // Its own page, but in a scheme that its port doesn't speak.
+    const auto other_scheme = "https" + home.substr(home.find(':'));
+    const auto mistaken = shop.server.call(order_of({entry("tea")}, {{"back", other_scheme}}))["track"].string_or();
     shop.report_sessions_as(paid);
 
     EXPECT_EQ(come_back(shop, "o=1"), home);
     EXPECT_EQ(come_back(shop, "o=1&s=cs_1"), home + "menu/?qel_paid=1&qel_track=" + own);
     EXPECT_EQ(come_back(shop, "o=1"), home);
     EXPECT_EQ(come_back(shop, "o=2&s=cs_2"), home + "?qel_paid=1&qel_track=" + stranger);
+    EXPECT_EQ(come_back(shop, "o=3&s=cs_3"), home + "?qel_paid=1&qel_track=" + mistaken);
     EXPECT_EQ(form_value(shop.stripe.requests().at(1), "cancel_url"), home);
 }
 
