@@ -2,11 +2,9 @@
 
 #include <fmt/core.h>
 
-#include "app/data_folder.h"
 #include "app/hosts/hosts.h"
 #include "app/names.h"
 #include "app/sites.h"
-#include "base/files.h"
 #include "base/text.h"
 #include "db/projects.h"
 #include "net/url.h"
