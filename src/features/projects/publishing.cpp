@@ -47,10 +47,8 @@ Checked<std::string> project_to_publish(std::string_view body) {
 }
 
 // Whether a site's pages, as its project records them, call another server than the one that QUENRO_PUBLIC_URL names
-// now, or another project, as a copy published by an earlier version may. Without that setting the server can't tell
-// at which of its addresses visitors reach it.
+// now, or another project, as a copy published by an earlier version may.
 bool calls_elsewhere(const Settings& settings, std::string_view site_id, std::string_view forms_url) {
-    if (settings.given_public_url.empty()) return false;
     return !is_forms_url_of(forms_url, site_id) || server_address(forms_url) != settings.public_url;
 }
 
@@ -130,6 +128,8 @@ bool is_published(AppState& state, std::string_view site_id) {
 }
 
 void bring_sites_to_this_server(AppState& state) {
+    // Without that setting the server can't tell at which of its addresses visitors reach it.
+    if (state.settings.given_public_url.empty()) return;
     size_t moved = 0;
     for (const auto& user : all_users(state.core_db)) {
         const auto ids = project_ids(*designer_db(state, user.name), user.id).value_or(std::vector<std::string>());
