@@ -73,7 +73,8 @@ TEST_F(Forms, ThePageThatAFormNamesIsWhereItCameFromAndWhereBackLeads) {
         {"https://bakery.example/" + std::string(2000, 'a'), referer},
     };
     for (const auto& [named, page] : cases) {
-        const auto reply = server.send(with_header(form_post({{"_page", named}, {"message", "Hello"}}), "referer", referer));
+        const auto reply =
+            server.send(with_header(form_post({{"_page", named}, {"message", "Hello"}}), "referer", referer));
         EXPECT_THAT(reply.body, testing::HasSubstr("<a href=\"" + replace_all(page, "&", "&amp;") + "\">← Back</a>"));
         const auto entry = entries().at(0);
         EXPECT_EQ(entry["page"], page);
@@ -101,9 +102,13 @@ TEST_F(Forms, StoresNeitherSpamNorWhatNobodyCouldRead) {
 
     server.expect({
         {.name = "spam", .request = form_post(trapped_late), .contains = thanks},
-        {.name = "no fields", .request = form_post({{"_hp", ""}, {"_page", "https://a.example/"}}), .status = 400,
+        {.name = "no fields",
+         .request = form_post({{"_hp", ""}, {"_page", "https://a.example/"}}),
+         .status = 400,
          .contains = empty},
-        {.name = "blank fields", .request = form_post({{"name", " \t"}, {"message", "\u3000\n"}}), .status = 400,
+        {.name = "blank fields",
+         .request = form_post({{"name", " \t"}, {"message", "\u3000\n"}}),
+         .status = 400,
          .contains = empty},
         {.name = "bad form name", .request = form_post(hello, "bakery/a_b"), .status = 404},
         {.name = "nobody's site", .request = form_post(hello, "nobodys/contact"), .status = 404},
@@ -120,7 +125,9 @@ TEST_F(Forms, ABurstFromOneAddressToOneFormIsCutShortAndOthersStillGetThrough) {
     for (int i = 0; i < 30; ++i) ASSERT_EQ(server.send(from("192.0.2.1", "bakery/contact")).status, 200) << i;
 
     server.expect({
-        {.name = "the burst", .request = from("192.0.2.1", "bakery/contact"), .status = 429,
+        {.name = "the burst",
+         .request = from("192.0.2.1", "bakery/contact"),
+         .status = 429,
          .contains = "Too many messages have come from here; please try again later."},
         {.name = "another address", .request = from("192.0.2.2", "bakery/contact")},
         {.name = "another form", .request = from("192.0.2.1", "bakery/booking")},
