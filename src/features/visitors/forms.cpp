@@ -25,8 +25,10 @@ constexpr std::string_view trap_field = "_hp";
 constexpr std::string_view page_field = "_page";
 constexpr size_t most_page_bytes = 2000;
 
-// Far more than one office or classroom sends through one form; a robot's burst ends here.
-constexpr size_t most_posts_an_hour = 30;
+// A burst from one address to one form ends here, far beyond what an office or a classroom sends through it. A long
+// post counts as several, so that few of the longest fill it.
+constexpr size_t most_posts_an_hour = 60;
+constexpr size_t bytes_per_post = 16 * 1024;
 
 constexpr size_t most_fields = 40;
 constexpr size_t most_name_chars = 60;
@@ -63,6 +65,15 @@ std::string_view sending_page(const TextPairs& posted, const Headers& headers) {
         if (page.size() <= most_page_bytes && is_visible_ascii(page) && is_web_address(page)) return page;
     }
     return headers.get_visible("referer").value_or("");
+}
+
+bool is_burst(AppState& state, const Request& request) {
+    const auto kind = fmt::format("form {}/{}", request.path_text("site"), request.path_text("form"));
+    const auto weight = 1 + (request.body.size() / bytes_per_post);
+    for (size_t counted = 0; counted < weight; ++counted) {
+        if (too_many_tries(state, kind, request.headers, most_posts_an_hour)) return true;
+    }
+    return false;
 }
 
 std::string fields_json(const TextPairs& fields) {
@@ -122,9 +133,7 @@ Reply post_form(AppState& state, const Request& request) {
     if (!db || !valid_id(form)) return Response{.status = 404};
 
     const auto page = sending_page(posted, request.headers);
-    if (too_many_tries(state, fmt::format("form {}/{}", site, form), request.headers, most_posts_an_hour)) {
-        return form_reply(too_many, page);
-    }
+    if (is_burst(state, request)) return form_reply(too_many, page);
     // A robot is thanked like anyone else, so that it learns nothing.
     if (is_spam(posted)) return form_reply(sent, page);
     const auto fields = fields_to_keep(posted);

@@ -4,11 +4,7 @@
 
 // A field named "action" or "method" would stand in for the form's own property, so the attributes are read.
 function postsToSiteServer(form) {
-  const action = form.getAttribute("action") ?? "";
-  return (
-    form.getAttribute("method")?.toLowerCase() === "post" &&
-    new URL(action, location.href).pathname.includes("/api/form/")
-  );
+  return form.getAttribute("method") === "post" && (form.getAttribute("action") ?? "").includes("/api/form/");
 }
 
 function namePage({ target: form, formData }) {

@@ -118,22 +118,28 @@ TEST_F(Forms, StoresNeitherSpamNorWhatNobodyCouldRead) {
 }
 
 TEST_F(Forms, ABurstFromOneAddressToOneFormIsCutShortAndOthersStillGetThrough) {
-    const TextPairs long_message{{"message", std::string(3000, 'x')}};
-    const auto from = [&](std::string_view address, const std::string& form) {
-        return from_client(std::string(address), form_post(long_message, form));
+    const auto from = [](std::string_view address, size_t bytes, const std::string& form = "bakery/contact") {
+        return from_client(std::string(address), form_post({{"message", std::string(bytes, 'x')}}, form));
     };
-    for (int i = 0; i < 30; ++i) ASSERT_EQ(server.send(from("192.0.2.1", "bakery/contact")).status, 200) << i;
+    const auto sent_before_refusal = [&](std::string_view address, size_t bytes) {
+        size_t sent = 0;
+        while (sent < 100 && server.send(from(address, bytes)).status == 200) ++sent;
+        return sent;
+    };
+    // A long post counts as several.
+    EXPECT_EQ(sent_before_refusal("192.0.2.1", 300), 60U);
+    EXPECT_EQ(sent_before_refusal("192.0.2.2", 40'000), 20U);
 
     server.expect({
         {.name = "the burst",
-         .request = from("192.0.2.1", "bakery/contact"),
+         .request = from("192.0.2.1", 300),
          .status = 429,
          .contains = "Too many messages have come from here; please try again later."},
-        {.name = "another address", .request = from("192.0.2.2", "bakery/contact")},
-        {.name = "another form", .request = from("192.0.2.1", "bakery/booking")},
-        {.name = "another site", .request = from("192.0.2.1", "garage/contact")},
+        {.name = "another address", .request = from("192.0.2.3", 300)},
+        {.name = "another form", .request = from("192.0.2.1", 300, "bakery/booking")},
+        {.name = "another site", .request = from("192.0.2.1", 300, "garage/contact")},
     });
-    EXPECT_EQ(entries().size(), 32U);
+    EXPECT_EQ(entries().size(), 60U + 20U + 2U);
 }
 
 TEST_F(Forms, ListsTheNewestTwoThousandAndSurvivesABrokenOne) {
