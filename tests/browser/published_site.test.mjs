@@ -2,10 +2,12 @@
 
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
+import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { launchBrowser, openPage } from "../support/browser.mjs";
-import { box, cafeSite, column, link, pageOf, text } from "../support/documents.mjs";
+import { launchBrowser, openPage, serveFolder } from "../support/browser.mjs";
+import { box, cafeSite, column, exported, link, pageOf, text } from "../support/documents.mjs";
+import { root } from "../support/program.mjs";
 import { password, startServer } from "../support/server.mjs";
 import { publishSite } from "../support/sites.mjs";
 
@@ -13,12 +15,18 @@ const server = await startServer({ environment: { QUENRO_SUBDOMAINS: "sites.loca
 const [admin, browser] = await Promise.all([server.signIn(), launchBrowser()]);
 after(() => Promise.all([browser.close(), server.stop()]));
 
+/** The café with a picture and a 3D room at home, and a form on a page of its own. */
 function siteWithForm(name) {
   const site = cafeSite({ name });
   const home = box(
     "main",
     column,
     { kind: "image", name: "Bun", src: "asset:bun.svg", style: { width: "320px" } },
+    { kind: "scene", name: "Room" },
+  );
+  const contact = box(
+    "main",
+    column,
     link("Write to us", "#contact"),
     box(
       "contact",
@@ -26,23 +34,33 @@ function siteWithForm(name) {
       { kind: "input", name: "message", text: "Your message" },
       { kind: "button", text: "Send" },
     ),
-    { kind: "scene", name: "Room" },
   );
   site.pages[0].page = pageOf("p1_", home);
+  site.pages.push({ title: "Contact", path: "/contact", page: pageOf("p3_", contact) });
   return site;
 }
 
-/** Each makes the published site appear in its place, and gives the address of its home page there. */
+/**
+ * Each makes the published site appear in its place, and gives the address of its home page there and that of the
+ * folder of its other pages, where it differs.
+ */
 const places = {
-  folder: ({ url }) => url,
-  subdomain: () => `http://subdomain-admin.sites.localhost:${server.port}/`,
+  folder: ({ url }) => ({ home: url }),
+  subdomain: () => ({ home: `http://subdomain-admin.sites.localhost:${server.port}/` }),
   async domain({ address }) {
     await admin.call("POST", "/api/domains", { domain: "nour.localhost", site: address });
-    return `http://www.nour.localhost:${server.port}/`;
+    return { home: `http://www.nour.localhost:${server.port}/` };
   },
-  async front({ address }) {
+  async front({ address, url }) {
     await admin.call("PUT", "/api/config", { home: address });
-    return `${server.url}/`;
+    return { home: `${server.url}/`, pages: url };
+  },
+  // An export of the published document, on a server of its own.
+  async export() {
+    const document = await admin.call("GET", "/api/projects/export");
+    const copy = await serveFolder(exported("html", document, { web: join(root, "web") }));
+    after(copy.close);
+    return { home: `${copy.url}/` };
   },
 };
 
@@ -53,7 +71,7 @@ async function viewedPages(id) {
 
 for (const [id, place] of Object.entries(places)) {
   test(`a visitor reads the site and sends its form: ${id}`, { timeout: 120_000 }, async () => {
-    const home = await place(await publishSite(server, admin, id, siteWithForm(id)));
+    const { home, pages = home } = await place(await publishSite(server, admin, id, siteWithForm(id)));
     const { page, errors } = await openPage(browser);
 
     await page.goto(home);
@@ -61,23 +79,36 @@ for (const [id, place] of Object.entries(places)) {
     // The beacon arrives in its own time.
     while (!(await viewedPages(id)).includes(new URL(home).pathname)) await sleep(20);
 
+    // The Persian page, whose address the browser doesn't tell another origin.
+    const contact = `${pages}fa/contact.html?from=flyer`;
+    await page.goto(contact);
     await page.getByText("Write to us").click();
-    await page.waitForURL(`${home}#contact`);
+    await page.waitForURL(`${contact}#contact`);
+    await page.getByPlaceholder("Your message").fill(" ");
+    await page.getByRole("button", { name: "Send" }).click();
+    await page.getByText("Nothing was sent: the form was empty. Please fill it in first.").waitFor();
+    await page.goBack();
+
     await page.getByPlaceholder("Your message").fill("A table for two, 谢谢");
     await page.getByRole("button", { name: "Send" }).click();
     await page.getByRole("heading", { name: "Thank you" }).waitFor();
-
     await page.getByRole("link", { name: "Back" }).click();
-    await page.waitForURL(home);
+    await page.waitForURL(contact);
     await page.getByRole("link", { name: "Dishes" }).click();
-    await page.waitForURL("**/dish.html");
+    await page.waitForURL(`${pages}fa/dish.html`);
     assert.match(await page.title(), /Dish/);
-    assert.deepEqual(errors, []);
+    assert.deepEqual(
+      errors.filter((error) => !error.includes(`400 (Bad Request) (${server.url}/api/form/${id}/contact)`)),
+      [],
+    );
 
     const { projects } = await admin.call("GET", "/api/inbox");
     assert.equal(projects.find((project) => project.id === id).entries, 1);
     const { entries } = await admin.call("GET", `/api/forms/${id}`);
-    assert.deepEqual(entries[0].fields, [["message", "A table for two, 谢谢"]]);
+    assert.deepEqual(
+      entries.map(({ page, fields }) => [page, fields]),
+      [[contact, [["message", "A table for two, 谢谢"]]]],
+    );
   });
 }
 

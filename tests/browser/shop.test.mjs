@@ -5,7 +5,7 @@ import { persian } from "../../src/render/script/texts/fa.js";
 import { launchBrowser, openPage, phone, serveFolder } from "../support/browser.mjs";
 import { box, cafeSite, column, exported, link, pageOf, text } from "../support/documents.mjs";
 import { startMailServer } from "../support/mail.mjs";
-import { startServer } from "../support/server.mjs";
+import { password, startServer } from "../support/server.mjs";
 import { publishSite, saveSite } from "../support/sites.mjs";
 import { startStripe } from "../support/stripe.mjs";
 
@@ -199,6 +199,76 @@ test("a copy of the shop on another host takes an order in Persian, on a phone",
 
   const [{ customer, cents }] = await orders();
   assert.deepEqual([customer.name, customer.lang, cents], ["داریوش", "fa", 2100]);
+});
+
+test("at path addresses each shop keeps its own cart and buyer details, whatever else the visitor opens", async (t) => {
+  const corner = await visitShop(t, "corner");
+  const { page, press, fill, openCart } = corner;
+  await owner.call("POST", "/api/users", { name: "dana", password, admin: false });
+  const dana = await server.signIn("dana");
+  const bistro = await publishSite(server, dana, "bistro", { ...cafe, name: "bistro" });
+  const plain = await publishSite(server, owner, "plain", cafeSite({ name: "plain" }));
+  const chosenWay = () => corner.drawer.locator(".qel-how .on").textContent();
+  const cartShows = async (rows) => {
+    await openCart();
+    assert.deepEqual(await corner.drawer.locator(".qel-row > span:first-child").allTextContents(), rows);
+  };
+
+  const buyCoffee = async (size) => {
+    await press("Buy Coffee");
+    await page.getByRole("button", { name: size }).click();
+    await press("Buy Coffee");
+  };
+  await buyCoffee("Large");
+  await openCart();
+  await press("Delivery");
+  await fill({ "Your name": "Ben", Email: "ben@example.com", "Delivery address": "1 Elm St" });
+  await press("Place order");
+  await corner.sees("Order received");
+  await page.keyboard.press("Escape");
+  await press("Buy Coffee");
+
+  for (const { url } of [plain, bistro]) await page.goto(url);
+  assert.equal(await page.locator(".qel-cart-b").count(), 0);
+  await buyCoffee("Small");
+  await cartShows(["Coffee (Small)"]);
+  assert.equal(await corner.drawer.locator(".qel-how .on").count(), 0);
+  assert.equal(await corner.drawer.getByPlaceholder("Delivery address").inputValue(), "");
+
+  await page.goto(corner.url);
+  await cartShows(["Coffee (Large)"]);
+  assert.equal(await chosenWay(), "Delivery");
+  assert.equal(await corner.drawer.getByPlaceholder("Delivery address").inputValue(), "1 Elm St");
+});
+
+test("a buyer who pays from a copy elsewhere finds its cart without what was paid on coming back", async (t) => {
+  const { url, page, press, sees, fill, orders, openCart } = await visitShop(t, "copied", { cards: true });
+  const copy = await serveFolder(exported("html", { ...cafe, forms_url: `${server.url}/api/form/copied` }));
+  t.after(copy.close);
+  const payForCart = async (link) => {
+    await openCart();
+    await press("Pick-up");
+    await fill({ "Your name": "Ben", Phone: "555" });
+    await press("Place order");
+    await page.getByRole("link", { name: link }).click();
+    await page.waitForURL(`${url}**`);
+    await page.goto(`${copy.url}/`);
+  };
+
+  await page.goto(`${copy.url}/`);
+  await press("Buy Coffee");
+  await page.getByRole("button", { name: "Large" }).click();
+  await press("Buy Coffee");
+  await payForCart("Cancel");
+  assert.match(await page.locator(".qel-cart-b").innerText(), /^Cart\s+1$/);
+
+  await payForCart("Pay");
+  await sees("Paid - thank you! We will be in touch.", page);
+  assert.equal(await page.locator(".qel-cart-b").count(), 0);
+  assert.deepEqual(
+    (await orders()).map(({ status }) => status),
+    ["paid", "awaiting payment"],
+  );
 });
 
 test("a customer of a copy that isn't published here is told to ask the shop for a new password", async (t) => {

@@ -11,6 +11,7 @@ import { launchBrowser, openPage, serveFolder } from "../support/browser.mjs";
 import { box, cafeSite, column, exported, link, pageOf, text } from "../support/documents.mjs";
 
 const api = "https://host.example/api";
+const cartKey = `qel-cart:${api}/order/cafe`;
 
 const home = box(
   "main",
@@ -232,16 +233,16 @@ test("a page doesn't undo what another page of the shop did to the cart", async 
   const otherTab = await page.context().newPage();
   await otherTab.goto(page.url());
   const buyInOtherTab = async () => {
-    const before = await page.evaluate(() => localStorage["qel-cart"]);
+    const before = await page.evaluate((key) => localStorage[key], cartKey);
     await otherTab.getByText("Buy Cake").click();
-    await page.waitForFunction((text) => localStorage["qel-cart"] !== text, before);
+    await page.waitForFunction(([key, text]) => localStorage[key] !== text, [cartKey, before]);
   };
 
   await buyInOtherTab();
   await press("Buy Cake");
   assert.deepEqual(await shown(".qel-cart-b"), ["Cart 2"]);
 
-  await otherTab.waitForFunction(() => localStorage["qel-cart"].includes('"q":2'));
+  await otherTab.waitForFunction((key) => localStorage[key].includes('"q":2'), cartKey);
   await buyInOtherTab();
   await press("Cart");
   assert.deepEqual(await shown(".qel-row"), ["Cake <img src=x> - 3 + 60 CAD"]);
@@ -301,7 +302,7 @@ test("a stored cart that is broken or another shop's is dropped, and storage tha
   const otherShops = { u: "https://host.example/api/order/other", cur: "EUR", items: [{ n: "Hat", p: 9, q: 2 }] };
   for (const prepare of [
     `localStorage.setItem("qel-cart", '${JSON.stringify(otherShops)}')`,
-    `localStorage.setItem("qel-cart", '{"items":5}')`,
+    `localStorage.setItem("${cartKey}", '{"items":5}')`,
     `Object.defineProperty(window, "localStorage", { get() { throw new Error("refused") } })`,
   ]) {
     const { shown, press } = await visit(t, { prepare });
@@ -309,6 +310,18 @@ test("a stored cart that is broken or another shop's is dropped, and storage tha
     for (const words of ["Buy Cake", "Cart"]) await press(words);
     assert.deepEqual(await shown(".qel-row"), ["Cake <img src=x> - 1 + 20 CAD"]);
   }
+});
+
+test("the cart that all shops shared is taken over by its own shop only", async (t) => {
+  const stored = (shop) =>
+    JSON.stringify({
+      u: `${api}/order/${shop}`,
+      cur: "CAD",
+      items: [{ c: "menu", i: "cake", n: "Cake", p: 20, q: 2 }],
+    });
+  const { page, shown } = await visit(t, { prepare: `localStorage.setItem("qel-cart", '${stored("cafe")}')` });
+  assert.deepEqual(await shown(".qel-cart-b"), ["Cart 2"]);
+  assert.deepEqual(await page.evaluate(() => Object.keys(localStorage)), [cartKey]);
 });
 
 test("a tab asks only once whether the chat is on, and a chat link opens it only then", async (t) => {

@@ -39,10 +39,10 @@ json::Object tea_order(std::string_view name) {
 }
 
 TestRequest contact_entry(std::string_view site, std::string_view mark) {
-    return {.method = "POST",
-            .target = fmt::format("/api/form/{}/contact", site),
-            .headers = {{"content-type", "application/x-www-form-urlencoded"}},
-            .body = fmt::format("mark={}", mark)};
+    return from_client(std::string(mark), {.method = "POST",
+                                           .target = fmt::format("/api/form/{}/contact", site),
+                                           .headers = {{"content-type", "application/x-www-form-urlencoded"}},
+                                           .body = fmt::format("mark={}", mark)});
 }
 
 std::set<std::string> stored_texts(Db& db, std::string_view sql) {

@@ -21,7 +21,8 @@ json::Value small_site(std::string_view name, std::string_view text = "Hello", c
 json::Value tea_shop(int64_t stock, std::string_view text = "Hello");
 // A cart of one tea from that shop, ordered by `name`.
 json::Object tea_order(std::string_view name = "Ben");
-// A visitor's entry in a site's form "contact", of one field, `mark`: it is stored as `fields ->> '$[0][1]'`.
+// A visitor's entry in a site's form "contact", of one field, `mark`: it is stored as `fields ->> '$[0][1]'`. It comes
+// from the address `mark`, since one address may send only so many.
 TestRequest contact_entry(std::string_view site, std::string_view mark);
 
 // The texts of the column `t` of the rows that `sql` gives.

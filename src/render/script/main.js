@@ -4,6 +4,7 @@ import { unlockSound } from "./chat/tones.js";
 import { chooseDetailViews } from "./detail_views.js";
 import { addStyles } from "./dom.js";
 import { filterCards } from "./filter_boxes.js";
+import { nameSendingPages } from "./forms.js";
 import { countPageViews, sendHit } from "./hits.js";
 import { followReactPages, watchNavigation } from "./navigation.js";
 import { addToCart } from "./shop/add_to_cart.js";
@@ -46,6 +47,7 @@ window.qelCart = openCart;
 
 watchNavigation();
 countPageViews();
+nameSendingPages();
 document.addEventListener("input", filterCards);
 document.addEventListener("click", handleClick);
 document.addEventListener("pointerdown", unlockSound, { capture: true });

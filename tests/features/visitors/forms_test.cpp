@@ -1,3 +1,6 @@
+#include <atomic>
+
+#include "base/text.h"
 #include "db/settings.h"
 #include "features/visitors/visited_site.h"
 #include "net/url.h"
@@ -46,13 +49,37 @@ TEST_F(Forms, KeepsTheFirstFortyFieldsInOrderAndCutsThem) {
 
 // Entries on their way as the owner deletes the site, who then makes a new one under its id.
 TEST_F(Forms, AnEntryForADeletedSiteIsRefusedAndNeverReachesTheNextSiteOfItsId) {
+    // Each from an address of its own, which no limit holds back.
+    std::atomic<int> writes = 0;
     write_while_deleting(server, anna, "bakery", 16, [&](size_t) {
-        const auto status = server.send(form_post(hello)).status;
+        const auto address = fmt::format("2001:db8::{:x}", writes++);
+        const auto status = server.send(from_client(address, form_post(hello))).status;
         EXPECT_THAT(status, testing::AnyOf(200, 404));
         return status == 200;
     });
     save_site(server, anna, "bakery", small_site("Bakery"));
     EXPECT_EQ(entries().size(), 0U);
+}
+
+// Browsers tell a server of another origin only the origin, so the page names itself, and is no field.
+TEST_F(Forms, ThePageThatAFormNamesIsWhereItCameFromAndWhereBackLeads) {
+    const std::string referer = "https://bakery.example/";
+    const struct {
+        std::string named;
+        std::string page;
+    } cases[] = {
+        {"https://bakery.example/fa/contact.html?day=1&x=2", "https://bakery.example/fa/contact.html?day=1&x=2"},
+        {"javascript:alert(1)", referer},
+        {"https://bakery.example/" + std::string(2000, 'a'), referer},
+    };
+    for (const auto& [named, page] : cases) {
+        const auto reply =
+            server.send(with_header(form_post({{"_page", named}, {"message", "Hello"}}), "referer", referer));
+        EXPECT_THAT(reply.body, testing::HasSubstr("<a href=\"" + replace_all(page, "&", "&amp;") + "\">← Back</a>"));
+        const auto entry = entries().at(0);
+        EXPECT_EQ(entry["page"], page);
+        EXPECT_EQ(entry["fields"], Array{json::Value(Array{"message", "Hello"})});
+    }
 }
 
 TEST_F(Forms, TheThankYouPageLeadsBackOnlyToAWebAddress) {
@@ -71,15 +98,48 @@ TEST_F(Forms, TheThankYouPageLeadsBackOnlyToAWebAddress) {
 TEST_F(Forms, StoresNeitherSpamNorWhatNobodyCouldRead) {
     TextPairs trapped_late(45, {"a", "b"});
     trapped_late.emplace_back("_hp", "x");
+    const auto empty = "Nothing was sent: the form was empty. Please fill it in first.";
 
     server.expect({
         {.name = "spam", .request = form_post(trapped_late), .contains = thanks},
-        {.name = "no fields", .request = form_post({{"_hp", ""}}), .contains = thanks},
+        {.name = "no fields",
+         .request = form_post({{"_hp", ""}, {"_page", "https://a.example/"}}),
+         .status = 400,
+         .contains = empty},
+        {.name = "blank fields",
+         .request = form_post({{"name", " \t"}, {"message", "\u3000\n"}}),
+         .status = 400,
+         .contains = empty},
         {.name = "bad form name", .request = form_post(hello, "bakery/a_b"), .status = 404},
         {.name = "nobody's site", .request = form_post(hello, "nobodys/contact"), .status = 404},
         {.name = "not a form", .request = post("/api/form/bakery/contact"), .status = 415},
     });
     EXPECT_THAT(entries(), testing::IsEmpty());
+}
+
+TEST_F(Forms, ABurstFromOneAddressToOneFormIsCutShortAndOthersStillGetThrough) {
+    const auto from = [](std::string_view address, size_t bytes, const std::string& form = "bakery/contact") {
+        return from_client(std::string(address), form_post({{"message", std::string(bytes, 'x')}}, form));
+    };
+    const auto sent_before_refusal = [&](std::string_view address, size_t bytes) {
+        size_t sent = 0;
+        while (sent < 100 && server.send(from(address, bytes)).status == 200) ++sent;
+        return sent;
+    };
+    // A long post counts as several.
+    EXPECT_EQ(sent_before_refusal("192.0.2.1", 300), 60U);
+    EXPECT_EQ(sent_before_refusal("192.0.2.2", 40'000), 20U);
+
+    server.expect({
+        {.name = "the burst",
+         .request = from("192.0.2.1", 300),
+         .status = 429,
+         .contains = "Too many messages have come from here; please try again later."},
+        {.name = "another address", .request = from("192.0.2.3", 300)},
+        {.name = "another form", .request = from("192.0.2.1", 300, "bakery/booking")},
+        {.name = "another site", .request = from("192.0.2.1", 300, "garage/contact")},
+    });
+    EXPECT_EQ(entries().size(), 60U + 20U + 2U);
 }
 
 TEST_F(Forms, ListsTheNewestTwoThousandAndSurvivesABrokenOne) {

@@ -4,19 +4,38 @@ import { announcer } from "../announcer.js";
 import { localStore, parseJson } from "../storage.js";
 import { itemOf } from "./items.js";
 
-const cartKey = "qel-cart";
+// Sites at path addresses share one origin, and so one storage, so each shop keeps what it stores under its address.
+const pageShop = pageOrderAddress();
+
+/** The storage key under which this page's shop keeps what `name` stands for. */
+export function shopKey(name) {
+  return `qel-${name}:${pageShop}`;
+}
+
+const cartKey = shopKey("cart");
 
 /** The server sells no more than this of one line. */
 export const largestQuantity = 99;
-
-// What storage held when this page last read or wrote it.
-let knownCartText = localStore.readText(cartKey);
 
 function parseCart(text) {
   const stored = parseJson(text);
   if (!Array.isArray(stored?.items)) return { u: "", cur: "", items: [] };
   return { u: stored.u ?? "", cur: stored.cur ?? "", items: stored.items.filter((line) => line?.q > 0) };
 }
+
+// Earlier, all shops shared one cart. Each shop takes it over from there when it is its own.
+function takeOverSharedCart() {
+  const sharedKey = "qel-cart";
+  const shared = localStore.readText(sharedKey);
+  if (!pageShop || localStore.readText(cartKey) !== null || parseCart(shared).u !== pageShop) return;
+  localStore.writeText(cartKey, shared);
+  localStore.remove(sharedKey);
+}
+
+takeOverSharedCart();
+
+// What storage held when this page last read or wrote it.
+let knownCartText = localStore.readText(cartKey);
 
 /**
  * In its stored form: `u` is the shop's order address and `cur` its currency. A line of `items` has `c` (collection),
@@ -69,6 +88,17 @@ export function addPiece(piece) {
 /** At 0 the line leaves the cart. */
 export function setQuantity(line, quantity) {
   line.q = Math.min(quantity, largestQuantity);
+  cart.items = cart.items.filter(({ q }) => q > 0);
+  storeCart();
+}
+
+/** Takes these quantities out of the lines of the same item and choices. */
+export function takeOutOfCart(lines) {
+  catchUpWithCart();
+  for (const { c, i, ok, q } of lines) {
+    const line = cart.items.find((held) => held.c === c && held.i === i && held.ok === ok);
+    if (line) line.q -= q;
+  }
   cart.items = cart.items.filter(({ q }) => q > 0);
   storeCart();
 }

@@ -1,7 +1,7 @@
 // The visitor's account with this shop, kept in local storage.
 import { announcer } from "../announcer.js";
 import { localStore } from "../storage.js";
-import { shopAddress } from "./cart.js";
+import { shopAddress, shopKey } from "./cart.js";
 
 export const customerChanged = announcer();
 
@@ -27,11 +27,11 @@ export function forgetCustomer() {
 
 /** Whether the visitor last chose to order as a "guest" or with an account ("acct"). */
 export function orderingMode() {
-  return localStore.readText("qel-am") === "acct" ? "acct" : "guest";
+  return localStore.readText(shopKey("am")) === "acct" ? "acct" : "guest";
 }
 
 export function rememberOrderingMode(mode) {
-  localStore.writeText("qel-am", mode);
+  localStore.writeText(shopKey("am"), mode);
 }
 
 /** Links to "#account" show the signed-in customer's name in place of their own text. */

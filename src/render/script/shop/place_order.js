@@ -6,6 +6,7 @@ import { toast } from "../toast.js";
 import { cart, emptyCart } from "./cart.js";
 import { signedInCustomer } from "./customer.js";
 import { rememberTrackingKey } from "./orders.js";
+import { followPayments, rememberPayment } from "./payments.js";
 
 /** Sends the cart with the buyer's details, then leads on to the payment or to the order. Throws when refused. */
 export async function placeOrder(drawer, details) {
@@ -20,7 +21,12 @@ export async function placeOrder(drawer, details) {
 
   // The cart stays until the buyer comes back paid. The browser's Back button may bring this page back as it was.
   if (isWebAddress(pay)) {
-    window.addEventListener("pageshow", ({ persisted }) => persisted && drawer.showCart());
+    if (track) rememberPayment(track, cart.items);
+    window.addEventListener("pageshow", async ({ persisted }) => {
+      if (!persisted) return;
+      await followPayments();
+      drawer.showCart();
+    });
     location.assign(pay);
     return;
   }

@@ -2,7 +2,7 @@ import { queryParameter } from "../addresses.js";
 import { addStyles } from "../dom.js";
 import { texts } from "../language.js";
 import { toast } from "../toast.js";
-import { cart, cartChanged, emptyCart, orderAddress, pageOrderAddress, switchShop } from "./cart.js";
+import { cartChanged, emptyCart, orderAddress } from "./cart.js";
 import { drawCartButton } from "./cart_button.js";
 import { addCompareButton } from "./compare.js";
 import { customerChanged, drawAccountLinks } from "./customer.js";
@@ -11,11 +11,13 @@ import drawerStyles from "./drawer.css?raw";
 import { offeredItems } from "./items.js";
 import { addOptionPicker } from "./options.js";
 import { rememberTrackingKey } from "./orders.js";
+import { followPayments, settlePayment } from "./payments.js";
 import storefrontStyles from "./storefront.css?raw";
 import { markStock } from "./stock.js";
 
-function acknowledgePayment() {
-  emptyCart();
+// What this browser paid for here leaves the cart. For a payment started elsewhere, the whole cart goes.
+function acknowledgePayment(trackingKey) {
+  if (!settlePayment(trackingKey)) emptyCart();
   toast(texts.paid);
 
   // Otherwise a reload would empty the next cart too.
@@ -26,10 +28,10 @@ function acknowledgePayment() {
 
 // The payment page and the shop's mails lead back here with these parameters.
 function followReturnLink() {
-  if (queryParameter("qel_paid") === "1") acknowledgePayment();
+  const trackingKey = queryParameter("qel_track") ?? "";
+  if (queryParameter("qel_paid") === "1") acknowledgePayment(trackingKey);
   if (!orderAddress()) return;
 
-  const trackingKey = queryParameter("qel_track") ?? "";
   if (/^\d+\.[0-9a-f]+$/.test(trackingKey)) {
     rememberTrackingKey(trackingKey);
     openTracking(trackingKey);
@@ -50,10 +52,6 @@ export function fitOutStorefront() {
 }
 
 export function startShop() {
-  // Sites on one server share the browser's storage, so the stored cart may be another shop's.
-  const pageShop = pageOrderAddress();
-  if (pageShop && cart.u && cart.u !== pageShop) switchShop(pageShop, "");
-
   fitOutStorefront();
   customerChanged.listen(drawAccountLinks);
 
@@ -62,4 +60,5 @@ export function startShop() {
   cartChanged.listen(drawCartButton);
 
   followReturnLink();
+  if (orderAddress()) followPayments();
 }

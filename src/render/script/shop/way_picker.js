@@ -1,10 +1,11 @@
 import { button, element, field, markChosen } from "../dom.js";
 import { texts } from "../language.js";
 import { localStore } from "../storage.js";
+import { shopKey } from "./cart.js";
 
 const allWays = ["pickup", "delivery"];
 
-/** The choice between pick-up and delivery, with the address field. It starts as the last order left it. */
+/** The choice between pick-up and delivery, with the address field. It starts as the shop's last order left it. */
 export function wayPicker(onChange) {
   const buttons = allWays.map((way) => {
     const choice = button("", { onclick: () => choose(way) }, texts[way]);
@@ -13,12 +14,12 @@ export function wayPicker(onChange) {
   });
 
   const picker = {
-    way: allWays.find((way) => way === localStore.readText("qel-how")) ?? null,
+    way: allWays.find((way) => way === localStore.readText(shopKey("how"))) ?? null,
     row: element("div.qel-how", { role: "group", ariaLabel: texts.how }, element("b", {}, texts.how), buttons),
     address: field("input", texts.address, {
       name: "address",
       autocomplete: "street-address",
-      value: localStore.readText("qel-addr") ?? "",
+      value: localStore.readText(shopKey("addr")) ?? "",
     }),
     offerOnly,
     remember,
@@ -44,8 +45,8 @@ export function wayPicker(onChange) {
   }
 
   function remember() {
-    if (picker.way) localStore.writeText("qel-how", picker.way);
-    if (picker.way === "delivery") localStore.writeText("qel-addr", picker.address.value.trim());
+    if (picker.way) localStore.writeText(shopKey("how"), picker.way);
+    if (picker.way === "delivery") localStore.writeText(shopKey("addr"), picker.address.value.trim());
   }
 
   draw();
