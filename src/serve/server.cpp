@@ -78,7 +78,8 @@ void print_banner(AppState& state) {
     log_info("serving on http://{}/ (the editor is at /app)", settings.listen);
     log_info("data in {}", settings.data_dir.string());
     if (settings.accounts_off) {
-        log_info("accounts are off, so every request acts as the admin; see QUENRO_PASSWORD_FILE");
+        log_info(
+            "accounts are off, so requests to this computer's own names act as the admin; see QUENRO_PASSWORD_FILE");
     } else {
         log_info("{}", signup_line(state));
     }
