@@ -92,10 +92,13 @@ Checked<> count_try(AppState& state, std::string_view kind, const Headers& heade
 
 Task<Checked<CountedTry>> CountedTry::begin(AppState& state, std::string_view kind, const Headers& headers,
                                             size_t most) {
+    return begin_keyed(state, try_key(kind, headers), most);
+}
+
+Task<Checked<CountedTry>> CountedTry::begin_keyed(AppState& state, std::string key, size_t most) {
     constexpr auto longest_wait = std::chrono::seconds(5);
     constexpr auto look_again_after = std::chrono::milliseconds(20);
 
-    auto key = try_key(kind, headers);
     const auto given_up_at = Clock::now() + longest_wait;
     while (true) {
         const auto admission = state.try_log.admit(key, most);

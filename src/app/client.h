@@ -49,6 +49,8 @@ class CountedTry {
 public:
     static Task<Checked<CountedTry>> begin(AppState& state, std::string_view kind, const Headers& headers,
                                            size_t most = usual_tries_per_hour);
+    // The same under a key of the caller's, which names the kind and whom it counts: one client, or all together.
+    static Task<Checked<CountedTry>> begin_keyed(AppState& state, std::string key, size_t most);
     CountedTry(CountedTry&& other) noexcept;
     CountedTry& operator=(CountedTry&&) = delete;
     ~CountedTry();

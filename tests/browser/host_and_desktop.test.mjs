@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { once } from "node:events";
+import { request } from "node:http";
 import { existsSync, readFileSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
@@ -59,11 +60,6 @@ test(
     );
     assert.match(host.log(), /once the first account is made, anyone who reaches this server can make an account/);
 
-    // The refusal of a wrong code says where this copy keeps the right one.
-    const guess = await apiClient(url).send("POST", "/api/cloud/fresh", { name: "admin", password, code: "x" });
-    assert.equal(guess.status, 403);
-    assert.equal((await guess.json()).error, `The setup code isn't right (Quenro keeps it in ${data}/connect-code).`);
-
     const browser = await launchBrowser();
     t.after(() => browser.close());
     const { page } = await openPage(browser);
@@ -92,24 +88,55 @@ test(
   },
 );
 
-test("host mode's setup code can't be tried from address after made-up address", async (t) => {
+/** Asks for the first account with `code`, as a device at `localAddress`, or on its behalf with `forwardedFor`. */
+function setUp(url, code, { localAddress, forwardedFor } = {}) {
+  const headers = { "content-type": "application/json", ...(forwardedFor && { "x-forwarded-for": forwardedFor }) };
+  return new Promise((resolve, reject) => {
+    const outgoing = request(`${url}/api/cloud/fresh`, { method: "POST", headers, localAddress }, (incoming) => {
+      let text = "";
+      incoming.on("data", (piece) => (text += piece));
+      incoming.on("end", () => resolve({ status: incoming.statusCode, error: JSON.parse(text).error }));
+    });
+    outgoing.on("error", reject);
+    outgoing.end(JSON.stringify({ name: "admin", password, code }));
+  });
+}
+
+const wrongCode = (code) => String((Number(code) + 1) % 1_000_000).padStart(6, "0");
+
+test("strangers on the network neither guess host mode's setup code nor keep its owner from it", async (t) => {
+  const { host, data, url } = await startHost(t, { "xdg-open": "true" });
+  const code = await firstLineOf(join(data, "connect-code"));
+  while (!host.log().includes("local network at")) await sleep(20);
+  const lan = host.log().match(/local network at (http:\/\/[\d.]+:\d+)\//)[1];
+  assert.doesNotMatch(lan, /127\.0\.0\./, "this computer has an address on a network");
+
+  // One device reaches the copy's network address, the other gives a new made-up address at each guess through a
+  // process of this computer that speaks for it.
+  const refusals = [];
+  for (let guess = 1; guess <= 12; ++guess) {
+    refusals.push((await setUp(lan, wrongCode(code))).error);
+    refusals.push((await setUp(url, wrongCode(code), { forwardedFor: `198.51.100.${guess}` })).error);
+  }
+  assert.deepEqual(new Set(refusals), new Set(["The setup code isn't right (Quenro prints it each time it starts)."]));
+  assert.ok(!refusals[0].includes(data));
+
+  const fromTheNetwork = await setUp(lan, code);
+  assert.equal(fromTheNetwork.status, 429);
+  assert.match(fromTheNetwork.error, /^Too many setup codes were tried on the network within the hour/);
+  assert.equal((await setUp(url, code)).status, 200);
+});
+
+test("a program on host mode's computer that guesses the setup code keeps its owner from nothing", async (t) => {
   const { data, url } = await startHost(t, { "xdg-open": "true" });
   const code = await firstLineOf(join(data, "connect-code"));
 
-  // A process on this computer is a peer that may say whom it speaks for.
-  const fresh = (guess, client) =>
-    fetch(`${url}/api/cloud/fresh`, {
-      method: "POST",
-      headers: { "content-type": "application/json", "x-forwarded-for": client },
-      body: JSON.stringify({ name: "admin", password, code: guess }),
-    });
-  const wrong = String((Number(code) + 1) % 1_000_000).padStart(6, "0");
-  for (let client = 1; client <= 24; ++client) {
-    assert.equal((await fresh(wrong, `198.51.100.${client}`)).status, 403);
-  }
-  const right = await fresh(code, "198.51.100.25");
-  assert.equal(right.status, 429);
-  assert.match((await right.json()).error, /^Too many setup codes were tried here within the hour/);
+  const statuses = [];
+  for (let guess = 1; guess <= 21; ++guess)
+    statuses.push((await setUp(url, wrongCode(code), { localAddress: "127.0.0.2" })).status);
+  assert.deepEqual(statuses, [...Array(20).fill(403), 429]);
+  assert.equal((await setUp(url, code, { localAddress: "127.0.0.2" })).status, 429);
+  assert.equal((await setUp(url, code)).status, 200);
 });
 
 test("no other server can be stopped from outside", async (t) => {

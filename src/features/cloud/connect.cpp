@@ -19,6 +19,7 @@
 #include "features/cloud/client.h"
 #include "features/cloud/cloud.h"
 #include "features/projects/projects.h"
+#include "net/address.h"
 
 namespace quenro::cloud {
 namespace {
@@ -28,33 +29,53 @@ constexpr size_t shortest_password_chars = 8;
 // The sole right to make the first account, for as long as it is held. Unlike a lock, it may be held across a wait.
 using SetupTurn = std::unique_ptr<std::atomic_flag, decltype([](std::atomic_flag* taken) { taken->clear(); })>;
 
-// Six digits are few, and a client may make up its address. Besides each client's tries, those of all clients
-// together are counted: at this rate, a year of guessing has about one chance in five.
+// Six digits are few, and a device on the network may make up its address. Besides each device's wrong codes, those
+// of all of them together are counted: at this rate, a year of guessing has about one chance in five. The computer
+// that Quenro runs on counts apart, so that no one on the network can keep its owner from setting up there; each of
+// its programs counts by the loopback address that it comes from.
 constexpr size_t setup_tries_per_hour = 24;
 
-Checked<> require_setup_code(AppState& state, const Request& request, const json::Value& body) {
-    TRY(count_try(state, "setup", request.headers));
-    if (too_many_tries(state, "setup by anyone", Headers{}, setup_tries_per_hour)) {
-        return error_reply(429, "Too many setup codes were tried here within the hour; try again later.");
+bool is_at_this_computer(const Request& request) {
+    return is_loopback_address(request.peer_address) && !request.headers.contains("x-forwarded-for");
+}
+
+Task<Checked<>> require_setup_code(AppState& state, const Request& request, const json::Value& body) {
+    const bool at_this_computer = is_at_this_computer(request);
+    const auto device = at_this_computer ? request.peer_address : client_address(request.headers);
+    auto try_here = CO_TRY(co_await CountedTry::begin_keyed(state, "setup " + device, usual_tries_per_hour));
+
+    std::optional<CountedTry> try_on_network;
+    if (!at_this_computer) {
+        auto admitted = co_await CountedTry::begin_keyed(state, "setup from the network", setup_tries_per_hour);
+        if (!admitted) {
+            co_return error_reply(429,
+                                  "Too many setup codes were tried on the network within the hour; try again "
+                                  "later, or on the computer that Quenro runs on.");
+        }
+        try_on_network.emplace(std::move(*admitted));
     }
-    if (secrets_equal(trim(body["code"].string_or()), state.settings.connect_code)) return {};
-    return error_reply(
-        403, fmt::format("The setup code isn't right (Quenro keeps it in {}).", state.settings.connect_code_file));
+
+    if (!secrets_equal(trim(body["code"].string_or()), state.settings.connect_code)) {
+        co_return error_reply(403, "The setup code isn't right (Quenro prints it each time it starts).");
+    }
+    try_here.succeeded();
+    if (try_on_network) try_on_network->succeeded();
+    co_return Checked<>{};
 }
 
 // `too_late` is the answer of a copy that has an account.
-Checked<SetupTurn> begin_setup(AppState& state, const Request& request, const json::Value& body,
-                               const std::unexpected<ErrorReply>& too_late) {
-    if (TRY(has_users(state.core_db))) return too_late;
-    if (!state.settings.connect_code.empty()) TRY(require_setup_code(state, request, body));
+Task<Checked<SetupTurn>> begin_setup(AppState& state, const Request& request, const json::Value& body,
+                                     std::unexpected<ErrorReply> too_late) {
+    if (CO_TRY(has_users(state.core_db))) co_return too_late;
+    if (!state.settings.connect_code.empty()) CO_TRY(co_await require_setup_code(state, request, body));
 
     if (state.making_first_account.test_and_set()) {
-        return error_reply(409, "This Quenro is being set up already; try again in a moment.");
+        co_return error_reply(409, "This Quenro is being set up already; try again in a moment.");
     }
     SetupTurn turn(&state.making_first_account);
     // The turn before ours may have ended since the first look.
-    if (TRY(has_users(state.core_db))) return too_late;
-    return turn;
+    if (CO_TRY(has_users(state.core_db))) co_return too_late;
+    co_return turn;
 }
 
 std::string typed_name(const json::Value& body) {
@@ -93,8 +114,8 @@ Result<User> take_over_account(AppState& state, const json::Value& exported) {
 Task<Reply> post_cloud_connect(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     CO_TRY(require_cloud(state.settings));
-    const auto turn =
-        CO_TRY(begin_setup(state, request, body, error_reply(409, "This Quenro already has its designer; sign in.")));
+    const auto turn = CO_TRY(
+        co_await begin_setup(state, request, body, error_reply(409, "This Quenro already has its designer; sign in.")));
 
     const auto name = typed_name(body);
     const auto password = body["password"].string_or();
@@ -112,7 +133,7 @@ Task<Reply> post_cloud_fresh(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     const auto too_late = error_reply(404, "This Quenro already has its admin; sign in.");
     if (state.settings.connect_code.empty()) co_return too_late;
-    const auto turn = CO_TRY(begin_setup(state, request, body, too_late));
+    const auto turn = CO_TRY(co_await begin_setup(state, request, body, too_late));
 
     const auto name = typed_name(body);
     if (name != admin_name) CO_TRY(or_reply(400, check_site_name(name)));

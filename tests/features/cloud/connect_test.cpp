@@ -14,11 +14,8 @@ namespace {
 
 using testing::HasSubstr;
 
-// Names the file that the copy read its code from.
-std::string wrong_code(const TestServer& copy) {
-    const auto file = copy.data_dir().parent_path() / "QUENRO_CONNECT_CODE_FILE";
-    return fmt::format("The setup code isn't right (Quenro keeps it in {}).", file.string());
-}
+// It names no file of the server's, which would tell any device where its owner's home is.
+constexpr auto wrong_code = "The setup code isn't right (Quenro prints it each time it starts).";
 
 TestRequest fresh(std::string_view name, std::string_view password, std::string_view code = setup_code) {
     return post("/api/cloud/fresh", Object{{"name", name}, {"password", password}, {"code", code}});
@@ -147,10 +144,7 @@ TEST(StartFresh, MakesTheAdminForWhoeverHasTheCode) {
          .request = with_password("/api/cloud/verify"),
          .status = 404,
          .error = "No account here yet."},
-        {.name = "wrong code",
-         .request = fresh("admin", "long enough", "12345"),
-         .status = 403,
-         .error = wrong_code(copy)},
+        {.name = "wrong code", .request = fresh("admin", "long enough", "12345"), .status = 403, .error = wrong_code},
         {.name = "odd name", .request = fresh("a b", "long enough"), .status = 400, .contains = "A name of 3 to 30"},
         {.name = "7 characters", .request = fresh("admin", "ééééééé"), .status = 400, .contains = "8 characters"},
     });
@@ -168,7 +162,7 @@ TEST(StartFresh, MakesTheAdminForWhoeverHasTheCode) {
 TEST(StartFresh, TheCodeCannotBeGuessed) {
     const TestServer copy(self_hosted_copy_of("http://127.0.0.1:1"));
     for (int guess = 0; guess < 10; ++guess) {
-        copy.expect({{.name = "connect", .request = connect("anna", "0"), .status = 403, .error = wrong_code(copy)},
+        copy.expect({{.name = "connect", .request = connect("anna", "0"), .status = 403, .error = wrong_code},
                      {.name = "fresh", .request = fresh("admin", "long enough", "0"), .status = 403}});
     }
     copy.expect({
@@ -187,10 +181,14 @@ TEST(StartFresh, TheCodeCannotBeGuessedFromManyAddresses) {
             {{.name = "connect", .request = from_client(address(0), connect("anna", "0")), .status = 403},
              {.name = "fresh", .request = from_client(address(1), fresh("admin", "long enough", "0")), .status = 403}});
     }
-    copy.expect({{.name = "the right code, from yet another",
-                  .request = from_client("203.0.113.9", fresh("admin", "long enough")),
-                  .status = 429,
-                  .error = "Too many setup codes were tried here within the hour; try again later."}});
+    copy.expect({
+        {.name = "the right code, from yet another",
+         .request = from_client("203.0.113.9", fresh("admin", "long enough")),
+         .status = 429,
+         .error = "Too many setup codes were tried on the network within the hour; try again later, or on the "
+                  "computer that Quenro runs on."},
+        {.name = "the right code, at the computer itself", .request = fresh("admin", "long enough")},
+    });
 }
 
 }  // namespace
