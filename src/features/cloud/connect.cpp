@@ -15,6 +15,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "db/settings.h"
+#include "db/users.h"
 #include "features/cloud/account_export.h"
 #include "features/cloud/client.h"
 #include "features/cloud/cloud.h"
@@ -25,6 +26,10 @@ namespace quenro::cloud {
 namespace {
 
 constexpr size_t shortest_password_chars = 8;
+// Failed sign-ins from one client address, counted with those of the route that signs in.
+constexpr std::string_view failed_sign_in = "login";
+// Well below the number of wrong passwords after which the cloud refuses the copy's address.
+constexpr size_t cloud_sign_ins_per_hour = 10;
 
 // The sole right to make the first account, for as long as it is held. Unlike a lock, it may be held across a wait.
 using SetupTurn = std::unique_ptr<std::atomic_flag, decltype([](std::atomic_flag* taken) { taken->clear(); })>;
@@ -147,13 +152,36 @@ Task<Reply> post_cloud_fresh(AppState& state, const Request& request) {
     co_return start_session(state, request.headers, id, name);
 }
 
+// The copy's first account, signed in here, or whoever gives its password here too, as a sign-in would.
+Task<Checked<>> require_first_account(AppState& state, const Request& request, std::string_view name,
+                                      std::string_view password) {
+    if (const auto user = current_user(state, request.headers)) {
+        if (user->name == name) co_return Checked<>{};
+        co_return error_reply(403, fmt::format("Only {} signs this Quenro in to the cloud.", name));
+    }
+    auto counted = CO_TRY(co_await CountedTry::begin(state, failed_sign_in, request.headers));
+    const auto account = user_by_name(state.core_db, name);
+    if (account && co_await check_password(state, password, account->hash)) {
+        counted.succeeded();
+        co_return Checked<>{};
+    }
+    co_await pause_after_wrong_guess(state);
+    co_return error_reply(401, "That password isn't right; give the one of this Quenro's account.");
+}
+
+// Only the account's owner signs in again, so that no one else can try the cloud password through the copy. The
+// cloud counts wrong ones by the copy's address, so the copy stops short of that, and the cloud never locks it out.
 Task<Reply> post_cloud_verify(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     const auto name = CO_TRY(first_account_name(state.core_db));
     if (!name) co_return error_reply(404, "No account here yet.");
+    const auto password = body["password"].string_or();
+    CO_TRY(co_await require_first_account(state, request, *name, password));
 
-    const auto token = CO_TRY(co_await cloud_sign_in(state, *name, body["password"].as_string().value_or("")));
-    CO_TRY(keep_cloud_token(state, token));
+    auto at_the_cloud = CO_TRY(co_await CountedTry::begin_keyed(state, "cloud sign-in", cloud_sign_ins_per_hour));
+    const auto token = co_await cloud_sign_in(state, *name, password);
+    if (token || token.error().response.status != 401) at_the_cloud.succeeded();
+    CO_TRY(keep_cloud_token(state, CO_TRY(token)));
     const auto status = co_await cloud_status(state);
     co_return json_reply(json::Object{{"state", link_status_word(status)}});
 }
