@@ -92,10 +92,10 @@ Response signed_in_reply(const Headers& request_headers, std::string_view token,
     return with_session_cookie(json_reply(body), request_headers, token);
 }
 
-Reply start_session(AppState& state, const Headers& headers, int64_t user_id, std::string_view name) {
+Reply start_session(AppState& state, const Headers& headers, const User& user) {
     const auto token = random_token();
-    TRY(saved(insert_session(state.core_db, token, user_id)));
-    return signed_in_reply(headers, token, {.id = user_id, .name = std::string(name), .admin = false});
+    TRY(saved(insert_session(state.core_db, token, user.id)));
+    return signed_in_reply(headers, token, user);
 }
 
 }  // namespace quenro

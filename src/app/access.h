@@ -34,7 +34,7 @@ Response with_session_cookie(Response response, const Headers& request_headers, 
 // That cookie and {"ok", "user", "admin"}.
 Response signed_in_reply(const Headers& request_headers, std::string_view token, const User& user);
 
-// Stores a new session for an account that was just made or linked. Its answer always says that it isn't an admin.
-Reply start_session(AppState& state, const Headers& headers, int64_t user_id, std::string_view name);
+// Stores a new session for an account that was just made or linked, and answers as a sign-in does.
+Reply start_session(AppState& state, const Headers& headers, const User& user);
 
 }  // namespace quenro

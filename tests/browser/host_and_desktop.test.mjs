@@ -3,6 +3,7 @@ import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { once } from "node:events";
 import { request } from "node:http";
 import { existsSync, readFileSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
+import { hostname } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -88,18 +89,36 @@ test(
   },
 );
 
-/** Asks for the first account with `code`, as a device at `localAddress`, or on its behalf with `forwardedFor`. */
-function setUp(url, code, { localAddress, forwardedFor } = {}) {
-  const headers = { "content-type": "application/json", ...(forwardedFor && { "x-forwarded-for": forwardedFor }) };
+/** Sends JSON as a device at `localAddress`, and answers `{status, json, cookie}`. */
+function ask(url, method, path, { body, headers = {}, localAddress } = {}) {
   return new Promise((resolve, reject) => {
-    const outgoing = request(`${url}/api/cloud/fresh`, { method: "POST", headers, localAddress }, (incoming) => {
+    const sent = { "content-type": "application/json", ...headers };
+    const outgoing = request(`${url}${path}`, { method, headers: sent, localAddress }, (incoming) => {
       let text = "";
       incoming.on("data", (piece) => (text += piece));
-      incoming.on("end", () => resolve({ status: incoming.statusCode, error: JSON.parse(text).error }));
+      incoming.on("end", () =>
+        resolve({
+          status: incoming.statusCode,
+          json: JSON.parse(text),
+          cookie: incoming.headers["set-cookie"]?.[0].split(";")[0],
+        }),
+      );
     });
     outgoing.on("error", reject);
-    outgoing.end(JSON.stringify({ name: "admin", password, code }));
+    outgoing.end(body === undefined ? undefined : JSON.stringify(body));
   });
+}
+
+/** Asks for the first account with `code`, as a device at `localAddress`, or on its behalf with `forwardedFor`. */
+async function setUp(url, code, { localAddress, forwardedFor, headers = {} } = {}) {
+  const through = forwardedFor ? { "x-forwarded-for": forwardedFor } : {};
+  const body = { name: "admin", password, code };
+  const { status, json, cookie } = await ask(url, "POST", "/api/cloud/fresh", {
+    body,
+    headers: { ...through, ...headers },
+    localAddress,
+  });
+  return { status, error: json.error, json, cookie };
 }
 
 const wrongCode = (code) => String((Number(code) + 1) % 1_000_000).padStart(6, "0");
@@ -137,6 +156,42 @@ test("a program on host mode's computer that guesses the setup code keeps its ow
   assert.deepEqual(statuses, [...Array(20).fill(403), 429]);
   assert.equal((await setUp(url, code, { localAddress: "127.0.0.2" })).status, 429);
   assert.equal((await setUp(url, code)).status, 200);
+});
+
+test("no designer of host mode takes the names at which the household reaches it", async (t) => {
+  const { data, url, port } = await startHost(t, { "xdg-open": "true" });
+  const code = await firstLineOf(join(data, "connect-code"));
+  // The household's router names the computer, and the admin sets it up there.
+  const household = { host: `lanhost.test:${port}` };
+  const admin = await setUp(url, code, { headers: household });
+  assert.equal(admin.status, 200, admin.error);
+  assert.equal(admin.json.admin, true);
+
+  const joined = await ask(url, "POST", "/api/signup", {
+    body: { name: "mallory", email: "m@example.com", password: "long enough" },
+  });
+  assert.equal(joined.status, 200, JSON.stringify(joined.json));
+  const mallory = { cookie: joined.cookie };
+  const site = { name: "Shop", pages: [{ title: "Home", path: "/" }] };
+  assert.equal((await ask(url, "PUT", "/api/projects/shop", { body: site, headers: mallory })).status, 200);
+  const { json: published } = await ask(url, "POST", "/api/publish", { body: { project: "shop" }, headers: mallory });
+
+  const claim = async (domain) => {
+    const body = { domain, site: published.name };
+    const { status, json } = await ask(url, "POST", "/api/domains", { body, headers: mallory });
+    return [domain, status, json.error ?? ""];
+  };
+  const own = "That domain is this server's own; give one of yours.";
+  const machine = `${hostname().toLowerCase()}.local`;
+  assert.deepEqual(
+    [await claim("lanhost.test"), await claim(`www.lanhost.test:${port}`), await claim(machine)],
+    [
+      ["lanhost.test", 400, own],
+      [`www.lanhost.test:${port}`, 400, own],
+      [machine, 400, own],
+    ],
+  );
+  assert.deepEqual(await claim("mallory-shop.test"), ["mallory-shop.test", 200, ""]);
 });
 
 test("no other server can be stopped from outside", async (t) => {

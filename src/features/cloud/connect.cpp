@@ -7,6 +7,7 @@
 
 #include "app/access.h"
 #include "app/client.h"
+#include "app/hosts/hosts.h"
 #include "app/names.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
@@ -131,7 +132,8 @@ Task<Reply> post_cloud_connect(AppState& state, const Request& request) {
 
     const auto user = CO_TRY(co_await run_on(state.slow_work, [&] { return take_over_account(state, exported); }));
     co_await cloud_status(state);
-    co_return start_session(state, request.headers, user.id, user.name);
+    if (user.admin) remember_admin_host(state, request.headers.get("host").value_or(""));
+    co_return start_session(state, request.headers, user);
 }
 
 Task<Reply> post_cloud_fresh(AppState& state, const Request& request) {
@@ -149,7 +151,8 @@ Task<Reply> post_cloud_fresh(AppState& state, const Request& request) {
 
     const auto hash = co_await make_password_hash(state, password);
     const auto id = CO_TRY(create_user(state.core_db, name, hash, Role::Admin));
-    co_return start_session(state, request.headers, id, name);
+    remember_admin_host(state, request.headers.get("host").value_or(""));
+    co_return start_session(state, request.headers, {.id = id, .name = name, .admin = true});
 }
 
 // The copy's first account, signed in here, or whoever gives its password here too, as a sign-in would.
