@@ -9,7 +9,7 @@ import { test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { chromium } from "playwright-core";
 
-import { launchBrowser, openPage } from "../support/browser.mjs";
+import { launchBrowser, openPage, phone } from "../support/browser.mjs";
 import { program, scratchFolder } from "../support/program.mjs";
 import { apiClient, freePort, launch, password, startServer } from "../support/server.mjs";
 
@@ -25,10 +25,10 @@ function computer(scripts) {
 const notingOpener = 'echo "$1" > "$HOME/opened"';
 
 /** `quenro host` on a port of its own in such a home folder, stopped when the test ends. */
-async function startHost(t, scripts) {
+async function startHost(t, scripts, more = {}) {
   const { home, data, environment } = computer(scripts);
   const port = await freePort();
-  environment.QUENRO_HOST_PORT = port;
+  Object.assign(environment, more, { QUENRO_HOST_PORT: port });
   const host = await launch(["host"], environment);
   t.after(() => host.stop());
   return { host, home, data, environment, port, url: `http://127.0.0.1:${port}` };
@@ -67,7 +67,7 @@ test(
     // The editor's first page leads to the first account.
     await page.goto(`${url}/app`);
     await page.getByRole("link", { name: "Make the first account" }).click();
-    await page.getByRole("heading", { name: "Bring your sites to this computer" }).waitFor();
+    await page.getByRole("heading", { name: "Start this Quenro anew" }).waitFor();
     assert.equal(page.url(), `${url}/connect`);
     await page.goto(opened);
     assert.equal(await page.locator("#f [name=code]").inputValue(), code);
@@ -192,6 +192,55 @@ test("no designer of host mode takes the names at which the household reaches it
     ],
   );
   assert.deepEqual(await claim("mallory-shop.test"), ["mallory-shop.test", 200, ""]);
+});
+
+test("a fresh host-mode copy without a cloud of its own leads with starting anew, on a phone too", async (t) => {
+  const { data, url } = await startHost(t, { "xdg-open": "true" });
+  const code = await firstLineOf(join(data, "connect-code"));
+  const browser = await launchBrowser();
+  t.after(() => browser.close());
+  const { page, errors } = await openPage(browser, phone);
+  await page.goto(`${url}/connect?code=${code}`);
+
+  const headings = await page.getByRole("heading").allInnerTexts();
+  assert.deepEqual(headings, ["Start this Quenro anew", "Or: bring your sites from https://quenro.example"]);
+  assert.ok(
+    await page
+      .getByLabel("Name")
+      .first()
+      .evaluate((field) => field === document.activeElement),
+  );
+  assert.equal(await page.getByText("Quenro prints it each time it starts").count(), 2);
+  const width = await page.evaluate(() => document.documentElement.scrollWidth);
+  assert.equal(width, 390, "nothing is wider than the phone");
+  const screenshots = process.env.QUENRO_SCREENSHOTS;
+  if (screenshots) await page.screenshot({ path: join(screenshots, "connect.png"), fullPage: true });
+
+  await page.getByLabel("Password (8 or more characters)").fill(password);
+  await page.getByRole("button", { name: "Start" }).click();
+  await page.getByRole("button", { name: "Sign out" }).waitFor();
+  assert.deepEqual(errors, []);
+});
+
+test("a cloud that doesn't answer is named, and leaves host mode free to start anew", async (t) => {
+  const closed = await freePort();
+  const { data, url } = await startHost(t, { "xdg-open": "true" }, { QUENRO_CLOUD: `http://127.0.0.1:${closed}` });
+  const code = await firstLineOf(join(data, "connect-code"));
+  const browser = await launchBrowser();
+  t.after(() => browser.close());
+  const { page } = await openPage(browser, phone);
+  await page.goto(`${url}/connect?code=${code}`);
+
+  assert.equal(await page.getByRole("heading").first().innerText(), "Bring your sites to this computer");
+  const bring = page.locator("#f");
+  await bring.getByLabel("Name").fill("anna");
+  await bring.getByLabel("Password").fill(password);
+  await bring.getByRole("button", { name: "Copy to this computer" }).click();
+  await page.getByText(`The Quenro cloud at http://127.0.0.1:${closed} doesn't answer.`).waitFor();
+
+  await page.getByLabel("Password (8 or more characters)").fill(password);
+  await page.getByRole("button", { name: "Start" }).click();
+  await page.getByRole("button", { name: "Sign out" }).waitFor();
 });
 
 test("no other server can be stopped from outside", async (t) => {

@@ -70,18 +70,23 @@ Task<Checked<>> require_setup_code(AppState& state, const Request& request, cons
 }
 
 // `too_late` is the answer of a copy that has an account.
-Task<Checked<SetupTurn>> begin_setup(AppState& state, const Request& request, const json::Value& body,
-                                     std::unexpected<ErrorReply> too_late) {
+Task<Checked<>> may_set_up(AppState& state, const Request& request, const json::Value& body,
+                           const std::unexpected<ErrorReply>& too_late) {
     if (CO_TRY(has_users(state.core_db))) co_return too_late;
     if (!state.settings.connect_code.empty()) CO_TRY(co_await require_setup_code(state, request, body));
+    co_return Checked<>{};
+}
 
+// Taken only to make the account, after any wait for the cloud, so that a cloud which doesn't answer holds up no
+// other way of setting up.
+Checked<SetupTurn> take_setup_turn(AppState& state, const std::unexpected<ErrorReply>& too_late) {
     if (state.making_first_account.test_and_set()) {
-        co_return error_reply(409, "This Quenro is being set up already; try again in a moment.");
+        return error_reply(409, "This Quenro is being set up already; try again in a moment.");
     }
     SetupTurn turn(&state.making_first_account);
-    // The turn before ours may have ended since the first look.
-    if (CO_TRY(has_users(state.core_db))) co_return too_late;
-    co_return turn;
+    // Another setup may have ended since the first look.
+    if (TRY(has_users(state.core_db))) return too_late;
+    return turn;
 }
 
 std::string typed_name(const json::Value& body) {
@@ -120,16 +125,17 @@ Result<User> take_over_account(AppState& state, const json::Value& exported) {
 Task<Reply> post_cloud_connect(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     CO_TRY(require_cloud(state.settings));
-    const auto turn = CO_TRY(
-        co_await begin_setup(state, request, body, error_reply(409, "This Quenro already has its designer; sign in.")));
+    const auto too_late = error_reply(409, "This Quenro already has its designer; sign in.");
+    CO_TRY(co_await may_set_up(state, request, body, too_late));
 
     const auto name = typed_name(body);
     const auto password = body["password"].string_or();
     const auto token = CO_TRY(co_await cloud_sign_in(state, name, password));
-    CO_TRY(keep_cloud_token(state, token));
-    const auto exported =
-        CO_TRY(co_await cloud_request(state, {.path = "/api/export", .name = name, .password = password}));
+    const auto exported = CO_TRY(
+        co_await cloud_request(state, {.path = "/api/export", .name = name, .password = password, .session = token}));
 
+    const auto turn = CO_TRY(take_setup_turn(state, too_late));
+    CO_TRY(keep_cloud_token(state, token));
     const auto user = CO_TRY(co_await run_on(state.slow_work, [&] { return take_over_account(state, exported); }));
     co_await cloud_status(state);
     if (user.admin) remember_admin_host(state, request.headers.get("host").value_or(""));
@@ -140,7 +146,7 @@ Task<Reply> post_cloud_fresh(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     const auto too_late = error_reply(404, "This Quenro already has its admin; sign in.");
     if (state.settings.connect_code.empty()) co_return too_late;
-    const auto turn = CO_TRY(co_await begin_setup(state, request, body, too_late));
+    CO_TRY(co_await may_set_up(state, request, body, too_late));
 
     const auto name = typed_name(body);
     if (name != admin_name) CO_TRY(or_reply(400, check_site_name(name)));
@@ -149,6 +155,7 @@ Task<Reply> post_cloud_fresh(AppState& state, const Request& request) {
         co_return error_reply(400, "A password of 8 characters or more, please.");
     }
 
+    const auto turn = CO_TRY(take_setup_turn(state, too_late));
     const auto hash = co_await make_password_hash(state, password);
     const auto id = CO_TRY(create_user(state.core_db, name, hash, Role::Admin));
     remember_admin_host(state, request.headers.get("host").value_or(""));

@@ -117,20 +117,25 @@ TEST_F(ConnectToAnOddCloud, PicturesStayInTheirSitesFolder) {
     EXPECT_FALSE(is_file(folder / "up"));
 }
 
-TEST_F(ConnectToAnOddCloud, OnlyOneSetupRunsAtATime) {
+// While a connect waits for the cloud, which may never answer, the household can start anew.
+TEST_F(ConnectToAnOddCloud, ASlowCloudHoldsUpNoOtherSetup) {
     std::promise<void> release;
-    cloud.respond_with([released = release.get_future().share()](const Request&) {
+    cloud.respond_with([released = release.get_future().share()](const Request& request) {
         released.wait();
-        return json_answer(401, "{}");
+        if (request.path == "/api/login") return FakeAnswer{.headers = {{"set-cookie", "quenro=a"}}};
+        return json_answer(200, R"({"user": {"id": 7, "name": "anna", "hash": "!"}})");
     });
     TestClient first(copy.port());
     first.start(connect());
     cloud.wait_for_requests(1);
 
-    EXPECT_EQ(copy.send(fresh("admin", "long enough")).status, 409);
+    copy.expect({{.name = "meanwhile", .request = fresh("admin", "long enough"), .has = Object{{"admin", true}}}});
     release.set_value();
-    EXPECT_EQ(first.read_response().status, 401);
-    EXPECT_EQ(copy.send(fresh("admin", "long enough")).status, 200);
+    const auto connected = first.read_response();
+    EXPECT_EQ(connected.status, 409);
+    EXPECT_EQ(json_of(connected)["error"], "This Quenro already has its designer; sign in.");
+    EXPECT_FALSE(is_file(copy.data_dir() / "designers/anna/data.db"));
+    EXPECT_EQ(get_setting(*copy.core_db(), "cloud_token"), std::nullopt);
 }
 
 TEST(StartFresh, MakesTheAdminForWhoeverHasTheCode) {
