@@ -12,13 +12,17 @@ import { root, scratchFolder } from "../support/program.mjs";
 import { startNginx } from "../support/proxy.mjs";
 import { freePort, password, startServer } from "../support/server.mjs";
 
-/** nginx with the location block of running.md; `lan` has it take each client's address from the PROXY line first. */
-async function startProxy(t, serverPort, { lan = false } = {}) {
+/**
+ * nginx with a location block of running.md: the server's own, or with `block` 1 that of a designer's domain. `lan`
+ * has it take each client's address from the PROXY line first.
+ */
+async function startProxy(t, serverPort, { lan = false, block = 0 } = {}) {
   const folder = scratchFolder();
   const port = await freePort();
-  const location = readFileSync(join(root, "docs", "running.md"), "utf8")
-    .match(/^ {4}location \/ \{\n.*?\n {4}\}$/ms)[0]
-    .replace("127.0.0.1:8793", `127.0.0.1:${serverPort}`);
+  const blocks = [
+    ...readFileSync(join(root, "docs", "running.md"), "utf8").matchAll(/^ {4}location \/ \{\n.*?\n {4}\}$/gms),
+  ];
+  const location = blocks[block][0].replace("127.0.0.1:8793", `127.0.0.1:${serverPort}`);
   const listen = lan
     ? `listen 127.0.0.1:${port} proxy_protocol; set_real_ip_from 127.0.0.1; real_ip_header proxy_protocol;`
     : `listen 127.0.0.1:${port};`;
@@ -121,6 +125,24 @@ test("behind the proxy of running.md, a made-up x-forwarded-for escapes no limit
   const note = (n) => attacker("POST", "/api/social/wall/note", { body: { text: `Hi ${n}` }, headers: madeUp(n) });
   assert.equal((await note(1)).json.ok, true);
   assert.equal((await note(2)).json.error, "One note every half a minute, please.");
+});
+
+test("behind the block of running.md for a designer's domain, the client doesn't choose the host", async (t) => {
+  const server = await startServer();
+  t.after(() => server.stop());
+  const admin = await server.signIn();
+  await admin.call("PUT", "/api/projects/cafe", { name: "Cafe", pages: [{ title: "Home", path: "/" }] });
+  const { name } = await admin.call("POST", "/api/publish", { project: "cafe" });
+  await admin.call("POST", "/api/domains", { domain: "nour-cafe.test", site: name });
+  const port = await startProxy(t, server.port, { block: 1 });
+
+  const client = clientAt("127.0.0.2", port);
+  const headers = { host: "nour-cafe.test", "x-forwarded-host": "evil.example" };
+  const robots = await client("GET", "/robots.txt", { headers });
+  assert.match(robots.json, /^Sitemap: http:\/\/nour-cafe\.test\/sitemap\.xml$/m);
+  const sitemap = await client("GET", "/sitemap.xml", { headers });
+  assert.match(sitemap.json, /<loc>http:\/\/nour-cafe\.test\/<\/loc>/);
+  assert.doesNotMatch(robots.json + sitemap.json, /evil/);
 });
 
 test("behind the proxy of running.md, a client on the proxy's own network is the address that the proxy saw", async (t) => {
