@@ -111,7 +111,6 @@ Result<Settings> read_settings(uint16_t port, Path web_dir) {
         .user_dollars = dollars_of("QUENRO_USER_DOLLARS", default_user_dollars),
         .cloud_url = base_url_of("QUENRO_CLOUD"),
         .connect_code = optional_secret("QUENRO_CONNECT_CODE_FILE"),
-        .connect_code_file = text_of("QUENRO_CONNECT_CODE_FILE"),
     };
 }
 

@@ -64,7 +64,6 @@ struct Settings {
 
     std::string cloud_url;  // without a last "/"
     std::string connect_code;
-    std::string connect_code_file;  // where it was read from
 };
 
 // `port` counts unless QUENRO_LISTEN is set. Fails when the password file can't be used.

@@ -1,5 +1,5 @@
-// The per-address limits, through nginx set up with the location block of running.md, for clients that come from
-// addresses of their own and say what they like in `x-forwarded-for`.
+// The per-address limits and the hosts of sites, through nginx set up with the location blocks of running.md, for
+// clients that come from addresses of their own and say what they like in `x-forwarded-for` and `x-forwarded-host`.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
