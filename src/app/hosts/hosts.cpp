@@ -42,12 +42,12 @@ bool is_admin_host(AppState& state, std::string_view domain) {
     return learns_own_names(state.settings) && get_setting(state.core_db, admin_host_key(domain)).has_value();
 }
 
-// The machine's own name, that name on the local network, and the names that always lead to it.
+// The machine's own name, and that name on the local network.
 bool is_machines_name(std::string_view domain) {
     std::array<char, HOST_NAME_MAX + 1> name{};
-    const auto machine = gethostname(name.data(), name.size()) == 0 ? ascii_lower(name.data()) : "";
-    return domain == "localhost" || domain.ends_with(".localhost") ||
-           (!machine.empty() && (domain == machine || domain == machine + ".local"));
+    if (gethostname(name.data(), name.size()) != 0) return false;
+    const auto machine = ascii_lower(name.data());
+    return !machine.empty() && (domain == machine || domain == machine + ".local");
 }
 
 }  // namespace
