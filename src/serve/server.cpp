@@ -82,6 +82,8 @@ void print_banner(AppState& state) {
     const auto& settings = state.settings;
     log_info("serving on http://{}/ (the editor is at /app)", settings.listen);
     log_info("data in {}", settings.data_dir.string());
+    // The owner needs it to make the first account, wherever the copy runs.
+    if (!settings.connect_code.empty()) log_info("the setup code is {}", settings.connect_code);
     if (settings.accounts_off) {
         log_info(
             "accounts are off, so requests to this computer's own names act as the admin; see QUENRO_PASSWORD_FILE");

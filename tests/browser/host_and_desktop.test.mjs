@@ -78,7 +78,7 @@ test(
     assert.equal((await apiClient(url).send("POST", "/api/host/stop")).status, 401);
     assert.equal((await page.request.post(`${url}/api/host/stop`)).status(), 200);
     assert.equal(await host.exited, 0);
-    assert.match(host.log(), new RegExp(`local network at http://[\\d.]+:${port}/\n.*setup code is ${code}\n`));
+    assert.match(host.log(), new RegExp(`setup code is ${code}\n(.*\n)*.*local network at http://[\\d.]+:${port}/\n`));
 
     rmSync(join(home, "opened"));
     symlinkSync(program(), join(home, "Quenro-Server"));

@@ -153,6 +153,7 @@ TEST(StartFresh, MakesTheAdminForWhoeverHasTheCode) {
         {.name = "odd name", .request = fresh("a b", "long enough"), .status = 400, .contains = "A name of 3 to 30"},
         {.name = "7 characters", .request = fresh("admin", "ééééééé"), .status = 400, .contains = "8 characters"},
     });
+    EXPECT_TRUE(eventually([&] { return copy.log().contains("the setup code is 123456\n"); }));
     const auto admin = signed_in_by(copy, fresh("Admin", "éééééééé"));
     copy.expect({
         {.name = "admin",
