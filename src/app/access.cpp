@@ -1,12 +1,16 @@
 #include "app/access.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "app/names.h"
 #include "app/sites.h"
 #include "base/clock.h"
 #include "base/crypto.h"
+#include "base/text.h"
 #include "db/projects.h"
+#include "net/address.h"
 #include "net/request.h"
 
 namespace quenro {
@@ -15,7 +19,22 @@ namespace {
 constexpr std::string_view cookie_name = "quenro";
 constexpr int64_t cookie_seconds = 30 * seconds_per_day;
 
+// A name that reaches nothing but this computer: a loopback address, "localhost", or the address it listens on.
+bool names_this_computer(const Settings& settings, std::string_view host_and_port) {
+    const auto parts = split_host_and_port(host_and_port);
+    if (!parts) return false;
+    const auto host = ascii_lower(trim_end(without_brackets(parts->host), "."));
+    const auto listen = split_host_and_port(settings.listen);
+    return is_loopback_address(host) || host == "localhost" || host.ends_with(".localhost") ||
+           (listen && host == ascii_lower(without_brackets(listen->host)));
+}
+
 }  // namespace
+
+bool is_asked_at_this_computer(const Settings& settings, const Headers& headers) {
+    const auto named = {headers.get("host"), headers.get("x-forwarded-host")};
+    return std::ranges::all_of(named, [&](auto host) { return !host || names_this_computer(settings, *host); });
+}
 
 std::optional<std::string_view> session_cookie(const Headers& headers) {
     return find_cookie(headers, cookie_name);
@@ -23,6 +42,7 @@ std::optional<std::string_view> session_cookie(const Headers& headers) {
 
 std::optional<User> current_user(AppState& state, const Headers& headers) {
     if (state.settings.accounts_off) {
+        if (!is_asked_at_this_computer(state.settings, headers)) return std::nullopt;
         const auto admin = user_by_name(state.core_db, admin_name);
         return admin ? std::optional(admin->user) : std::nullopt;
     }
@@ -32,6 +52,11 @@ std::optional<User> current_user(AppState& state, const Headers& headers) {
 
 Checked<User> require_user(AppState& state, const Headers& headers) {
     auto user = current_user(state, headers);
+    if (!user && state.settings.accounts_off && !is_asked_at_this_computer(state.settings, headers)) {
+        return error_reply(403,
+                           "This Quenro has no sign-in, so it takes that only at this computer's own names, "
+                           "such as localhost.");
+    }
     if (!user) return error_reply(401, "Sign in first.");
     return std::move(*user);
 }
@@ -67,10 +92,10 @@ Response signed_in_reply(const Headers& request_headers, std::string_view token,
     return with_session_cookie(json_reply(body), request_headers, token);
 }
 
-Reply start_session(AppState& state, const Headers& headers, int64_t user_id, std::string_view name) {
+Reply start_session(AppState& state, const Headers& headers, const User& user) {
     const auto token = random_token();
-    TRY(saved(insert_session(state.core_db, token, user_id)));
-    return signed_in_reply(headers, token, {.id = user_id, .name = std::string(name), .admin = false});
+    TRY(saved(insert_session(state.core_db, token, user.id)));
+    return signed_in_reply(headers, token, user);
 }
 
 }  // namespace quenro

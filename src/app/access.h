@@ -13,8 +13,13 @@
 
 namespace quenro {
 
-// The first account of a server, and the one that every request acts as while accounts are off.
+// The first account of a server, and the one that requests act as while accounts are off.
 inline constexpr std::string_view admin_name = "admin";
+
+// Whether the request names this computer itself (a loopback address, "localhost", the listen address) in its `host`
+// and any `x-forwarded-host`. Without sign-in only such requests act as the admin: a page elsewhere may have had its
+// own name made to point here, and this computer's browser would then bring its requests.
+bool is_asked_at_this_computer(const Settings& settings, const Headers& headers);
 
 std::optional<std::string_view> session_cookie(const Headers& headers);
 std::optional<User> current_user(AppState& state, const Headers& headers);
@@ -29,7 +34,7 @@ Response with_session_cookie(Response response, const Headers& request_headers, 
 // That cookie and {"ok", "user", "admin"}.
 Response signed_in_reply(const Headers& request_headers, std::string_view token, const User& user);
 
-// Stores a new session for an account that was just made or linked. Its answer always says that it isn't an admin.
-Reply start_session(AppState& state, const Headers& headers, int64_t user_id, std::string_view name);
+// Stores a new session for an account that was just made or linked, and answers as a sign-in does.
+Reply start_session(AppState& state, const Headers& headers, const User& user);
 
 }  // namespace quenro

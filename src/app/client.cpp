@@ -1,5 +1,6 @@
 #include "app/client.h"
 
+#include <algorithm>
 #include <ranges>
 #include <utility>
 #include <vector>
@@ -22,28 +23,33 @@ std::string try_key(std::string_view kind, const Headers& headers) {
     return fmt::format("{} {}", kind, client_address(headers));
 }
 
-bool can_be_our_proxy(const Settings& settings, std::string_view address) {
-    return is_loopback_address(address) || (is_private_address(address) && !settings.host_mode);
+bool is_named_proxy(const Settings& settings, std::string_view address) {
+    return std::ranges::find(settings.further_proxies, without_brackets(address)) != settings.further_proxies.end();
 }
 
 // Each proxy adds the address that it saw to the right of what it was told, and a client may have told it anything.
-// So the entry that counts is the right-most that is no proxy of ours: past our proxy's own entry only where that is
-// the address of another proxy on our network. A loopback address there is the loopback of the proxy that wrote it,
-// a client on its machine, and so the client itself.
+// So the right-most entry, which our own proxy wrote, is the client, whatever its address: a private one is a client
+// on the proxy's network as often as another proxy. Only where it is a proxy that the operator named does the entry
+// before it count, and so on.
 std::string_view forwarded_client(const Settings& settings, const std::vector<std::string_view>& entries) {
     std::string_view client;
     for (const auto entry : entries | std::views::reverse) {
         client = trim(entry);
-        if (settings.host_mode || !is_private_address(client)) break;
+        if (!is_named_proxy(settings, client)) break;
     }
     return client;
 }
 
 }  // namespace
 
+bool is_our_proxy(const Settings& settings, std::string_view peer) {
+    return is_loopback_address(peer) || (is_private_address(peer) && !settings.host_mode) ||
+           is_named_proxy(settings, peer);
+}
+
 void vouch_for_forwarded_headers(const Settings& settings, Request& request) {
     auto& headers = request.headers;
-    if (!can_be_our_proxy(settings, request.peer_address)) {
+    if (!is_our_proxy(settings, request.peer_address)) {
         headers.remove("x-forwarded-host");
         headers.remove("x-forwarded-proto");
         headers.set("x-forwarded-for", request.peer_address);
@@ -92,10 +98,13 @@ Checked<> count_try(AppState& state, std::string_view kind, const Headers& heade
 
 Task<Checked<CountedTry>> CountedTry::begin(AppState& state, std::string_view kind, const Headers& headers,
                                             size_t most) {
+    return begin_keyed(state, try_key(kind, headers), most);
+}
+
+Task<Checked<CountedTry>> CountedTry::begin_keyed(AppState& state, std::string key, size_t most) {
     constexpr auto longest_wait = std::chrono::seconds(5);
     constexpr auto look_again_after = std::chrono::milliseconds(20);
 
-    auto key = try_key(kind, headers);
     const auto given_up_at = Clock::now() + longest_wait;
     while (true) {
         const auto admission = state.try_log.admit(key, most);

@@ -15,9 +15,12 @@
 
 namespace quenro {
 
-// Believes those headers only from a peer that can be our proxy: on loopback or, outside host mode, on a private
-// network. For any other peer they are replaced by its own address. Of `x-forwarded-for` it keeps the one address
-// that our proxies vouch for: the right-most, or, past the addresses of proxies on our network, the one before them.
+// Whether a peer can be our proxy: on loopback, outside host mode on a private network, or named in QUENRO_PROXIES.
+bool is_our_proxy(const Settings& settings, std::string_view peer);
+
+// Believes those headers only from a peer that can be our proxy. For any other peer they are replaced by its own
+// address. Of `x-forwarded-for` it keeps the one address that our proxy vouches for: the right-most, which it wrote,
+// or, past the addresses of the proxies named in QUENRO_PROXIES, the one before them.
 void vouch_for_forwarded_headers(const Settings& settings, Request& request);
 
 // "local" for a client that reaches us from the proxy's side without one.
@@ -49,6 +52,8 @@ class CountedTry {
 public:
     static Task<Checked<CountedTry>> begin(AppState& state, std::string_view kind, const Headers& headers,
                                            size_t most = usual_tries_per_hour);
+    // The same under a key of the caller's, which names the kind and whom it counts: one client, or all together.
+    static Task<Checked<CountedTry>> begin_keyed(AppState& state, std::string key, size_t most);
     CountedTry(CountedTry&& other) noexcept;
     CountedTry& operator=(CountedTry&&) = delete;
     ~CountedTry();

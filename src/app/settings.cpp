@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "base/number.h"
 #include "base/text.h"
+#include "net/address.h"
 #include "net/url.h"
 
 namespace quenro {
@@ -64,6 +65,16 @@ std::optional<TurnServer> read_turn_server() {
     return turn;
 }
 
+// Entries separated by commas, without brackets around IPv6 addresses.
+std::vector<std::string> list_of(const char* variable) {
+    const auto text = text_of(variable);
+    std::vector<std::string> entries;
+    for (const auto entry : split(text, ",")) {
+        if (!is_blank(entry)) entries.emplace_back(without_brackets(trim(entry)));
+    }
+    return entries;
+}
+
 }  // namespace
 
 Result<Settings> read_settings(uint16_t port, Path web_dir) {
@@ -78,6 +89,7 @@ Result<Settings> read_settings(uint16_t port, Path web_dir) {
         .web_dir = std::move(web_dir),
         .listen = listen,
         .host_mode = environment_text("QUENRO_HOST_MODE").has_value(),
+        .further_proxies = list_of("QUENRO_PROXIES"),
         .accounts_off = accounts_off,
         .admin_password = admin_password,
         .default_signup = {.mode = text_of("QUENRO_SIGNUP", "open"), .code = text_of("QUENRO_SIGNUP_CODE")},
@@ -99,7 +111,6 @@ Result<Settings> read_settings(uint16_t port, Path web_dir) {
         .user_dollars = dollars_of("QUENRO_USER_DOLLARS", default_user_dollars),
         .cloud_url = base_url_of("QUENRO_CLOUD"),
         .connect_code = optional_secret("QUENRO_CONNECT_CODE_FILE"),
-        .connect_code_file = text_of("QUENRO_CONNECT_CODE_FILE"),
     };
 }
 

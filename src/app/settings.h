@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/files.h"
 #include "base/result.h"
@@ -34,6 +35,7 @@ struct Settings {
     Path web_dir;
     std::string listen;
     bool host_mode = false;
+    std::vector<std::string> further_proxies;  // in front of ours, whose `x-forwarded-for` entries are no client's
 
     // Without a password file there are no sign-ins, and every request acts as the account "admin".
     bool accounts_off = true;
@@ -62,7 +64,6 @@ struct Settings {
 
     std::string cloud_url;  // without a last "/"
     std::string connect_code;
-    std::string connect_code_file;  // where it was read from
 };
 
 // `port` counts unless QUENRO_LISTEN is set. Fails when the password file can't be used.

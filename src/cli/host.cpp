@@ -73,7 +73,6 @@ Result<void> run_host(Arguments /*arguments*/) {
 
     return run_server(TRY(read_settings(port, default_web_folder())), [&](AppState& state) {
         log_info("on the local network at {}/", lan_url);
-        log_info("the setup code is {}", state.settings.connect_code);
         if (cloud::awaits_first_account(state)) {
             log_info("make the first account at {}/connect, or from another device at {}/connect", local_url, lan_url);
         }

@@ -9,6 +9,7 @@
 #include "app/hosts/hosts.h"
 #include "app/server_config.h"
 #include "base/log.h"
+#include "db/settings.h"
 #include "db/users.h"
 #include "features/projects/projects.h"
 #include "features/shop/checkout.h"
@@ -65,20 +66,27 @@ constexpr SignupWords open_signup{
     .change = "QUENRO_SIGNUP=off, or the admin's sign-up setting, closes sign-up",
 };
 
-// Who may make an account of their own, and how that is changed.
+// Who may make an account of their own, and how that is changed. Once the admin has chosen, the variable counts no
+// more.
 std::string signup_line(AppState& state) {
     const auto signup = chosen_signup(state);
     const auto& words = signup.is_off() ? closed_signup : signup.needs_code() ? invited_signup : open_signup;
     const auto* when = has_users(state.core_db).value_or(true) ? "" : "once the first account is made, ";
-    return fmt::format("{}{} ({})", when, words.who, words.change);
+    const bool admin_chose = get_setting(state.core_db, "signup").has_value();
+    const auto change =
+        admin_chose ? "as the admin's sign-up setting says, which PUT /api/config changes" : words.change;
+    return fmt::format("{}{} ({})", when, words.who, change);
 }
 
 void print_banner(AppState& state) {
     const auto& settings = state.settings;
     log_info("serving on http://{}/ (the editor is at /app)", settings.listen);
     log_info("data in {}", settings.data_dir.string());
+    // The owner needs it to make the first account, wherever the copy runs.
+    if (!settings.connect_code.empty()) log_info("the setup code is {}", settings.connect_code);
     if (settings.accounts_off) {
-        log_info("accounts are off, so every request acts as the admin; see QUENRO_PASSWORD_FILE");
+        log_info(
+            "accounts are off, so requests to this computer's own names act as the admin; see QUENRO_PASSWORD_FILE");
     } else {
         log_info("{}", signup_line(state));
     }

@@ -14,19 +14,21 @@ TEST(Client, ForwardedHeadersCountOnlyFromAPossibleProxy) {
         std::string peer;
         bool host_mode;
         bool believed;
+        std::vector<std::string> proxies{};
     } cases[] = {
         {.peer = "127.0.0.1", .host_mode = true, .believed = true},
         {.peer = "10.0.0.2", .host_mode = false, .believed = true},
         {.peer = "10.0.0.2", .host_mode = true, .believed = false},
         {.peer = "203.0.113.9", .host_mode = false, .believed = false},
+        {.peer = "203.0.113.9", .host_mode = false, .believed = true, .proxies = {"203.0.113.9"}},
     };
-    for (const auto& [peer, host_mode, believed] : cases) {
+    for (const auto& [peer, host_mode, believed, proxies] : cases) {
         Request request{.headers = {{"host", "asked"},
                                     {"x-forwarded-host", "forwarded"},
                                     {"x-forwarded-proto", "https"},
                                     {"x-forwarded-for", " 198.51.100.1 "}},
                         .peer_address = peer};
-        vouch_for_forwarded_headers({.host_mode = host_mode}, request);
+        vouch_for_forwarded_headers({.host_mode = host_mode, .further_proxies = proxies}, request);
 
         EXPECT_EQ(client_address(request.headers), believed ? "198.51.100.1" : peer);
         EXPECT_EQ(requested_host(request.headers), believed ? "forwarded" : "asked");
@@ -34,23 +36,28 @@ TEST(Client, ForwardedHeadersCountOnlyFromAPossibleProxy) {
     }
 }
 
-TEST(Client, TheClientIsWhomOurProxiesSaw) {
+TEST(Client, TheClientIsWhomOurProxySaw) {
+    const std::vector<std::string> named{"10.0.0.1", "192.168.1.1", "2001:db8::1"};
     const struct {
         std::string forwarded_for;
-        bool host_mode = false;
+        std::vector<std::string> proxies{};
         std::string client;
     } cases[] = {
         {.forwarded_for = "198.51.100.1", .client = "198.51.100.1"},
         {.forwarded_for = "127.0.0.2", .client = "127.0.0.2"},
         {.forwarded_for = "made up, 198.51.100.1", .client = "198.51.100.1"},
         {.forwarded_for = "198.51.100.7, 127.0.0.2", .client = "127.0.0.2"},
-        {.forwarded_for = "made up, 198.51.100.1, 10.0.0.1 ,192.168.1.1", .client = "198.51.100.1"},
-        {.forwarded_for = "198.51.100.1, 10.0.0.1", .host_mode = true, .client = "10.0.0.1"},
-        {.forwarded_for = "10.0.0.3, 10.0.0.1", .client = "10.0.0.3"},
+        {.forwarded_for = "198.51.100.7, 192.168.1.20", .client = "192.168.1.20"},
+        {.forwarded_for = "198.51.100.7, fd00::20", .client = "fd00::20"},
+        {.forwarded_for = "made up, 198.51.100.1, 10.0.0.1 ,192.168.1.1", .client = "192.168.1.1"},
+        {.forwarded_for = "made up, 198.51.100.1, 10.0.0.1 ,192.168.1.1", .proxies = named, .client = "198.51.100.1"},
+        {.forwarded_for = "10.0.0.3, 10.0.0.1", .proxies = named, .client = "10.0.0.3"},
+        {.forwarded_for = "198.51.100.1, [2001:db8::1]", .proxies = named, .client = "198.51.100.1"},
+        {.forwarded_for = "10.0.0.1, 192.168.1.1", .proxies = named, .client = "10.0.0.1"},
     };
-    for (const auto& [forwarded_for, host_mode, client] : cases) {
+    for (const auto& [forwarded_for, proxies, client] : cases) {
         Request request{.headers = {{"x-forwarded-for", forwarded_for}}, .peer_address = "127.0.0.1"};
-        vouch_for_forwarded_headers({.host_mode = host_mode}, request);
+        vouch_for_forwarded_headers({.further_proxies = proxies}, request);
         EXPECT_EQ(client_address(request.headers), client) << forwarded_for;
     }
 

@@ -1,13 +1,15 @@
 import assert from "node:assert/strict";
 import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { once } from "node:events";
+import { request } from "node:http";
 import { existsSync, readFileSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
+import { hostname } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 import { chromium } from "playwright-core";
 
-import { launchBrowser, openPage } from "../support/browser.mjs";
+import { launchBrowser, openPage, phone } from "../support/browser.mjs";
 import { program, scratchFolder } from "../support/program.mjs";
 import { apiClient, freePort, launch, password, startServer } from "../support/server.mjs";
 
@@ -23,10 +25,10 @@ function computer(scripts) {
 const notingOpener = 'echo "$1" > "$HOME/opened"';
 
 /** `quenro host` on a port of its own in such a home folder, stopped when the test ends. */
-async function startHost(t, scripts) {
+async function startHost(t, scripts, more = {}) {
   const { home, data, environment } = computer(scripts);
   const port = await freePort();
-  environment.QUENRO_HOST_PORT = port;
+  Object.assign(environment, more, { QUENRO_HOST_PORT: port });
   const host = await launch(["host"], environment);
   t.after(() => host.stop());
   return { host, home, data, environment, port, url: `http://127.0.0.1:${port}` };
@@ -59,18 +61,13 @@ test(
     );
     assert.match(host.log(), /once the first account is made, anyone who reaches this server can make an account/);
 
-    // The refusal of a wrong code says where this copy keeps the right one.
-    const guess = await apiClient(url).send("POST", "/api/cloud/fresh", { name: "admin", password, code: "x" });
-    assert.equal(guess.status, 403);
-    assert.equal((await guess.json()).error, `The setup code isn't right (Quenro keeps it in ${data}/connect-code).`);
-
     const browser = await launchBrowser();
     t.after(() => browser.close());
     const { page } = await openPage(browser);
     // The editor's first page leads to the first account.
     await page.goto(`${url}/app`);
     await page.getByRole("link", { name: "Make the first account" }).click();
-    await page.getByRole("heading", { name: "Bring your sites to this computer" }).waitFor();
+    await page.getByRole("heading", { name: "Start this Quenro anew" }).waitFor();
     assert.equal(page.url(), `${url}/connect`);
     await page.goto(opened);
     assert.equal(await page.locator("#f [name=code]").inputValue(), code);
@@ -81,7 +78,7 @@ test(
     assert.equal((await apiClient(url).send("POST", "/api/host/stop")).status, 401);
     assert.equal((await page.request.post(`${url}/api/host/stop`)).status(), 200);
     assert.equal(await host.exited, 0);
-    assert.match(host.log(), new RegExp(`local network at http://[\\d.]+:${port}/\n.*setup code is ${code}\n`));
+    assert.match(host.log(), new RegExp(`setup code is ${code}\n(.*\n)*.*local network at http://[\\d.]+:${port}/\n`));
 
     rmSync(join(home, "opened"));
     symlinkSync(program(), join(home, "Quenro-Server"));
@@ -92,24 +89,158 @@ test(
   },
 );
 
-test("host mode's setup code can't be tried from address after made-up address", async (t) => {
+/** Sends JSON as a device at `localAddress`, and answers `{status, json, cookie}`. */
+function ask(url, method, path, { body, headers = {}, localAddress } = {}) {
+  return new Promise((resolve, reject) => {
+    const sent = { "content-type": "application/json", ...headers };
+    const outgoing = request(`${url}${path}`, { method, headers: sent, localAddress }, (incoming) => {
+      let text = "";
+      incoming.on("data", (piece) => (text += piece));
+      incoming.on("end", () =>
+        resolve({
+          status: incoming.statusCode,
+          json: JSON.parse(text),
+          cookie: incoming.headers["set-cookie"]?.[0].split(";")[0],
+        }),
+      );
+    });
+    outgoing.on("error", reject);
+    outgoing.end(body === undefined ? undefined : JSON.stringify(body));
+  });
+}
+
+/** Asks for the first account with `code`, as a device at `localAddress`, or on its behalf with `forwardedFor`. */
+async function setUp(url, code, { localAddress, forwardedFor, headers = {} } = {}) {
+  const through = forwardedFor ? { "x-forwarded-for": forwardedFor } : {};
+  const body = { name: "admin", password, code };
+  const { status, json, cookie } = await ask(url, "POST", "/api/cloud/fresh", {
+    body,
+    headers: { ...through, ...headers },
+    localAddress,
+  });
+  return { status, error: json.error, json, cookie };
+}
+
+const wrongCode = (code) => String((Number(code) + 1) % 1_000_000).padStart(6, "0");
+
+test("strangers on the network neither guess host mode's setup code nor keep its owner from it", async (t) => {
+  const { host, data, url } = await startHost(t, { "xdg-open": "true" });
+  const code = await firstLineOf(join(data, "connect-code"));
+  while (!host.log().includes("local network at")) await sleep(20);
+  const lan = host.log().match(/local network at (http:\/\/[\d.]+:\d+)\//)[1];
+  assert.doesNotMatch(lan, /127\.0\.0\./, "this computer has an address on a network");
+
+  // One device reaches the copy's network address, the other gives a new made-up address at each guess through a
+  // process of this computer that speaks for it.
+  const refusals = [];
+  for (let guess = 1; guess <= 12; ++guess) {
+    refusals.push((await setUp(lan, wrongCode(code))).error);
+    refusals.push((await setUp(url, wrongCode(code), { forwardedFor: `198.51.100.${guess}` })).error);
+  }
+  assert.deepEqual(new Set(refusals), new Set(["The setup code isn't right (Quenro prints it each time it starts)."]));
+  assert.ok(!refusals[0].includes(data));
+
+  const fromTheNetwork = await setUp(lan, code);
+  assert.equal(fromTheNetwork.status, 429);
+  assert.match(fromTheNetwork.error, /^Too many setup codes were tried on the network within the hour/);
+  assert.equal((await setUp(url, code)).status, 200);
+});
+
+test("a program on host mode's computer that guesses the setup code keeps its owner from nothing", async (t) => {
   const { data, url } = await startHost(t, { "xdg-open": "true" });
   const code = await firstLineOf(join(data, "connect-code"));
 
-  // A process on this computer is a peer that may say whom it speaks for.
-  const fresh = (guess, client) =>
-    fetch(`${url}/api/cloud/fresh`, {
-      method: "POST",
-      headers: { "content-type": "application/json", "x-forwarded-for": client },
-      body: JSON.stringify({ name: "admin", password, code: guess }),
-    });
-  const wrong = String((Number(code) + 1) % 1_000_000).padStart(6, "0");
-  for (let client = 1; client <= 24; ++client) {
-    assert.equal((await fresh(wrong, `198.51.100.${client}`)).status, 403);
-  }
-  const right = await fresh(code, "198.51.100.25");
-  assert.equal(right.status, 429);
-  assert.match((await right.json()).error, /^Too many setup codes were tried here within the hour/);
+  const statuses = [];
+  for (let guess = 1; guess <= 21; ++guess)
+    statuses.push((await setUp(url, wrongCode(code), { localAddress: "127.0.0.2" })).status);
+  assert.deepEqual(statuses, [...Array(20).fill(403), 429]);
+  assert.equal((await setUp(url, code, { localAddress: "127.0.0.2" })).status, 429);
+  assert.equal((await setUp(url, code)).status, 200);
+});
+
+test("no designer of host mode takes the names at which the household reaches it", async (t) => {
+  const { data, url, port } = await startHost(t, { "xdg-open": "true" });
+  const code = await firstLineOf(join(data, "connect-code"));
+  // The household's router names the computer, and the admin sets it up there.
+  const household = { host: `lanhost.test:${port}` };
+  const admin = await setUp(url, code, { headers: household });
+  assert.equal(admin.status, 200, admin.error);
+  assert.equal(admin.json.admin, true);
+
+  const joined = await ask(url, "POST", "/api/signup", {
+    body: { name: "mallory", email: "m@example.com", password: "long enough" },
+  });
+  assert.equal(joined.status, 200, JSON.stringify(joined.json));
+  const mallory = { cookie: joined.cookie };
+  const site = { name: "Shop", pages: [{ title: "Home", path: "/" }] };
+  assert.equal((await ask(url, "PUT", "/api/projects/shop", { body: site, headers: mallory })).status, 200);
+  const { json: published } = await ask(url, "POST", "/api/publish", { body: { project: "shop" }, headers: mallory });
+
+  const claim = async (domain) => {
+    const body = { domain, site: published.name };
+    const { status, json } = await ask(url, "POST", "/api/domains", { body, headers: mallory });
+    return [domain, status, json.error ?? ""];
+  };
+  const own = "That domain is this server's own; give one of yours.";
+  const machine = `${hostname().toLowerCase()}.local`;
+  assert.deepEqual(
+    [await claim("lanhost.test"), await claim(`www.lanhost.test:${port}`), await claim(machine)],
+    [
+      ["lanhost.test", 400, own],
+      [`www.lanhost.test:${port}`, 400, own],
+      [machine, 400, own],
+    ],
+  );
+  assert.deepEqual(await claim("mallory-shop.test"), ["mallory-shop.test", 200, ""]);
+});
+
+test("a fresh host-mode copy without a cloud of its own leads with starting anew, on a phone too", async (t) => {
+  const { data, url } = await startHost(t, { "xdg-open": "true" });
+  const code = await firstLineOf(join(data, "connect-code"));
+  const browser = await launchBrowser();
+  t.after(() => browser.close());
+  const { page, errors } = await openPage(browser, phone);
+  await page.goto(`${url}/connect?code=${code}`);
+
+  const headings = await page.getByRole("heading").allInnerTexts();
+  assert.deepEqual(headings, ["Start this Quenro anew", "Or: bring your sites from https://quenro.example"]);
+  assert.ok(
+    await page
+      .getByLabel("Name")
+      .first()
+      .evaluate((field) => field === document.activeElement),
+  );
+  assert.equal(await page.getByText("Quenro prints it each time it starts").count(), 2);
+  const width = await page.evaluate(() => document.documentElement.scrollWidth);
+  assert.equal(width, 390, "nothing is wider than the phone");
+  const screenshots = process.env.QUENRO_SCREENSHOTS;
+  if (screenshots) await page.screenshot({ path: join(screenshots, "connect.png"), fullPage: true });
+
+  await page.getByLabel("Password (8 or more characters)").fill(password);
+  await page.getByRole("button", { name: "Start" }).click();
+  await page.getByRole("button", { name: "Sign out" }).waitFor();
+  assert.deepEqual(errors, []);
+});
+
+test("a cloud that doesn't answer is named, and leaves host mode free to start anew", async (t) => {
+  const closed = await freePort();
+  const { data, url } = await startHost(t, { "xdg-open": "true" }, { QUENRO_CLOUD: `http://127.0.0.1:${closed}` });
+  const code = await firstLineOf(join(data, "connect-code"));
+  const browser = await launchBrowser();
+  t.after(() => browser.close());
+  const { page } = await openPage(browser, phone);
+  await page.goto(`${url}/connect?code=${code}`);
+
+  assert.equal(await page.getByRole("heading").first().innerText(), "Bring your sites to this computer");
+  const bring = page.locator("#f");
+  await bring.getByLabel("Name").fill("anna");
+  await bring.getByLabel("Password").fill(password);
+  await bring.getByRole("button", { name: "Copy to this computer" }).click();
+  await page.getByText(`The Quenro cloud at http://127.0.0.1:${closed} doesn't answer.`).waitFor();
+
+  await page.getByLabel("Password (8 or more characters)").fill(password);
+  await page.getByRole("button", { name: "Start" }).click();
+  await page.getByRole("button", { name: "Sign out" }).waitFor();
 });
 
 test("no other server can be stopped from outside", async (t) => {

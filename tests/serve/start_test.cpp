@@ -53,13 +53,14 @@ TEST(Start, SaysWhoMayMakeAnAccount) {
     EXPECT_TRUE(comes_to_log(
         server,
         "Quenro: only the admin makes accounts (QUENRO_SIGNUP=open, or the admin's sign-up setting, opens sign-up)\n"));
+    // Once the admin has chosen, the variable counts no more.
+    const std::string chosen = " (as the admin's sign-up setting says, which PUT /api/config changes)";
     says_after_a_start({{"signup", "code"}, {"signup_code", "tea"}},
-                       "whoever has the invitation code can make an account (QUENRO_SIGNUP, or the admin's sign-up "
-                       "setting, changes that)");
+                       "whoever has the invitation code can make an account" + chosen);
     // That mode without a code is open.
-    says_after_a_start({{"signup_code", ""}},
-                       "anyone who reaches this server can make an account (QUENRO_SIGNUP=off, "
-                       "or the admin's sign-up setting, closes sign-up)");
+    says_after_a_start({{"signup_code", ""}}, "anyone who reaches this server can make an account" + chosen);
+    server.setup.environment["QUENRO_SIGNUP"] = "open";
+    says_after_a_start({{"signup", "off"}}, "only the admin makes accounts" + chosen);
 }
 
 TEST(Start, TheDataIsForItsOwnerAlone) {

@@ -1,9 +1,10 @@
-// The per-address limits, through nginx set up with the location block of running.md, for clients that come from
-// addresses of their own and say what they like in `x-forwarded-for`.
+// The per-address limits and the hosts of sites, through nginx set up with the location blocks of running.md, for
+// clients that come from addresses of their own and say what they like in `x-forwarded-for` and `x-forwarded-host`.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { request } from "node:http";
+import { connect } from "node:net";
 import { join } from "node:path";
 import { test } from "node:test";
 
@@ -11,15 +12,54 @@ import { root, scratchFolder } from "../support/program.mjs";
 import { startNginx } from "../support/proxy.mjs";
 import { freePort, password, startServer } from "../support/server.mjs";
 
-async function startProxy(t, serverPort) {
+/**
+ * nginx with a location block of running.md: the server's own, or with `block` 1 that of a designer's domain. `lan`
+ * has it take each client's address from the PROXY line first.
+ */
+async function startProxy(t, serverPort, { lan = false, block = 0 } = {}) {
   const folder = scratchFolder();
   const port = await freePort();
-  const location = readFileSync(join(root, "docs", "running.md"), "utf8")
-    .match(/^ {4}location \/ \{\n.*?\n {4}\}$/ms)[0]
-    .replace("127.0.0.1:8793", `127.0.0.1:${serverPort}`);
-  startNginx(t, folder, `server { listen 127.0.0.1:${port}; ${location} }`);
+  const blocks = [
+    ...readFileSync(join(root, "docs", "running.md"), "utf8").matchAll(/^ {4}location \/ \{\n.*?\n {4}\}$/gms),
+  ];
+  const location = blocks[block][0].replace("127.0.0.1:8793", `127.0.0.1:${serverPort}`);
+  const listen = lan
+    ? `listen 127.0.0.1:${port} proxy_protocol; set_real_ip_from 127.0.0.1; real_ip_header proxy_protocol;`
+    : `listen 127.0.0.1:${port};`;
+  startNginx(t, folder, `server { ${listen} ${location} }`);
   return port;
 }
+
+/**
+ * A client at `address` on the proxy's own network, such as 192.168.1.20, which asks the proxy at `port`. Only
+ * loopback is at hand, so it tells nginx its address in a PROXY line, as a load balancer in front of nginx would.
+ */
+const lanClientAt = (address, port) =>
+  async function send(method, path, { body, headers = {} } = {}) {
+    const text = body === undefined ? "" : JSON.stringify(body);
+    const lines = [
+      `PROXY TCP4 ${address} 127.0.0.1 40000 80`,
+      `${method} ${path} HTTP/1.1`,
+      "Host: sites.example.com",
+      "Connection: close",
+      "Content-Type: application/json",
+      `Content-Length: ${Buffer.byteLength(text)}`,
+      ...Object.entries(headers).map(([name, value]) => `${name}: ${value}`),
+    ];
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        const socket = connect(port, "127.0.0.1");
+        socket.write(`${lines[0]}\r\n${lines.slice(1).join("\r\n")}\r\n\r\n${text}`);
+        let answer = "";
+        for await (const piece of socket) answer += piece;
+        return { status: Number(answer.split(" ")[1]), json: JSON.parse(answer.slice(answer.indexOf("\r\n\r\n") + 4)) };
+      } catch (error) {
+        // The proxy may still be starting.
+        if (error.code !== "ECONNREFUSED" || attempt > 50) throw error;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }
+  };
 
 /** A client at its own loopback address, which asks the proxy at `port` and answers `{status, json, cookie}`. */
 const clientAt = (address, port) =>
@@ -85,4 +125,44 @@ test("behind the proxy of running.md, a made-up x-forwarded-for escapes no limit
   const note = (n) => attacker("POST", "/api/social/wall/note", { body: { text: `Hi ${n}` }, headers: madeUp(n) });
   assert.equal((await note(1)).json.ok, true);
   assert.equal((await note(2)).json.error, "One note every half a minute, please.");
+});
+
+test("behind the block of running.md for a designer's domain, the client doesn't choose the host", async (t) => {
+  const server = await startServer();
+  t.after(() => server.stop());
+  const admin = await server.signIn();
+  await admin.call("PUT", "/api/projects/cafe", { name: "Cafe", pages: [{ title: "Home", path: "/" }] });
+  const { name } = await admin.call("POST", "/api/publish", { project: "cafe" });
+  await admin.call("POST", "/api/domains", { domain: "nour-cafe.test", site: name });
+  const port = await startProxy(t, server.port, { block: 1 });
+
+  const client = clientAt("127.0.0.2", port);
+  const headers = { host: "nour-cafe.test", "x-forwarded-host": "evil.example" };
+  const robots = await client("GET", "/robots.txt", { headers });
+  assert.match(robots.json, /^Sitemap: http:\/\/nour-cafe\.test\/sitemap\.xml$/m);
+  const sitemap = await client("GET", "/sitemap.xml", { headers });
+  assert.match(sitemap.json, /<loc>http:\/\/nour-cafe\.test\/<\/loc>/);
+  assert.doesNotMatch(robots.json + sitemap.json, /evil/);
+});
+
+test("behind the proxy of running.md, a client on the proxy's own network is the address that the proxy saw", async (t) => {
+  const server = await startServer();
+  t.after(() => server.stop());
+  const port = await startProxy(t, server.port, { lan: true });
+  const [attacker, victim] = ["192.168.1.20", "192.168.1.30"].map((address) => lanClientAt(address, port));
+
+  // A new made-up entry each time, some of them naming the victim, and sent at once, since each wrong one takes a
+  // second.
+  const wrong = { name: "admin", password: "not it" };
+  const tries = Array.from({ length: 24 }, (_, n) => {
+    const headers = { "X-Forwarded-For": n % 2 ? `10.${n}.0.1` : "192.168.1.30" };
+    return attacker("POST", "/api/login", { body: wrong, headers });
+  });
+  const statuses = (await Promise.all(tries)).map(({ status }) => status).sort();
+  assert.deepEqual(statuses, [...Array(20).fill(401), ...Array(4).fill(429)]);
+
+  const signedIn = await victim("POST", "/api/login", { body: { name: "admin", password } });
+  assert.equal(signedIn.status, 200, JSON.stringify(signedIn.json));
+  const again = await attacker("POST", "/api/login", { body: { name: "admin", password } });
+  assert.equal(again.status, 429);
 });

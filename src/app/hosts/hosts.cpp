@@ -1,8 +1,11 @@
 #include "app/hosts/hosts.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "app/client.h"
 #include "app/names.h"
@@ -28,10 +31,23 @@ std::string admin_host_key(std::string_view domain) {
     return fmt::format("admin_host:{}", domain);
 }
 
-// Whether an admin has signed in at this normalised domain: without QUENRO_PUBLIC_URL, that is how the server
-// knows it for its own.
+// Without QUENRO_PUBLIC_URL, or in host mode, whose public address is only the one that it chose on the local network,
+// the server learns its names from its admin.
+bool learns_own_names(const Settings& settings) {
+    return settings.given_public_url.empty() || settings.host_mode;
+}
+
+// Whether an admin has signed in at this normalised domain.
 bool is_admin_host(AppState& state, std::string_view domain) {
-    return state.settings.given_public_url.empty() && get_setting(state.core_db, admin_host_key(domain)).has_value();
+    return learns_own_names(state.settings) && get_setting(state.core_db, admin_host_key(domain)).has_value();
+}
+
+// The machine's own name, and that name on the local network.
+bool is_machines_name(std::string_view domain) {
+    std::array<char, HOST_NAME_MAX + 1> name{};
+    if (gethostname(name.data(), name.size()) != 0) return false;
+    const auto machine = ascii_lower(name.data());
+    return !machine.empty() && (domain == machine || domain == machine + ".local");
 }
 
 }  // namespace
@@ -55,7 +71,7 @@ std::optional<std::string> address_at_host(const AppState& state, std::string_vi
 bool is_servers_own(AppState& state, const Headers& headers, std::string_view domain) {
     const auto& base = state.settings.subdomain_base;
     if (!base.empty() && (domain == normal_host(base) || domain.ends_with("." + base))) return true;
-    if (is_admin_host(state, domain)) return true;
+    if (is_admin_host(state, domain) || is_machines_name(domain)) return true;
 
     const auto own_hosts = {std::string_view(state.settings.public_host), requested_host(headers),
                             headers.get("host").value_or("")};
@@ -64,7 +80,7 @@ bool is_servers_own(AppState& state, const Headers& headers, std::string_view do
 
 void remember_admin_host(AppState& state, std::string_view host) {
     const auto domain = normal_host(host);
-    if (!state.settings.given_public_url.empty() || is_ip_address(domain) || is_admin_host(state, domain)) return;
+    if (!learns_own_names(state.settings) || is_ip_address(domain) || is_admin_host(state, domain)) return;
     if (const auto stored = set_setting(state.core_db, admin_host_key(domain), ""); !stored) {
         log_failure("couldn't remember the server's host: {}", stored.error().message);
     }

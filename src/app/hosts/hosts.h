@@ -20,12 +20,12 @@ std::string normal_host(std::string_view host);
 std::optional<std::string> address_at_host(const AppState& state, std::string_view host);
 
 // Whether a site on this normalised domain would take the place of the editor, or of another designer's site: the
-// base domain of the subdomains and all below it, the server's public host, a host at which an admin signed in, and
-// the host that the request itself names.
+// base domain of the subdomains and all below it, the server's public host, a host at which an admin signed in, the
+// machine's own names ("NAME", "NAME.local"), and the host that the request itself names.
 bool is_servers_own(AppState& state, const Headers& headers, std::string_view domain);
 
-// Without QUENRO_PUBLIC_URL only requests tell the server its own name, and anyone but an admin may be lying.
-// So it remembers each host at which an admin signs in. A failure is logged.
+// Without QUENRO_PUBLIC_URL, or in host mode, only requests tell the server its own names, and anyone but an admin may
+// be lying. So it remembers each host at which an admin signs in or is made. A failure is logged.
 void remember_admin_host(AppState& state, std::string_view host);
 
 // Brings the front door up to date. Call it after each change of the `domains` table; a failure is logged.

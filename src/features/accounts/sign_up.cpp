@@ -111,7 +111,7 @@ Task<Reply> post_signup(AppState& state, const Request& request) {
     CO_TRY(count_signup(state, request.headers));
     const auto hash = co_await make_password_hash(state, password);
     const auto id = CO_TRY(created(create_designer(state.core_db, signup, hash), name_is_taken));
-    co_return start_session(state, request.headers, id, signup.name);
+    co_return start_session(state, request.headers, {.id = id, .name = signup.name});
 }
 
 Task<Reply> post_activate(AppState& state, const Request& request) {
@@ -124,7 +124,7 @@ Task<Reply> post_activate(AppState& state, const Request& request) {
     const auto hash = co_await make_password_hash(state, password);
     const auto id = CO_TRY(created(finish_activation(state.core_db, token, *signup, hash),
                                    "That name was taken meanwhile; sign up again with another."));
-    co_return start_session(state, request.headers, id, signup->name);
+    co_return start_session(state, request.headers, {.id = id, .name = signup->name});
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/access.h"
 #include "app/client.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
@@ -45,9 +46,10 @@ std::string password_hash_of(AppState& state, const StaffMember& member) {
     return account ? account->hash : "";
 }
 
-// Without sign-in, everyone who reaches the server acts as its admin already, and the owner has no password to give.
-bool owner_is_let_in(const AppState& state, const StaffMember& member) {
-    return state.settings.accounts_off && member.hash == StaffMember::owner_mark;
+// Without sign-in, whoever asks at this computer acts as its admin already, and the owner has no password to give.
+bool owner_is_let_in(const AppState& state, const Headers& headers, const StaffMember& member) {
+    return state.settings.accounts_off && is_asked_at_this_computer(state.settings, headers) &&
+           member.hash == StaffMember::owner_mark;
 }
 
 std::unexpected<ErrorReply> refuse_staff() {
@@ -89,7 +91,7 @@ Task<Reply> post_chat_join(AppState& state, const Request& request) {
     auto counted = CO_TRY(co_await CountedTry::begin(state, tries_on_site("chat-staff", site), request.headers));
     const auto member = staff_by_name(*db, site, name);
     const auto password = body["password"].string_or();
-    if (member && (owner_is_let_in(state, *member) ||
+    if (member && (owner_is_let_in(state, request.headers, *member) ||
                    co_await check_password(state, password, password_hash_of(state, *member)))) {
         auto admitted = admit_staff(*db, site, *member);
         if (admitted) counted.succeeded();

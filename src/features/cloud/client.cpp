@@ -46,7 +46,7 @@ Task<Checked<ClientResponse>> exchange(AppState& state, ClientRequest request) {
     auto answer = co_await state.http_client.send(std::move(request));
     if (answer) co_return std::move(*answer);
     if (answer.error().status != 0) co_return ClientResponse{.status = answer.error().status};
-    co_return error_reply(502, fmt::format("Can't reach {} (is this computer online?)", state.settings.cloud_url));
+    co_return error_reply(502, fmt::format("The Quenro cloud at {} doesn't answer.", state.settings.cloud_url));
 }
 
 json::Value body_or_null(const ClientResponse& answer) {
@@ -122,9 +122,9 @@ Task<Checked<std::string>> cloud_sign_in(AppState& state, std::string_view name,
 
 Task<Checked<json::Value>> cloud_request(AppState& state, CloudCall call) {
     CO_TRY(require_cloud(state.settings));
-    const bool keeps_session = CO_TRY(owns_kept_session(state, call.name));
+    const bool keeps_session = call.session.empty() && CO_TRY(owns_kept_session(state, call.name));
 
-    auto token = keeps_session ? cloud_token(state) : "";
+    auto token = keeps_session ? cloud_token(state) : std::string(call.session);
     for (int attempt = 0; attempt < most_attempts; ++attempt) {
         if (token.empty()) {
             if (call.password.empty()) break;

@@ -30,10 +30,12 @@ struct CloudCall {
     std::optional<std::string> body{};  // JSON to POST; without it the call is a GET
     std::string_view name;              // of the account, here and in the cloud
     std::string_view password{};        // for signing in, should that be needed
+    std::string_view session{};         // of this call's own, in place of any kept one
 };
 
 // Gives the cloud's JSON answer. The first local account calls with the kept session, and renews it with the password;
-// any other signs in for this one call. Without a password that is needed, it fails with 401 and `password_needed`.
+// any other, or a call with a session of its own, signs in for this one call when it must, and keeps nothing.
+// Without a password that is needed, it fails with 401 and `password_needed`.
 Task<Checked<json::Value>> cloud_request(AppState& state, CloudCall call);
 
 // Asks the cloud whether the kept session is the first local account's, and records the answer in the state.

@@ -7,6 +7,7 @@
 
 #include "app/access.h"
 #include "app/client.h"
+#include "app/hosts/hosts.h"
 #include "app/names.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
@@ -15,44 +16,75 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "db/settings.h"
+#include "db/users.h"
 #include "features/cloud/account_export.h"
 #include "features/cloud/client.h"
 #include "features/cloud/cloud.h"
 #include "features/projects/projects.h"
+#include "net/address.h"
 
 namespace quenro::cloud {
 namespace {
 
 constexpr size_t shortest_password_chars = 8;
+// Failed sign-ins from one client address, counted with those of the route that signs in.
+constexpr std::string_view failed_sign_in = "login";
+// Well below the number of wrong passwords after which the cloud refuses the copy's address.
+constexpr size_t cloud_sign_ins_per_hour = 10;
 
 // The sole right to make the first account, for as long as it is held. Unlike a lock, it may be held across a wait.
 using SetupTurn = std::unique_ptr<std::atomic_flag, decltype([](std::atomic_flag* taken) { taken->clear(); })>;
 
-// Six digits are few, and a client may make up its address. Besides each client's tries, those of all clients
-// together are counted: at this rate, a year of guessing has about one chance in five.
+// Six digits are few, and a device on the network may make up its address. Besides each device's wrong codes, those
+// of all of them together are counted: at this rate, a year of guessing has about one chance in five. The computer
+// that Quenro runs on counts apart, so that no one on the network can keep its owner from setting up there; each of
+// its programs counts by the loopback address that it comes from.
 constexpr size_t setup_tries_per_hour = 24;
 
-Checked<> require_setup_code(AppState& state, const Request& request, const json::Value& body) {
-    TRY(count_try(state, "setup", request.headers));
-    if (too_many_tries(state, "setup by anyone", Headers{}, setup_tries_per_hour)) {
-        return error_reply(429, "Too many setup codes were tried here within the hour; try again later.");
+bool is_at_this_computer(const Request& request) {
+    return is_loopback_address(request.peer_address) && !request.headers.contains("x-forwarded-for");
+}
+
+Task<Checked<>> require_setup_code(AppState& state, const Request& request, const json::Value& body) {
+    const bool at_this_computer = is_at_this_computer(request);
+    const auto device = at_this_computer ? request.peer_address : client_address(request.headers);
+    auto try_here = CO_TRY(co_await CountedTry::begin_keyed(state, "setup " + device, usual_tries_per_hour));
+
+    std::optional<CountedTry> try_on_network;
+    if (!at_this_computer) {
+        auto admitted = co_await CountedTry::begin_keyed(state, "setup from the network", setup_tries_per_hour);
+        if (!admitted) {
+            co_return error_reply(429,
+                                  "Too many setup codes were tried on the network within the hour; try again "
+                                  "later, or on the computer that Quenro runs on.");
+        }
+        try_on_network.emplace(std::move(*admitted));
     }
-    if (secrets_equal(trim(body["code"].string_or()), state.settings.connect_code)) return {};
-    return error_reply(
-        403, fmt::format("The setup code isn't right (Quenro keeps it in {}).", state.settings.connect_code_file));
+
+    if (!secrets_equal(trim(body["code"].string_or()), state.settings.connect_code)) {
+        co_return error_reply(403, "The setup code isn't right (Quenro prints it each time it starts).");
+    }
+    try_here.succeeded();
+    if (try_on_network) try_on_network->succeeded();
+    co_return Checked<>{};
 }
 
 // `too_late` is the answer of a copy that has an account.
-Checked<SetupTurn> begin_setup(AppState& state, const Request& request, const json::Value& body,
-                               const std::unexpected<ErrorReply>& too_late) {
-    if (TRY(has_users(state.core_db))) return too_late;
-    if (!state.settings.connect_code.empty()) TRY(require_setup_code(state, request, body));
+Task<Checked<>> may_set_up(AppState& state, const Request& request, const json::Value& body,
+                           const std::unexpected<ErrorReply>& too_late) {
+    if (CO_TRY(has_users(state.core_db))) co_return too_late;
+    if (!state.settings.connect_code.empty()) CO_TRY(co_await require_setup_code(state, request, body));
+    co_return Checked<>{};
+}
 
+// Taken only to make the account, after any wait for the cloud, so that a cloud which doesn't answer holds up no
+// other way of setting up.
+Checked<SetupTurn> take_setup_turn(AppState& state, const std::unexpected<ErrorReply>& too_late) {
     if (state.making_first_account.test_and_set()) {
         return error_reply(409, "This Quenro is being set up already; try again in a moment.");
     }
     SetupTurn turn(&state.making_first_account);
-    // The turn before ours may have ended since the first look.
+    // Another setup may have ended since the first look.
     if (TRY(has_users(state.core_db))) return too_late;
     return turn;
 }
@@ -93,26 +125,28 @@ Result<User> take_over_account(AppState& state, const json::Value& exported) {
 Task<Reply> post_cloud_connect(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     CO_TRY(require_cloud(state.settings));
-    const auto turn =
-        CO_TRY(begin_setup(state, request, body, error_reply(409, "This Quenro already has its designer; sign in.")));
+    const auto too_late = error_reply(409, "This Quenro already has its designer; sign in.");
+    CO_TRY(co_await may_set_up(state, request, body, too_late));
 
     const auto name = typed_name(body);
     const auto password = body["password"].string_or();
     const auto token = CO_TRY(co_await cloud_sign_in(state, name, password));
-    CO_TRY(keep_cloud_token(state, token));
-    const auto exported =
-        CO_TRY(co_await cloud_request(state, {.path = "/api/export", .name = name, .password = password}));
+    const auto exported = CO_TRY(
+        co_await cloud_request(state, {.path = "/api/export", .name = name, .password = password, .session = token}));
 
+    const auto turn = CO_TRY(take_setup_turn(state, too_late));
+    CO_TRY(keep_cloud_token(state, token));
     const auto user = CO_TRY(co_await run_on(state.slow_work, [&] { return take_over_account(state, exported); }));
     co_await cloud_status(state);
-    co_return start_session(state, request.headers, user.id, user.name);
+    if (user.admin) remember_admin_host(state, request.headers.get("host").value_or(""));
+    co_return start_session(state, request.headers, user);
 }
 
 Task<Reply> post_cloud_fresh(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     const auto too_late = error_reply(404, "This Quenro already has its admin; sign in.");
     if (state.settings.connect_code.empty()) co_return too_late;
-    const auto turn = CO_TRY(begin_setup(state, request, body, too_late));
+    CO_TRY(co_await may_set_up(state, request, body, too_late));
 
     const auto name = typed_name(body);
     if (name != admin_name) CO_TRY(or_reply(400, check_site_name(name)));
@@ -121,18 +155,43 @@ Task<Reply> post_cloud_fresh(AppState& state, const Request& request) {
         co_return error_reply(400, "A password of 8 characters or more, please.");
     }
 
+    const auto turn = CO_TRY(take_setup_turn(state, too_late));
     const auto hash = co_await make_password_hash(state, password);
     const auto id = CO_TRY(create_user(state.core_db, name, hash, Role::Admin));
-    co_return start_session(state, request.headers, id, name);
+    remember_admin_host(state, request.headers.get("host").value_or(""));
+    co_return start_session(state, request.headers, {.id = id, .name = name, .admin = true});
 }
 
+// The copy's first account, signed in here, or whoever gives its password here too, as a sign-in would.
+Task<Checked<>> require_first_account(AppState& state, const Request& request, std::string_view name,
+                                      std::string_view password) {
+    if (const auto user = current_user(state, request.headers)) {
+        if (user->name == name) co_return Checked<>{};
+        co_return error_reply(403, fmt::format("Only {} signs this Quenro in to the cloud.", name));
+    }
+    auto counted = CO_TRY(co_await CountedTry::begin(state, failed_sign_in, request.headers));
+    const auto account = user_by_name(state.core_db, name);
+    if (account && co_await check_password(state, password, account->hash)) {
+        counted.succeeded();
+        co_return Checked<>{};
+    }
+    co_await pause_after_wrong_guess(state);
+    co_return error_reply(401, "That password isn't right; give the one of this Quenro's account.");
+}
+
+// Only the account's owner signs in again, so that no one else can try the cloud password through the copy. The
+// cloud counts wrong ones by the copy's address, so the copy stops short of that, and the cloud never locks it out.
 Task<Reply> post_cloud_verify(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     const auto name = CO_TRY(first_account_name(state.core_db));
     if (!name) co_return error_reply(404, "No account here yet.");
+    const auto password = body["password"].string_or();
+    CO_TRY(co_await require_first_account(state, request, *name, password));
 
-    const auto token = CO_TRY(co_await cloud_sign_in(state, *name, body["password"].as_string().value_or("")));
-    CO_TRY(keep_cloud_token(state, token));
+    auto at_the_cloud = CO_TRY(co_await CountedTry::begin_keyed(state, "cloud sign-in", cloud_sign_ins_per_hour));
+    const auto token = co_await cloud_sign_in(state, *name, password);
+    if (token || token.error().response.status != 401) at_the_cloud.succeeded();
+    CO_TRY(keep_cloud_token(state, CO_TRY(token)));
     const auto status = co_await cloud_status(state);
     co_return json_reply(json::Object{{"state", link_status_word(status)}});
 }

@@ -26,7 +26,7 @@ TEST_F(CloudClient, ExplainsEveryFailure) {
         int status;
         std::string error;
     } cases[] = {
-        {{{.ending = FakeAnswer::Ending::Break}}, 502, "Can't reach " + cloud.url() + " (is this computer online?)"},
+        {{{.ending = FakeAnswer::Ending::Break}}, 502, "The Quenro cloud at " + cloud.url() + " doesn't answer."},
         {{json_answer(200, "{}")}, 502, "The cloud didn't sign in."},
         {{json_answer(403, R"({"error": "Not you."})")}, 401, "Not you."},
         {{{.status = 500, .body = "<html>"}}, 401, "The cloud didn't take that name and password."},

@@ -14,11 +14,8 @@ namespace {
 
 using testing::HasSubstr;
 
-// Names the file that the copy read its code from.
-std::string wrong_code(const TestServer& copy) {
-    const auto file = copy.data_dir().parent_path() / "QUENRO_CONNECT_CODE_FILE";
-    return fmt::format("The setup code isn't right (Quenro keeps it in {}).", file.string());
-}
+// It names no file of the server's, which would tell any device where its owner's home is.
+constexpr auto wrong_code = "The setup code isn't right (Quenro prints it each time it starts).";
 
 TestRequest fresh(std::string_view name, std::string_view password, std::string_view code = setup_code) {
     return post("/api/cloud/fresh", Object{{"name", name}, {"password", password}, {"code", code}});
@@ -120,20 +117,25 @@ TEST_F(ConnectToAnOddCloud, PicturesStayInTheirSitesFolder) {
     EXPECT_FALSE(is_file(folder / "up"));
 }
 
-TEST_F(ConnectToAnOddCloud, OnlyOneSetupRunsAtATime) {
+// While a connect waits for the cloud, which may never answer, the household can start anew.
+TEST_F(ConnectToAnOddCloud, ASlowCloudHoldsUpNoOtherSetup) {
     std::promise<void> release;
-    cloud.respond_with([released = release.get_future().share()](const Request&) {
+    cloud.respond_with([released = release.get_future().share()](const Request& request) {
         released.wait();
-        return json_answer(401, "{}");
+        if (request.path == "/api/login") return FakeAnswer{.headers = {{"set-cookie", "quenro=a"}}};
+        return json_answer(200, R"({"user": {"id": 7, "name": "anna", "hash": "!"}})");
     });
     TestClient first(copy.port());
     first.start(connect());
     cloud.wait_for_requests(1);
 
-    EXPECT_EQ(copy.send(fresh("admin", "long enough")).status, 409);
+    copy.expect({{.name = "meanwhile", .request = fresh("admin", "long enough"), .has = Object{{"admin", true}}}});
     release.set_value();
-    EXPECT_EQ(first.read_response().status, 401);
-    EXPECT_EQ(copy.send(fresh("admin", "long enough")).status, 200);
+    const auto connected = first.read_response();
+    EXPECT_EQ(connected.status, 409);
+    EXPECT_EQ(json_of(connected)["error"], "This Quenro already has its designer; sign in.");
+    EXPECT_FALSE(is_file(copy.data_dir() / "designers/anna/data.db"));
+    EXPECT_EQ(get_setting(*copy.core_db(), "cloud_token"), std::nullopt);
 }
 
 TEST(StartFresh, MakesTheAdminForWhoeverHasTheCode) {
@@ -147,13 +149,11 @@ TEST(StartFresh, MakesTheAdminForWhoeverHasTheCode) {
          .request = with_password("/api/cloud/verify"),
          .status = 404,
          .error = "No account here yet."},
-        {.name = "wrong code",
-         .request = fresh("admin", "long enough", "12345"),
-         .status = 403,
-         .error = wrong_code(copy)},
+        {.name = "wrong code", .request = fresh("admin", "long enough", "12345"), .status = 403, .error = wrong_code},
         {.name = "odd name", .request = fresh("a b", "long enough"), .status = 400, .contains = "A name of 3 to 30"},
         {.name = "7 characters", .request = fresh("admin", "ééééééé"), .status = 400, .contains = "8 characters"},
     });
+    EXPECT_TRUE(eventually([&] { return copy.log().contains("the setup code is 123456\n"); }));
     const auto admin = signed_in_by(copy, fresh("Admin", "éééééééé"));
     copy.expect({
         {.name = "admin",
@@ -168,7 +168,7 @@ TEST(StartFresh, MakesTheAdminForWhoeverHasTheCode) {
 TEST(StartFresh, TheCodeCannotBeGuessed) {
     const TestServer copy(self_hosted_copy_of("http://127.0.0.1:1"));
     for (int guess = 0; guess < 10; ++guess) {
-        copy.expect({{.name = "connect", .request = connect("anna", "0"), .status = 403, .error = wrong_code(copy)},
+        copy.expect({{.name = "connect", .request = connect("anna", "0"), .status = 403, .error = wrong_code},
                      {.name = "fresh", .request = fresh("admin", "long enough", "0"), .status = 403}});
     }
     copy.expect({
@@ -187,10 +187,14 @@ TEST(StartFresh, TheCodeCannotBeGuessedFromManyAddresses) {
             {{.name = "connect", .request = from_client(address(0), connect("anna", "0")), .status = 403},
              {.name = "fresh", .request = from_client(address(1), fresh("admin", "long enough", "0")), .status = 403}});
     }
-    copy.expect({{.name = "the right code, from yet another",
-                  .request = from_client("203.0.113.9", fresh("admin", "long enough")),
-                  .status = 429,
-                  .error = "Too many setup codes were tried here within the hour; try again later."}});
+    copy.expect({
+        {.name = "the right code, from yet another",
+         .request = from_client("203.0.113.9", fresh("admin", "long enough")),
+         .status = 429,
+         .error = "Too many setup codes were tried on the network within the hour; try again later, or on the "
+                  "computer that Quenro runs on."},
+        {.name = "the right code, at the computer itself", .request = fresh("admin", "long enough")},
+    });
 }
 
 }  // namespace

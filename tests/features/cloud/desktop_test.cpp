@@ -1,4 +1,7 @@
 #include <csignal>
+#include <functional>
+#include <future>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -82,11 +85,62 @@ TEST_F(LinkGate, ShutsWhenTheCloudEndsTheSessionAndOpensWithThePassword) {
         {.name = "status", .as = here, .request = get("/api/status")},
         {.name = "a visitor's call", .request = get("/api/shop/menu/stock")},
         {.name = "no such route", .request = get("/api/nothing"), .status = 404},
-        {.name = "wrong password", .request = with_password("/api/cloud/verify", "wrong"), .status = 401},
+        {.name = "wrong password", .as = here, .request = with_password("/api/cloud/verify", "wrong"), .status = 401},
         {.name = "password", .as = here, .request = with_password("/api/cloud/verify"), .has = Object{{"state", "ok"}}},
         {.name = "editor again", .request = get("/app"), .contains = "the editor"},
     });
     EXPECT_TRUE(is_open());
+}
+
+std::vector<TestResponse> answers_at_once(const TestServer& server, int count,
+                                          const std::function<TestRequest(int)>& request) {
+    std::vector<std::future<TestResponse>> sent;
+    for (int n = 0; n < count; ++n) {
+        sent.push_back(std::async(std::launch::async, [&, n] { return server.send(request(n)); }));
+    }
+    std::vector<TestResponse> answers;
+    for (auto& answer : sent) answers.push_back(answer.get());
+    return answers;
+}
+
+// The cloud refuses an address after 20 wrong passwords within the hour, and the copy's is the address of all its
+// users there.
+TEST_F(LinkGate, NoOneElseTriesTheCloudPasswordThroughTheCopy) {
+    must(cloud.core_db()->execute("DELETE FROM sessions"));
+    const auto stranger = [](std::string_view password) {
+        return from_client("192.168.1.20", with_password("/api/cloud/verify", password));
+    };
+    // Sent at once, since each wrong one takes a second.
+    const auto answers = answers_at_once(copy, 20, [&](int guess) { return stranger(fmt::format("guess {}", guess)); });
+    for (const auto& answer : answers) {
+        EXPECT_EQ(json_of(answer)["error"], "That password isn't right; give the one of this Quenro's account.");
+    }
+    const auto other = copy.account("ben");
+    copy.expect({
+        {.name = "more of them", .request = stranger("guess"), .status = 429},
+        {.name = "another account",
+         .as = other,
+         .request = with_password("/api/cloud/verify"),
+         .status = 403,
+         .error = "Only anna signs this Quenro in to the cloud."},
+        {.name = "the owner",
+         .as = here,
+         .request = with_password("/api/cloud/verify"),
+         .has = Object{{"state", "ok"}}},
+    });
+
+    must(cloud.core_db()->execute("DELETE FROM sessions"));
+    copy.expect({{.name = "the owner, signed out here", .request = with_password("/api/cloud/verify")}});
+    const auto owners_wrong = answers_at_once(copy, 10, [&](int /*guess*/) {
+        return with_header(with_password("/api/cloud/verify", "wrong"), "cookie", "quenro=" + here.token);
+    });
+    for (const auto& answer : owners_wrong) EXPECT_EQ(answer.status, 401);
+    copy.expect({{.name = "stops short of the cloud's limit",
+                  .as = here,
+                  .request = with_password("/api/cloud/verify"),
+                  .status = 429}});
+    cloud.expect({{.name = "which still lets the copy in",
+                   .request = post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}})}});
 }
 
 TEST_F(LinkGate, OutlastsAShortOutageButStartsShut) {

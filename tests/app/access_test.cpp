@@ -1,0 +1,54 @@
+#include "app/access.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_server.h"
+#include "support/test_sites.h"
+
+namespace quenro {
+namespace {
+
+using json::Object;
+
+TestRequest at(std::string host, TestRequest request) {
+    return with_header(std::move(request), "host", std::move(host));
+}
+
+// A page whose name was made to point at this computer (DNS rebinding) brings that name in `host`, and may add
+// an `x-forwarded-host` of its choice.
+TEST(WithoutSignIn, OnlyThisComputersNamesActAsTheAdmin) {
+    TestServer server({.accounts = Accounts::Off});
+    const auto cafe = publish_site(server, server.admin(), "cafe", small_site("Cafe", "Our menu"));
+    const auto port = std::to_string(server.port());
+    const std::string refused =
+        "This Quenro has no sign-in, so it takes that only at this computer's own names, such as localhost.";
+
+    server.expect({
+        {.name = "localhost", .request = at("localhost:" + port, get("/api/projects")), .contains = "cafe"},
+        {.name = "IPv6 loopback", .request = at("[::1]:" + port, get("/api/projects")), .contains = "cafe"},
+        {.name = "another loopback address", .request = at("127.0.0.2", get("/api/projects")), .contains = "cafe"},
+        {.name = "rebound list", .request = at("rebound.test:" + port, get("/api/projects")), .status = 401},
+        {.name = "rebound domains",
+         .request = at("rebound.test:" + port, get("/api/domains")),
+         .status = 403,
+         .error = refused},
+        {.name = "rebound delete", .request = at("rebound.test", del("/api/projects/cafe")), .status = 403},
+        {.name = "a made-up forwarded host",
+         .request = with_header(del("/api/projects/cafe"), "x-forwarded-host", "rebound.test"),
+         .status = 403},
+        {.name = "rebound status",
+         .request = at("rebound.test", get("/api/status")),
+         .has = Object{{"signed", false}, {"user", nullptr}}},
+        {.name = "rebound owner in the chat",
+         .request = at("rebound.test", post("/api/chat/cafe/join", Object{{"name", "admin"}, {"staff", true}})),
+         .status = 401},
+        {.name = "the published page", .request = at("rebound.test", get("/sites/" + cafe + "/")), .contains = "menu"},
+        {.name = "its visitors' like",
+         .request = at("rebound.test", post("/api/social/cafe/like/1")),
+         .has = Object{{"likes", 1}}},
+        {.name = "still there", .request = get("/api/projects/cafe"), .contains = "Our menu"},
+    });
+}
+
+}  // namespace
+}  // namespace quenro
