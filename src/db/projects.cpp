@@ -168,6 +168,11 @@ struct StoredBody {
     int64_t saved = 0;
 };
 
+DbResult<> along_with_body(DesignerDb& db, const ProjectSave& save) {
+    if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
+    return save.with_body ? save.with_body() : DbResult<>{};
+}
+
 DbResult<> insert_project(DesignerDb& db, const StoredBody& stored) {
     const auto& [save, body, summary, saved] = stored;
     TRY(db.execute(R"(
@@ -175,8 +180,7 @@ DbResult<> insert_project(DesignerDb& db, const StoredBody& stored) {
             VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10))",
                    {save.site, save.owner_id, save.name, body, saved, summary.pages, summary.publish,
                     json::write(summary.share), summary.has_shop, std::ssize(body)}));
-    if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
-    return {};
+    return along_with_body(db, save);
 }
 
 DbResult<> update_project(DesignerDb& db, const StoredBody& stored) {
@@ -187,8 +191,7 @@ DbResult<> update_project(DesignerDb& db, const StoredBody& stored) {
         WHERE id = ?1)",
                    {save.site, save.name, body, saved, summary.pages, summary.publish, json::write(summary.share),
                     summary.has_shop, std::ssize(body)}));
-    if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
-    return {};
+    return along_with_body(db, save);
 }
 
 DbResult<int64_t> add_version(DesignerDb& db, const StoredBody& stored) {
