@@ -260,6 +260,14 @@ int64_t count_owned_sites(CoreDb& db, int64_t user_id) {
     return query_row(db, "SELECT COUNT(*) AS n FROM sites WHERE user_id = ?1", {user_id})["n"].i64_or();
 }
 
+DbResult<std::vector<std::string>> owned_sites(CoreDb& db, int64_t user_id) {
+    std::vector<std::string> ids;
+    for (const auto& row : TRY(db.select("SELECT id FROM sites WHERE user_id = ?1 ORDER BY id", {user_id}))) {
+        ids.push_back(row["id"].string_or());
+    }
+    return ids;
+}
+
 bool owns_project(DesignerDb& db, std::string_view site, int64_t user_id) {
     return !query_rows(db, "SELECT 1 FROM projects WHERE id = ?1 AND user_id = ?2", {site, user_id}).empty();
 }

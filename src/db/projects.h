@@ -21,6 +21,7 @@ namespace quenro {
 DbResult<> insert_site_owner(CoreDb& db, std::string_view site, int64_t user_id);
 DbResult<> delete_site_owner(CoreDb& db, std::string_view site);
 int64_t count_owned_sites(CoreDb& db, int64_t user_id);
+DbResult<std::vector<std::string>> owned_sites(CoreDb& db, int64_t user_id);
 
 // What the list of projects shows of a document.
 struct ProjectSummary {

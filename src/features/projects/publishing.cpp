@@ -55,6 +55,27 @@ Reply post_publish(AppState& state, const Request& request) {
     return publication_reply(TRY(publish_project(state, *user, id, requested_origin(request.headers))));
 }
 
+// Writes the site where `choose_address` says, then stores where that is.
+Checked<Publication> publish_document(AppState& state, const User& owner, std::string_view site_id, Site& site,
+                                  std::string_view origin) {
+    const auto address = choose_address(state, owner.name, site_id, site);
+    const bool was_there = is_published_at(state, site_id, address);
+    const auto before = std::pair(site.publish, site.forms_url);
+    TRY(write_site_or_log(state, site_id, site, address, origin));
+
+    // The document keeps where it is served, as the shop's payments and mails and its owner's exports read it there.
+    if (std::pair(site.publish, site.forms_url) != before) {
+        const auto stored = store_site(state, owner, site_id, site);
+        // The designer is told that it failed, so it mustn't stay on line unknown to the project.
+        if (!stored && !was_there) TRY(remove_site_folder(state, address));
+        TRY(saved(stored));
+    }
+    return Publication{
+        .address = address, .url = "sites/" + address + "/", .domains = site_domains(state.core_db, address)};
+}
+
+// The site goes on line at its new address, the document says so, and only then does the old address go: a crash at
+// any step leaves the site where its document says, once the next start has taken away what it left elsewhere.
 Reply post_project_address(AppState& state, const Request& request) {
     const auto body = TRY(json_body(request));
     const auto& id = request.path_text("id");
@@ -68,14 +89,18 @@ Reply post_project_address(AppState& state, const Request& request) {
     }
 
     auto site = TRY(require_site(state, id));
-    TRY(take_off_line(state, id));
-
+    TRY(refuse_front_page(state, id));
     const auto old_address = std::exchange(site.publish, name);
-    TRY(saved(store_site(state, user, id, site)));
-    if (old_address.empty()) return ok_reply();
+    if (old_address.empty()) {
+        TRY(saved(store_site(state, user, id, site)));
+        return ok_reply();
+    }
 
-    site = {};  // publishing reads its own
-    return publication_reply(TRY(publish_project(state, user, id, requested_origin(request.headers))));
+    auto published = TRY(publish_document(state, user, id, site, requested_origin(request.headers)));
+    TRY(or_reply(500, clear_addresses(state, user.name, id, old_address, published.address),
+                 "couldn't take the site off line: "));
+    published.domains = site_domains(state.core_db, published.address);
+    return publication_reply(published);
 }
 
 }  // namespace
@@ -84,21 +109,7 @@ Checked<Publication> publish_project(AppState& state, const User& owner, std::st
                                      std::string_view origin) {
     auto site = load_site(state, site_id);
     if (!site) return error_reply(404, "Save the project first.");
-
-    const auto address = choose_address(state, owner.name, site_id, *site);
-    const bool was_there = is_published_at(state, site_id, address);
-    const auto before = std::pair(site->publish, site->forms_url);
-    TRY(write_site_or_log(state, site_id, *site, address, origin));
-
-    // The document keeps where it is served, as the shop's payments and mails and its owner's exports read it there.
-    if (std::pair(site->publish, site->forms_url) != before) {
-        const auto stored = store_site(state, owner, site_id, *site);
-        // The designer is told that it failed, so it mustn't stay on line unknown to the project.
-        if (!stored && !was_there) TRY(remove_site_folder(state, address));
-        TRY(saved(stored));
-    }
-    return Publication{
-        .address = address, .url = "sites/" + address + "/", .domains = site_domains(state.core_db, address)};
+    return publish_document(state, owner, site_id, *site, origin);
 }
 
 bool is_published(AppState& state, std::string_view site_id) {

@@ -31,6 +31,28 @@ TestRequest restock(int64_t stock) {
 
 class KillAtEachStep : public testing::Test {
 protected:
+    static TestRequest move_to(std::string_view name) {
+        return post("/api/projects/p/address", Object{{"slug", name}});
+    }
+
+    TestResponse fetch(std::string_view address) const {
+        return server.send(get(fmt::format("/sites/{}/", address)));
+    }
+    // The project as the list of projects shows it, or null.
+    json::Value listed(std::string_view id) const {
+        for (const auto& project : server.call(anna, get("/api/projects"))["projects"].items()) {
+            if (project["id"] == id) return project;
+        }
+        return nullptr;
+    }
+    void add_domain(std::string_view domain, std::string_view address) const {
+        must(server.core_db()->execute("INSERT INTO domains VALUES (?1, ?2, ?3)", {domain, address, anna.id}));
+    }
+    std::string domains() const {
+        return must(server.core_db()->select_text("SELECT GROUP_CONCAT(domain || ' ' || site) FROM domains"))
+            .value_or("");
+    }
+
     std::string tea_in_tables() const {
         return server.call(anna, get("/api/projects/tea"))["collections"][0]["items"][0]["left"].string_or();
     }
@@ -52,6 +74,73 @@ TEST_F(KillAtEachStep, ARestockLeavesTheTablesWithTheirStock) {
                                               EXPECT_EQ(tea_in_tables(), tea_in_shop());
                                               server.call(anna, restock(count));
                                               EXPECT_EQ(tea_in_shop(), std::to_string(count));
+                                          }});
+    EXPECT_GT(calls, 2);
+}
+
+TEST_F(KillAtEachStep, AMovedSiteIsAtItsOldAddressOrItsNewOne) {
+    publish_site(server, anna, "p", small_site("Menu"));
+    add_domain("menu.example", "anna/menu");
+    std::string from = "menu";
+    std::string to = "lunch";
+    const auto calls = kill_at_each_call(
+        server, kill,
+        {.act = [&] { (void)server.send(anna, move_to(to)); },
+         .check = [&] {
+             const bool moved = listed("p")["publish"] == "anna/" + to;
+             SCOPED_TRACE(moved ? "moved" : "not moved");
+             const auto& [now, other] = moved ? std::tie(to, from) : std::tie(from, to);
+             EXPECT_EQ(listed("p")["publish"], "anna/" + now);
+             EXPECT_EQ(listed("p")["live"], true);
+             EXPECT_THAT(fetch("anna/" + now).body, testing::HasSubstr("Hello"));
+             EXPECT_EQ(fetch("anna/" + other).status, 404);
+             EXPECT_EQ(domains(), moved ? "" : fmt::format("{0}.example anna/{0}", from));
+             if (!moved) return;
+             add_domain(to + ".example", "anna/" + to);
+             std::swap(from, to);
+         }});
+    EXPECT_GT(calls, 5);
+}
+
+TEST_F(KillAtEachStep, ADeletedProjectIsWholeOrGone) {
+    const auto chat_picture = server.data_dir() / "designers/anna/chat/p/1.png";
+    const auto calls = kill_at_each_call(server, kill,
+                                         {.prepare =
+                                              [&] {
+                                                  if (!listed("p").is_null()) return;
+                                                  publish_site(server, anna, "p", small_site("Menu"));
+                                                  add_domain("menu.example", "anna/menu");
+                                                  must(write_file(chat_picture, "a picture"));
+                                              },
+                                          .act = [&] { (void)server.send(anna, del("/api/projects/p")); },
+                                          .check = [&] {
+                                              const bool whole = !listed("p").is_null();
+                                              SCOPED_TRACE(whole ? "whole" : "gone");
+                                              EXPECT_EQ(server.call(anna, get("/api/projects"))["count"], whole ? 1 : 0);
+                                              EXPECT_EQ(fetch("anna/menu").status, whole ? 200 : 404);
+                                              EXPECT_EQ(domains(), whole ? "menu.example anna/menu" : "");
+                                              EXPECT_EQ(is_file(chat_picture), whole);
+                                              if (!whole) save_site(server, server.account("bob"), "p");
+                                              if (!whole) server.call(server.account("bob"), del("/api/projects/p"));
+                                          }});
+    EXPECT_GT(calls, 5);
+}
+
+TEST_F(KillAtEachStep, AFirstPublishIsListedAsItIsServed) {
+    int number = 0;
+    std::string id;
+    const auto calls = kill_at_each_call(server, kill,
+                                         {.prepare =
+                                              [&] {
+                                                  id = fmt::format("p{}", ++number);
+                                                  save_site(server, anna, id, small_site(id));
+                                              },
+                                          .act = [&] { (void)server.send(anna, post("/api/publish", Object{{"project", id}})); },
+                                          .check = [&] {
+                                              const bool live = listed(id)["live"] == true;
+                                              EXPECT_EQ(listed(id)["publish"], live ? "anna/" + id : "");
+                                              EXPECT_EQ(fetch("anna/" + id).status, live ? 200 : 404);
+                                              server.call(anna, del("/api/projects/" + id));
                                           }});
     EXPECT_GT(calls, 2);
 }
