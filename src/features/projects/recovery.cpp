@@ -11,6 +11,7 @@
 #include "app/sites.h"
 #include "base/log.h"
 #include "db/projects.h"
+#include "features/chat/pictures.h"
 #include "features/projects/address.h"
 #include "features/projects/projects.h"
 #include "features/projects/removal.h"
@@ -86,6 +87,7 @@ void restore_missing_sites(AppState& state) {
     size_t restored = 0;
     for (const auto& user : all_users(state.core_db)) {
         restore_lagging_items(state, user);
+        chat::finish_kept_pictures(state, user);
         finished += finish_removals(state, user);
         cleared += take_away_strays(state, user);
         const auto ids = project_ids(*designer_db(state, user.name), user.id).value_or(std::vector<std::string>());
