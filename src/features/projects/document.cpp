@@ -48,19 +48,23 @@ Checked<Site> require_site(AppState& state, std::string_view site_id) {
     return std::move(*site);
 }
 
-Checked<> check_storage(AppState& state, const User& user, std::string_view site_id, std::string_view body) {
-    const auto total = other_projects_bytes(*designer_db(state, user.name), user.id, site_id) + std::ssize(body);
+Checked<> check_storage(AppState& state, const User& user, std::string_view site_id, std::string_view body,
+                        Quota quota) {
+    const auto db = designer_db(state, user.name);
+    const auto total = other_projects_bytes(*db, user.id, site_id) + std::ssize(body);
     if (user.admin || total <= state.settings.user_bytes) return {};
+    if (quota == Quota::OnGrowth && total <= other_projects_bytes(*db, user.id, "")) return {};
     return error_reply(413,
                        fmt::format("Not saved: your sites would take {} MB, more than the {} MB an account has here. "
                                    "Use smaller pictures, or delete a site you don't need.",
                                    megabytes_rounded_up(total), megabytes_rounded_up(state.settings.user_bytes)));
 }
 
-Result<bool> store_site(AppState& state, const User& owner, std::string_view site_id, const Site& site) {
+Checked<bool> store_site(AppState& state, const User& owner, std::string_view site_id, const Site& site) {
     const auto body = write_site_json(site);
-    return store_project(
-        state, {.site = site_id, .owner_id = owner.id, .saver_id = owner.id, .name = site.name, .body = body});
+    TRY(check_storage(state, owner, site_id, body, Quota::OnGrowth));
+    return saved(store_project(
+        state, {.site = site_id, .owner_id = owner.id, .saver_id = owner.id, .name = site.name, .body = body}));
 }
 
 }  // namespace quenro::projects

@@ -68,7 +68,7 @@ Checked<Publication> publish_document(AppState& state, const User& owner, std::s
         const auto stored = store_site(state, owner, site_id, site);
         // The designer is told that it failed, so it mustn't stay on line unknown to the project.
         if (!stored && !was_there) TRY(remove_site_folder(state, address));
-        TRY(saved(stored));
+        TRY(stored);
     }
     return Publication{
         .address = address, .url = "sites/" + address + "/", .domains = site_domains(state.core_db, address)};
@@ -92,7 +92,7 @@ Reply post_project_address(AppState& state, const Request& request) {
     TRY(refuse_front_page(state, id));
     const auto old_address = std::exchange(site.publish, name);
     if (old_address.empty()) {
-        TRY(saved(store_site(state, user, id, site)));
+        TRY(store_site(state, user, id, site));
         return ok_reply();
     }
 

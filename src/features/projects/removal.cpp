@@ -29,7 +29,7 @@ Reply delete_project_publish(AppState& state, const Request& request) {
     const auto named = project_summary(*designer_db(state, user.name), id).publish;
     if (auto site = load_site(state, id)) {
         site->publish = std::string(last_part(site->publish));
-        TRY(saved(store_site(state, user, id, *site)));
+        TRY(store_site(state, user, id, *site));
     }
     TRY(or_reply(500, clear_addresses(state, user.name, id, named), "couldn't take the site off line: "));
     return ok_reply();

@@ -51,5 +51,25 @@ TEST(Quota, HoldsForTheTablesToo) {
     EXPECT_EQ(stored["collections"][0]["items"][0]["name"], std::string(1000, 'x'));
 }
 
+// Publishing stores where the site is, which may take an account above its quota; taking it off line never fails so.
+TEST(Quota, HoldsForTheAddressThatPublishingStores) {
+    TestServer server({.environment = {{"QUENRO_USER_MB", "1"}}});
+    const auto anna = server.account("anna");
+    const auto site_of = [](size_t bytes) { return small_site("Menu", std::string(bytes, 'x'), {{"publish", "menu"}}); };
+    save_site(server, anna, "menu", site_of(0));
+    const auto room = (1 << 20) - server.call(anna, get("/api/projects"))["bytes"].i64_or();
+    save_site(server, anna, "menu", site_of(room - 2));
+
+    server.expect({
+        {.name = "published",
+         .as = anna,
+         .request = post("/api/publish", json::Object{{"project", "menu"}}),
+         .status = 413,
+         .contains = "Not saved: your sites would take 1.1 MB, more than the 1 MB an account has here."},
+        {.name = "not on line", .request = get("/sites/anna/menu/"), .status = 404},
+        {.name = "taken off line", .as = anna, .request = del("/api/projects/menu/publish")},
+    });
+}
+
 }  // namespace
 }  // namespace quenro
