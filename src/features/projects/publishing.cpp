@@ -1,6 +1,8 @@
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "app/access.h"
 #include "app/client.h"
 #include "app/names.h"
@@ -19,13 +21,17 @@
 namespace quenro::projects {
 namespace {
 
-// The cause may name a path of the server's, so it goes to the log alone.
-Result<void> write_site_or_log(AppState& state, std::string_view site_id, Site& site, std::string_view address,
-                               std::string_view origin = {}) {
-    const auto written = write_site(state, site_id, site, address, origin);
+// The disk's failure may name a path of the server's, so it goes to the log alone; a limit's says what to change.
+Result<void, WriteFailure> write_site_or_log(AppState& state, std::string_view site_id, Site& site,
+                                             std::string_view address, std::string_view origin = {}) {
+    auto written = write_site(state, site_id, site, address, origin);
     if (written) return {};
-    log_failure("couldn't write {}: {}", address, written.error().message);
-    return fail("couldn't write the site");
+    auto& failure = written.error();
+    if (failure.cause == Cause::Limit) {
+        failure.message = fmt::format("Not published: {}{}", failure.message, failure.message.ends_with('.') ? "" : ".");
+    }
+    if (failure.cause == Cause::Disk) log_failure("couldn't write {}: {}", address, std::exchange(failure.message, "couldn't write the site"));
+    return written;
 }
 
 Response publication_reply(const Publication& published) {
@@ -61,7 +67,9 @@ Checked<Publication> publish_document(AppState& state, const User& owner, std::s
     const auto address = choose_address(state, owner.name, site_id, site);
     const bool was_there = is_published_at(state, site_id, address);
     const auto before = std::pair(site.publish, site.forms_url);
-    TRY(write_site_or_log(state, site_id, site, address, origin));
+    if (const auto written = write_site_or_log(state, site_id, site, address, origin); !written) {
+        return error_reply(written.error().cause == Cause::Limit ? 413 : 500, written.error().message);
+    }
 
     // The document keeps where it is served, as the shop's payments and mails and its owner's exports read it there.
     if (std::pair(site.publish, site.forms_url) != before) {
@@ -126,7 +134,8 @@ Result<void> rewrite_site_at(AppState& state, std::string_view address) {
     auto site = load_site(state, *site_id);
     // It may have moved or gone while this waited.
     if (!site || !is_published_at(state, *site_id, address)) return {};
-    return write_site_or_log(state, *site_id, *site, address);
+    TRY(write_site_or_log(state, *site_id, *site, address));
+    return {};
 }
 
 void add_publish_routes(Router& routes) {
