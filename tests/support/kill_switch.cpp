@@ -1,6 +1,10 @@
 #include "support/kill_switch.h"
 
+#include <stdexcept>
+
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 
 #include "support/results.h"
 #include "support/scratch.h"
@@ -23,8 +27,12 @@ void KillSwitch::arm(int call) const {
 }
 
 bool KillSwitch::disarm() const {
-    const auto left = read_file(folder_.path() / file_name).value_or("");
-    must(remove_path(folder_.path() / file_name));
+    // Under the lock that the server takes to count a call, so that it counts none once this has read the count.
+    const auto path = folder_.path() / file_name;
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file || ::flock(file.number(), LOCK_EX) != 0) throw std::runtime_error("couldn't take the kill switch");
+    const auto left = must(read_file(path));
+    must(remove_path(path));
     return left == "-1";
 }
 

@@ -11,6 +11,8 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +27,12 @@ void count_a_call() {
     const std::scoped_lock lock(counting);
     const int file = ::open(switch_file, O_RDWR | O_CLOEXEC);
     if (file < 0) return;
+    // The test takes the lock too, to take the switch away: one taken away meanwhile has no name left.
+    struct stat status{};
+    if (::flock(file, LOCK_EX) != 0 || ::fstat(file, &status) != 0 || status.st_nlink == 0) {
+        ::close(file);
+        return;
+    }
     std::array<char, 32> text{};
     const auto length = ::pread(file, text.data(), text.size() - 1, 0);
     long left = -1;
@@ -36,8 +44,9 @@ void count_a_call() {
     const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), left - 1);
     (void)::ftruncate(file, 0);
     (void)::pwrite(file, text.data(), end - text.data(), 0);
-    ::close(file);
+    // The lock is held until the process is gone.
     if (left == 0) ::raise(SIGKILL);
+    ::close(file);
 }
 
 template <class Function>

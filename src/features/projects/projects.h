@@ -74,7 +74,8 @@ void restore_missing_sites(AppState& state);
 // Puts this program's site script into the pages that an older one published. It ends early when the server stops.
 void refresh_site_scripts(AppState& state);
 
-// Removes the temporary files and folders that a crash left among the sites. Only before the server serves.
-void sweep_unfinished_sites(const AppState& state);
+// Removes the temporary files and folders that a crash left among the sites, and finishes or takes back the chat
+// pictures that it left hidden. Only before the server serves.
+void sweep_unfinished_sites(AppState& state);
 
 }  // namespace quenro::projects

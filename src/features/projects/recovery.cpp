@@ -87,7 +87,6 @@ void restore_missing_sites(AppState& state) {
     size_t restored = 0;
     for (const auto& user : all_users(state.core_db)) {
         restore_lagging_items(state, user);
-        chat::finish_kept_pictures(state, user);
         finished += finish_removals(state, user);
         cleared += take_away_strays(state, user);
         const auto ids = project_ids(*designer_db(state, user.name), user.id).value_or(std::vector<std::string>());
@@ -98,11 +97,12 @@ void restore_missing_sites(AppState& state) {
     if (restored > 0) log_info("wrote {} published site(s) again (their files were missing)", restored);
 }
 
-void sweep_unfinished_sites(const AppState& state) {
+void sweep_unfinished_sites(AppState& state) {
     remove_temporaries_in(unowned_sites_dir(state.settings));
     for (const auto& designer : list_folder(designers_dir(state.settings))) {
         remove_temporaries_in(designer_sites_dir(state.settings, designer.filename().native()));
     }
+    for (const auto& user : all_users(state.core_db)) chat::finish_kept_pictures(state, user);
 }
 
 }  // namespace quenro::projects

@@ -126,6 +126,20 @@ TEST_F(KillAtEachStep, ADeletedProjectIsWholeOrGone) {
     EXPECT_GT(calls, 5);
 }
 
+TEST_F(KillAtEachStep, AFirstSaveIsStoredOrLeavesTheIdFree) {
+    const auto calls = kill_at_each_call(server, kill,
+                                         {.act = [&] { (void)server.send(anna, put("/api/projects/p", small_site("P"))); },
+                                          .check = [&] {
+                                              const bool stored = !listed("p").is_null();
+                                              EXPECT_EQ(server.call(anna, get("/api/projects"))["count"], stored ? 1 : 0);
+                                              if (stored) return server.call(anna, del("/api/projects/p"));
+                                              const auto bob = server.account("bob");
+                                              save_site(server, bob, "p");
+                                              return server.call(bob, del("/api/projects/p"));
+                                          }});
+    EXPECT_GT(calls, 1);
+}
+
 TEST_F(KillAtEachStep, AFirstPublishIsListedAsItIsServed) {
     int number = 0;
     std::string id;
