@@ -73,7 +73,8 @@ Checked<KeptPicture> keep_picture(AppState& state, std::string_view site, std::s
     if (!bytes) return error_reply(400, "That picture couldn't be read.");
     if (bytes->size() > most_picture_bytes) return error_reply(413, "Pictures up to 8 MB.");
 
-    KeptPicture kept{.folder = site_chat_dir(state, site), .name = fmt::format("{}.{}", random_token(), type->extension)};
+    KeptPicture kept{.folder = site_chat_dir(state, site),
+                     .name = fmt::format("{}.{}", random_token(), type->extension)};
     // Synced with its name, so that a message that is stored next never shows a picture that a power cut took.
     if (!make_folder(kept.folder) || !replace_file(hidden_path(kept), *bytes) || !sync_path(kept.folder)) {
         drop_picture(kept);
@@ -102,7 +103,8 @@ void finish_kept_pictures(AppState& state, const User& owner) {
             // One that can't be looked up stays for a later start.
             if (!is_sent) continue;
             const auto finished = *is_sent ? show_picture(kept) : remove_path(path);
-            if (!finished) log_failure("couldn't finish the chat picture {}: {}", path.native(), finished.error().message);
+            if (!finished)
+                log_failure("couldn't finish the chat picture {}: {}", path.native(), finished.error().message);
         }
     }
 }

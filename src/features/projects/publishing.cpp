@@ -28,9 +28,11 @@ Result<void, WriteFailure> write_site_or_log(AppState& state, std::string_view s
     if (written) return {};
     auto& failure = written.error();
     if (failure.cause == Cause::Limit) {
-        failure.message = fmt::format("Not published: {}{}", failure.message, failure.message.ends_with('.') ? "" : ".");
+        failure.message =
+            fmt::format("Not published: {}{}", failure.message, failure.message.ends_with('.') ? "" : ".");
     }
-    if (failure.cause == Cause::Disk) log_failure("couldn't write {}: {}", address, std::exchange(failure.message, "couldn't write the site"));
+    if (failure.cause == Cause::Disk)
+        log_failure("couldn't write {}: {}", address, std::exchange(failure.message, "couldn't write the site"));
     return written;
 }
 
@@ -63,7 +65,7 @@ Reply post_publish(AppState& state, const Request& request) {
 
 // Writes the site where `choose_address` says, then stores where that is.
 Checked<Publication> publish_document(AppState& state, const User& owner, std::string_view site_id, Site& site,
-                                  std::string_view origin) {
+                                      std::string_view origin) {
     const auto address = choose_address(state, owner.name, site_id, site);
     const bool was_there = is_published_at(state, site_id, address);
     const auto before = std::pair(site.publish, site.forms_url);

@@ -61,8 +61,8 @@ Reply delete_project(AppState& state, const Request& request) {
 
 Checked<> refuse_front_page(AppState& state, std::string_view site_id) {
     if (!is_front_page(state, site_id)) return {};
-    return error_reply(409,
-                       "This site is the server's front page: choose another front page (on the Designers page) first.");
+    return error_reply(
+        409, "This site is the server's front page: choose another front page (on the Designers page) first.");
 }
 
 Result<void> clear_address(AppState& state, std::string_view address) {

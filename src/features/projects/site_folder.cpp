@@ -47,17 +47,19 @@ std::vector<SiteFile> viewer_files(const AppState& state, const Site& site) {
 Result<void, WriteFailure> export_into(const AppState& state, const Path& folder, const Site& site) {
     const auto deadline = Clock::now() + longest_rendering;
     bool is_disk = false;
-    const auto exported = export_static_site(site, viewer_files(state, site), [&](const SiteFile& file) -> Result<void> {
-        if (Clock::now() > deadline) {
-            return fail("its pages would take more than 45 seconds to write; make fewer pages or languages, "
-                        "or a smaller layout");
-        }
-        const auto path = join_inside(folder, file.path);
-        if (!path) return {};
-        auto written = in_context(file.path, write_file(*path, file.bytes));
-        is_disk = !written;
-        return written;
-    });
+    const auto exported =
+        export_static_site(site, viewer_files(state, site), [&](const SiteFile& file) -> Result<void> {
+            if (Clock::now() > deadline) {
+                return fail(
+                    "its pages would take more than 45 seconds to write; make fewer pages or languages, "
+                    "or a smaller layout");
+            }
+            const auto path = join_inside(folder, file.path);
+            if (!path) return {};
+            auto written = in_context(file.path, write_file(*path, file.bytes));
+            is_disk = !written;
+            return written;
+        });
     if (!exported) return std::unexpected(WriteFailure{exported.error(), is_disk ? Cause::Disk : Cause::Limit});
     return {};
 }

@@ -90,14 +90,14 @@ Reply put_project(AppState& state, const Request& request) {
 
     const auto body = write_site_json(site);
     TRY(check_storage(state, *user, id, body));
+    const auto stock = stock_change(state, id, stored ? &*stored : nullptr, site);
     const bool added_version = TRY(saved(store_project(state, {.site = id,
                                                                .owner_id = user->id,
                                                                .saver_id = user->id,
                                                                .name = site.name,
                                                                .body = body,
                                                                .replaces_items = true,
-                                                               .with_body = stock_change(
-                                                                   state, id, stored ? &*stored : nullptr, site)})));
+                                                               .with_body = stock})));
 
     // Also for an unchanged document: saving again is how a failure here, or a crash, is made good.
     update_items(state, id, site);

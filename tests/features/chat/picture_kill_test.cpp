@@ -28,18 +28,19 @@ TEST_F(PictureKill, APictureIsKeptWithItsMessageOrNotAtAll) {
     const auto boss = owner();
     const auto picture = "data:image/png;base64," + base64_encode("a picture");
     Chatter zoe;
-    const auto calls = kill_at_each_call(
-        server, kill,
-        {.prepare = [&] { zoe = visitor("Zoe"); },
-         .act = [&] { (void)server.send(zoe.post("send", {{"to", boss.id}, {"pic", picture}})); },
-         .check = [&] {
-             std::vector<std::string> shown;
-             for (const auto& row : query_rows(*db, "SELECT pic FROM chat_msgs ORDER BY pic"))
-                 shown.push_back(row["pic"].string_or());
-             EXPECT_EQ(files(), shown);
-             for (const auto& name : shown)
-                 EXPECT_EQ(server.send(get("/api/chat/cafe/pic/" + name)).body, "a picture");
-         }});
+    const auto calls =
+        kill_at_each_call(server, kill,
+                          {.prepare = [&] { zoe = visitor("Zoe"); },
+                           .act = [&] { (void)server.send(zoe.post("send", {{"to", boss.id}, {"pic", picture}})); },
+                           .check =
+                               [&] {
+                                   std::vector<std::string> shown;
+                                   for (const auto& row : query_rows(*db, "SELECT pic FROM chat_msgs ORDER BY pic"))
+                                       shown.push_back(row["pic"].string_or());
+                                   EXPECT_EQ(files(), shown);
+                                   for (const auto& name : shown)
+                                       EXPECT_EQ(server.send(get("/api/chat/cafe/pic/" + name)).body, "a picture");
+                               }});
     EXPECT_GT(calls, 2);
 }
 

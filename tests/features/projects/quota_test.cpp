@@ -55,7 +55,9 @@ TEST(Quota, HoldsForTheTablesToo) {
 TEST(Quota, HoldsForTheAddressThatPublishingStores) {
     TestServer server({.environment = {{"QUENRO_USER_MB", "1"}}});
     const auto anna = server.account("anna");
-    const auto site_of = [](size_t bytes) { return small_site("Menu", std::string(bytes, 'x'), {{"publish", "menu"}}); };
+    const auto site_of = [](size_t bytes) {
+        return small_site("Menu", std::string(bytes, 'x'), {{"publish", "menu"}});
+    };
     save_site(server, anna, "menu", site_of(0));
     const auto room = (1 << 20) - server.call(anna, get("/api/projects"))["bytes"].i64_or();
     save_site(server, anna, "menu", site_of(room - 2));
