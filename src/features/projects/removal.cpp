@@ -53,7 +53,7 @@ Reply delete_project(AppState& state, const Request& request) {
     const auto db = designer_db(state, user.name);
     const auto named = project_summary(*db, id).publish;
     TRY(delete_stored_rows(*db, id, user));
-    TRY(or_reply(500, finish_removal(state, user.name, id, named), ""));
+    TRY(finish_removal(state, user.name, id, named));
     return ok_reply();
 }
 

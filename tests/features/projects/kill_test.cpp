@@ -99,6 +99,27 @@ TEST_F(KillAtEachStep, AMovedSiteIsAtItsOldAddressOrItsNewOne) {
     EXPECT_GT(calls, 5);
 }
 
+TEST_F(KillAtEachStep, ASiteTakenOffLineIsOnLineWithItsDomainOrOffLineWithout) {
+    publish_site(server, anna, "p", small_site("Menu"));
+    add_domain("menu.example", "anna/menu");
+    const auto calls = kill_at_each_call(server, kill,
+                                         {.prepare =
+                                              [&] {
+                                                  if (listed("p")["live"] == true) return;
+                                                  server.call(anna, post("/api/publish", Object{{"project", "p"}}));
+                                                  add_domain("menu.example", "anna/menu");
+                                              },
+                                          .act = [&] { (void)server.send(anna, del("/api/projects/p/publish")); },
+                                          .check =
+                                              [&] {
+                                                  const bool live = listed("p")["live"] == true;
+                                                  EXPECT_EQ(listed("p")["publish"], live ? "anna/menu" : "menu");
+                                                  EXPECT_EQ(fetch("anna/menu").status, live ? 200 : 404);
+                                                  EXPECT_EQ(domains(), live ? "menu.example anna/menu" : "");
+                                              }});
+    EXPECT_GT(calls, 3);
+}
+
 TEST_F(KillAtEachStep, ADeletedProjectIsWholeOrGone) {
     const auto chat_picture = server.data_dir() / "designers/anna/chat/p/1.png";
     const auto calls =
