@@ -21,6 +21,11 @@ DbResult<std::optional<int64_t>> insert_chat_message(DesignerDb& db, std::string
     });
 }
 
+DbResult<bool> is_chat_picture_sent(DesignerDb& db, std::string_view site, std::string_view name) {
+    return TRY(db.select_text("SELECT 1 FROM chat_msgs WHERE site = ?1 AND pic = ?2 LIMIT 1", {site, name}))
+        .has_value();
+}
+
 DbResult<> mark_chat_read(DesignerDb& db, std::string_view site, int64_t from_id, int64_t to_id) {
     return db.execute("UPDATE chat_msgs SET seen = 1 WHERE site = ?1 AND from_id = ?2 AND to_id = ?3 AND seen = 0",
                       {site, from_id, to_id});

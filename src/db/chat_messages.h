@@ -23,6 +23,8 @@ struct ChatMessage {
 // Gives the new id; nothing, and nothing kept, when the site's project is gone. Committed in a group with the writes
 // that come meanwhile.
 DbResult<std::optional<int64_t>> insert_chat_message(DesignerDb& db, std::string_view site, const ChatMessage& message);
+// Whether a message of the site shows the picture of that name.
+DbResult<bool> is_chat_picture_sent(DesignerDb& db, std::string_view site, std::string_view name);
 DbResult<> mark_chat_read(DesignerDb& db, std::string_view site, int64_t from_id, int64_t to_id);
 
 // Null when there is none.

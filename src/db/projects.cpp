@@ -183,6 +183,11 @@ struct StoredBody {
     int64_t saved = 0;
 };
 
+DbResult<> along_with_body(DesignerDb& db, const ProjectSave& save) {
+    if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
+    return save.with_body ? save.with_body() : DbResult<>{};
+}
+
 DbResult<> insert_project(DesignerDb& db, const StoredBody& stored) {
     const auto& [save, body, summary, saved] = stored;
     TRY(db.execute(R"(
@@ -190,8 +195,7 @@ DbResult<> insert_project(DesignerDb& db, const StoredBody& stored) {
             VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11))",
                    {save.site, save.owner_id, save.name, body, saved, summary.pages, summary.publish,
                     json::write(summary.share), summary.has_shop, std::ssize(body), summary.forms_url}));
-    if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
-    return {};
+    return along_with_body(db, save);
 }
 
 DbResult<> update_project(DesignerDb& db, const StoredBody& stored) {
@@ -202,8 +206,7 @@ DbResult<> update_project(DesignerDb& db, const StoredBody& stored) {
         WHERE id = ?1)",
                    {save.site, save.name, body, saved, summary.pages, summary.publish, json::write(summary.share),
                     summary.has_shop, std::ssize(body), summary.forms_url}));
-    if (save.replaces_items) TRY(mark_items_lagging(db, save.site));
-    return {};
+    return along_with_body(db, save);
 }
 
 DbResult<int64_t> add_version(DesignerDb& db, const StoredBody& stored) {
@@ -270,6 +273,14 @@ DbResult<> delete_site_owner(CoreDb& db, std::string_view site) {
 
 int64_t count_owned_sites(CoreDb& db, int64_t user_id) {
     return query_row(db, "SELECT COUNT(*) AS n FROM sites WHERE user_id = ?1", {user_id})["n"].i64_or();
+}
+
+DbResult<std::vector<std::string>> owned_sites(CoreDb& db, int64_t user_id) {
+    std::vector<std::string> ids;
+    for (const auto& row : TRY(db.select("SELECT id FROM sites WHERE user_id = ?1 ORDER BY id", {user_id}))) {
+        ids.push_back(row["id"].string_or());
+    }
+    return ids;
 }
 
 bool owns_project(DesignerDb& db, std::string_view site, int64_t user_id) {

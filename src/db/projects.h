@@ -6,6 +6,7 @@
 // Whatever writes a body writes its summary too.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ namespace quenro {
 DbResult<> insert_site_owner(CoreDb& db, std::string_view site, int64_t user_id);
 DbResult<> delete_site_owner(CoreDb& db, std::string_view site);
 int64_t count_owned_sites(CoreDb& db, int64_t user_id);
+DbResult<std::vector<std::string>> owned_sites(CoreDb& db, int64_t user_id);
 
 // What the list of projects shows of a document.
 struct ProjectSummary {
@@ -70,6 +72,8 @@ struct ProjectSave {
     std::string_view body;
     // Whether the caller replaces the site's items next: until it has, they are marked as lagging the document.
     bool replaces_items = false;
+    // What else changes with the body, in the transaction that stores it, so that a crash leaves both or neither.
+    std::function<DbResult<>()> with_body{};
 };
 
 // Whether the site's project is there. A visitor's write asks it within its own transaction: a project that is deleted

@@ -19,6 +19,7 @@
 #include "render/links.h"
 #include "render/page_html.h"
 #include "render/scene_config.h"
+#include "render/site_script.h"
 #include "site/assets.h"
 #include "site/endpoints.h"
 #include "site/output.h"
@@ -34,8 +35,12 @@ namespace {
 constexpr std::size_t max_export_bytes = std::size_t{2} << 30;
 constexpr std::size_t max_page_text_bytes = std::size_t{256} << 20;
 
-auto too_large() {
-    return fail("the site is too large to export");
+auto page_too_large() {
+    return fail("a page would take more than 256 MB; give it less text, or smaller pictures and models");
+}
+
+auto site_too_large() {
+    return fail("the pages would take more than 2 GB together; make fewer pages or languages, or a smaller layout");
 }
 
 struct Language {
@@ -119,7 +124,7 @@ Result<void> inline_scene_assets(const Site& site, Page& page, std::size_t room)
         if (asset == site.assets.end()) continue;
 
         const auto bytes = escaped_html_size(asset->second);
-        if (bytes > room) return too_large();
+        if (bytes > room) return page_too_large();
         room -= bytes;
         *reference = asset->second;
     }
@@ -147,7 +152,7 @@ Result<Page> prepare_page(const Site& site, std::size_t index, const Language& l
     apply_translation(site, page, language.code);
 
     const auto text_bytes = shown_bytes(page, options);
-    if (text_bytes > max_page_text_bytes) return too_large();
+    if (text_bytes > max_page_text_bytes) return page_too_large();
     TRY(inline_scene_assets(site, page, max_page_text_bytes - text_bytes));
     map_asset_refs(page, [&](std::string_view name) { return picture_path(language, name); });
     resolve_server_links(site, language, page);
@@ -187,9 +192,17 @@ Result<SiteFile> export_page(const Site& site, std::size_t index, const Language
 Result<void> export_static_files(const Site& site, const FileSink& take, ExportThreads threads) {
     const auto languages = site_languages(site);
     const auto page_count = site.pages.size();
+    const auto documents = languages.size() * page_count;
+    // Every document of a site that counts its visitors carries the site script, so the total is known to pass the cap
+    // as soon as what is made and what is still to come at that size would pass it.
+    const auto least_document_bytes = site_api_url(site, "hit").empty() ? 0 : site_script().size();
+    if (documents * least_document_bytes > max_export_bytes) return site_too_large();
+
     std::atomic<std::size_t> total_bytes = 0;
+    std::atomic<std::size_t> passed = 0;
     const auto pass_on = [&](SiteFile file) -> Result<void> {
-        if (total_bytes += file.bytes.size(); total_bytes > max_export_bytes) return too_large();
+        const auto total = total_bytes += file.bytes.size();
+        if (total + (documents - ++passed) * least_document_bytes > max_export_bytes) return site_too_large();
         return take(std::move(file));
     };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "render/site_script.h"
 #include "support/results.h"
 
 namespace quenro {
@@ -91,14 +92,28 @@ TEST(StaticSite, OneLongTextShownManyTimesCannotTakeAllMemory) {
         const std::vector<Exhibit> exhibits(100'000, exhibit);
         auto site = site_of(page_of({{.id = "hall", .kind = Kind::Scene, .scene = Scene3d{.exhibits = exhibits}}}));
         site.assets = site.tokens.colors = {{"long", std::string(1 << 20, 'a')}};
-        EXPECT_EQ(error_of(export_static_files(site)), "the site is too large to export");
+        EXPECT_THAT(error_of(export_static_files(site)), HasSubstr("a page would take more than 256 MB"));
     }
 }
 
 TEST(StaticSite, TextCountsAsItWouldBeEscaped) {
     auto site = site_of(page_of({{.id = "root"}}));
     site.pages[0].description = std::string(24 << 20, '"');
-    EXPECT_EQ(error_of(export_static_files(site)), "the site is too large to export");
+    EXPECT_THAT(error_of(export_static_files(site)), HasSubstr("a page would take more than 256 MB"));
+}
+
+// Each of its documents carries the site script, so a site of enough pages would pass the cap whatever they hold.
+TEST(StaticSite, ASiteThatMustPassTheCapMakesNoFile) {
+    auto site = site_of_pages(2);
+    site.pages.resize((std::size_t{2} << 30) / site_script().size() / 2 + 1, site.pages[1]);
+    size_t taken = 0;
+    const auto take = [&](const SiteFile&) -> Result<void> {
+        ++taken;
+        return {};
+    };
+    EXPECT_EQ(error_of(export_static_files(site, take)),
+              "the pages would take more than 2 GB together; make fewer pages or languages, or a smaller layout");
+    EXPECT_EQ(taken, 0U);
 }
 
 TEST(StaticSite, ThreadsMakeTheSameFiles) {

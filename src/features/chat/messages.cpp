@@ -32,10 +32,13 @@ void tell_owner_if_unattended(AppState& state, const Caller& sender, const ChatP
 }
 
 // The picture is kept before its message, which may then not be.
-Checked<int64_t> store_message(AppState& state, const Caller& caller, const ChatMessage& message) {
+Checked<int64_t> store_message(const Caller& caller, const ChatMessage& message, const KeptPicture* picture) {
     const auto id = insert_chat_message(*caller.db, caller.site, message);
-    if (id && *id) return **id;
-    if (!message.pic.empty()) (void)remove_path(site_chat_dir(state, caller.site) / message.pic);
+    if (id && *id) {
+        if (picture != nullptr) TRY(or_reply(500, show_picture(*picture), "The picture couldn't be kept: "));
+        return **id;
+    }
+    if (picture != nullptr) drop_picture(*picture);
     if (!id) return std::unexpected(ErrorReply(id.error()));
     return error_reply(404, "no such site");
 }
@@ -48,17 +51,18 @@ Reply post_chat_send(AppState& state, ChatState& chat, const Request& request) {
     const auto my_key = chat_key(caller.site, caller.me.id);
     if (!chat.chat_send_times.allows(my_key)) return error_reply(429, "Slower, please.");
 
-    const auto picture = body["pic"].as_string().value_or("");
-    const auto picture_name = picture.empty() ? "" : TRY(keep_picture(state, caller.site, picture));
+    const auto sent_picture = body["pic"].as_string().value_or("");
+    const auto picture =
+        sent_picture.empty() ? std::nullopt : std::optional(TRY(keep_picture(state, caller.site, sent_picture)));
     const ChatMessage message{
         .from = caller.me.id,
         .to = recipient.id,
         .text = json_text_field(body, "text", longest_text),
-        .pic = picture_name,
+        .pic = picture ? picture->name : "",
         .time = now_secs(),
     };
     if (message.text.empty() && message.pic.empty()) return error_reply(400, "Nothing to send.");
-    const auto id = TRY(store_message(state, caller, message));
+    const auto id = TRY(store_message(caller, message, picture ? &*picture : nullptr));
 
     chat.polls.wake(chat_key(caller.site, recipient.id));
     chat.polls.wake(my_key);

@@ -5,13 +5,16 @@
 
 #include <fmt/core.h>
 
+#include "app/data_folder.h"
 #include "app/names.h"
 #include "app/published_files.h"
 #include "app/sites.h"
 #include "base/base64.h"
 #include "base/crypto.h"
 #include "base/files.h"
+#include "base/log.h"
 #include "base/text.h"
+#include "db/chat_messages.h"
 #include "features/chat/chat.h"
 #include "net/static_files.h"
 
@@ -32,6 +35,10 @@ constexpr std::array<PictureType, 4> picture_types{{
     {.media_type = "image/webp", .extension = "webp"},
     {.media_type = "image/gif", .extension = "gif"},
 }};
+
+Path hidden_path(const KeptPicture& picture) {
+    return picture.folder / (std::string(TemporaryFolder::prefix) + picture.name);
+}
 
 bool is_picture_name(std::string_view name) {
     const auto parts = split_last(name, ".");
@@ -54,7 +61,7 @@ Reply get_chat_pic(AppState& state, const Request& request) {
 
 }  // namespace
 
-Checked<std::string> keep_picture(AppState& state, std::string_view site, std::string_view data_address) {
+Checked<KeptPicture> keep_picture(AppState& state, std::string_view site, std::string_view data_address) {
     const auto parts = split_first(data_address, ";base64,");
     if (!parts) return error_reply(400, "A picture, please.");
 
@@ -66,12 +73,40 @@ Checked<std::string> keep_picture(AppState& state, std::string_view site, std::s
     if (!bytes) return error_reply(400, "That picture couldn't be read.");
     if (bytes->size() > most_picture_bytes) return error_reply(413, "Pictures up to 8 MB.");
 
-    const auto folder = site_chat_dir(state, site);
-    auto name = fmt::format("{}.{}", random_token(), type->extension);
-    if (!make_folder(folder) || !replace_file(folder / name, *bytes)) {
+    KeptPicture kept{.folder = site_chat_dir(state, site),
+                     .name = fmt::format("{}.{}", random_token(), type->extension)};
+    // Synced with its name, so that a message that is stored next never shows a picture that a power cut took.
+    if (!make_folder(kept.folder) || !replace_file(hidden_path(kept), *bytes) || !sync_path(kept.folder)) {
+        drop_picture(kept);
         return error_reply(500, "The picture couldn't be kept.");
     }
-    return name;
+    return kept;
+}
+
+Result<void> show_picture(const KeptPicture& picture) {
+    return rename_path(hidden_path(picture), picture.folder / picture.name);
+}
+
+void drop_picture(const KeptPicture& picture) {
+    (void)remove_path(hidden_path(picture));
+}
+
+void finish_kept_pictures(AppState& state, const User& owner) {
+    const auto db = designer_db(state, owner.name);
+    for (const auto& folder : list_folder(designer_chat_dir(state.settings, owner.name))) {
+        const auto site = folder.filename().native();
+        for (const auto& path : list_folder(folder)) {
+            if (!is_temporary(path)) continue;
+            const KeptPicture kept{.folder = folder,
+                                   .name = path.filename().native().substr(TemporaryFolder::prefix.size())};
+            const auto is_sent = is_picture_name(kept.name) ? is_chat_picture_sent(*db, site, kept.name) : false;
+            // One that can't be looked up stays for a later start.
+            if (!is_sent) continue;
+            const auto finished = *is_sent ? show_picture(kept) : remove_path(path);
+            if (!finished)
+                log_failure("couldn't finish the chat picture {}: {}", path.native(), finished.error().message);
+        }
+    }
 }
 
 void add_picture_routes(Router& routes) {

@@ -110,9 +110,11 @@ private:
             return {};
         }
 
-        TRY(store_project(state_, save));
         const auto before = stored_body ? read_site(*stored_body) : std::nullopt;
-        projects::update_items_and_stock(state_, save.site, before ? &*before : nullptr, site);
+        auto with_stock = save;
+        with_stock.with_body = projects::stock_change(state_, save.site, before ? &*before : nullptr, site);
+        TRY(store_project(state_, with_stock));
+        projects::update_items(state_, save.site, site);
         ++saved_;
         return {};
     }

@@ -1,15 +1,29 @@
 #include "features/projects/document.h"
 
+#include <string>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "app/access.h"
 #include "app/sites.h"
 #include "base/text.h"
+#include "db/projects.h"
 #include "features/projects/projects.h"
 #include "site/parse.h"
 #include "site/site_json.h"
 
 namespace quenro::projects {
+namespace {
+
+// With one decimal, and none when it is 0: a total just above a quota must not read as the quota.
+std::string megabytes_rounded_up(int64_t bytes) {
+    constexpr int64_t megabyte = int64_t{1} << 20;
+    const auto tenths = (bytes * 10 + megabyte - 1) / megabyte;
+    return tenths % 10 == 0 ? fmt::format("{}", tenths / 10) : fmt::format("{}.{}", tenths / 10, tenths % 10);
+}
+
+}  // namespace
 
 Checked<LockedProject> lock_own_project(AppState& state, const Headers& headers, std::string_view site_id) {
     auto lock = state.designers.lock(TRY(require_site_editor(state, headers, site_id)).name);
@@ -34,10 +48,23 @@ Checked<Site> require_site(AppState& state, std::string_view site_id) {
     return std::move(*site);
 }
 
-Result<bool> store_site(AppState& state, const User& owner, std::string_view site_id, const Site& site) {
+Checked<> check_storage(AppState& state, const User& user, std::string_view site_id, std::string_view body,
+                        Quota quota) {
+    const auto db = designer_db(state, user.name);
+    const auto total = other_projects_bytes(*db, user.id, site_id) + std::ssize(body);
+    if (user.admin || total <= state.settings.user_bytes) return {};
+    if (quota == Quota::OnGrowth && total <= other_projects_bytes(*db, user.id, "")) return {};
+    return error_reply(413,
+                       fmt::format("Not saved: your sites would take {} MB, more than the {} MB an account has here. "
+                                   "Use smaller pictures, or delete a site you don't need.",
+                                   megabytes_rounded_up(total), megabytes_rounded_up(state.settings.user_bytes)));
+}
+
+Checked<bool> store_site(AppState& state, const User& owner, std::string_view site_id, const Site& site) {
     const auto body = write_site_json(site);
-    return store_project(
-        state, {.site = site_id, .owner_id = owner.id, .saver_id = owner.id, .name = site.name, .body = body});
+    TRY(check_storage(state, owner, site_id, body, Quota::OnGrowth));
+    return saved(store_project(
+        state, {.site = site_id, .owner_id = owner.id, .saver_id = owner.id, .name = site.name, .body = body}));
 }
 
 }  // namespace quenro::projects

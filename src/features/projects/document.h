@@ -31,7 +31,15 @@ Checked<Site> read_sent_site(std::string_view body);
 // The stored document, or 404.
 Checked<Site> require_site(AppState& state, std::string_view site_id);
 
+// Whether a save that leaves an account above its quota is refused also when it makes the account take less.
+enum class Quota { Strict, OnGrowth };
+
+// 413 unless the account's projects, with `body` as this one's, fit in its quota. Admins have none.
+Checked<> check_storage(AppState& state, const User& user, std::string_view site_id, std::string_view body,
+                        Quota quota = Quota::Strict);
+
+// Stores the site where only its address changed, which never takes the account above its quota unless it grows.
 // Tells whether a version was added. The caller holds the owner's lock.
-Result<bool> store_site(AppState& state, const User& owner, std::string_view site_id, const Site& site);
+Checked<bool> store_site(AppState& state, const User& owner, std::string_view site_id, const Site& site);
 
 }  // namespace quenro::projects

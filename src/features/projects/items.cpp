@@ -73,13 +73,21 @@ void restore_lagging_items(AppState& state, const User& owner) {
     }
 }
 
-void update_items_and_stock(AppState& state, std::string_view site_id, const Site* before, const Site& after) {
+void update_items(AppState& state, std::string_view site_id, const Site& after) {
     if (const auto indexed = reindex_items(*site_db(state, site_id), site_id, after); !indexed) {
         log_failure("couldn't index the items of {}: {}", site_id, indexed.error().message);
     }
+}
 
-    if (before == nullptr || before->collections != after.collections) shop::sync_stock(state, site_id, before, after);
-    if (before != nullptr) shop::fill_missing_stock(state, site_id, after);
+std::function<DbResult<>()> stock_change(AppState& state, std::string_view site_id, const Site* before,
+                                         const Site& after) {
+    return [&state, site_id, before, &after] {
+        if (before == nullptr || before->collections != after.collections) {
+            shop::sync_stock(state, site_id, before, after);
+        }
+        if (before != nullptr) shop::fill_missing_stock(state, site_id, after);
+        return DbResult<>{};
+    };
 }
 
 }  // namespace quenro::projects

@@ -5,11 +5,13 @@
 // All of this reads whole documents or writes folders, so it belongs on the slow pool. The functions come in two
 // kinds, by who takes the owner's lock (`Designers::lock`), which can't be taken twice.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/router.h"
+#include "db/db.h"
 #include "db/users.h"
 #include "site/site.h"
 
@@ -46,9 +48,15 @@ bool is_published(AppState& state, std::string_view site_id);
 // `publish`, so unless the caller changes or deletes it, the next start brings the site back.
 Result<void> unpublish_site(AppState& state, std::string_view site_id);
 
-// Call it after storing a document; `before` is the one it replaced, or null for a new project. It brings prices,
-// search and stock into line, also where an earlier call fell short. A failure is logged, since the save stands.
-void update_items_and_stock(AppState& state, std::string_view site_id, const Site* before, const Site& after);
+// What storing `after` in place of `before` (null for a new project) does to the live stock, as the save's `with_body`:
+// then a crash leaves the tables with the stock that goes with them. Each count that differs from `before` becomes the
+// live count, as does each that has none. A failure is logged, since the save stands. Both sites outlive the save.
+std::function<DbResult<>()> stock_change(AppState& state, std::string_view site_id, const Site* before,
+                                         const Site& after);
+
+// Call it after storing a document. It brings prices and search into line, also where an earlier call fell short.
+// A failure is logged, since the save stands.
+void update_items(AppState& state, std::string_view site_id, const Site& after);
 
 // These take the owners' locks themselves.
 
@@ -70,7 +78,8 @@ void bring_sites_to_this_server(AppState& state);
 // Puts this program's site script into the pages that an older one published. It ends early when the server stops.
 void refresh_site_scripts(AppState& state);
 
-// Removes the temporary files and folders that a crash left among the sites. Only before the server serves.
-void sweep_unfinished_sites(const AppState& state);
+// Removes the temporary files and folders that a crash left among the sites, and finishes or takes back the chat
+// pictures that it left hidden. Only before the server serves.
+void sweep_unfinished_sites(AppState& state);
 
 }  // namespace quenro::projects

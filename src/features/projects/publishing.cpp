@@ -2,6 +2,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/access.h"
 #include "app/client.h"
 #include "app/names.h"
@@ -23,13 +25,19 @@
 namespace quenro::projects {
 namespace {
 
-// The cause may name a path of the server's, so it goes to the log alone.
-Result<void> write_site_or_log(AppState& state, std::string_view site_id, Site& site, std::string_view address,
-                               std::string_view origin = {}) {
-    const auto written = write_site(state, site_id, site, address, origin);
+// The disk's failure may name a path of the server's, so it goes to the log alone; a limit's says what to change.
+Result<void, WriteFailure> write_site_or_log(AppState& state, std::string_view site_id, Site& site,
+                                             std::string_view address, std::string_view origin = {}) {
+    auto written = write_site(state, site_id, site, address, origin);
     if (written) return {};
-    log_failure("couldn't write {}: {}", address, written.error().message);
-    return fail("couldn't write the site");
+    auto& failure = written.error();
+    if (failure.cause == Cause::Limit) {
+        failure.message =
+            fmt::format("Not published: {}{}", failure.message, failure.message.ends_with('.') ? "" : ".");
+    }
+    if (failure.cause == Cause::Disk)
+        log_failure("couldn't write {}: {}", address, std::exchange(failure.message, "couldn't write the site"));
+    return written;
 }
 
 Response publication_reply(const Publication& published) {
@@ -76,6 +84,29 @@ Reply post_publish(AppState& state, const Request& request) {
     return publication_reply(TRY(publish_project(state, *user, id, requested_origin(request.headers))));
 }
 
+// Writes the site where `choose_address` says, then stores where that is.
+Checked<Publication> publish_document(AppState& state, const User& owner, std::string_view site_id, Site& site,
+                                      std::string_view origin) {
+    const auto address = choose_address(state, owner.name, site_id, site);
+    const bool was_there = is_published_at(state, site_id, address);
+    const auto before = std::pair(site.publish, site.forms_url);
+    if (const auto written = write_site_or_log(state, site_id, site, address, origin); !written) {
+        return error_reply(written.error().cause == Cause::Limit ? 413 : 500, written.error().message);
+    }
+
+    // The document keeps where it is served, as the shop's payments and mails and its owner's exports read it there.
+    if (std::pair(site.publish, site.forms_url) != before) {
+        const auto stored = store_site(state, owner, site_id, site);
+        // The designer is told that it failed, so it mustn't stay on line unknown to the project.
+        if (!stored && !was_there) TRY(remove_site_folder(state, address));
+        TRY(stored);
+    }
+    return Publication{
+        .address = address, .url = "sites/" + address + "/", .domains = site_domains(state.core_db, address)};
+}
+
+// The site goes on line at its new address, the document says so, and only then does the old address go: a crash at
+// any step leaves the site where its document says, once the next start has taken away what it left elsewhere.
 Reply post_project_address(AppState& state, const Request& request) {
     const auto body = TRY(json_body(request));
     const auto& id = request.path_text("id");
@@ -89,14 +120,18 @@ Reply post_project_address(AppState& state, const Request& request) {
     }
 
     auto site = TRY(require_site(state, id));
-    TRY(take_off_line(state, id));
-
+    TRY(refuse_front_page(state, id));
     const auto old_address = std::exchange(site.publish, name);
-    TRY(saved(store_site(state, user, id, site)));
-    if (old_address.empty()) return ok_reply();
+    if (old_address.empty()) {
+        TRY(store_site(state, user, id, site));
+        return ok_reply();
+    }
 
-    site = {};  // publishing reads its own
-    return publication_reply(TRY(publish_project(state, user, id, requested_origin(request.headers))));
+    auto published = TRY(publish_document(state, user, id, site, requested_origin(request.headers)));
+    TRY(or_reply(500, clear_addresses(state, user.name, id, old_address, published.address),
+                 "couldn't take the site off line: "));
+    published.domains = site_domains(state.core_db, published.address);
+    return publication_reply(published);
 }
 
 }  // namespace
@@ -105,21 +140,7 @@ Checked<Publication> publish_project(AppState& state, const User& owner, std::st
                                      std::string_view origin) {
     auto site = load_site(state, site_id);
     if (!site) return error_reply(404, "Save the project first.");
-
-    const auto address = choose_address(state, owner.name, site_id, *site);
-    const bool was_there = is_published_at(state, site_id, address);
-    const auto before = std::pair(site->publish, site->forms_url);
-    TRY(write_site_or_log(state, site_id, *site, address, origin));
-
-    // The document keeps where it is served, as the shop's payments and mails and its owner's exports read it there.
-    if (std::pair(site->publish, site->forms_url) != before) {
-        const auto stored = store_site(state, owner, site_id, *site);
-        // The designer is told that it failed, so it mustn't stay on line unknown to the project.
-        if (!stored && !was_there) TRY(remove_site_folder(state, address));
-        TRY(saved(stored));
-    }
-    return Publication{
-        .address = address, .url = "sites/" + address + "/", .domains = site_domains(state.core_db, address)};
+    return publish_document(state, owner, site_id, *site, origin);
 }
 
 bool is_published(AppState& state, std::string_view site_id) {
@@ -147,7 +168,8 @@ Result<void> rewrite_site_at(AppState& state, std::string_view address) {
     auto site = load_site(state, *site_id);
     // It may have moved or gone while this waited.
     if (!site || !is_published_at(state, *site_id, address)) return {};
-    return write_site_or_log(state, *site_id, *site, address);
+    TRY(write_site_or_log(state, *site_id, *site, address));
+    return {};
 }
 
 void add_publish_routes(Router& routes) {

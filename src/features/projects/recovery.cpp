@@ -4,13 +4,19 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/data_folder.h"
+#include "app/server_config.h"
 #include "app/sites.h"
 #include "base/log.h"
 #include "db/projects.h"
+#include "features/chat/pictures.h"
 #include "features/projects/address.h"
 #include "features/projects/projects.h"
+#include "features/projects/removal.h"
 #include "features/projects/site_folder.h"
+#include "features/projects/sites_index.h"
 
 namespace quenro::projects {
 namespace {
@@ -37,23 +43,66 @@ void remove_temporaries_in(const Path& folder) {
     }
 }
 
+// A delete that a crash cut short took the project's rows, but not yet the row that says whose it was.
+size_t finish_removals(AppState& state, const User& owner) {
+    const auto db = designer_db(state, owner.name);
+    size_t finished = 0;
+    for (const auto& site_id : owned_sites(state.core_db, owner.id).value_or(std::vector<std::string>())) {
+        const auto lock = state.designers.lock(owner.name);
+        // One that can't be read is left for a later start.
+        if (project_exists(*db, site_id).value_or(true)) continue;
+        const auto removed = finish_removal(state, owner.name, site_id);
+        if (!removed) log_failure("couldn't finish deleting {}: {}", site_id, removed.error().message);
+        finished += removed ? 1 : 0;
+    }
+    return finished;
+}
+
+// A publish, a move or an unpublish that a crash cut short can leave a site on line at an address that its document
+// doesn't name. Only a project of the owner's, with a marker of its own, loses its folder so.
+size_t take_away_strays(AppState& state, const User& owner) {
+    const auto db = designer_db(state, owner.name);
+    const auto home = front_page_address(state);
+    const auto own_part = owner_part(owner.name);
+    size_t cleared = 0;
+    for (const auto& folder : list_site_folders(designer_sites_dir(state.settings, own_part))) {
+        const auto address = fmt::format("{}/{}", own_part, folder.filename().native());
+        const auto lock = state.designers.lock(owner.name);
+        const auto site_id = read_site_marker(state, address);
+        if (!site_id || address == home || !owns_project(*db, *site_id, owner.id)) continue;
+
+        if (project_summary(*db, *site_id).publish == address) continue;
+        const auto cleared_here = clear_address(state, address);
+        if (!cleared_here) log_failure("couldn't take {} off line: {}", address, cleared_here.error().message);
+        cleared += cleared_here ? 1 : 0;
+    }
+    return cleared;
+}
+
 }  // namespace
 
 void restore_missing_sites(AppState& state) {
+    size_t finished = 0;
+    size_t cleared = 0;
     size_t restored = 0;
     for (const auto& user : all_users(state.core_db)) {
         restore_lagging_items(state, user);
+        finished += finish_removals(state, user);
+        cleared += take_away_strays(state, user);
         const auto ids = project_ids(*designer_db(state, user.name), user.id).value_or(std::vector<std::string>());
         for (const auto& id : ids) restored += restore_if_missing(state, user, id) ? 1 : 0;
     }
+    if (finished > 0) log_info("finished deleting {} project(s)", finished);
+    if (cleared > 0) log_info("took {} site(s) off line at addresses that their projects no longer have", cleared);
     if (restored > 0) log_info("wrote {} published site(s) again (their files were missing)", restored);
 }
 
-void sweep_unfinished_sites(const AppState& state) {
+void sweep_unfinished_sites(AppState& state) {
     remove_temporaries_in(unowned_sites_dir(state.settings));
     for (const auto& designer : list_folder(designers_dir(state.settings))) {
         remove_temporaries_in(designer_sites_dir(state.settings, designer.filename().native()));
     }
+    for (const auto& user : all_users(state.core_db)) chat::finish_kept_pictures(state, user);
 }
 
 }  // namespace quenro::projects

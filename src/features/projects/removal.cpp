@@ -20,21 +20,18 @@ Result<void> remove_domains(AppState& state, std::string_view address) {
     return {};
 }
 
-Result<void> clear_address(AppState& state, std::string_view address) {
-    TRY(remove_site_folder(state, address));
-    return remove_domains(state, address);
-}
-
+// The document says first that the site is off line; after a crash the next start takes away what it left on line.
 Reply delete_project_publish(AppState& state, const Request& request) {
     const auto& id = request.path_text("id");
     const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));
+    TRY(refuse_front_page(state, id));
 
-    TRY(take_off_line(state, id));
-
+    const auto named = project_summary(*designer_db(state, user.name), id).publish;
     if (auto site = load_site(state, id)) {
         site->publish = std::string(last_part(site->publish));
-        TRY(saved(store_site(state, user, id, *site)));
+        TRY(store_site(state, user, id, *site));
     }
+    TRY(or_reply(500, clear_addresses(state, user.name, id, named), "couldn't take the site off line: "));
     return ok_reply();
 }
 
@@ -47,44 +44,63 @@ Checked<> delete_stored_rows(DesignerDb& db, std::string_view id, const User& ow
     });
 }
 
+// Once the rows are gone the project is, and what is left of it goes after them, at the next start after a crash.
 Reply delete_project(AppState& state, const Request& request) {
     const auto& id = request.path_text("id");
     const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));
+    TRY(refuse_front_page(state, id));
 
-    TRY(take_off_line(state, id));
-
-    // It is found by way of the owner's row, which is about to go.
-    const auto chat_folder = site_chat_dir(state, id);
-    TRY(delete_stored_rows(*designer_db(state, user.name), id, user));
-    TRY(delete_site_owner(state.core_db, id));
-    TRY(in_context("couldn't remove the chat's pictures", remove_path(chat_folder)));
+    const auto db = designer_db(state, user.name);
+    const auto named = project_summary(*db, id).publish;
+    TRY(delete_stored_rows(*db, id, user));
+    TRY(finish_removal(state, user.name, id, named));
     return ok_reply();
 }
 
 }  // namespace
 
-Result<void> unpublish_site(AppState& state, std::string_view site_id) {
-    const auto owner = site_owner(state, site_id);
-    if (!owner) return {};
+Checked<> refuse_front_page(AppState& state, std::string_view site_id) {
+    if (!is_front_page(state, site_id)) return {};
+    return error_reply(
+        409, "This site is the server's front page: choose another front page (on the Designers page) first.");
+}
 
+Result<void> clear_address(AppState& state, std::string_view address) {
+    // The domains go first: a folder that is still marked is how the next start finds what a crash left to clear.
+    TRY(remove_domains(state, address));
+    return remove_site_folder(state, address);
+}
+
+Result<void> clear_addresses(AppState& state, std::string_view owner_name, std::string_view site_id,
+                             std::string_view named, std::string_view kept) {
+    const auto clear = [&](std::string_view address) {
+        return address == kept ? remove_domains(state, address) : clear_address(state, address);
+    };
     // A document can name any address, so only a marker or the owner's own name gives a right to one.
-    const auto named = project_summary(*designer_db(state, owner->name), site_id).publish;
     if (is_published_at(state, site_id, named)) {
-        TRY(clear_address(state, named));
-    } else if (is_address_of(owner->name, named) && !read_site_marker(state, named)) {
+        TRY(clear(named));
+    } else if (is_address_of(owner_name, named) && !read_site_marker(state, named)) {
         TRY(remove_domains(state, named));
     }
-
-    for (const auto& address : marked_addresses(state, owner->name, site_id)) TRY(clear_address(state, address));
+    for (const auto& address : marked_addresses(state, owner_name, site_id)) {
+        if (address != named) TRY(clear(address));
+    }
     return {};
 }
 
-Checked<> take_off_line(AppState& state, std::string_view site_id) {
-    if (is_front_page(state, site_id)) {
-        return error_reply(
-            409, "This site is the server's front page: choose another front page (on the Designers page) first.");
-    }
-    return or_reply(500, unpublish_site(state, site_id), "couldn't take the site off line: ");
+Result<void> finish_removal(AppState& state, std::string_view owner_name, std::string_view site_id,
+                            std::string_view named) {
+    TRY(in_context("couldn't take the site off line", clear_addresses(state, owner_name, site_id, named)));
+    // It is found by way of the owner's row, which goes last.
+    TRY(in_context("couldn't remove the chat's pictures", remove_path(site_chat_dir(state, site_id))));
+    return delete_site_owner(state.core_db, site_id);
+}
+
+Result<void> unpublish_site(AppState& state, std::string_view site_id) {
+    const auto owner = site_owner(state, site_id);
+    if (!owner) return {};
+    const auto named = project_summary(*designer_db(state, owner->name), site_id).publish;
+    return clear_addresses(state, owner->name, site_id, named);
 }
 
 void add_removal_routes(Router& routes) {

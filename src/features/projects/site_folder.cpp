@@ -43,14 +43,30 @@ std::vector<SiteFile> viewer_files(const AppState& state, const Site& site) {
     return {{.path = std::string(viewer_script), .bytes = std::move(*script)}};
 }
 
-Result<void> fill_folder(const AppState& state, const Path& folder, std::string_view site_id, const Site& site) {
+// What the export itself refuses is a limit of the site's. The sink's own failures are the disk's.
+Result<void, WriteFailure> export_into(const AppState& state, const Path& folder, const Site& site) {
     const auto deadline = Clock::now() + longest_rendering;
-    TRY(export_static_site(site, viewer_files(state, site), [&](const SiteFile& file) -> Result<void> {
-        if (Clock::now() > deadline) return fail("the site takes too long to write");
-        if (const auto path = join_inside(folder, file.path)) TRY(in_context(file.path, write_file(*path, file.bytes)));
-        return {};
-    }));
+    bool is_disk = false;
+    const auto exported =
+        export_static_site(site, viewer_files(state, site), [&](const SiteFile& file) -> Result<void> {
+            if (Clock::now() > deadline) {
+                return fail(
+                    "its pages would take more than 45 seconds to write; make fewer pages or languages, "
+                    "or a smaller layout");
+            }
+            const auto path = join_inside(folder, file.path);
+            if (!path) return {};
+            auto written = in_context(file.path, write_file(*path, file.bytes));
+            is_disk = !written;
+            return written;
+        });
+    if (!exported) return std::unexpected(WriteFailure{exported.error(), is_disk ? Cause::Disk : Cause::Limit});
+    return {};
+}
 
+Result<void, WriteFailure> fill_folder(const AppState& state, const Path& folder, std::string_view site_id,
+                                       const Site& site) {
+    TRY(export_into(state, folder, site));
     const auto public_url = fmt::format("{}/sites/{}/", server_address(site.forms_url), site.publish);
     TRY(write_file(folder / "sitemap.xml", site_sitemap(folder, public_url)));
     TRY(write_file(folder / "robots.txt", site_robots(public_url)));
@@ -85,8 +101,8 @@ bool is_published_at(const AppState& state, std::string_view site_id, std::strin
     return folder && read_file(*folder / site_marker_name).value_or("") == site_id;
 }
 
-Result<void> write_site(AppState& state, std::string_view site_id, Site& site, std::string_view address,
-                        std::string_view origin) {
+Result<void, WriteFailure> write_site(AppState& state, std::string_view site_id, Site& site, std::string_view address,
+                                      std::string_view origin) {
     site.publish = address;
     site.forms_url = served_forms_url(state.settings, site_id, site.forms_url, origin);
     if (get_setting(state.core_db, "home") == address && site.forms_url.contains(form_route)) {

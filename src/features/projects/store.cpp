@@ -19,8 +19,6 @@
 namespace quenro::projects {
 namespace {
 
-constexpr int64_t megabyte = 1 << 20;
-
 bool is_live(const AppState& state, std::string_view address) {
     const auto folder = site_dir(state.settings, address);
     return address.contains('/') && folder && is_file(*folder / "index.html");
@@ -64,15 +62,6 @@ Checked<> check_may_save(AppState& state, const User& user, std::string_view id)
         403, fmt::format("You have {} projects, the most an account has here; delete one to keep another.", count));
 }
 
-Checked<> check_storage(AppState& state, const User& user, std::string_view id, std::string_view body) {
-    const auto total = other_projects_bytes(*designer_db(state, user.name), user.id, id) + std::ssize(body);
-    if (user.admin || total <= state.settings.user_bytes) return {};
-    return error_reply(413,
-                       fmt::format("Not saved: your sites would take {} MB, more than the {} MB an account has here. "
-                                   "Use smaller pictures, or delete a site you don't need.",
-                                   total / megabyte, state.settings.user_bytes / megabyte));
-}
-
 // The tables and the address have routes of their own, so the editor's copy of them may be out of date.
 void keep_stored_parts(const Site& stored, Site& sent) {
     sent.collections = stored.collections;
@@ -110,15 +99,17 @@ Reply put_project(AppState& state, const Request& request) {
 
     const auto body = write_site_json(site);
     TRY(check_storage(state, *user, id, body));
+    const auto stock = stock_change(state, id, stored ? &*stored : nullptr, site);
     const bool added_version = TRY(saved(store_project(state, {.site = id,
                                                                .owner_id = user->id,
                                                                .saver_id = user->id,
                                                                .name = site.name,
                                                                .body = body,
-                                                               .replaces_items = true})));
+                                                               .replaces_items = true,
+                                                               .with_body = stock})));
 
     // Also for an unchanged document: saving again is how a failure here, or a crash, is made good.
-    update_items_and_stock(state, id, stored ? &*stored : nullptr, site);
+    update_items(state, id, site);
     return json_reply(json::Object{{"ok", true}, {"version", added_version}});
 }
 

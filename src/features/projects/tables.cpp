@@ -95,18 +95,22 @@ Result<Site> with_sent_tables(Site site, const json::Value& sent) {
     return site;
 }
 
-Checked<> store_unless_too_large(AppState& state, const User& owner, std::string_view id, const Site& site) {
+// `before` holds the live counts, which the editor showed: a count that it sends becomes the live one.
+Checked<> store_unless_too_large(AppState& state, const User& owner, std::string_view id, const Site& before,
+                                 const Site& site) {
     const auto body = write_site_json(site);
     if (body.size() > most_document_megabytes << 20U) {
         return error_reply(413, fmt::format("Not saved: the site would take more than {} MB. Use smaller pictures.",
                                             most_document_megabytes));
     }
+    TRY(check_storage(state, owner, id, body));
     TRY(store_project(state, {.site = id,
                               .owner_id = owner.id,
                               .saver_id = owner.id,
                               .name = site.name,
                               .body = body,
-                              .replaces_items = true}));
+                              .replaces_items = true,
+                              .with_body = stock_change(state, id, &before, site)}));
     return {};
 }
 
@@ -117,12 +121,13 @@ Reply put_project_tables(AppState& state, const Request& request) {
     const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));
 
     auto site = TRY(require_site(state, id));
-    const Site before{.collections = std::move(site.collections), .currency = site.currency};
+    Site before{.collections = std::move(site.collections), .currency = site.currency};
+    shop::stock_map(state, id, before.collections);
     site = TRY(or_reply(400, with_sent_tables(std::move(site), std::exchange(body, nullptr)), "not tables: "));
-    TRY(store_unless_too_large(state, user, id, site));
+    TRY(store_unless_too_large(state, user, id, before, site));
 
     const auto after = without_pages(std::move(site));
-    update_items_and_stock(state, id, &before, after);
+    update_items(state, id, after);
     return json_reply(tables_of(state, id, after));
 }
 

@@ -214,9 +214,30 @@ TEST_F(Publishing, ASiteWhoseCardsWouldGrowPastAPagesRoomIsNotWritten) {
               small_site("Menu", "",
                          {{"pages", Array{Object{{"path", "/"}, {"page", page}}}}, {"collections", Array{menu}}}));
 
-    server.expect(
-        {{.name = "publish", .as = anna, .request = publish("p"), .status = 500, .error = "couldn't write the site"}});
+    server.expect({{.name = "publish",
+                    .as = anna,
+                    .request = publish("p"),
+                    .status = 413,
+                    .error = "Not published: a page's repeated items make too much text."}});
     EXPECT_EQ(fetch("anna/menu/").status, 404);
+}
+
+TEST_F(Publishing, ASiteWhosePagesMustPassTheCapIsRefusedBeforeItIsWritten) {
+    Array pages;
+    for (int number = 0; number < 20'000; ++number) {
+        const auto text = fmt::format("Page {}", number);
+        pages.emplace_back(small_site("", text)["pages"][0]);
+        pages.back().set("path", fmt::format("/p{}", number));
+    }
+    save_site(server, anna, "p", small_site("Menu", "", {{"pages", pages}, {"langs", Array{"fa", "zh"}}}));
+
+    server.expect({{.name = "publish",
+                    .as = anna,
+                    .request = publish("p"),
+                    .status = 413,
+                    .error = "Not published: the pages would take more than 2 GB together; make fewer pages or "
+                             "languages, or a smaller layout."}});
+    EXPECT_THAT(names_in_annas_sites(), testing::IsEmpty());
 }
 
 TEST_F(Publishing, ASiteWhoseAddressCannotBeStoredStaysOffLine) {

@@ -126,7 +126,8 @@ TEST_F(Removal, FailuresAreReportedAndCanBeTriedAgain) {
     break_writes(*db, "UPDATE", "projects");
     fails(del("/api/projects/p/publish"), "couldn't save: broken");
     fails(move_to("lunch"), "couldn't save: broken");
-    EXPECT_EQ(domains(), "");
+    EXPECT_EQ(domains(), "menu.example") << "a move that failed changes nothing";
+    EXPECT_THAT(names_in_annas_sites(), ElementsAre("index.html", "menu"));
 
     break_writes(*db, "DELETE", "settings");
     fails(del("/api/projects/p"), "broken");

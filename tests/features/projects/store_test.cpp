@@ -202,7 +202,7 @@ TEST(ProjectStore, StorageIsLimitedToTheByte) {
          .as = anna,
          .request = save(room + 1),
          .status = 413,
-         .contains = "Not saved: your sites would take 1 MB, more than the 1 MB an account has here."},
+         .contains = "Not saved: your sites would take 1.1 MB, more than the 1 MB an account has here."},
         {.name = "the admin",
          .as = server.admin(),
          .request = put("/api/projects/own", small_site("Big", std::string(2 << 20, 'x')))},

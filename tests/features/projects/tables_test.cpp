@@ -105,16 +105,17 @@ TEST_F(Tables, ALargeIndexIsReplacedWhole) {
     EXPECT_EQ(found(*db, "new19"), items_named({"i19"}));
 }
 
-TEST_F(Tables, OnlyANewlyTypedCountResetsTheStock) {
+// The editor shows the live count, and what it sends back is the count from then on: also the one typed at first.
+TEST_F(Tables, ASavedCountIsTheLiveCount) {
     EXPECT_EQ(must(db->change("UPDATE stock SET n = n - 3")), 1);
     EXPECT_EQ(shown_stock(), "7");
 
     save_site(server, anna, "cafe", small_site("Renamed"));
-    server.call(anna, put_tables({bun("4", "10")}));
+    server.call(anna, put_tables({bun("4", "7")}));
     EXPECT_EQ(shown_stock(), "7");
 
-    server.call(anna, put_tables({bun("4", "20")}));
-    EXPECT_EQ(query_text(*db, "SELECT n FROM stock"), "20");
+    server.call(anna, put_tables({bun("4", "10")}));
+    EXPECT_EQ(query_text(*db, "SELECT n FROM stock"), "10");
 }
 
 TEST_F(Tables, SavingThePagesLeavesTheStockOfTablesWithOneIdAlone) {

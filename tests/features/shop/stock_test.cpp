@@ -17,11 +17,11 @@ std::string type_stock(const TestShop& shop, std::string_view tea, std::string_v
     return fmt::format("{}|{}", shown[0]["left"].string_or(), shown[1]["left"].string_or());
 }
 
-TEST(Stock, FollowsOnlyTheTextsThatWereEdited) {
+TEST(Stock, FollowsTheCountsThatAreSaved) {
     const TestShop shop;
     shop.server.call(order_of({entry("tea", 2), entry("mug")}));
 
-    EXPECT_EQ(type_stock(shop, " 50 ", "+7"), "48|7");
+    EXPECT_EQ(type_stock(shop, " 50 ", "+7"), "50|7");
     EXPECT_EQ(type_stock(shop, "-4", "2.5"), "0|2.5");
     EXPECT_EQ(shop.server.call(get("/api/shop/tea/stock")), parsed(R"({"goods/tea": 0})"));
 }

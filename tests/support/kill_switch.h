@@ -1,0 +1,34 @@
+#pragma once
+
+// Kills the server under test at a chosen call of fsync, fdatasync or rename: the steps that make its work durable.
+//
+//     KillSwitch kill;
+//     TestServer server({.environment = kill.environment()});
+//     kill.arm(3);  // the third such call from now never happens
+//     server.send(anna, del("/api/projects/p"));
+//     if (kill.disarm()) { server.stop(SIGKILL); server.start(); }
+
+#include <map>
+#include <string>
+
+#include "base/files.h"
+
+namespace quenro {
+
+class KillSwitch {
+public:
+    KillSwitch();
+
+    // What a server needs in its environment to load the switch.
+    std::map<std::string, std::string> environment() const;
+
+    // The `call`th call from now kills the server, 1 being the next.
+    void arm(int call) const;
+    // Tells whether the switch has killed the server since it was armed, and takes it away.
+    bool disarm() const;
+
+private:
+    TemporaryFolder folder_;
+};
+
+}  // namespace quenro
