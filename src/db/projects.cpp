@@ -300,6 +300,11 @@ ProjectSummary project_summary(DesignerDb& db, std::string_view site) {
     return row.is_null() ? ProjectSummary{} : summary_of(db, site, row);
 }
 
+DbResult<std::string> project_address(DesignerDb& db, std::string_view site) {
+    const auto rows = TRY(db.select("SELECT publish FROM projects WHERE id = ?1", {site}));
+    return rows.empty() ? std::string() : rows.front()["publish"].string_or();
+}
+
 DbResult<std::vector<std::string>> project_ids(DesignerDb& db, int64_t user_id) {
     const auto rows = TRY(db.select("SELECT id FROM projects WHERE user_id = ?1 ORDER BY saved, rowid", {user_id}));
     std::vector<std::string> ids;

@@ -50,6 +50,8 @@ std::optional<std::string> project_name(DesignerDb& db, std::string_view site);
 std::optional<std::string> project_body(DesignerDb& db, std::string_view site);
 // The stored summary, without reading the body; an empty one when there is no such project.
 ProjectSummary project_summary(DesignerDb& db, std::string_view site);
+// Where it is published: empty when it isn't, or when there is no such project.
+DbResult<std::string> project_address(DesignerDb& db, std::string_view site);
 // Oldest save first.
 DbResult<std::vector<std::string>> project_ids(DesignerDb& db, int64_t user_id);
 // Oldest save first: `id`, `name`, `body` and `saved`.

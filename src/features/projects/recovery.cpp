@@ -71,7 +71,9 @@ size_t take_away_strays(AppState& state, const User& owner) {
         const auto site_id = read_site_marker(state, address);
         if (!site_id || address == home || !owns_project(*db, *site_id, owner.id)) continue;
 
-        if (project_summary(*db, *site_id).publish == address) continue;
+        // One whose address can't be read is left for a later start.
+        const auto named = project_address(*db, *site_id);
+        if (!named || *named == address) continue;
         const auto cleared_here = clear_address(state, address);
         if (!cleared_here) log_failure("couldn't take {} off line: {}", address, cleared_here.error().message);
         cleared += cleared_here ? 1 : 0;
