@@ -42,7 +42,6 @@ void remove_temporaries_in(const Path& folder) {
 void restore_missing_sites(AppState& state) {
     size_t restored = 0;
     for (const auto& user : all_users(state.core_db)) {
-        restore_lagging_items(state, user);
         const auto ids = project_ids(*designer_db(state, user.name), user.id).value_or(std::vector<std::string>());
         for (const auto& id : ids) restored += restore_if_missing(state, user, id) ? 1 : 0;
     }
