@@ -20,7 +20,7 @@ namespace {
 
 // The trigram index takes about a quarter of a second to add a megabyte of text, and longer to remove it again. A
 // transaction writes about this much of it, so that the designer's other writes never wait long for one.
-constexpr size_t index_bytes_per_transaction = size_t{512} << 10U;
+constexpr size_t index_bytes_per_transaction = size_t{256} << 10U;
 // Writing the items' own rows costs far less: about this many bytes of them cost as much as one of the index.
 constexpr size_t data_bytes_per_index_byte = 64;
 
