@@ -56,9 +56,16 @@ function visitorWrites(server) {
   return {
     hit: () => send("/api/hit/other", '{"k":"view","l":"/"}'),
     order: () =>
-      send("/api/order/other", JSON.stringify({ name: "Ben", email: "ben@example.com", items: [{ c: "goods", i: "tea", q: 1 }] })),
+      send(
+        "/api/order/other",
+        JSON.stringify({ name: "Ben", email: "ben@example.com", items: [{ c: "goods", i: "tea", q: 1 }] }),
+      ),
     entry: () =>
-      send("/api/form/other/contact", new URLSearchParams({ name: "Ada", message: "A table for two" }), "application/x-www-form-urlencoded"),
+      send(
+        "/api/form/other/contact",
+        new URLSearchParams({ name: "Ada", message: "A table for two" }),
+        "application/x-www-form-urlencoded",
+      ),
   };
 }
 
@@ -127,7 +134,8 @@ for (let round = 0; round < starts; round++) {
   crashStart = Math.min(crashStart, await firstAnswer());
   // The index is made whole behind the server's back; the next round begins from a whole one.
   const madeWhole = () => /made the search index of 1 site\(s\) whole/.test(server.log());
-  for (const deadline = performance.now() + 10 * saveTakes; !madeWhole() && performance.now() < deadline;) await sleep(50);
+  for (const deadline = performance.now() + 10 * saveTakes; !madeWhole() && performance.now() < deadline;)
+    await sleep(50);
   healed += madeWhole() ? 1 : 0;
 }
 await server.stop();

@@ -31,8 +31,8 @@ struct IndexedItem {
 // counts. The search index follows in transactions of bounded size, so that a large table holds up no other write of
 // the designer for long: meanwhile a search may miss an item, or find it by its old words. The site is marked stale
 // with its items, so that an index that falls short, by a failure or a crash, is made whole from them soon after the
-// next start, or at the next search of the site. The caller holds the owner's lock, so that no other call for the site runs
-// meanwhile.
+// next start, or at the next search of the site. The caller holds the owner's lock, so that no other call for the site
+// runs meanwhile.
 DbResult<> replace_items(DesignerDb& db, std::string_view site, std::span<const IndexedItem> items);
 
 // Marks the site's items as lagging its document until `replace_items` has replaced them, within the transaction that

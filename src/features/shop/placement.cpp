@@ -152,8 +152,8 @@ Task<OrderResult<json::Object>> place_order(AppState& state, const Request& requ
     const auto db = site_db(state, site);
     auto order = CO_TRY(draw_up_order(*db, site, body));
     if (too_many_tries(state, "order " + site, request.headers, most_orders_per_hour)) {
-        co_return std::unexpected(OrderError({"Too many orders from here for this shop; try again in an hour."},
-                                             Fault::TooMany));
+        co_return std::unexpected(
+            OrderError({"Too many orders from here for this shop; try again in an hour."}, Fault::TooMany));
     }
     order.back = page_for_buyer(state, *db, site, order.back);
     auto customer = shop_customer_by_token(*db, site, body["ct"].string_or());

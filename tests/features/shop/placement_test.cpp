@@ -175,7 +175,8 @@ TEST(Placement, ABurstOfOrdersFromOneAddressIsCutShortWhileOthersOrderAsBefore) 
     EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(json_of(refused)["error"], "Too many orders from here for this shop; try again in an hour.");
 
-    const auto elsewhere = post("/api/order/cafe", Object{{"name", "Ben"}, {"phone", "555"}, {"items", Array{entry("tea")}}});
+    const auto elsewhere =
+        post("/api/order/cafe", Object{{"name", "Ben"}, {"phone", "555"}, {"items", Array{entry("tea")}}});
     EXPECT_TRUE(shop.server.call(office(elsewhere)).contains("number")) << "another shop";
     EXPECT_TRUE(shop.server.call(from_client("203.0.113.10", order_of({entry("tea")}))).contains("number"))
         << "another address";
