@@ -2,10 +2,12 @@
 // for one of the save's short transactions at most, not for the save. And a start after a crash during such a save
 // serves at once, making the search index whole afterwards.
 
+import assert from "node:assert/strict";
+
 import { cafeSite } from "../tests/support/documents.mjs";
 import { startServer } from "../tests/support/server.mjs";
 import { saveSite } from "../tests/support/sites.mjs";
-import { fastest, report } from "./support/report.mjs";
+import { report } from "./support/report.mjs";
 
 // Each item's one long cell gives the index the 64 K characters that it takes of a cell: 6.5 MB in all.
 const items = 100;
@@ -47,12 +49,20 @@ const goods = {
   items: [{ id: "tea", name: "Tea", price: "4.50" }],
 };
 
-/** The visitors' writes to the designer's other site. */
+/**
+ * The visitors' writes to the designer's other site, each from a visitor of their own, as the proxy in front tells it:
+ * one address may place only a few orders. Each must be kept.
+ */
+let visitors = 0;
 function visitorWrites(server) {
-  const send = (path, body, type = "application/json") =>
-    fetch(`${server.url}${path}`, { method: "POST", headers: { "content-type": type }, body }).then((response) =>
-      response.text(),
-    );
+  const send = async (path, body, type = "application/json") => {
+    const visitor = visitors++;
+    const address = `198.51.${100 + (Math.floor(visitor / 256) % 100)}.${visitor % 256}`;
+    const headers = { "content-type": type, "x-forwarded-for": address };
+    const response = await fetch(`${server.url}${path}`, { method: "POST", headers, body });
+    const text = await response.text();
+    assert.ok(response.status === 200 && !text.includes('"error"'), `${path}: ${response.status} ${text}`);
+  };
   return {
     hit: () => send("/api/hit/other", '{"k":"view","l":"/"}'),
     order: () =>
