@@ -19,11 +19,20 @@ const pieces = 100_000_000;
 const milliseconds = (work, place, count, ...more) =>
   Number(execFileSync(program("shop_bench"), [work, place, String(count), ...more.map(String)], { encoding: "utf8" }));
 
+// Each buyer at an address of their own, as the proxy in front tells it: one address may place only a few orders.
+const buyerAddresses = `
+  local buyer = 0
+  request = function()
+    buyer = buyer + 1
+    local address = string.format("198.51.%d.%d", 100 + math.floor(buyer / 256) % 100, buyer % 256)
+    return wrk.format(nil, nil, { ["Host"] = wrk.headers["Host"], ["X-Forwarded-For"] = address })
+  end`;
+
 /** Orders are counted by the stock that they took, since a refusal is answered with 200 too. */
 async function ordersTaken(server) {
   const order = { name: "Ben", email: "ben@example.com", items: [{ c: "goods", i: "tea", q: 1 }] };
   const script = join(scratchFolder(), "order.lua");
-  writeFileSync(script, `wrk.method = "POST"; wrk.body = [[${JSON.stringify(order)}]]`);
+  writeFileSync(script, `wrk.method = "POST"; wrk.body = [[${JSON.stringify(order)}]]${buyerAddresses}`);
   execFileSync("wrk", ["-t1", `-c${buyersAtOnce}`, `-d${seconds}s`, "-s", script, `${server.url}/api/order/shop`]);
 
   const stock = await (await fetch(`${server.url}/api/shop/shop/stock`)).json();

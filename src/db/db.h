@@ -20,6 +20,7 @@
 
 #include "base/files.h"
 #include "base/result.h"
+#include "db/turns.h"
 #include "json/value.h"
 
 struct sqlite3;
@@ -149,7 +150,7 @@ private:
 
     private:
         Db& db_;
-        std::lock_guard<std::recursive_mutex> lock_;
+        std::lock_guard<TakingTurns> lock_;
         bool is_open_ = false;
     };
 
@@ -160,7 +161,7 @@ private:
     // A statement that reads, with the lock of the connection that runs it, held until it is done.
     struct Reading {
         std::unique_lock<std::mutex> reader_lock;
-        std::unique_lock<std::recursive_mutex> lock;
+        std::unique_lock<TakingTurns> lock;
         Running statement;
     };
 
@@ -218,7 +219,8 @@ private:
     // Copies the log into the database, in one of SQLite's modes. The caller holds the connection's lock.
     void checkpoint(int mode);
 
-    std::recursive_mutex mutex_;
+    // Taken in turns, so that a writer of many transactions lets the others in between them.
+    TakingTurns mutex_;
     sqlite3* connection_ = nullptr;
     std::string closed_because_ = "the database is closed";
     Statements statements_;
@@ -251,8 +253,8 @@ public:
 // One designer's sites. It sees the core's tables too, for reading only: `users` is the core's, `settings` its own.
 class DesignerDb : public Db {
 public:
-    // Also brings its projects up to date, as `bring_projects_up_to_date` says, and makes whole the search indexes
-    // that a crash left short; a failure of that is only logged.
+    // Also brings its projects up to date, as `bring_projects_up_to_date` says; a failure of that is only logged.
+    // The search indexes that a crash left short are for `make_indexes_whole`, once the server serves.
     DesignerDb(const Path& file, const Path& core_file);
 
     // Has the tables but no rows, and refuses to be written.

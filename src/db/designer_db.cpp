@@ -3,7 +3,6 @@
 
 #include "base/log.h"
 #include "db/db.h"
-#include "db/items.h"
 #include "db/projects.h"
 #include "embedded/designer_schema.h"
 
@@ -15,7 +14,6 @@ DesignerDb::DesignerDb(const Path& file, const Path& core_file) {
     if (const auto brought = bring_projects_up_to_date(*this); !brought) {
         log_failure("couldn't bring the projects of {} up to date: {}", file.native(), brought.error().message);
     }
-    make_indexes_whole(*this);
 }
 
 }  // namespace quenro

@@ -20,7 +20,7 @@ namespace {
 
 // The trigram index takes about a quarter of a second to add a megabyte of text, and longer to remove it again. A
 // transaction writes about this much of it, so that the designer's other writes never wait long for one.
-constexpr size_t index_bytes_per_transaction = size_t{512} << 10U;
+constexpr size_t index_bytes_per_transaction = size_t{256} << 10U;
 // Writing the items' own rows costs far less: about this many bytes of them cost as much as one of the index.
 constexpr size_t data_bytes_per_index_byte = 64;
 
@@ -90,14 +90,34 @@ DbResult<> write_index(DesignerDb& db, std::string_view site, std::span<const In
     return db.execute("DELETE FROM items_stale WHERE site = ?1 AND rows = 0", {site});
 }
 
-// The rest of the steps, each transaction writing its share.
-DbResult<> write_rest_of_index(DesignerDb& db, std::string_view site, std::span<const IndexStep> steps, size_t done) {
-    while (done < steps.size()) TRY(db.transaction([&] { return write_index(db, site, steps, done); }));
+DbResult<bool> has_stale_index(DesignerDb& db, std::string_view site) {
+    return !TRY(db.select_row("SELECT 1 AS stale FROM items_stale WHERE site = ?1 AND rows = 0", {site})).is_null();
+}
+
+// Like `write_index`, in a transaction of its own, unless the site has lost its mark since the last: a delete of the
+// site takes it away, and a store that leaves the items lagging changes it, so what is left to write is then for no
+// site, or out of date. The index lock doesn't keep those out, so each transaction asks again.
+DbResult<> write_index_if_still_stale(DesignerDb& db, std::string_view site, std::span<const IndexStep> steps,
+                                      size_t& done) {
+    return db.transaction([&]() -> DbResult<> {
+        if (!TRY(has_stale_index(db, site))) {
+            done = steps.size();
+            return {};
+        }
+        return write_index(db, site, steps, done);
+    });
+}
+
+// The rest of the steps, each transaction writing its share. Between two of them the designer's other writes take
+// their turn. It ends early, leaving the mark, once `stop` is requested.
+DbResult<> write_rest_of_index(DesignerDb& db, std::string_view site, std::span<const IndexStep> steps, size_t done,
+                               const std::stop_token& stop = {}) {
+    while (done < steps.size() && !stop.stop_requested()) TRY(write_index_if_still_stale(db, site, steps, done));
     return {};
 }
 
 // Replaces the site's index with its items' words. The caller holds the index lock.
-DbResult<> index_again(DesignerDb& db, std::string_view site) {
+DbResult<> index_again(DesignerDb& db, std::string_view site, const std::stop_token& stop) {
     auto steps = TRY(removals_of_index(db, site));
     const auto items = TRY(db.select("SELECT coll, item, words FROM items WHERE site = ?1", {site}));
     for (const auto& item : items) {
@@ -109,12 +129,8 @@ DbResult<> index_again(DesignerDb& db, std::string_view site) {
     }
     size_t done = 0;
     // Even with no step to take, so that the mark goes.
-    TRY(db.transaction([&] { return write_index(db, site, steps, done); }));
-    return write_rest_of_index(db, site, steps, done);
-}
-
-bool has_stale_index(DesignerDb& db, std::string_view site) {
-    return !query_rows(db, "SELECT 1 FROM items_stale WHERE site = ?1 AND rows = 0", {site}).empty();
+    TRY(write_index_if_still_stale(db, site, steps, done));
+    return write_rest_of_index(db, site, steps, done, stop);
 }
 
 }  // namespace
@@ -142,20 +158,25 @@ DbResult<std::vector<std::string>> sites_with_lagging_items(DesignerDb& db) {
     return sites;
 }
 
-void make_index_whole(DesignerDb& db, std::string_view site) {
-    if (!has_stale_index(db, site)) return;
+bool make_index_whole(DesignerDb& db, std::string_view site, const std::stop_token& stop) {
+    if (!has_stale_index(db, site).value_or(false)) return false;
     const std::unique_lock writing(db.index_lock(), std::try_to_lock);
     // Whoever holds the lock is writing the index already, and a save may have made it whole since the look above.
-    if (!writing || !has_stale_index(db, site)) return;
-    if (const auto indexed = index_again(db, site); !indexed) {
+    if (!writing || !has_stale_index(db, site).value_or(false)) return false;
+    if (const auto indexed = index_again(db, site, stop); !indexed) {
         log_failure("couldn't make the search index of {} whole: {}", site, indexed.error().message);
+        return false;
     }
+    return !has_stale_index(db, site).value_or(true);
 }
 
-void make_indexes_whole(DesignerDb& db) {
+size_t make_indexes_whole(DesignerDb& db, const std::stop_token& stop) {
+    size_t made_whole = 0;
     for (const auto& row : query_rows(db, "SELECT site FROM items_stale WHERE rows = 0")) {
-        make_index_whole(db, row["site"].string_or());
+        if (stop.stop_requested()) break;
+        made_whole += make_index_whole(db, row["site"].string_or(), stop) ? 1 : 0;
     }
+    return made_whole;
 }
 
 DbResult<std::optional<ShopItem>> shop_item(DesignerDb& db, std::string_view site, std::string_view collection,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,9 @@ struct IndexedItem {
 // Orders see the site's old items or its new ones, never a mix; of two items with the same collection and id, the first
 // counts. The search index follows in transactions of bounded size, so that a large table holds up no other write of
 // the designer for long: meanwhile a search may miss an item, or find it by its old words. The site is marked stale
-// with its items, so that an index that falls short, by a failure or a crash, is made whole from them at the next
-// start, or the next search of the site. The caller holds the owner's lock, so that no other call for the site runs
-// meanwhile.
+// with its items, so that an index that falls short, by a failure or a crash, is made whole from them soon after the
+// next start, or at the next search of the site. The caller holds the owner's lock, so that no other call for the site
+// runs meanwhile.
 DbResult<> replace_items(DesignerDb& db, std::string_view site, std::span<const IndexedItem> items);
 
 // Marks the site's items as lagging its document until `replace_items` has replaced them, within the transaction that
@@ -41,10 +42,12 @@ DbResult<> mark_items_lagging(DesignerDb& db, std::string_view site);
 DbResult<std::vector<std::string>> sites_with_lagging_items(DesignerDb& db);
 
 // Writes the search index of the site again from its items if it is marked stale, unless a save or another search is
-// writing the index at that moment. A failure is logged; the mark stays for the next try.
-void make_index_whole(DesignerDb& db, std::string_view site);
-// The same for every site, as the database is opened.
-void make_indexes_whole(DesignerDb& db);
+// writing the index at that moment, in transactions of bounded size. A failure is logged, and a stop requested ends
+// it between two transactions; either way the mark stays for the next try. A delete of the site meanwhile leaves
+// none of the index behind. Tells whether this call made it whole.
+bool make_index_whole(DesignerDb& db, std::string_view site, const std::stop_token& stop = {});
+// The same for every site of the designer, after a start, giving the number of sites made whole.
+size_t make_indexes_whole(DesignerDb& db, const std::stop_token& stop = {});
 
 // What an order needs to know of an item.
 struct ShopItem {

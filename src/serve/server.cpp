@@ -9,6 +9,7 @@
 #include "app/hosts/hosts.h"
 #include "app/server_config.h"
 #include "base/log.h"
+#include "base/task.h"
 #include "db/settings.h"
 #include "db/users.h"
 #include "features/projects/projects.h"
@@ -92,6 +93,13 @@ void print_banner(AppState& state) {
     }
 }
 
+// What a crash left short of the items and their search index is made whole behind the server's back, however large:
+// every site serves meanwhile.
+Task<> make_items_whole_once(AppState& state) {
+    projects::make_items_whole(state);
+    co_return;
+}
+
 bool tasks_end_within(AppState& state, Duration limit) {
     const auto deadline = Clock::now() + limit;
     return state.slow_work.wait_for_tasks(limit) && state.workers.wait_for_tasks(deadline - Clock::now());
@@ -133,6 +141,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
         "couldn't listen on " + state.settings.listen,
         HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); })));
     print_banner(state);
+    spawn(state.slow_work, make_items_whole_once(state));
     start_background_tasks(state);
     if (on_ready) on_ready(state);
 

@@ -1,5 +1,6 @@
 #include "db/db.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -131,6 +132,45 @@ TEST_F(Storage, AReadWaitsForNoOtherThreadsTransaction) {
     EXPECT_EQ(must(returned)["value"], "row");
     designer.close();
     EXPECT_EQ(error_of(designer.select("SELECT 1")), "the database is closed");
+}
+
+// A writer of one transaction after another, as a large save is, lets a write that waits in after the transaction under
+// way, whether the write is grouped or not: it never waits for the writer to finish.
+TEST_F(Storage, AWriterOfManyTransactionsLetsTheOthersInBetweenThem) {
+    constexpr int most_transactions = 5000;
+    std::atomic<bool> is_waiting = false;
+    std::atomic<bool> is_done = false;
+    std::atomic<int> transactions = 0;
+    std::atomic<int> transactions_while_waiting = 0;
+    std::jthread writer([&] {
+        for (int count = 0; count < most_transactions && !is_done; ++count) {
+            must(designer.transaction([&] {
+                ++transactions;
+                if (is_waiting) ++transactions_while_waiting;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return set_setting(designer, "writer", std::to_string(count));
+            }));
+        }
+    });
+    while (transactions < 3) std::this_thread::yield();
+
+    // Each stops the count as it gets its turn.
+    const auto write = [&](std::string_view key) {
+        is_waiting = false;
+        return set_setting(designer, key, "in");
+    };
+    const std::function<DbResult<>()> writes[] = {
+        [&] { return designer.grouped([&] { return write("visitor"); }); },
+        [&] { return designer.transaction([&] { return write("designer"); }); },
+    };
+    for (const auto& each : writes) {
+        transactions_while_waiting = 0;
+        is_waiting = true;
+        must(each());
+        // The one under way as the write came, and one that may have begun just before it asked for its turn.
+        EXPECT_LE(transactions_while_waiting, 2);
+    }
+    is_done = true;
 }
 
 // Hands in the writes while a commit is under way, so that they are committed in the next group, and gives what

@@ -65,7 +65,7 @@ protected:
             const auto mark = fmt::format("{}{}-{}", is_poisoned ? "poison" : "clean", writer, count);
             switch ((writer + count) % 3) {
                 case 0: hit(mark, is_poisoned); break;
-                case 1: order(mark, is_poisoned); break;
+                case 1: order(writer * writes_each + count, mark, is_poisoned); break;
                 default: form_entry(mark, is_poisoned); break;
             }
         }
@@ -76,8 +76,10 @@ protected:
         if (!is_poisoned) answers.add(answers.hits, answer.status == 200, mark);
     }
 
-    void order(const std::string& mark, bool is_poisoned) {
-        const auto answer = server.send(post("/api/order/tea", tea_order(mark)));
+    // Each buyer at an address of their own: one address may place only so many orders.
+    void order(size_t buyer, const std::string& mark, bool is_poisoned) {
+        const auto address = fmt::format("198.51.{}.{}", 100 + buyer / 256, buyer % 256);
+        const auto answer = server.send(from_client(address, post("/api/order/tea", tea_order(mark))));
         const bool is_done = answer.status == 200 && json_of(answer)["number"].as_i64().has_value();
         if (is_poisoned) {
             EXPECT_FALSE(is_done) << mark;

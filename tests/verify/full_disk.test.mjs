@@ -34,10 +34,10 @@ test("on a full disk, writes fail out loud and what was acknowledged stays", asy
   t.after(() => server.stop("SIGKILL"));
 
   const cafe = JSON.parse(quenro("json", "cafe"));
-  const send = async (method, path, body) => {
+  const send = async (method, path, body, headers = {}) => {
     const response = await fetch(url + path, {
       method,
-      headers: { "content-type": "application/json" },
+      headers: { "content-type": "application/json", ...headers },
       body: JSON.stringify(body),
     });
     return { status: response.status, answer: await response.json() };
@@ -61,7 +61,9 @@ test("on a full disk, writes fail out loud and what was acknowledged stays", asy
     if (published.status === 200) acknowledged.published = acknowledged.edition;
     else assert.equal(typeof published.answer.error, "string", JSON.stringify(published));
 
-    const placed = await send("POST", "/api/order/ember", order);
+    // Each from a buyer of their own, as a proxy tells it: one address may place only a few orders.
+    const buyer = { "x-forwarded-for": `198.51.${100 + Math.floor(edition / 256)}.${edition % 256}` };
+    const placed = await send("POST", "/api/order/ember", order, buyer);
     if (placed.answer.number) acknowledged.orders.push(placed.answer.number);
     else assert.equal(typeof placed.answer.error, "string", JSON.stringify(placed));
 

@@ -8,6 +8,7 @@
 #include "app/sites.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "db/users.h"
 #include "features/projects/projects.h"
 #include "features/shop/stock.h"
 #include "json/writer.h"
@@ -71,6 +72,16 @@ void restore_lagging_items(AppState& state, const User& owner) {
         const auto indexed = site ? reindex_items(*db, site_id, *site) : replace_items(*db, site_id, {});
         if (!indexed) log_failure("couldn't copy the items of {} again: {}", site_id, indexed.error().message);
     }
+}
+
+void make_items_whole(AppState& state) {
+    size_t made_whole = 0;
+    for (const auto& user : all_users(state.core_db)) {
+        if (state.stopping.stop_requested()) break;
+        restore_lagging_items(state, user);
+        made_whole += make_indexes_whole(*designer_db(state, user.name), state.stopping.get_token());
+    }
+    if (made_whole > 0) log_info("made the search index of {} site(s) whole again", made_whole);
 }
 
 void update_items(AppState& state, std::string_view site_id, const Site& after) {

@@ -62,13 +62,16 @@ void update_items(AppState& state, std::string_view site_id, const Site& after);
 
 // Copies the tables of the owner's projects again where a crash came between storing a document and copying them.
 void restore_lagging_items(AppState& state, const User& owner);
+// Does that for every owner, and makes whole the search indexes that a crash left short. It is for after the server
+// has begun to serve, and ends early when the server stops: meanwhile orders see the items of the documents stored
+// before, and searches heal their own site's index.
+void make_items_whole(AppState& state);
 
 // Writes the site at "owner/name" again from its project, as when it becomes the front page or stops being it.
 // An address where nothing is published is no failure.
 Result<void> rewrite_site_at(AppState& state, std::string_view address);
 
-// Writes again each published site whose folder has lost its marker, and logs what it did. Before that it copies
-// again the tables of projects that a crash left lagging, as `restore_lagging_items` says.
+// Writes again each published site whose folder has lost its marker, and logs what it did.
 void restore_missing_sites(AppState& state);
 
 // When QUENRO_PUBLIC_URL is set, publishes again each site whose pages call another server or another project, and

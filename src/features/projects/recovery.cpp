@@ -88,7 +88,6 @@ void restore_missing_sites(AppState& state) {
     size_t cleared = 0;
     size_t restored = 0;
     for (const auto& user : all_users(state.core_db)) {
-        restore_lagging_items(state, user);
         finished += finish_removals(state, user);
         cleared += take_away_strays(state, user);
         const auto ids = project_ids(*designer_db(state, user.name), user.id).value_or(std::vector<std::string>());

@@ -72,10 +72,10 @@ std::string describe_order(const Order& order);
 [[nodiscard]] std::unexpected<Error> order_not_kept();
 
 // Whose doing it is that an order isn't placed.
-enum class Fault { Buyers, Ours };
+enum class Fault { Buyers, Ours, TooMany };
 
 // Why an order isn't placed, as a sentence for the buyer. The buyer can mend their own faults; ours, such as a
-// database that can't be read, are answered with status 500.
+// database that can't be read, are answered with status 500, and too many orders from the buyer's address with 429.
 struct OrderError : Error {
     OrderError(Error error, Fault blame = Fault::Buyers) : Error(std::move(error)), fault(blame) {}
 

@@ -3,6 +3,7 @@
 
 #include <fmt/core.h>
 
+#include "app/client.h"
 #include "app/names.h"
 #include "app/notify.h"
 #include "app/request_body.h"
@@ -26,6 +27,9 @@ namespace quenro::shop {
 namespace {
 
 constexpr size_t tracking_token_chars = 16;
+// Each order holds stock until it is paid or cancelled, and mails the owner and whoever the buyer names, so one address
+// may place only so many with a shop within the hour: more than an office that orders its lunch there does.
+constexpr size_t most_orders_per_hour = 12;
 
 Result<Buyer> read_buyer(const json::Value& body) {
     const auto how = body["how"].string_or();
@@ -147,6 +151,10 @@ Task<OrderResult<json::Object>> place_order(AppState& state, const Request& requ
 
     const auto db = site_db(state, site);
     auto order = CO_TRY(draw_up_order(*db, site, body));
+    if (too_many_tries(state, "order " + site, request.headers, most_orders_per_hour)) {
+        co_return std::unexpected(
+            OrderError({"Too many orders from here for this shop; try again in an hour."}, Fault::TooMany));
+    }
     order.back = page_for_buyer(state, *db, site, order.back);
     auto customer = shop_customer_by_token(*db, site, body["ct"].string_or());
     auto credentials = shop_stripe_account(state, site);
@@ -173,12 +181,20 @@ Task<OrderResult<json::Object>> place_order(AppState& state, const Request& requ
     co_return answer;
 }
 
-// The cart's script tells a refusal by its `error`, so the status is 200 unless the fault is ours.
+// The cart's script tells a refusal by its `error`, so the status is 200 for what the buyer can mend.
+int refusal_status(Fault fault) {
+    switch (fault) {
+        case Fault::Buyers: return 200;
+        case Fault::Ours: return 500;
+        case Fault::TooMany: return 429;
+    }
+    return 500;
+}
+
 Task<Reply> post_order(AppState& state, const Request& request) {
     const auto answer = co_await place_order(state, request);
     if (answer) co_return json_reply(*answer);
-    const auto status = answer.error().fault == Fault::Ours ? 500 : 200;
-    co_return json_reply(json::Object{{"error", answer.error().message}}, status);
+    co_return json_reply(json::Object{{"error", answer.error().message}}, refusal_status(answer.error().fault));
 }
 
 }  // namespace

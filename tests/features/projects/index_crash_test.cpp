@@ -1,5 +1,6 @@
-// A save of the data tables killed part way, whose index takes several transactions to write: after the restart, search
-// finds every item of the stored document by its words, and none by the words it had before.
+// A save of the data tables killed part way, whose index takes several transactions to write: soon after the restart,
+// which serves before it makes the index whole, search finds every item of the stored document by its words, and none
+// by the words it had before.
 
 #include <chrono>
 #include <csignal>
@@ -66,10 +67,15 @@ TEST_F(IndexCrash, SearchFindsEveryItemAfterAKillDuringASave) {
             std::this_thread::sleep_for(save_takes * share_of_save(random));
             server.stop(SIGKILL);
         }
+        const auto logged_before = server.log().size();
         server.start();
         const auto stored = stored_edition();
         SCOPED_TRACE(fmt::format("edition {}, stored {}", edition, stored));
-        EXPECT_EQ(found(stored), items_in_table);
+        EXPECT_TRUE(eventually([&] { return found(stored) == items_in_table; }));
+        // What the kill left of the index is made whole once the server serves, not before.
+        const auto log = server.log();
+        const auto made_whole = log.find("made the search index of 1 site(s) whole", logged_before);
+        if (made_whole != std::string::npos) EXPECT_LT(log.find("serving on", logged_before), made_whole);
         for (int other = 1; other <= edition; ++other) {
             if (other != stored) EXPECT_EQ(found(other), 0U) << "by the words of edition " << other;
         }

@@ -136,7 +136,7 @@ TEST(Checkout, TheFollowUpSettlesForBuyersWhoNeverComeBack) {
 TEST(Checkout, StockComesBackOnceWhoeverRacesForIt) {
     constexpr size_t orders = 25;
     CardShop shop;
-    for (size_t placed = 0; placed < orders; ++placed) shop.server.call(order_of({entry("tea", 2)}));
+    for (size_t placed = 0; placed < orders; ++placed) shop.server.call(order_from(placed, {entry("tea", 2)}));
     ASSERT_EQ(shop.left("tea"), 0);
     shop.report_sessions_as(expired);
 

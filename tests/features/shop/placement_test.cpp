@@ -153,6 +153,38 @@ TEST(Placement, RefusesWithASentenceAndKeepsNothing) {
     EXPECT_EQ(shop.left("tea"), 50);
 }
 
+// Each order holds stock and sends mail, under whatever names and addresses the buyer gives.
+TEST(Placement, ABurstOfOrdersFromOneAddressIsCutShortWhileOthersOrderAsBefore) {
+    const TestShop shop;
+    save_site(shop.server, shop.anna, "cafe", tea_site());
+    const auto office = [](TestRequest request) { return from_client("203.0.113.9", std::move(request)); };
+    const auto colleague = [](size_t number) {
+        return Object{{"name", fmt::format("Colleague {}", number)}, {"email", fmt::format("c{}@example.com", number)}};
+    };
+
+    // What is refused for the buyer to mend doesn't count.
+    for (int typo = 0; typo < 3; ++typo) {
+        EXPECT_EQ(shop.server.call(office(order_of({entry("tea")}, {{"name", ""}})))["error"],
+                  "A name, and an email or phone, please.");
+    }
+    // An office orders its lunch, each for themselves.
+    for (size_t number = 0; number < 12; ++number) {
+        EXPECT_TRUE(shop.server.call(office(order_of({entry("tea")}, colleague(number)))).contains("number"));
+    }
+    const auto refused = shop.server.send(office(order_of({entry("tea")}, colleague(12))));
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(json_of(refused)["error"], "Too many orders from here for this shop; try again in an hour.");
+
+    const auto elsewhere =
+        post("/api/order/cafe", Object{{"name", "Ben"}, {"phone", "555"}, {"items", Array{entry("tea")}}});
+    EXPECT_TRUE(shop.server.call(office(elsewhere)).contains("number")) << "another shop";
+    EXPECT_TRUE(shop.server.call(from_client("203.0.113.10", order_of({entry("tea")}))).contains("number"))
+        << "another address";
+
+    EXPECT_EQ(shop.orders().size(), 13U);
+    EXPECT_EQ(shop.left("tea"), 37);
+}
+
 // A table that has gone stands for a database that can't be read: the order is ours to fail, not an empty shop.
 TEST(Placement, AnswersAFailedReadAsOursAndKeepsNothing) {
     const TestShop shop;
@@ -171,9 +203,10 @@ TEST(Placement, AnswersAFailedReadAsOursAndKeepsNothing) {
 // Orders on their way as the owner deletes the shop, who then makes a new one under its id.
 TEST(Placement, AnOrderForADeletedShopIsRefusedAndNeverJoinsTheNextShopOfItsId) {
     TestShop shop;
+    std::atomic<size_t> buyers = 0;
     for (int round = 0; round < 3; ++round) {
         write_while_deleting(shop.server, shop.anna, "tea", 16, [&](size_t) {
-            const auto response = shop.server.send(order_of({entry("shirt")}));
+            const auto response = shop.server.send(order_from(buyers++, {entry("shirt")}));
             EXPECT_EQ(response.status, 200);
             return json_of(response).contains("number");
         });

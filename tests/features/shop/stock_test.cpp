@@ -48,8 +48,8 @@ TEST(Stock, SellsFiftyPiecesToTwoHundredSimultaneousOrders) {
     std::atomic<int> sold = 0;
     std::atomic<int> too_late = 0;
 
-    at_once(200, [&](size_t) {
-        const auto answer = json_of(shop.server.send(order_of({entry("tea")})));
+    at_once(200, [&](size_t buyer) {
+        const auto answer = json_of(shop.server.send(order_from(buyer, {entry("tea")})));
         if (answer["ok"] == true) ++sold;
         if (answer["error"] == R"("Tea" is sold out; please remove it.)") ++too_late;
     });

@@ -54,6 +54,11 @@ inline TestRequest order_of(std::initializer_list<json::Value> entries, const Ob
     return post("/api/order/tea", body);
 }
 
+// The same from buyer number `buyer`, each at an address of their own: one address may place only so many orders.
+inline TestRequest order_from(size_t buyer, std::initializer_list<json::Value> entries, const Object& more = {}) {
+    return from_client(fmt::format("198.51.{}.{}", 100 + (buyer >> 8U) % 100, buyer & 255U), order_of(entries, more));
+}
+
 inline TestRequest change_order(int64_t number, const Object& change) {
     return post(fmt::format("/api/orders/tea/{}", number), change);
 }

@@ -1,0 +1,164 @@
+// A designer's large table save holds up no visitor of her other sites: a hit, an order and a form entry each wait
+// for one of the save's short transactions at most, not for the save. And a start after a crash during such a save
+// serves at once, making the search index whole afterwards.
+
+import assert from "node:assert/strict";
+
+import { cafeSite } from "../tests/support/documents.mjs";
+import { startServer } from "../tests/support/server.mjs";
+import { saveSite } from "../tests/support/sites.mjs";
+import { report } from "./support/report.mjs";
+
+// Each item's one long cell gives the index the 64 K characters that it takes of a cell: 6.5 MB in all.
+const items = 100;
+const cellBytes = 120_000;
+const saves = 3;
+const starts = 3;
+
+// Different words each time, so that the index can't fold them into a few: the same seed gives the same words.
+function words(bytes, seed) {
+  const letters = "abcdefghijklmnopqrstuvwxyz";
+  const parts = [];
+  let state = seed;
+  for (let length = 0; length < bytes;) {
+    let word = "";
+    for (let count = 3 + (state % 8); count > 0; count--) {
+      state = (state * 1103515245 + 12345) % 2 ** 31;
+      word += letters[state % 26];
+    }
+    parts.push(word);
+    length += word.length + 1;
+  }
+  return parts.join(" ");
+}
+
+// Each edition has other words, so that a save takes the old index away and writes a new one.
+function largeTable(edition) {
+  const rows = Array.from({ length: items }, (_, number) => ({
+    id: `book${number}`,
+    name: `Book ${number}`,
+    notes: words(cellBytes, edition * items + number + 1),
+  }));
+  const fields = [{ key: "name" }, { key: "notes" }];
+  return { collections: [{ id: "books", name: "Books", fields, items: rows }] };
+}
+
+const goods = {
+  id: "goods",
+  fields: [{ key: "name" }, { key: "price", kind: "price" }],
+  items: [{ id: "tea", name: "Tea", price: "4.50" }],
+};
+
+/**
+ * The visitors' writes to the designer's other site, each from a visitor of their own, as the proxy in front tells it:
+ * one address may place only a few orders. Each must be kept.
+ */
+let visitors = 0;
+function visitorWrites(server) {
+  const send = async (path, body, type = "application/json") => {
+    const visitor = visitors++;
+    const address = `198.51.${100 + (Math.floor(visitor / 256) % 100)}.${visitor % 256}`;
+    const headers = { "content-type": type, "x-forwarded-for": address };
+    const response = await fetch(`${server.url}${path}`, { method: "POST", headers, body });
+    const text = await response.text();
+    assert.ok(response.status === 200 && !text.includes('"error"'), `${path}: ${response.status} ${text}`);
+  };
+  return {
+    hit: () => send("/api/hit/other", '{"k":"view","l":"/"}'),
+    order: () =>
+      send(
+        "/api/order/other",
+        JSON.stringify({ name: "Ben", email: "ben@example.com", items: [{ c: "goods", i: "tea", q: 1 }] }),
+      ),
+    entry: () =>
+      send(
+        "/api/form/other/contact",
+        new URLSearchParams({ name: "Ada", message: "A table for two" }),
+        "application/x-www-form-urlencoded",
+      ),
+  };
+}
+
+// Each kind of write, one after another for as long as `work` runs: the longest that one of them waited.
+async function longestWriteDuring(server, work) {
+  let done = false;
+  let longest = 0;
+  const writers = Object.values(visitorWrites(server)).map(async (write) => {
+    while (!done) {
+      const start = performance.now();
+      await write();
+      longest = Math.max(longest, performance.now() - start);
+    }
+  });
+  await work();
+  done = true;
+  await Promise.all(writers);
+  return longest;
+}
+
+const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
+
+const server = await startServer();
+const admin = await server.signIn();
+await saveSite(server, admin, "big", cafeSite());
+await saveSite(server, admin, "other", cafeSite({ collections: [goods] }));
+// Written beforehand, so that making them holds up none of the visitors' requests.
+const editions = Array.from({ length: saves + starts + 2 }, (_, edition) => JSON.stringify(largeTable(edition)));
+const save = (edition) => admin.call("PUT", "/api/projects/big/tables", editions[edition]);
+await save(0);
+
+// Of each save, the longest wait against the save's own time; the least disturbed of the saves by the rest of the
+// machine counts, and so for the idle twin.
+let best = { ratio: Infinity };
+for (let edition = 1; edition <= saves; edition++) {
+  const start = performance.now();
+  const longest = await longestWriteDuring(server, () => save(edition));
+  const takes = performance.now() - start;
+  if (longest / takes < best.ratio) best = { ratio: longest / takes, longest, takes };
+}
+let idleLongestWrite = Infinity;
+for (let round = 0; round < saves; round++) {
+  idleLongestWrite = Math.min(idleLongestWrite, await longestWriteDuring(server, () => sleep(best.takes)));
+}
+const saveTakes = best.takes;
+
+// From a start to the first answer, once stopped cleanly and once killed half way through a large save.
+const firstAnswer = async () => {
+  const start = performance.now();
+  await server.start();
+  await (await fetch(`${server.url}/api/status`)).json();
+  return performance.now() - start;
+};
+let cleanStart = Infinity;
+for (let round = 0; round < starts; round++) {
+  await server.stop();
+  cleanStart = Math.min(cleanStart, await firstAnswer());
+}
+let crashStart = Infinity;
+let healed = 0;
+for (let round = 0; round < starts; round++) {
+  const saving = save(saves + 1 + round).catch(() => {});
+  await sleep(saveTakes / 2);
+  await server.stop("SIGKILL");
+  await saving;
+  crashStart = Math.min(crashStart, await firstAnswer());
+  // The index is made whole behind the server's back; the next round begins from a whole one.
+  const madeWhole = () => /made the search index of 1 site\(s\) whole/.test(server.log());
+  for (const deadline = performance.now() + 10 * saveTakes; !madeWhole() && performance.now() < deadline;)
+    await sleep(50);
+  healed += madeWhole() ? 1 : 0;
+}
+await server.stop();
+
+report({
+  name: `Longest wait of a visitor's hit, order or form entry on another site of the designer during a save of ${items} items of ${cellBytes / 1000} KB, against the save`,
+  value: best.ratio,
+  atMost: 0.1,
+  detail: `${best.longest.toFixed(0)} ms against ${best.takes.toFixed(0)} ms, the best of ${saves} saves; ${idleLongestWrite.toFixed(1)} ms beside an idle database`,
+});
+report({
+  name: "From start to the first answer after a kill during that save, against a clean start",
+  value: crashStart / cleanStart,
+  atMost: 2,
+  detail: `${crashStart.toFixed(1)} ms against ${cleanStart.toFixed(1)} ms; the index was made whole after ${healed} of ${starts} kills`,
+});
