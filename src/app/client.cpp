@@ -41,6 +41,10 @@ std::string_view forwarded_client(const Settings& settings, const std::vector<st
 
 }  // namespace
 
+bool speaks_for_others(const Settings& settings, std::string_view peer_address) {
+    return can_be_our_proxy(settings, peer_address);
+}
+
 void vouch_for_forwarded_headers(const Settings& settings, Request& request) {
     auto& headers = request.headers;
     if (!can_be_our_proxy(settings, request.peer_address)) {

@@ -19,6 +19,8 @@ namespace quenro {
 // network. For any other peer they are replaced by its own address. Of `x-forwarded-for` it keeps the one address
 // that our proxies vouch for: the right-most, or, past the addresses of proxies on our network, the one before them.
 void vouch_for_forwarded_headers(const Settings& settings, Request& request);
+// Whether a peer is believed in those headers, and so speaks for many clients.
+bool speaks_for_others(const Settings& settings, std::string_view peer_address);
 
 // "local" for a client that reaches us from the proxy's side without one.
 std::string client_address(const Headers& headers);

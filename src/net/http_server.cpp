@@ -68,14 +68,16 @@ private:
 
 }  // namespace
 
-// Accepts clients on the first event thread and deals them out to all in turn.
+// Accepts clients on a thread of its own, which no busy connection can hold up, and deals them out to the event
+// threads in turn.
 class HttpServer::Listener {
 public:
     Listener(Descriptor socket, Dispatcher dispatcher, const ServerOptions& options)
         : server_{.options = options,
                   .dispatcher = std::move(dispatcher),
-                  .budget = std::make_shared<MemoryBudget>(options.memory_limit)},
-          connection_limit_(make_room_for(options.connection_limit)) {
+                  .budget = std::make_shared<MemoryBudget>(options.memory_limit, options.address_memory_limit)},
+          connection_limit_(make_room_for(options.connection_limit)),
+          accepting_(std::make_unique<EventThread>(server_)) {
         const unsigned count = options.event_threads > 0 ? options.event_threads : std::thread::hardware_concurrency();
         for (unsigned made = 0; made < std::max(count, 1U); ++made) {
             threads_.push_back(std::make_unique<EventThread>(server_));
@@ -100,7 +102,7 @@ public:
     }
 
 private:
-    EventLoop& home() { return threads_.front()->loop(); }
+    EventLoop& home() { return accepting_->loop(); }
 
     Task<> accept_clients() {
         auto readiness = Readiness::Ready;
@@ -120,9 +122,19 @@ private:
             if (full && longest_wait() == nullptr) return false;
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
+            auto share = share_of(client->address);
+            // Closed at once: one client's many connections must not crowd out the others'.
+            if (share && share->connections >= server_.options.address_connection_limit) continue;
+            if (share) ++share->connections;
             if (full) give_up_longest_wait();
-            threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), census_.enter());
+            threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), std::move(share), census_.enter());
         }
+    }
+
+    std::shared_ptr<AddressShare> share_of(const std::string& address) const {
+        const auto& speaks_for_many = server_.options.speaks_for_many;
+        if (speaks_for_many && speaks_for_many(address)) return nullptr;
+        return server_.addresses->share_of(address);
     }
 
     // A client that is slow to send its request, head or body, makes room for a new one, or a few clients could keep
@@ -150,6 +162,7 @@ private:
     ServerContext server_;
     size_t connection_limit_;
     Census census_;
+    std::unique_ptr<EventThread> accepting_;
     std::vector<std::unique_ptr<EventThread>> threads_;
     std::optional<WatchedSocket> socket_;
     size_t dealt_ = 0;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include "app/client.h"
 #include "app/hosts/hosts.h"
 #include "app/server_config.h"
 #include "base/log.h"
@@ -120,9 +121,13 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     shop::undo_interrupted_orders(state);
 
     const FrontDoor door(state, build_routes(state, features));
+    const ServerOptions options{
+        .speaks_for_many = [&state](std::string_view peer) { return speaks_for_others(state.settings, peer); },
+    };
     const auto server = TRY(in_context(
         "couldn't listen on " + state.settings.listen,
-        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); })));
+        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); },
+                           options)));
     print_banner(state);
     start_background_tasks(state);
     if (on_ready) on_ready(state);

@@ -320,6 +320,66 @@ TEST_F(Http1, ABodyMustKeepAPaceAndMayBeGivenUpWhenFull) {
     EXPECT_EQ(handled.read_response().body, "late");
 }
 
+TEST_F(Http1, AQuickStartBuysNoLongTrickle) {
+    start({.least_body_rate = 1000, .body_grace = short_limit, .pace_window = short_limit * 3});
+    TestClient trickling(port());
+    trickling.socket().write("POST /echo HTTP/1.1\r\ncontent-length: 1000000\r\n\r\n" + std::string(500'000, 'a'));
+    const std::jthread dripping([&trickling](const std::stop_token& done) {
+        while (!done.stop_requested() && trickling.socket().write("a")) std::this_thread::sleep_for(short_limit);
+    });
+    EXPECT_EQ(trickling.read_response().status, 408);
+    EXPECT_EQ(post("next").body, "next");
+}
+
+TEST_F(Http1, AnAnswerReadTooSlowlyIsGivenUpAndFreesItsShare) {
+    start({.memory_limit = 2 * large_size, .pace_window = short_limit * 3});
+    TestClient slow(port());
+    slow.start({.target = "/large"});
+    ASSERT_TRUE(slow.socket().read_head());
+    const std::jthread reading([&slow](const std::stop_token& done) {
+        while (!done.stop_requested() && slow.socket().read(1)) std::this_thread::sleep_for(short_limit / 2);
+    });
+
+    int status = 503;
+    for (int tries = 0; tries < 100 && status == 503; ++tries) {
+        std::this_thread::sleep_for(short_limit);
+        status = send_request(port(), {.target = "/large"}).status;
+    }
+    EXPECT_EQ(status, 200);
+    slow.socket().shut_down();
+}
+
+TEST_F(Http1, OneAddressHoldsNoMoreThanItsShare) {
+    constexpr size_t body_size = 2'000'000;
+    start({.address_connection_limit = 8,
+           .memory_limit = 16 * ServerOptions::mebibyte,
+           .address_memory_limit = 4 * ServerOptions::mebibyte,
+           .speaks_for_many = [](std::string_view peer) { return peer == "127.0.0.4"; }});
+    const auto half_sent = fmt::format("POST /echo HTTP/1.1\r\ncontent-length: {}\r\n\r\n{}", body_size,
+                                       std::string(body_size / 2 + 1, 'a'));
+    const auto post_from = [this](uint8_t address, std::string body) {
+        return TestClient(port(), address).send({.method = "POST", .target = "/echo", .body = std::move(body)});
+    };
+
+    // Each half-sent body counts whole: two fill an address's share, but not the proxy's.
+    std::list<TestClient> holding;
+    for (const uint8_t address : {2, 2, 4, 4}) holding.emplace_back(port(), address).socket().write(half_sent);
+    std::this_thread::sleep_for(short_limit);
+    EXPECT_EQ(post_from(2, std::string(ServerOptions::mebibyte, 'a')).status, 503);
+    EXPECT_EQ(post_from(4, std::string(ServerOptions::mebibyte, 'a')).status, 200);
+    EXPECT_EQ(post_from(1, std::string(3 * ServerOptions::mebibyte, 'a')).status, 200);
+
+    // Beyond its connections, an address's new ones are closed at once.
+    std::list<TestClient> crowd;
+    for (const uint8_t address : {3, 4}) {
+        for (int count = 0; count < 8; ++count) crowd.emplace_back(port(), address);
+    }
+    std::this_thread::sleep_for(short_limit);
+    EXPECT_TRUE(TestSocket::connect(port(), 3).wait_until_closed());
+    EXPECT_EQ(post_from(4, "proxied").body, "proxied");
+    EXPECT_EQ(post_from(1, "own").body, "own");
+}
+
 TEST_F(Http1, AnAnswerKeepsItsShareOfTheBudgetUntilItIsRead) {
     start({.memory_limit = 2 * large_size});
     TestClient reading_late(port());

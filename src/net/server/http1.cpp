@@ -61,7 +61,7 @@ Task<Result<Persistence, Refusal>> read_request(Connection& connection, Incoming
 }
 
 Task<Exchange> begin_exchange(Connection& connection) {
-    IncomingRequest incoming(connection.server());
+    auto incoming = connection.incoming_request();
     auto persistence = co_await read_request(connection, incoming);
 
     Exchange exchange{.wants_body = incoming.request().method != "HEAD"};

@@ -26,7 +26,7 @@ Http2Stream::Http2Stream(Connection& connection, nghttp2_session& session, int32
       session_(session),
       id_(id),
       deadline_(connection.stall_deadline()),
-      incoming_(std::in_place, connection.server()) {}
+      incoming_(connection.incoming_request()) {}
 
 Http2Stream::~Http2Stream() {
     if (phase_ == Phase::Handling) answer_->hung_up.request_stop();

@@ -63,7 +63,7 @@ Result<void, Refusal> IncomingRequest::end_head() {
 
     announced_body_size_ = parse_integer<size_t>(headers.get("content-length").value_or("")).value_or(0);
     if (announced_body_size_ > options_.body_limit) return body_too_large();
-    head_ended_ = Clock::now();
+    pace_.emplace(options_, Clock::now());
     // A client that is refused now hasn't sent its body in vain. But nothing is taken for the body before it comes: a
     // body that is only announced would hold memory that others need.
     if (!lease_.could_cover(head_size_ + announced_body_size_)) return server_busy();
@@ -78,6 +78,7 @@ Result<void, Refusal> IncomingRequest::add_body(std::string_view piece) {
 
     if (size >= believable_body_size) body.reserve(room_for_large_body());
     body += piece;
+    if (pace_) pace_->moved(piece.size());
     return {};
 }
 
@@ -94,10 +95,7 @@ size_t IncomingRequest::share_for_body(size_t arrived) const {
 }
 
 Instant IncomingRequest::body_deadline(Instant stall_deadline) const {
-    if (options_.least_body_rate == 0) return stall_deadline;
-    const auto earned = std::chrono::duration<double>(static_cast<double>(request_.body.size()) /
-                                                      static_cast<double>(options_.least_body_rate));
-    return std::min(stall_deadline, head_ended_ + options_.body_grace + std::chrono::duration_cast<Duration>(earned));
+    return pace_ ? std::min(stall_deadline, pace_->deadline()) : stall_deadline;
 }
 
 bool IncomingRequest::expects_continue() const {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "base/clock.h"
 #include "base/result.h"
 #include "net/request.h"
 #include "net/server/memory_budget.h"
+#include "net/server/pace.h"
 #include "net/server/server_context.h"
 
 namespace quenro {
@@ -15,7 +17,8 @@ namespace quenro {
 // against the budget for as long as this lives.
 class IncomingRequest {
 public:
-    explicit IncomingRequest(const ServerContext& server) : options_(server.options), lease_(server.budget) {}
+    IncomingRequest(const ServerContext& server, std::shared_ptr<AddressShare> share)
+        : options_(server.options), lease_(server.budget, std::move(share)) {}
 
     Result<void, Refusal> set_target(std::string_view target);
     Result<void, Refusal> add_header(std::string_view name, std::string_view value);
@@ -25,7 +28,7 @@ public:
     // Whether the client holds its body back until it is told to go on.
     bool expects_continue() const;
     // When the body, once its head is there, has to have come further: at the given deadline of a stall, or earlier
-    // when it comes too slowly.
+    // when it falls behind its pace.
     Instant body_deadline(Instant stall_deadline) const;
 
     Request& request() { return request_; }
@@ -48,7 +51,7 @@ private:
     size_t head_size_ = 0;
     size_t field_count_ = 0;
     size_t announced_body_size_ = 0;
-    Instant head_ended_;
+    std::optional<Pace> pace_;  // From the end of the head.
 };
 
 std::unexpected<Refusal> malformed_request();
