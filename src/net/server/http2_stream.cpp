@@ -32,8 +32,13 @@ Http2Stream::~Http2Stream() {
     if (phase_ == Phase::Handling) answer_->hung_up.request_stop();
 }
 
-void Http2Stream::take_field(std::string_view name, std::string_view value) {
-    if (phase_ == Phase::Head) check(add_field(name, value));
+bool Http2Stream::take_field(std::string_view name, std::string_view value) {
+    if (phase_ == Phase::Head) {
+        check(add_field(name, value));
+    } else if (refused_) {
+        ignored_size_ += name.size() + value.size();
+    }
+    return ignored_size_ <= connection_.server().options.head_limit;
 }
 
 Result<void, Refusal> Http2Stream::add_field(std::string_view name, std::string_view value) {
@@ -86,6 +91,7 @@ void Http2Stream::end_request() {
 // be proper, but makes curl drop the refusal.
 void Http2Stream::check(Result<void, Refusal> step) {
     if (step) return;
+    refused_ = true;
     incoming_.reset();
     answer_ = std::make_shared<Answer>(Answer{.response = refusal_response(std::move(step).error())});
     phase_ = Phase::Handling;
