@@ -119,14 +119,14 @@ private:
     bool accept_waiting_clients() {
         while (true) {
             const bool full = census_.count() >= connection_limit_;
-            if (full && longest_wait() == nullptr) return false;
+            if (full && first_to_give_up() == nullptr) return false;
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
             auto share = share_of(client->address);
             // Closed at once: one client's many connections must not crowd out the others'.
             if (share && share->connections >= server_.options.address_connection_limit) continue;
             if (share) ++share->connections;
-            if (full) give_up_longest_wait();
+            if (full) give_up_first_wait();
             threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), std::move(share), census_.enter());
         }
     }
@@ -137,26 +137,27 @@ private:
         return server_.addresses->share_of(address);
     }
 
-    // A client that is slow to send its request, head or body, makes room for a new one, or a few clients could keep
-    // out all others by sending slowly. Closing it now is what its deadline would do later.
-    void give_up_longest_wait() {
-        while (auto* thread = longest_wait()) {
-            if (thread->give_up_longest_wait()) return;
+    // A client that is idle, or slow to send its request, makes room for a new one, or a few clients could keep out
+    // all others by sending slowly. Closing it now is what its deadline would do later. A body that keeps its pace
+    // goes last.
+    void give_up_first_wait() {
+        while (auto* thread = first_to_give_up()) {
+            if (thread->give_up_first_wait()) return;
         }
     }
 
-    // The thread whose connection has waited longest for a whole request, if one waits.
-    EventThread* longest_wait() {
-        EventThread* longest = nullptr;
-        auto since = no_deadline;
+    // The thread with the connection to give up first of those that wait for a whole request, if one waits.
+    EventThread* first_to_give_up() {
+        EventThread* chosen = nullptr;
+        std::optional<RequestWaits::First> first;
         for (const auto& thread : threads_) {
-            const auto began = thread->request_waits().oldest();
-            if (began && *began < since) {
-                since = *began;
-                longest = thread.get();
+            const auto candidate = thread->request_waits().first();
+            if (candidate && (!first || *candidate < *first)) {
+                first = candidate;
+                chosen = thread.get();
             }
         }
-        return longest;
+        return chosen;
     }
 
     ServerContext server_;

@@ -320,6 +320,24 @@ TEST_F(Http1, ABodyMustKeepAPaceAndMayBeGivenUpWhenFull) {
     EXPECT_EQ(handled.read_response().body, "late");
 }
 
+TEST_F(Http1, WhenFullABodyInItsPaceGoesLast) {
+    start({.connection_limit = 3});
+    const auto body = patterned_bytes(100'000);
+    TestClient uploading(port());
+    uploading.socket().write(fmt::format("POST /echo HTTP/1.1\r\ncontent-length: {}\r\n\r\n", body.size()));
+    uploading.socket().write(body.substr(0, 1000));
+    std::this_thread::sleep_for(short_limit);
+
+    std::list<TestClient> idle;
+    for (int count = 0; count < 10; ++count) {
+        idle.emplace_back(port());
+        std::this_thread::sleep_for(short_limit / 4);
+    }
+    EXPECT_TRUE(idle.front().socket().wait_until_closed());
+    uploading.socket().write(body.substr(1000));
+    EXPECT_TRUE(uploading.read_response("POST").body == body);
+}
+
 TEST_F(Http1, AQuickStartBuysNoLongTrickle) {
     start({.least_body_rate = 1000, .body_grace = short_limit, .pace_window = short_limit * 3});
     TestClient trickling(port());

@@ -89,14 +89,15 @@ Connection::~Connection() {
     hang_up_handlers();
 }
 
-void Connection::wait_for_request() {
-    if (std::exchange(waits_for_request_, true)) return;
+void Connection::wait_for_request(WaitKind kind) {
+    if (waits_for_request_ == kind) return;
+    if (std::exchange(waits_for_request_, kind)) request_waits_.leave(request_wait_);
     if (request_wait_.connection.expired()) request_wait_.connection = weak_from_this();
-    request_waits_.enter(request_wait_);
+    request_waits_.enter(request_wait_, kind);
 }
 
 void Connection::have_request() {
-    if (std::exchange(waits_for_request_, false)) request_waits_.leave(request_wait_);
+    if (std::exchange(waits_for_request_, std::nullopt)) request_waits_.leave(request_wait_);
 }
 
 void Connection::cut_if_given_up() {

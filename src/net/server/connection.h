@@ -74,8 +74,8 @@ public:
     void hang_up_handlers();
 
     // While the connection waits for a whole request, it may be cut to make room for a new client. Either may be called
-    // again; what counts is the first call after the other.
-    void wait_for_request();
+    // again; what counts is the first call after the other, or after one of another kind.
+    void wait_for_request(WaitKind kind = WaitKind::Head);
     void have_request();
     // Cuts the connection if it is still in the wait that was given up.
     void cut_if_given_up();
@@ -98,7 +98,7 @@ private:
     WatchedSocket socket_;
     RequestWaits& request_waits_;
     RequestWait request_wait_;
-    bool waits_for_request_ = false;
+    std::optional<WaitKind> waits_for_request_;
     std::string peer_address_;
     std::shared_ptr<AddressShare> share_;
     std::string input_;

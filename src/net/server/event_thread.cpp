@@ -50,8 +50,8 @@ void EventThread::adopt(Client client, std::shared_ptr<AddressShare> share, std:
     });
 }
 
-bool EventThread::give_up_longest_wait() {
-    auto given_up = request_waits_.take_oldest();
+bool EventThread::give_up_first_wait() {
+    auto given_up = request_waits_.take_first();
     if (given_up.expired()) return false;
     // The connection may have got its whole request meanwhile, and then keeps its place.
     loop_->post([given_up = std::move(given_up)] {

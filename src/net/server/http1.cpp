@@ -46,6 +46,7 @@ Task<Result<Persistence, Refusal>> read_request(Connection& connection, Incoming
             connection.have_request();
             co_return parser.persistence();
         }
+        if (parser.has_head()) connection.wait_for_request(WaitKind::Body);
 
         if (parser.has_head() && !had_head && incoming.expects_continue()) {
             if (!co_await connection.send("HTTP/1.1 100 Continue\r\n\r\n")) co_return malformed_request();

@@ -153,14 +153,16 @@ Task<bool> Session::send(const Output& output) {
 
 void Session::advance_streams() {
     bool has_request = false;
+    auto waits = WaitKind::Head;
     for (auto& [id, stream] : streams_) {
         stream.advance();
         has_request = has_request || stream.has_whole_request();
+        if (stream.is_receiving_body()) waits = WaitKind::Body;
     }
     if (has_request) {
         connection_.have_request();
     } else {
-        connection_.wait_for_request();
+        connection_.wait_for_request(waits);
     }
 
     const bool has_idled = streams_.empty() && Clock::now() >= deadline();
