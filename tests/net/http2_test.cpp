@@ -183,7 +183,7 @@ TEST_F(Http2, HandlersSeeTheSameRequestAsOverHttp1) {
     const auto response = client.send({
         .method = "POST",
         .target = "/echo?a=1",
-        .headers = {{"cookie", "a=1"}, {"cookie", "b=2"}, {"host", "other.example"}, {"expect", "100-continue"}},
+        .headers = {{"cookie", "a=1"}, {"cookie", "b=2"}, {"host", "Shop.example"}, {"expect", "100-continue"}},
         .body = body,
     });
     EXPECT_THAT(response.headers.get_all(":status"), testing::ElementsAre("100", "200"));
@@ -191,6 +191,9 @@ TEST_F(Http2, HandlersSeeTheSameRequestAsOverHttp1) {
     EXPECT_EQ(response.header("x-host"), "shop.example");
     EXPECT_EQ(response.header("x-cookie"), "a=1; b=2");
     EXPECT_TRUE(response.body == body);
+
+    // A proxy in front might go by the other.
+    EXPECT_EQ(client.send({.target = "/echo", .headers = {{"host", "other.example"}}}).status, 400);
 }
 
 TEST_F(Http2, ServesFiles) {

@@ -26,7 +26,9 @@ Http2Stream::Http2Stream(Connection& connection, nghttp2_session& session, int32
       session_(session),
       id_(id),
       deadline_(connection.stall_deadline()),
-      incoming_(connection.incoming_request()) {}
+      incoming_(connection.incoming_request()) {
+    incoming_->set_version(HttpVersion::Http2);
+}
 
 Http2Stream::~Http2Stream() {
     if (phase_ == Phase::Handling) answer_->hung_up.request_stop();
@@ -48,9 +50,11 @@ Result<void, Refusal> Http2Stream::add_field(std::string_view name, std::string_
         wants_body_ = value != "HEAD";
     }
     if (name == ":authority" || name == "host") {
-        // nghttp2 has made sure that `:authority`, which counts, comes first.
-        if (incoming_->request().headers.contains("host")) return {};
-        return incoming_->add_header("host", value);
+        // nghttp2 has made sure that `:authority` comes first. A proxy in front might go by either, so they must agree.
+        const auto host = incoming_->request().headers.get("host");
+        if (!host) return incoming_->add_header("host", value);
+        if (!equal_ignoring_ascii_case(*host, value)) return malformed_request();
+        return {};
     }
     if (name.starts_with(':')) return {};
     return incoming_->add_header(name, value);

@@ -13,6 +13,8 @@
 
 namespace quenro {
 
+enum class HttpVersion { Http1_0, Http1_1, Http2 };
+
 // Puts a request together from the parts that either protocol delivers, within the server's limits. The memory counts
 // against the budget for as long as this lives.
 class IncomingRequest {
@@ -20,12 +22,17 @@ public:
     IncomingRequest(const ServerContext& server, std::shared_ptr<AddressShare> share)
         : options_(server.options), lease_(server.budget, std::move(share)) {}
 
+    // HTTP/1.1 unless told otherwise: it alone must name a host, and HTTP/1.0 knows no `100 Continue`.
+    void set_version(HttpVersion version) { version_ = version; }
     Result<void, Refusal> set_target(std::string_view target);
     Result<void, Refusal> add_header(std::string_view name, std::string_view value);
     Result<void, Refusal> end_head();
     Result<void, Refusal> add_body(std::string_view piece);
+    // A chunk of that size is coming.
+    Result<void, Refusal> announce_chunk(uint64_t size) const;
 
-    // Whether the client holds its body back until it is told to go on.
+    // Whether the client holds its body back until it is told to go on. It is told only once the head has been taken,
+    // which then holds the whole body's memory: a body that it is told to send is a body that fits.
     bool expects_continue() const;
     // When the body, once its head is there, has to have come further: at the given deadline of a stall, or earlier
     // when it falls behind its pace.
@@ -51,6 +58,7 @@ private:
     size_t head_size_ = 0;
     size_t field_count_ = 0;
     size_t announced_body_size_ = 0;
+    HttpVersion version_ = HttpVersion::Http1_1;
     std::optional<Pace> pace_;  // From the end of the head.
 };
 
