@@ -85,6 +85,9 @@ void print_banner(AppState& state) {
     }
 }
 
+// How long a stop lets the requests under way finish and answer. A large save takes a few seconds.
+constexpr auto answer_grace = 10s;
+
 bool tasks_end_within(AppState& state, Duration limit) {
     const auto deadline = Clock::now() + limit;
     return state.slow_work.wait_for_tasks(limit) && state.workers.wait_for_tasks(deadline - Clock::now());
@@ -122,6 +125,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
 
     const FrontDoor door(state, build_routes(state, features));
     const ServerOptions options{
+        .stop_grace = answer_grace,
         .speaks_for_many = [&state](std::string_view peer) { return speaks_for_others(state.settings, peer); },
     };
     const auto server = TRY(in_context(

@@ -443,6 +443,20 @@ TEST_F(Http1, StoppingAnswersParkedRequestsAndFreesThePort) {
     EXPECT_TRUE(HttpServer::listen(address, {}));
 }
 
+TEST_F(Http1, StoppingLetsARunningHandlerAnswerWithinTheGrace) {
+    start({.stop_grace = 1h});
+    TestClient client(port());
+    client.start({.target = "/deaf"});
+    ASSERT_TRUE(arrives(parked));
+
+    std::jthread stopping([this] { server->stop(); });
+    std::this_thread::sleep_for(short_limit);
+    deaf_may_answer.release();
+    const auto response = client.read_response();
+    EXPECT_EQ(response.body, "late");
+    EXPECT_EQ(response.header("connection"), "close");
+}
+
 TEST_F(Http1, AHandlerMayOutliveTheServer) {
     start({.stop_grace = short_limit});
     TestClient client(port());
