@@ -51,7 +51,7 @@ async function startHoarding(port, cookie) {
 /** The median time of each call, one after another for some seconds; a failure counts as endless. */
 async function medianTime(call, seconds) {
   const times = [];
-  for (const end = performance.now() + seconds * 1000; performance.now() < end; ) {
+  for (const end = performance.now() + seconds * 1000; performance.now() < end;) {
     const start = performance.now();
     const ok = await call().catch(() => false);
     times.push(ok ? performance.now() - start : Infinity);

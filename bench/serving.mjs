@@ -186,8 +186,16 @@ function hpackLength(length) {
 // A field of 4,000 bytes, which goes into the peer's table of fields once, and a GET of the page that leaves the table
 // as it is.
 const longField = Buffer.from([0x40, 4, ...Buffer.from("bomb"), ...hpackLength(4000), ...Buffer.alloc(4000, "b")]);
-const plainGet = Buffer.from([0x82, 0x86, 0x04, ...hpackLength(pagePath.length), ...Buffer.from(pagePath),
-  0x01, 9, ...Buffer.from("127.0.0.1")]);
+const plainGet = Buffer.from([
+  0x82,
+  0x86,
+  0x04,
+  ...hpackLength(pagePath.length),
+  ...Buffer.from(pagePath),
+  0x01,
+  9,
+  ...Buffer.from("127.0.0.1"),
+]);
 
 /** A HEADERS frame that refers to the long field in the table until it is full. */
 function bomb(stream, first = Buffer.alloc(0)) {
@@ -233,7 +241,7 @@ function startBombing(port, count, bytesPerSecond) {
 /** The time of each honest HTTP/2 request for the page, each on a new connection, for `milliseconds`. */
 async function honestWaits(url, milliseconds) {
   const times = [];
-  for (const end = performance.now() + milliseconds; performance.now() < end; ) {
+  for (const end = performance.now() + milliseconds; performance.now() < end;) {
     const start = performance.now();
     const ok = await new Promise((resolve) => {
       const session = connectHttp2(url);

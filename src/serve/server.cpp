@@ -130,8 +130,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     };
     const auto server = TRY(in_context(
         "couldn't listen on " + state.settings.listen,
-        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); },
-                           options)));
+        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); }, options)));
     print_banner(state);
     start_background_tasks(state);
     if (on_ready) on_ready(state);

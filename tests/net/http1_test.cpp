@@ -355,7 +355,8 @@ TEST_F(Http1, WhenFullABodyInItsPaceGoesLast) {
 TEST_F(Http1, AQuickStartBuysNoLongTrickle) {
     start({.least_body_rate = 1000, .body_grace = short_limit, .pace_window = short_limit * 3});
     TestClient trickling(port());
-    trickling.socket().write("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 1000000\r\n\r\n" + std::string(500'000, 'a'));
+    trickling.socket().write("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 1000000\r\n\r\n" +
+                             std::string(500'000, 'a'));
     const std::jthread dripping([&trickling](const std::stop_token& done) {
         while (!done.stop_requested() && trickling.socket().write("a")) std::this_thread::sleep_for(short_limit);
     });

@@ -271,7 +271,8 @@ TEST_F(Http2, AClientWhoseHeadsCostUsDearIsSentAway) {
     start();
     const auto settings = raw_frame(NGHTTP2_SETTINGS, NGHTTP2_FLAG_NONE, 0, "");
     constexpr size_t frame_size = 16'384;
-    // A long field goes into the table once, which it nearly fills,, and each frame then refers to it thousands of times, byte by byte.
+    // A long field goes into the table once, which it nearly fills, and each frame then refers to it thousands of
+    // times, byte by byte.
     const std::string long_field = "\x40" + hpack_length(4) + "bomb" + hpack_length(4000) + std::string(4000, 'b');
     const std::string request = "\x82\x86\x84\x01\x0cshop.example";
     const auto bomb = [&](uint32_t stream, std::string_view first) {

@@ -48,8 +48,13 @@ test("SIGTERM during a large table save answers it, and what it answered is stor
   const designer = await server.signIn();
   await saveSite(server, designer, "shop", cafeSite());
 
-  const { answered } = await sendWhole(server.url, designer.cookie, "PUT", "/api/projects/shop/tables",
-    JSON.stringify(largeTables()));
+  const { answered } = await sendWhole(
+    server.url,
+    designer.cookie,
+    "PUT",
+    "/api/projects/shop/tables",
+    JSON.stringify(largeTables()),
+  );
   // Long enough for the server to be at work on it, and for the old second of grace to pass before it is done.
   await sleep(500);
   await server.stop();

@@ -224,7 +224,8 @@ Task<bool> Connection::wait_until_writable(Pace& pace) {
 size_t Connection::take_read_progress() {
     int unread = 0;
     if (::ioctl(socket_.number(), SIOCOUTQ, &unread) != 0) return 0;
-    const uint64_t read = std::max(read_, sent_ - std::min<uint64_t>(sent_, static_cast<uint64_t>(std::max(unread, 0))));
+    const uint64_t read =
+        std::max(read_, sent_ - std::min<uint64_t>(sent_, static_cast<uint64_t>(std::max(unread, 0))));
     return static_cast<size_t>(read - std::exchange(read_, read));
 }
 

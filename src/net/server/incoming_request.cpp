@@ -108,7 +108,8 @@ Instant IncomingRequest::body_deadline(Instant stall_deadline) const {
 }
 
 bool IncomingRequest::expects_continue() const {
-    return version_ != HttpVersion::Http1_0 && equal_ignoring_ascii_case(request_.headers.get("expect").value_or(""), "100-continue");
+    return version_ != HttpVersion::Http1_0 &&
+           equal_ignoring_ascii_case(request_.headers.get("expect").value_or(""), "100-continue");
 }
 
 Result<void, Refusal> IncomingRequest::count_head(size_t size) {

@@ -19,10 +19,10 @@ public:
 
     void moved(size_t bytes) {
         if (deadline_ == no_deadline) return;
-        const auto earned = std::chrono::duration<double>(static_cast<double>(bytes) /
-                                                          static_cast<double>(options_->least_body_rate));
-        deadline_ = std::min(Clock::now() + options_->pace_window,
-                             deadline_ + std::chrono::duration_cast<Duration>(earned));
+        const auto earned =
+            std::chrono::duration<double>(static_cast<double>(bytes) / static_cast<double>(options_->least_body_rate));
+        deadline_ =
+            std::min(Clock::now() + options_->pace_window, deadline_ + std::chrono::duration_cast<Duration>(earned));
     }
 
     // When it has fallen behind, unless more moves first.
