@@ -119,7 +119,7 @@ private:
     bool accept_waiting_clients() {
         while (true) {
             const bool full = census_.count() >= connection_limit_;
-            if (full && first_to_give_up() == nullptr) return false;
+            if (full && !may_make_room()) return false;
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
             auto share = share_of(client->address);
@@ -141,21 +141,35 @@ private:
     // all others by sending slowly. Closing it now is what its deadline would do later. A body that keeps its pace
     // goes last.
     void give_up_first_wait() {
-        while (auto* thread = first_to_give_up()) {
+        while (auto* thread = first_to_give_up().thread) {
             if (thread->give_up_first_wait()) return;
         }
     }
 
-    // The thread with the connection to give up first of those that wait for a whole request, if one waits.
-    EventThread* first_to_give_up() {
-        EventThread* chosen = nullptr;
-        std::optional<RequestWaits::First> first;
+    // A body is given up only once no other wait has come up for a moment: connections that were just dealt out may
+    // not have begun their waits yet.
+    bool may_make_room() {
+        const auto [thread, first] = first_to_give_up();
+        if (thread == nullptr) return false;
+        if (first.kind != WaitKind::Body) {
+            only_bodies_since_.reset();
+            return true;
+        }
+        if (!only_bodies_since_) only_bodies_since_ = Clock::now();
+        return Clock::now() - *only_bodies_since_ >= accept_pause;
+    }
+
+    struct Candidate {
+        EventThread* thread = nullptr;  // Nothing when none waits.
+        RequestWaits::First first{};
+    };
+
+    // The connection to give up first of those that wait for a whole request.
+    Candidate first_to_give_up() {
+        Candidate chosen;
         for (const auto& thread : threads_) {
-            const auto candidate = thread->request_waits().first();
-            if (candidate && (!first || *candidate < *first)) {
-                first = candidate;
-                chosen = thread.get();
-            }
+            const auto first = thread->request_waits().first();
+            if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), *first};
         }
         return chosen;
     }
@@ -167,6 +181,7 @@ private:
     std::vector<std::unique_ptr<EventThread>> threads_;
     std::optional<WatchedSocket> socket_;
     size_t dealt_ = 0;
+    std::optional<Instant> only_bodies_since_;
 };
 
 Result<std::unique_ptr<HttpServer>> HttpServer::listen(std::string_view address, Dispatcher dispatcher,

@@ -335,18 +335,16 @@ TEST_F(Http1, ABodyMustKeepAPaceAndMayBeGivenUpWhenFull) {
 }
 
 TEST_F(Http1, WhenFullABodyInItsPaceGoesLast) {
-    start({.connection_limit = 3});
+    start({.connection_limit = 50});
     const auto body = patterned_bytes(100'000);
     TestClient uploading(port());
     uploading.socket().write(fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n", body.size()));
     uploading.socket().write(body.substr(0, 1000));
     std::this_thread::sleep_for(short_limit);
 
+    // All at once, so that some are given up before the server has seen them begin to idle.
     std::list<TestClient> idle;
-    for (int count = 0; count < 10; ++count) {
-        idle.emplace_back(port());
-        std::this_thread::sleep_for(short_limit / 4);
-    }
+    for (int count = 0; count < 250; ++count) idle.emplace_back(port());
     EXPECT_TRUE(idle.front().socket().wait_until_closed());
     uploading.socket().write(body.substr(1000));
     EXPECT_TRUE(uploading.read_response("POST").body == body);
