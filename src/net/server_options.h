@@ -6,6 +6,8 @@
 #include <limits>
 #include <string_view>
 
+#include "net/dispatch.h"
+
 namespace quenro {
 
 struct ServerOptions {
@@ -44,6 +46,9 @@ struct ServerOptions {
     // Whether a peer's connections carry many clients' requests, as our own proxy's do: its address is then held to
     // no share of its own. None is, when this is empty.
     std::function<bool(std::string_view peer_address)> speaks_for_many;
+    // Asked on an event thread, where it must never wait, about a request whose client waits to be told to send its
+    // body: an answer refuses it before the body is sent.
+    HeadRefusal refuse_head;
 };
 
 }  // namespace quenro

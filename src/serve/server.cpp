@@ -127,6 +127,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     const ServerOptions options{
         .stop_grace = answer_grace,
         .speaks_for_many = [&state](std::string_view peer) { return speaks_for_others(state.settings, peer); },
+        .refuse_head = [&door](const Request& head) { return door.refuse_head(head); },
     };
     const auto server = TRY(in_context(
         "couldn't listen on " + state.settings.listen,

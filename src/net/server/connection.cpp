@@ -89,6 +89,12 @@ Connection::~Connection() {
     hang_up_handlers();
 }
 
+IncomingRequest Connection::incoming_request() const {
+    IncomingRequest incoming(server_, share_);
+    incoming.request().peer_address = peer_address_;
+    return incoming;
+}
+
 void Connection::wait_for_request(WaitKind kind) {
     if (waits_for_request_ == kind) return;
     if (std::exchange(waits_for_request_, kind)) request_waits_.leave(request_wait_);

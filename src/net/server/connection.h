@@ -39,7 +39,7 @@ public:
 
     const ServerContext& server() const { return server_; }
     // A request of this connection, put together within the server's limits and the address's share.
-    IncomingRequest incoming_request() const { return {server_, share_}; }
+    IncomingRequest incoming_request() const;
     // When something that begins to stall now is to be given up.
     Instant stall_deadline() const { return Clock::now() + server_.options.stall_limit; }
 

@@ -70,7 +70,7 @@ Task<Exchange> begin_exchange(Connection& connection) {
         exchange.persistence = *persistence;
         exchange.answer = connection.dispatch(std::move(incoming));
     } else {
-        exchange.answer = std::make_shared<Answer>(Answer{.response = refusal_response(persistence.error())});
+        exchange.answer = std::make_shared<Answer>(Answer{.response = incoming.refusal_answer(persistence.error())});
     }
     co_return exchange;
 }

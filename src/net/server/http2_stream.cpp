@@ -96,8 +96,8 @@ void Http2Stream::end_request() {
 void Http2Stream::check(Result<void, Refusal> step) {
     if (step) return;
     refused_ = true;
+    answer_ = std::make_shared<Answer>(Answer{.response = incoming_->refusal_answer(std::move(step).error())});
     incoming_.reset();
-    answer_ = std::make_shared<Answer>(Answer{.response = refusal_response(std::move(step).error())});
     phase_ = Phase::Handling;
 }
 

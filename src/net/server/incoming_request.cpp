@@ -68,9 +68,17 @@ Result<void, Refusal> IncomingRequest::end_head() {
     if (announced_body_size_ > options_.body_limit) return body_too_large();
     pace_.emplace(options_, Clock::now());
     // A client that is refused now hasn't sent its body in vain. But nothing is taken for a body that isn't awaited
-    // before it comes: a body that is only announced would hold memory that others need.
+    // before it comes: a body that is only announced would hold memory that others need. One that is awaited is taken
+    // whole, since the client was told that it would be.
     const size_t whole = head_size_ + announced_body_size_;
-    if (expects_continue() ? !lease_.cover(whole) : !lease_.could_cover(whole)) return server_busy();
+    if (!expects_continue()) {
+        if (!lease_.could_cover(whole)) return server_busy();
+        return {};
+    }
+    // A client that waits is told to send only a body that fits, to an endpoint that doesn't refuse it anyway.
+    if (options_.refuse_head) refused_at_head_ = options_.refuse_head(request_);
+    if (refused_at_head_) return refuse(refused_at_head_->status, "");
+    if (!lease_.cover(whole)) return server_busy();
     return {};
 }
 
@@ -105,6 +113,11 @@ size_t IncomingRequest::share_for_body(size_t arrived) const {
 
 Instant IncomingRequest::body_deadline(Instant stall_deadline) const {
     return pace_ ? std::min(stall_deadline, pace_->deadline()) : stall_deadline;
+}
+
+Response IncomingRequest::refusal_answer(Refusal refusal) {
+    if (refused_at_head_) return *std::exchange(refused_at_head_, std::nullopt);
+    return refusal_response(std::move(refusal));
 }
 
 bool IncomingRequest::expects_continue() const {

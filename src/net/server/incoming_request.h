@@ -34,6 +34,8 @@ public:
     // Whether the client holds its body back until it is told to go on. It is told only once the head has been taken,
     // which then holds the whole body's memory: a body that it is told to send is a body that fits.
     bool expects_continue() const;
+    // The answer to a request that was refused for this reason.
+    Response refusal_answer(Refusal refusal);
     // When the body, once its head is there, has to have come further: at the given deadline of a stall, or earlier
     // when it falls behind its pace.
     Instant body_deadline(Instant stall_deadline) const;
@@ -59,6 +61,7 @@ private:
     size_t field_count_ = 0;
     size_t announced_body_size_ = 0;
     HttpVersion version_ = HttpVersion::Http1_1;
+    std::optional<Response> refused_at_head_;
     std::optional<Pace> pace_;  // From the end of the head.
 };
 
