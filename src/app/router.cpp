@@ -104,7 +104,8 @@ void Router::add(std::string_view method, std::string_view pattern, Handler hand
     const bool refuses_forms = method == "POST" && !acts_for_nobody_;
     const bool takes_a_picture = body_ == Body::Picture;
     // From the head alone, so that a client that waits to send its body is refused before it does.
-    auto refusal = [guards_a_cookie, refuses_forms, takes_a_picture](const Request& request) -> std::optional<Response> {
+    auto refusal = [guards_a_cookie, refuses_forms,
+                    takes_a_picture](const Request& request) -> std::optional<Response> {
         if (guards_a_cookie && comes_from_another_origin(request.headers)) return refusal_of_another_origin();
         if (refuses_forms && may_come_from_a_form(request)) {
             return takes_a_picture ? refusal_of_a_form_for_a_picture() : refusal_of_a_form(request);
