@@ -212,15 +212,15 @@ Task<bool> Connection::wait_until_writable() {
     co_return co_await wait_until_writable(pace);
 }
 
-// The socket tells when it has room again only once much of what it holds has been read, so a wait that times out
-// looks at how far the client has read meanwhile.
+// The socket tells when it has room again only once much of what it holds has been read, so a wait that reaches the
+// pace's deadline looks at how far the client has read since the last such look.
 Task<bool> Connection::wait_until_writable(Pace& pace) {
     const auto stall = stall_deadline();
     while (!cut_) {
         const auto readiness = co_await socket_.wait(Interest::Writing, std::min(stall, pace.deadline()));
+        if (readiness == Readiness::Ready) co_return true;
         if (readiness == Readiness::Interrupted) continue;
         pace.moved(take_read_progress());
-        if (readiness == Readiness::Ready) co_return true;
         if (Clock::now() >= std::min(stall, pace.deadline())) co_return false;
     }
     co_return false;
