@@ -1,9 +1,11 @@
-// A published page is served about as fast as nginx serves it, also while passwords are being hashed, by a program
-// that starts at once and stays small.
+// A published page is served about as fast as nginx serves it, also while passwords are being hashed or HTTP/2 clients
+// send costly heads, by a program that starts at once and stays small.
 
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
 import { once } from "node:events";
+import { connect as connectHttp2 } from "node:http2";
+import { connect } from "node:net";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { userInfo } from "node:os";
 import { join } from "node:path";
@@ -162,6 +164,126 @@ async function measureLatencyWhileHashing(server) {
   });
 }
 
+/** The HTTP/2 frame of `type` with `payload` on `stream`. */
+function frame(type, flags, stream, payload) {
+  const head = Buffer.alloc(9);
+  head.writeUIntBE(payload.length, 0, 3);
+  head.writeUInt8(type, 3);
+  head.writeUInt8(flags, 4);
+  head.writeUInt32BE(stream, 5);
+  return Buffer.concat([head, payload]);
+}
+
+const bombFrameSize = 16_384;
+/** A length in HPACK's form, with a prefix of seven bits. */
+function hpackLength(length) {
+  if (length < 127) return [length];
+  const bytes = [127];
+  for (length -= 127; length >= 128; length >>= 7) bytes.push(0x80 | (length & 0x7f));
+  return [...bytes, length];
+}
+
+// A field of 4,000 bytes, which goes into the peer's table of fields once, and a GET of the page that leaves the table
+// as it is.
+const longField = Buffer.from([0x40, 4, ...Buffer.from("bomb"), ...hpackLength(4000), ...Buffer.alloc(4000, "b")]);
+const plainGet = Buffer.from([
+  0x82,
+  0x86,
+  0x04,
+  ...hpackLength(pagePath.length),
+  ...Buffer.from(pagePath),
+  0x01,
+  9,
+  ...Buffer.from("127.0.0.1"),
+]);
+
+/** A HEADERS frame that refers to the long field in the table until it is full. */
+function bomb(stream, first = Buffer.alloc(0)) {
+  const fields = Buffer.alloc(bombFrameSize, 0xbe);
+  Buffer.concat([plainGet, first]).copy(fields);
+  return frame(1, 0x5, stream, fields);
+}
+
+/** Keeps `count` connections that each send such frames at `bytesPerSecond`, and opens a new one for each closed. */
+function startBombing(port, count, bytesPerSecond) {
+  const frameEvery = (bombFrameSize * 1000) / bytesPerSecond;
+  let going = true;
+  let opened = 0;
+  const sockets = new Set();
+  const open = () => {
+    opened++;
+    const socket = connect({ port, host: "127.0.0.1" });
+    sockets.add(socket);
+    let stream = 1;
+    socket.write(Buffer.concat([Buffer.from("PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n"), frame(4, 0, 0, Buffer.alloc(0))]));
+    socket.write(bomb(stream, longField));
+    const sending = setInterval(() => {
+      if (socket.writableLength < 1 << 20) socket.write(bomb((stream += 2)));
+    }, frameEvery);
+    socket.on("data", () => {});
+    socket.on("error", () => {});
+    socket.on("close", () => {
+      clearInterval(sending);
+      sockets.delete(socket);
+      if (going) open();
+    });
+  };
+  for (let made = 0; made < count; made++) open();
+  return {
+    stop() {
+      going = false;
+      for (const socket of sockets) socket.destroy();
+      return opened;
+    },
+  };
+}
+
+/** The time of each honest HTTP/2 request for the page, each on a new connection, for `milliseconds`. */
+async function honestWaits(url, milliseconds) {
+  const times = [];
+  for (const end = performance.now() + milliseconds; performance.now() < end;) {
+    const start = performance.now();
+    const ok = await new Promise((resolve) => {
+      const session = connectHttp2(url);
+      session.on("error", () => resolve(false));
+      const call = session.request({ ":path": pagePath });
+      call.setTimeout(20_000, () => call.close());
+      call.on("response", (fields) => call.resume().on("end", () => resolve(fields[":status"] === 200)));
+      call.on("error", () => resolve(false));
+      call.on("close", () => session.close());
+    });
+    times.push(ok ? performance.now() - start : Infinity);
+    await sleep(20);
+  }
+  return times.toSorted((a, b) => a - b)[Math.floor(times.length * 0.9)];
+}
+
+async function measureHeaderBombs(server, nginx) {
+  const bombers = 4;
+  const bytesPerSecond = 750_000;
+  const figures = [];
+  for (const target of [server, nginx]) {
+    const url = target.http2Url ?? target.url;
+    const idle = await honestWaits(url, 3000);
+    const before = processorTime(target.pids());
+    const bombing = startBombing(Number(new URL(url).port), bombers, bytesPerSecond);
+    const bombed = await honestWaits(url, 5000);
+    const connections = bombing.stop();
+    const processor = (processorTime(target.pids()) - before) / 1e6;
+    figures.push({ idle, bombed, ratio: bombed / idle, processor, connections });
+  }
+  const [ours, reference] = figures;
+  const shown = ({ idle, bombed, processor, connections }) =>
+    `${bombed.toFixed(2)} ms against ${idle.toFixed(2)} ms idle, ${processor.toFixed(2)} s of processor, ` +
+    `${connections} bombing connections`;
+  report({
+    name: `An honest HTTP/2 request's 90th percentile beside ${bombers} connections of costly heads, against idle`,
+    value: ours.ratio,
+    atMost: 2,
+    detail: `ours ${shown(ours)}; nginx ${reference.ratio.toFixed(2)} ×: ${shown(reference)}`,
+  });
+}
+
 const server = await startServer();
 const sitesFolder = join(server.data, "designers", "admin", "sites");
 mkdirSync(join(sitesFolder, "bakery"), { recursive: true });
@@ -173,4 +295,5 @@ for (const { url } of [server, nginx]) assert.equal(await (await fetch(url + pag
 await measureStart(server);
 await compareLoads(server, nginx);
 await measureLatencyWhileHashing(server);
+await measureHeaderBombs(server, nginx);
 await Promise.all([server.stop(), nginx.stop()]);

@@ -109,16 +109,20 @@ void Router::add(std::string_view method, std::string_view pattern, Handler hand
     const bool guards_a_cookie = method != "GET" && guards_a_cookie_;
     const bool refuses_forms = method == "POST" && refuses_forms_;
     const bool takes_a_picture = body_ == Body::Picture;
-    auto endpoint = [&state = state_, handler, for_visitors = for_visitors_, guards_a_cookie, refuses_forms,
-                     takes_a_picture](const Request& request) {
-        if (guards_a_cookie && comes_from_another_origin(request.headers))
-            return answered_at_once(refusal_of_another_origin());
+    // From the head alone, so that a client that waits to send its body is refused before it does.
+    auto refusal = [guards_a_cookie, refuses_forms,
+                    takes_a_picture](const Request& request) -> std::optional<Response> {
+        if (guards_a_cookie && comes_from_another_origin(request.headers)) return refusal_of_another_origin();
         if (refuses_forms && may_come_from_a_form(request)) {
-            return answered_at_once(takes_a_picture ? refusal_of_a_form_for_a_picture() : refusal_of_a_form(request));
+            return takes_a_picture ? refusal_of_a_form_for_a_picture() : refusal_of_a_form(request);
         }
+        return std::nullopt;
+    };
+    auto endpoint = [&state = state_, handler, for_visitors = for_visitors_, refusal](const Request& request) {
+        if (auto refused = refusal(request)) return answered_at_once(std::move(*refused));
         return for_visitors ? open_to_any_origin(handler.answer(state, request)) : handler.answer(state, request);
     };
-    table_.add(method, pattern, {.endpoint = endpoint, .pool = pool_});
+    table_.add(method, pattern, {.endpoint = endpoint, .pool = pool_, .refusal = refusal});
 }
 
 }  // namespace quenro

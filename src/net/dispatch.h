@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 #include "base/task.h"
@@ -14,10 +15,15 @@ namespace quenro {
 // An exception becomes a 500 and a log line.
 using Endpoint = std::function<Task<Response>(const Request&)>;
 
+// The answer that refuses a request whatever its body, from its head alone; nothing when the body might matter.
+using HeadRefusal = std::function<std::optional<Response>(const Request&)>;
+
 // An endpoint and the pool that it runs on.
 struct Handoff {
     Endpoint endpoint;
     ThreadPool* pool = nullptr;
+    // What the endpoint answers at once, before it reads the body, if it does. Empty when it reads every request.
+    HeadRefusal refusal = nullptr;
 };
 
 // What becomes of a request: an answer at once, or work for a pool.

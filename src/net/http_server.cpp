@@ -68,14 +68,16 @@ private:
 
 }  // namespace
 
-// Accepts clients on the first event thread and deals them out to all in turn.
+// Accepts clients on a thread of its own, which no busy connection can hold up, and deals them out to the event
+// threads in turn.
 class HttpServer::Listener {
 public:
     Listener(Descriptor socket, Dispatcher dispatcher, const ServerOptions& options)
         : server_{.options = options,
                   .dispatcher = std::move(dispatcher),
-                  .budget = std::make_shared<MemoryBudget>(options.memory_limit)},
-          connection_limit_(make_room_for(options.connection_limit)) {
+                  .budget = std::make_shared<MemoryBudget>(options.memory_limit, options.address_memory_limit)},
+          connection_limit_(make_room_for(options.connection_limit)),
+          accepting_(std::make_unique<EventThread>(server_)) {
         const unsigned count = options.event_threads > 0 ? options.event_threads : std::thread::hardware_concurrency();
         for (unsigned made = 0; made < std::max(count, 1U); ++made) {
             threads_.push_back(std::make_unique<EventThread>(server_));
@@ -100,7 +102,7 @@ public:
     }
 
 private:
-    EventLoop& home() { return threads_.front()->loop(); }
+    EventLoop& home() { return accepting_->loop(); }
 
     Task<> accept_clients() {
         auto readiness = Readiness::Ready;
@@ -117,42 +119,69 @@ private:
     bool accept_waiting_clients() {
         while (true) {
             const bool full = census_.count() >= connection_limit_;
-            if (full && longest_wait() == nullptr) return false;
+            if (full && !may_make_room()) return false;
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
-            if (full) give_up_longest_wait();
-            threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), census_.enter());
+            auto share = share_of(client->address);
+            // Closed at once: one client's many connections must not crowd out the others'.
+            if (share && share->connections >= server_.options.address_connection_limit) continue;
+            if (share) ++share->connections;
+            if (full) give_up_first_wait();
+            threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), std::move(share), census_.enter());
         }
     }
 
-    // A client that is slow to send its request, head or body, makes room for a new one, or a few clients could keep
-    // out all others by sending slowly. Closing it now is what its deadline would do later.
-    void give_up_longest_wait() {
-        while (auto* thread = longest_wait()) {
-            if (thread->give_up_longest_wait()) return;
+    std::shared_ptr<AddressShare> share_of(const std::string& address) const {
+        const auto& speaks_for_many = server_.options.speaks_for_many;
+        if (speaks_for_many && speaks_for_many(address)) return nullptr;
+        return server_.addresses->share_of(address);
+    }
+
+    // A client that is idle, or slow to send its request, makes room for a new one, or a few clients could keep out
+    // all others by sending slowly. Closing it now is what its deadline would do later. A body that keeps its pace
+    // goes last.
+    void give_up_first_wait() {
+        while (auto* thread = first_to_give_up().thread) {
+            if (thread->give_up_first_wait()) return;
         }
     }
 
-    // The thread whose connection has waited longest for a whole request, if one waits.
-    EventThread* longest_wait() {
-        EventThread* longest = nullptr;
-        auto since = no_deadline;
+    // A body is given up only once no other wait has come up for a moment: connections that were just dealt out may
+    // not have begun their waits yet.
+    bool may_make_room() {
+        const auto [thread, first] = first_to_give_up();
+        if (thread == nullptr) return false;
+        if (first.kind != WaitKind::Body) {
+            only_bodies_since_.reset();
+            return true;
+        }
+        if (!only_bodies_since_) only_bodies_since_ = Clock::now();
+        return Clock::now() - *only_bodies_since_ >= accept_pause;
+    }
+
+    struct Candidate {
+        EventThread* thread = nullptr;  // Nothing when none waits.
+        RequestWaits::First first{};
+    };
+
+    // The connection to give up first of those that wait for a whole request.
+    Candidate first_to_give_up() {
+        Candidate chosen;
         for (const auto& thread : threads_) {
-            const auto began = thread->request_waits().oldest();
-            if (began && *began < since) {
-                since = *began;
-                longest = thread.get();
-            }
+            const auto first = thread->request_waits().first();
+            if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), *first};
         }
-        return longest;
+        return chosen;
     }
 
     ServerContext server_;
     size_t connection_limit_;
     Census census_;
+    std::unique_ptr<EventThread> accepting_;
     std::vector<std::unique_ptr<EventThread>> threads_;
     std::optional<WatchedSocket> socket_;
     size_t dealt_ = 0;
+    std::optional<Instant> only_bodies_since_;
 };
 
 Result<std::unique_ptr<HttpServer>> HttpServer::listen(std::string_view address, Dispatcher dispatcher,

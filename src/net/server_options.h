@@ -2,7 +2,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <limits>
+#include <string_view>
+
+#include "net/dispatch.h"
 
 namespace quenro {
 
@@ -15,6 +19,8 @@ struct ServerOptions {
     // when none waits, further clients wait to be accepted. Lowered to fit the process's limit on open files, which
     // is raised as far as the hard limit allows.
     size_t connection_limit = std::numeric_limits<size_t>::max();
+    // For the connections of one client address; beyond it, its new ones are closed at once.
+    size_t address_connection_limit = 1024;
 
     size_t head_limit = 64 * kibibyte;  // 431 beyond it.
     size_t body_limit = 80 * mebibyte;  // 413 beyond it.
@@ -22,16 +28,27 @@ struct ServerOptions {
     // A body counts as it arrives, and whole once half of its announced length has come. A quarter is kept for small
     // ones.
     size_t memory_limit = 512 * mebibyte;
+    // The most of it that the requests and answers of one client address may hold.
+    size_t address_memory_limit = 128 * mebibyte;
 
     // For a whole request head, and for each pause while a body arrives or an answer leaves.
     std::chrono::milliseconds stall_limit = std::chrono::seconds(60);
-    // After the grace, a body must have come at this average since its head, in bytes a second; 0 asks no pace.
+    // After the grace, a body must keep coming and an answer must keep being read at this pace, in bytes a second,
+    // over the last `pace_window`; 0 asks no pace.
     size_t least_body_rate = 240;
     std::chrono::milliseconds body_grace = std::chrono::seconds(5);
+    std::chrono::milliseconds pace_window = std::chrono::seconds(10);
     // Between the requests of one connection.
     std::chrono::milliseconds idle_limit = std::chrono::seconds(75);
     // How long `stop` lets running handlers answer.
     std::chrono::milliseconds stop_grace = std::chrono::seconds(1);
+
+    // Whether a peer's connections carry many clients' requests, as our own proxy's do: its address is then held to
+    // no share of its own. None is, when this is empty.
+    std::function<bool(std::string_view peer_address)> speaks_for_many;
+    // Asked on an event thread, where it must never wait, about a request whose client waits to be told to send its
+    // body: an answer refuses it before the body is sent.
+    HeadRefusal refuse_head;
 };
 
 }  // namespace quenro

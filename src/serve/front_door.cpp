@@ -1,6 +1,7 @@
 #include "serve/front_door.h"
 
 #include "app/client.h"
+#include "app/hosts/hosts.h"
 #include "app/hosts/site_hosts.h"
 #include "app/names.h"
 #include "app/published_files.h"
@@ -22,6 +23,17 @@ Dispatch FrontDoor::admit(Request& request) const {
 
     auto onward = route(request);
     return cloud::link_gate(state_, request.path, std::move(onward));
+}
+
+std::optional<Response> FrontDoor::refuse_head(const Request& head) const {
+    auto request = head;
+    vouch_for_forwarded_headers(state_.settings, request);
+    // A site's host leads elsewhere than the routes; those that it leaves to them take forms.
+    if (address_at_host(state_, request.headers.get("host").value_or(""))) return std::nullopt;
+
+    auto routed = routes_.dispatch(request);
+    auto* handoff = routed ? std::get_if<Handoff>(&*routed) : nullptr;
+    return handoff && handoff->refusal ? handoff->refusal(request) : std::nullopt;
 }
 
 Dispatch FrontDoor::route(Request& request) const {

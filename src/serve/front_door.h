@@ -13,6 +13,8 @@ public:
     FrontDoor(AppState& state, RouteTable routes) : state_(state), routes_(std::move(routes)) {}
 
     Dispatch admit(Request& request) const;
+    // The route's answer to a request that it refuses from its head alone, such as one of a type that it never takes.
+    std::optional<Response> refuse_head(const Request& head) const;
 
 private:
     Dispatch route(Request& request) const;

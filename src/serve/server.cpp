@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include "app/client.h"
 #include "app/hosts/hosts.h"
 #include "app/server_config.h"
 #include "base/log.h"
-#include "base/task.h"
 #include "db/settings.h"
 #include "db/users.h"
 #include "features/projects/projects.h"
@@ -93,12 +93,8 @@ void print_banner(AppState& state) {
     }
 }
 
-// What a crash left short of the items and their search index is made whole behind the server's back, however large:
-// every site serves meanwhile.
-Task<> make_items_whole_once(AppState& state) {
-    projects::make_items_whole(state);
-    co_return;
-}
+// How long a stop lets the requests under way finish and answer. A large save takes a few seconds.
+constexpr auto answer_grace = 10s;
 
 bool tasks_end_within(AppState& state, Duration limit) {
     const auto deadline = Clock::now() + limit;
@@ -137,11 +133,15 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     shop::undo_interrupted_orders(state);
 
     const FrontDoor door(state, build_routes(state, features));
+    const ServerOptions options{
+        .stop_grace = answer_grace,
+        .speaks_for_many = [&state](std::string_view peer) { return is_our_proxy(state.settings, peer); },
+        .refuse_head = [&door](const Request& head) { return door.refuse_head(head); },
+    };
     const auto server = TRY(in_context(
         "couldn't listen on " + state.settings.listen,
-        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); })));
+        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); }, options)));
     print_banner(state);
-    spawn(state.slow_work, make_items_whole_once(state));
     start_background_tasks(state);
     if (on_ready) on_ready(state);
 

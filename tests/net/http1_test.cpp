@@ -53,7 +53,7 @@ TEST_F(Http1, AnswersPipelinedRequestsInOrder) {
     constexpr int count = 1000;
     std::string requests;
     for (int index = 0; index < count; ++index) {
-        requests += fmt::format("POST /echo HTTP/1.1\r\ncontent-length: 4\r\n\r\n{:04}\r\n", index);
+        requests += fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 4\r\n\r\n{:04}\r\n", index);
     }
     client.socket().write(requests);
     for (int index = 0; index < count; ++index) ASSERT_EQ(client.read_response().body, fmt::format("{:04}", index));
@@ -95,11 +95,17 @@ TEST_F(Http1, AsksForABodyOnlyWhenItWouldTakeIt) {
 
     client.start({.method = "POST", .headers = {{"expect", "100-continue"}, {"content-length", "11"}}});
     EXPECT_EQ(client.read_response().status, 413);
+
+    // HTTP/1.0 knows no such answer.
+    TestClient old(port());
+    old.socket().write("POST /echo HTTP/1.0\r\nexpect: 100-continue\r\ncontent-length: 2\r\n\r\n");
+    old.socket().write("ok");
+    EXPECT_EQ(old.read_response().body, "ok");
 }
 
 TEST_F(Http1, RefusesMalformedAndOversizedRequestsAndCloses) {
     start({.body_limit = 10});
-    const std::string post = "POST /echo HTTP/1.1\r\n";
+    const std::string post = "POST /echo HTTP/1.1\r\nhost: a\r\n";
     const std::string chunked = post + "transfer-encoding: chunked\r\n\r\n";
     const std::string long_text(70'000, 'a');
     const std::string half_long(35'000, 'a');
@@ -112,7 +118,9 @@ TEST_F(Http1, RefusesMalformedAndOversizedRequestsAndCloses) {
         int status;
     } cases[] = {
         {"a TLS greeting", "\x16\x03\x01\x02", 400},
-        {"a target that is no path", "GET echo HTTP/1.1\r\n\r\n", 400},
+        {"a target that is no path", "GET echo HTTP/1.1\r\nhost: a\r\n\r\n", 400},
+        {"no host", "GET /echo HTTP/1.1\r\n\r\n", 400},
+        {"a user in the target", "GET http://me@shop.example/echo HTTP/1.1\r\nhost: a\r\n\r\n", 400},
         {"an unknown version", "GET / HTTP/3.0\r\n\r\n", 400},
         {"a space before the colon", post + "content-length : 1\r\n\r\n", 400},
         {"two hosts", post + "host: a\r\nhost: b\r\n\r\n", 400},
@@ -123,13 +131,14 @@ TEST_F(Http1, RefusesMalformedAndOversizedRequestsAndCloses) {
         {"chunks in HTTP/1.0", "POST /echo HTTP/1.0\r\ntransfer-encoding: chunked\r\n\r\n0\r\n\r\n", 400},
         {"a line feed in a chunk's extension", chunked + "1;a=\"\nb\"\r\nc\r\n0\r\n\r\n", 400},
         {"a chunk size that is no number", chunked + "zz\r\n", 400},
-        {"a long target", "GET /" + long_text + " HTTP/1.1\r\n\r\n", 431},
+        {"a long target", "GET /" + long_text + " HTTP/1.1\r\nhost: a\r\n\r\n", 431},
         {"a long field that never ends", post + "a: " + long_text, 431},
-        {"long only together", "GET /" + half_long + " HTTP/1.1\r\na: " + half_long + "\r\n\r\n", 431},
+        {"long only together", "GET /" + half_long + " HTTP/1.1\r\nhost: a\r\na: " + half_long + "\r\n\r\n", 431},
         {"too many fields", post + many_fields + "\r\n", 431},
         {"a chunk line that never ends", chunked + "1;" + long_text, 431},
         {"a large body, sent in full", post + "content-length: 8000000\r\n\r\n" + std::string(8'000'000, 'a'), 413},
         {"large in chunks", chunked + "6\r\nabcdef\r\n6\r\nabcdef\r\n", 413},
+        {"a chunk larger than any body, announced", chunked + "6\r\nabcdef\r\n5\r\n", 413},
     };
     for (const auto& [name, bytes, status] : cases) {
         SCOPED_TRACE(name);
@@ -157,10 +166,10 @@ TEST_F(Http1, GivesUpOnStalledClients) {
     start({.stall_limit = short_limit});
     EXPECT_TRUE(TestSocket::connect(port()).wait_until_closed());
     EXPECT_EQ(send_bytes("GET / HT").status, 408);
-    EXPECT_EQ(send_bytes("POST /echo HTTP/1.1\r\ncontent-length: 5\r\n\r\nab").status, 408);
+    EXPECT_EQ(send_bytes("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 5\r\n\r\nab").status, 408);
 
     TestClient dripping(port());
-    dripping.socket().write("GET /echo HTTP/1.1\r\n");
+    dripping.socket().write("GET /echo HTTP/1.1\r\nhost: a\r\n");
     for (int line = 0; line < 50; ++line) {
         dripping.socket().write("a: b\r\n");
         std::this_thread::sleep_for(short_limit / 10);
@@ -185,7 +194,7 @@ TEST_F(Http1, WhenFullTheLongestWaitForAHeadMakesRoom) {
     handled.start({.target = "/deaf"});
     ASSERT_TRUE(arrives(parked));
     TestClient oldest(port());
-    oldest.socket().write("GET /echo HTTP/1.1\r\n");
+    oldest.socket().write("GET /echo HTTP/1.1\r\nhost: a\r\n");
     std::this_thread::sleep_for(short_limit);
     TestClient idle(port());
     EXPECT_EQ(idle.send({.target = "/echo"}).status, 200);
@@ -203,7 +212,7 @@ TEST_F(Http1, ARequestSentDuringALongWaitIsAnsweredAfterIt) {
     client.start({.target = "/deaf"});
     ASSERT_TRUE(arrives(parked));
     std::this_thread::sleep_for(200ms);
-    client.socket().write("POST /echo HTTP/1.1\r\ncontent-length: 4\r\n\r\nnext");
+    client.socket().write("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 4\r\n\r\nnext");
     std::this_thread::sleep_for(50ms);
     deaf_may_answer.release();
 
@@ -264,40 +273,45 @@ TEST_F(Http1, ABodyHoldsMemoryAsItComesAndThoseThatFitSucceed) {
     // Room for four such bodies beside the share that is kept for small requests.
     constexpr size_t body_size = ServerOptions::mebibyte;
     start({.memory_limit = 6 * ServerOptions::mebibyte});
-    const TestRequest upload{
+    const auto head = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n", body_size);
+    const TestRequest awaited{
         .method = "POST",
         .target = "/echo",
         .headers = {{"expect", "100-continue"}, {"content-length", std::to_string(body_size)}},
     };
     const auto body = patterned_bytes(body_size);
     const auto half = body.size() / 2 + 1;
+    const auto first_answers = [&](std::list<TestClient>& clients) {
+        std::vector<int> statuses;
+        for (int count = 0; count < 6; ++count) {
+            clients.emplace_back(port()).start(awaited);
+            statuses.push_back(clients.back().read_response().status);
+        }
+        return statuses;
+    };
 
-    // Only announced, bodies take nothing.
+    // Only announced, bodies take nothing; half of one is enough for it to hold its whole share, so that it can finish.
     std::list<TestClient> announcing;
-    for (int count = 0; count < 20; ++count) {
-        announcing.emplace_back(port()).start(upload);
-        EXPECT_EQ(announcing.back().read_response().status, 100);
-    }
-
-    // Half of one is enough for it to hold its whole share, so that it can finish.
+    for (int count = 0; count < 20; ++count) announcing.emplace_back(port()).socket().write(head);
     std::list<TestClient> uploads;
-    std::vector<int> first_answers;
-    for (int count = 0; count < 6; ++count) {
-        uploads.emplace_back(port()).start(upload);
-        first_answers.push_back(uploads.back().read_response().status);
-        if (first_answers.back() == 100) uploads.back().socket().write(body.substr(0, half));
-        std::this_thread::sleep_for(short_limit);
-    }
-    EXPECT_THAT(first_answers, testing::ElementsAre(100, 100, 100, 100, 503, 503));
+    for (int count = 0; count < 4; ++count) uploads.emplace_back(port()).socket().write(head + body.substr(0, half));
+    std::this_thread::sleep_for(short_limit);
+    std::list<TestClient> refused;
+    EXPECT_THAT(first_answers(refused), testing::Each(503));
+    for (auto& client : uploads) client.socket().write(body.substr(half));
+    for (auto& client : uploads) EXPECT_TRUE(client.read_response("POST").body == body);
 
-    for (auto& client : uploads | std::views::take(4)) client.socket().write(body.substr(half));
-    for (auto& client : uploads | std::views::take(4)) EXPECT_TRUE(client.read_response("POST").body == body);
+    // A body that a client is told to send is taken whole, so one that would not fit is refused before it is sent.
+    std::list<TestClient> awaiting;
+    EXPECT_THAT(first_answers(awaiting), testing::ElementsAre(100, 100, 100, 100, 503, 503));
+    for (auto& client : awaiting | std::views::take(4)) client.socket().write(body);
+    for (auto& client : awaiting | std::views::take(4)) EXPECT_TRUE(client.read_response("POST").body == body);
 }
 
 TEST_F(Http1, ABodyMustKeepAPaceAndMayBeGivenUpWhenFull) {
     constexpr auto grace = short_limit * 10;
     start({.connection_limit = 3, .least_body_rate = 1000, .body_grace = grace});
-    const std::string head = "POST /echo HTTP/1.1\r\ncontent-length: 100000\r\n\r\n";
+    const std::string head = "POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 100000\r\n\r\n";
 
     // Within their pace, until a new client needs the place of the one that has waited longest.
     const auto began = Clock::now();
@@ -318,6 +332,83 @@ TEST_F(Http1, ABodyMustKeepAPaceAndMayBeGivenUpWhenFull) {
     EXPECT_GT(Clock::now() - began, grace + short_limit * 8);
     deaf_may_answer.release();
     EXPECT_EQ(handled.read_response().body, "late");
+}
+
+TEST_F(Http1, WhenFullABodyInItsPaceGoesLast) {
+    start({.connection_limit = 50});
+    const auto body = patterned_bytes(100'000);
+    TestClient uploading(port());
+    uploading.socket().write(fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n", body.size()));
+    uploading.socket().write(body.substr(0, 1000));
+    std::this_thread::sleep_for(short_limit);
+
+    // All at once, so that some are given up before the server has seen them begin to idle.
+    std::list<TestClient> idle;
+    for (int count = 0; count < 250; ++count) idle.emplace_back(port());
+    EXPECT_TRUE(idle.front().socket().wait_until_closed());
+    uploading.socket().write(body.substr(1000));
+    EXPECT_TRUE(uploading.read_response("POST").body == body);
+}
+
+TEST_F(Http1, AQuickStartBuysNoLongTrickle) {
+    start({.least_body_rate = 1000, .body_grace = short_limit, .pace_window = short_limit * 3});
+    TestClient trickling(port());
+    trickling.socket().write("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 1000000\r\n\r\n" +
+                             std::string(500'000, 'a'));
+    const std::jthread dripping([&trickling](const std::stop_token& done) {
+        while (!done.stop_requested() && trickling.socket().write("a")) std::this_thread::sleep_for(short_limit);
+    });
+    EXPECT_EQ(trickling.read_response().status, 408);
+    EXPECT_EQ(post("next").body, "next");
+}
+
+TEST_F(Http1, AnAnswerReadTooSlowlyIsGivenUpAndFreesItsShare) {
+    start({.memory_limit = 2 * large_size, .pace_window = short_limit * 3});
+    TestClient slow(port());
+    slow.start({.target = "/large"});
+    ASSERT_TRUE(slow.socket().read_head());
+    const std::jthread reading([&slow](const std::stop_token& done) {
+        while (!done.stop_requested() && slow.socket().read(1)) std::this_thread::sleep_for(short_limit / 2);
+    });
+
+    int status = 503;
+    for (int tries = 0; tries < 100 && status == 503; ++tries) {
+        std::this_thread::sleep_for(short_limit);
+        status = send_request(port(), {.target = "/large"}).status;
+    }
+    EXPECT_EQ(status, 200);
+    slow.socket().shut_down();
+}
+
+TEST_F(Http1, OneAddressHoldsNoMoreThanItsShare) {
+    constexpr size_t body_size = 2'000'000;
+    start({.address_connection_limit = 8,
+           .memory_limit = 16 * ServerOptions::mebibyte,
+           .address_memory_limit = 4 * ServerOptions::mebibyte,
+           .speaks_for_many = [](std::string_view peer) { return peer == "127.0.0.4"; }});
+    const auto half_sent = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n{}", body_size,
+                                       std::string(body_size / 2 + 1, 'a'));
+    const auto post_from = [this](uint8_t address, std::string body) {
+        return TestClient(port(), address).send({.method = "POST", .target = "/echo", .body = std::move(body)});
+    };
+
+    // Each half-sent body counts whole: two fill an address's share, but not the proxy's.
+    std::list<TestClient> holding;
+    for (const uint8_t address : {2, 2, 4, 4}) holding.emplace_back(port(), address).socket().write(half_sent);
+    std::this_thread::sleep_for(short_limit);
+    EXPECT_EQ(post_from(2, std::string(ServerOptions::mebibyte, 'a')).status, 503);
+    EXPECT_EQ(post_from(4, std::string(ServerOptions::mebibyte, 'a')).status, 200);
+    EXPECT_EQ(post_from(1, std::string(3 * ServerOptions::mebibyte, 'a')).status, 200);
+
+    // Beyond its connections, an address's new ones are closed at once.
+    std::list<TestClient> crowd;
+    for (const uint8_t address : {3, 4}) {
+        for (int count = 0; count < 8; ++count) crowd.emplace_back(port(), address);
+    }
+    std::this_thread::sleep_for(short_limit);
+    EXPECT_TRUE(TestSocket::connect(port(), 3).wait_until_closed());
+    EXPECT_EQ(post_from(4, "proxied").body, "proxied");
+    EXPECT_EQ(post_from(1, "own").body, "own");
 }
 
 TEST_F(Http1, AnAnswerKeepsItsShareOfTheBudgetUntilItIsRead) {
@@ -349,6 +440,20 @@ TEST_F(Http1, StoppingAnswersParkedRequestsAndFreesThePort) {
     for (auto& client : waiting) EXPECT_EQ(client.read_response().body, "released");
     EXPECT_TRUE(idle.socket().wait_until_closed());
     EXPECT_TRUE(HttpServer::listen(address, {}));
+}
+
+TEST_F(Http1, StoppingLetsARunningHandlerAnswerWithinTheGrace) {
+    start({.stop_grace = 1h});
+    TestClient client(port());
+    client.start({.target = "/deaf"});
+    ASSERT_TRUE(arrives(parked));
+
+    std::jthread stopping([this] { server->stop(); });
+    std::this_thread::sleep_for(short_limit);
+    deaf_may_answer.release();
+    const auto response = client.read_response();
+    EXPECT_EQ(response.body, "late");
+    EXPECT_EQ(response.header("connection"), "close");
 }
 
 TEST_F(Http1, AHandlerMayOutliveTheServer) {

@@ -166,6 +166,14 @@ std::optional<uint32_t> goaway_error(TestSocket& socket, std::vector<uint32_t>& 
     return std::nullopt;
 }
 
+// A field's length in HPACK, after the first byte's `flags`, which leave it seven bits.
+std::string hpack_length(size_t length, uint8_t flags = 0) {
+    if (length < 127) return std::string(1, static_cast<char>(flags | length));
+    std::string bytes(1, static_cast<char>(flags | 127U));
+    for (length -= 127; length >= 128; length >>= 7U) bytes += static_cast<char>(0x80U | (length & 0x7FU));
+    return bytes + static_cast<char>(length);
+}
+
 using Http2 = ServerTest;
 
 TEST_F(Http2, HandlersSeeTheSameRequestAsOverHttp1) {
@@ -175,7 +183,7 @@ TEST_F(Http2, HandlersSeeTheSameRequestAsOverHttp1) {
     const auto response = client.send({
         .method = "POST",
         .target = "/echo?a=1",
-        .headers = {{"cookie", "a=1"}, {"cookie", "b=2"}, {"host", "other.example"}, {"expect", "100-continue"}},
+        .headers = {{"cookie", "a=1"}, {"cookie", "b=2"}, {"host", "Shop.example"}, {"expect", "100-continue"}},
         .body = body,
     });
     EXPECT_THAT(response.headers.get_all(":status"), testing::ElementsAre("100", "200"));
@@ -183,6 +191,9 @@ TEST_F(Http2, HandlersSeeTheSameRequestAsOverHttp1) {
     EXPECT_EQ(response.header("x-host"), "shop.example");
     EXPECT_EQ(response.header("x-cookie"), "a=1; b=2");
     EXPECT_TRUE(response.body == body);
+
+    // A proxy in front might go by the other.
+    EXPECT_EQ(client.send({.target = "/echo", .headers = {{"host", "other.example"}}}).status, 400);
 }
 
 TEST_F(Http2, ServesFiles) {
@@ -254,6 +265,39 @@ TEST_F(Http2, ClosesIdleAndSenselessConnections) {
     auto senseless = TestSocket::connect(port());
     senseless.write(std::string(http2_preface) + patterned_bytes(1000));
     EXPECT_TRUE(senseless.wait_until_closed());
+}
+
+TEST_F(Http2, AClientWhoseHeadsCostUsDearIsSentAway) {
+    start();
+    const auto settings = raw_frame(NGHTTP2_SETTINGS, NGHTTP2_FLAG_NONE, 0, "");
+    constexpr size_t frame_size = 16'384;
+    // A long field goes into the table once, which it nearly fills, and each frame then refers to it thousands of
+    // times, byte by byte.
+    const std::string long_field = "\x40" + hpack_length(4) + "bomb" + hpack_length(4000) + std::string(4000, 'b');
+    const std::string request = "\x82\x86\x84\x01\x0cshop.example";
+    const auto bomb = [&](uint32_t stream, std::string_view first) {
+        std::string fields = request + std::string(first);
+        fields.resize(frame_size, '\xBE');
+        return raw_frame(NGHTTP2_HEADERS, NGHTTP2_FLAG_END_HEADERS | NGHTTP2_FLAG_END_STREAM, stream, fields);
+    };
+
+    auto bomber = TestSocket::connect(port());
+    std::string frames = std::string(http2_preface) + settings + bomb(1, long_field);
+    for (uint32_t stream = 3; stream < 100; stream += 2) frames += bomb(stream, "");
+    std::jthread sending([&bomber, &frames] { bomber.write(frames); });
+    Http2Client honest(port());
+    EXPECT_EQ(honest.send({.target = "/echo"}).status, 200);
+    std::vector<uint32_t> answered;
+    EXPECT_EQ(goaway_error(bomber, answered), NGHTTP2_ENHANCE_YOUR_CALM);
+    EXPECT_TRUE(bomber.wait_until_closed());
+
+    // nghttp2 itself ends one that sends too many pieces of a head; it is told so too.
+    auto flooding = TestSocket::connect(port());
+    std::string pieces = std::string(http2_preface) + settings + raw_frame(NGHTTP2_HEADERS, 0, 1, request);
+    for (int piece = 0; piece < 20; ++piece) pieces += raw_frame(NGHTTP2_CONTINUATION, 0, 1, "\x82");
+    flooding.write(pieces);
+    EXPECT_EQ(goaway_error(flooding, answered), NGHTTP2_ENHANCE_YOUR_CALM);
+    EXPECT_EQ(honest.send({.target = "/echo"}).status, 200);
 }
 
 TEST_F(Http2, ARequestOnAnEarlierStreamEndsTheConnection) {

@@ -10,7 +10,7 @@ std::string TestResponse::header(std::string_view name) const {
     return std::string(headers.get(name).value_or(""));
 }
 
-TestClient::TestClient(uint16_t port) : port_(port), socket_(TestSocket::connect(port)) {}
+TestClient::TestClient(uint16_t port, uint8_t from) : port_(port), socket_(TestSocket::connect(port, from)) {}
 
 TestResponse TestClient::send(const TestRequest& request) {
     start(request);

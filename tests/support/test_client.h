@@ -29,7 +29,8 @@ struct TestResponse {
 // Destroying it hangs up.
 class TestClient {
 public:
-    explicit TestClient(uint16_t port);
+    // From 127.0.0.`from`.
+    explicit TestClient(uint16_t port, uint8_t from = 1);
 
     TestResponse send(const TestRequest& request);
 

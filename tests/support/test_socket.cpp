@@ -32,8 +32,11 @@ TestSocket::TestSocket(Descriptor connected) : socket_(std::move(connected)) {
     ::setsockopt(socket_.number(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
 }
 
-TestSocket TestSocket::connect(uint16_t port) {
+TestSocket TestSocket::connect(uint16_t port, uint8_t from) {
     Descriptor socket = new_socket();
+    sockaddr_in own = loopback(0);
+    own.sin_addr.s_addr = htonl(INADDR_LOOPBACK - 1 + from);
+    ::bind(socket.number(), reinterpret_cast<const sockaddr*>(&own), sizeof own);
     const sockaddr_in address = loopback(port);
     const bool connected = ::connect(socket.number(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     return TestSocket(connected ? std::move(socket) : Descriptor());

@@ -22,8 +22,9 @@ struct MessageHead {
 class TestSocket {
 public:
     explicit TestSocket(Descriptor connected);
-    // When nobody listens there, every read and write fails.
-    static TestSocket connect(uint16_t port);
+    // When nobody listens there, every read and write fails. `from` is the last part of the address it comes from,
+    // 127.0.0.`from`.
+    static TestSocket connect(uint16_t port, uint8_t from = 1);
 
     bool write(std::string_view bytes);
 

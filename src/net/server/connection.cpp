@@ -6,6 +6,8 @@
 #include <exception>
 #include <utility>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 
@@ -73,26 +75,35 @@ Task<> run_handler(Task<Response> handler, std::move_only_function<void(Response
 }  // namespace
 
 Connection::Connection(const ServerContext& server, const std::shared_ptr<EventLoop>& loop, RequestWaits& request_waits,
-                       Descriptor socket, std::string peer_address)
+                       Client client, std::shared_ptr<AddressShare> share)
     : server_(server),
       loop_(loop),
-      socket_(*loop, std::move(socket)),
+      socket_(*loop, std::move(client.socket)),
       request_waits_(request_waits),
-      peer_address_(std::move(peer_address)) {}
+      peer_address_(std::move(client.address)),
+      share_(std::move(share)) {}
 
 Connection::~Connection() {
+    if (share_) --share_->connections;
     request_waits_.leave(request_wait_);
     hang_up_handlers();
 }
 
-void Connection::wait_for_request() {
-    if (std::exchange(waits_for_request_, true)) return;
+IncomingRequest Connection::incoming_request() const {
+    IncomingRequest incoming(server_, share_);
+    incoming.request().peer_address = peer_address_;
+    return incoming;
+}
+
+void Connection::wait_for_request(WaitKind kind) {
+    if (waits_for_request_ == kind) return;
+    if (std::exchange(waits_for_request_, kind)) request_waits_.leave(request_wait_);
     if (request_wait_.connection.expired()) request_wait_.connection = weak_from_this();
-    request_waits_.enter(request_wait_);
+    request_waits_.enter(request_wait_, kind);
 }
 
 void Connection::have_request() {
-    if (std::exchange(waits_for_request_, false)) request_waits_.leave(request_wait_);
+    if (std::exchange(waits_for_request_, std::nullopt)) request_waits_.leave(request_wait_);
 }
 
 void Connection::cut_if_given_up() {
@@ -154,12 +165,14 @@ Task<bool> Connection::pause() {
 }
 
 Task<bool> Connection::send(std::string_view head, std::string_view body) {
-    return send_bytes(head, body, 0);
+    Pace pace(server_.options, Clock::now());
+    co_return co_await send_bytes(head, body, 0, pace);
 }
 
 Task<bool> Connection::send(std::string_view head, FileRange body) {
+    Pace pace(server_.options, Clock::now());
     // MSG_MORE lets the head share a packet with the beginning of the file.
-    if (!co_await send_bytes(head, {}, body.length > 0 ? MSG_MORE : 0)) co_return false;
+    if (!co_await send_bytes(head, {}, body.length > 0 ? MSG_MORE : 0, pace)) co_return false;
 
     auto offset = static_cast<off_t>(body.offset);
     while (body.length > 0) {
@@ -167,13 +180,16 @@ Task<bool> Connection::send(std::string_view head, FileRange body) {
             ::sendfile(socket_.number(), body.file->number(), &offset, std::min(body.length, file_turn_size));
         // Nothing was sent and nothing failed when the file has shrunk.
         if (sent == 0 || (sent < 0 && !would_block())) co_return false;
-        if (sent > 0) body.length -= static_cast<uint64_t>(sent);
-        if (body.length > 0 && !co_await wait_until_writable()) co_return false;
+        if (sent > 0) {
+            body.length -= static_cast<uint64_t>(sent);
+            sent_ += static_cast<uint64_t>(sent);
+        }
+        if (body.length > 0 && !co_await wait_until_writable(pace)) co_return false;
     }
     co_return true;
 }
 
-Task<bool> Connection::send_bytes(std::string_view first, std::string_view second, int flags) {
+Task<bool> Connection::send_bytes(std::string_view first, std::string_view second, int flags, Pace& pace) {
     while (true) {
         std::array parts{iovec{const_cast<char*>(first.data()), first.size()},
                          iovec{const_cast<char*>(second.data()), second.size()}};
@@ -182,19 +198,41 @@ Task<bool> Connection::send_bytes(std::string_view first, std::string_view secon
         if (outcome < 0 && !would_block()) co_return false;
 
         const auto sent = static_cast<size_t>(std::max<ssize_t>(outcome, 0));
+        sent_ += sent;
         const size_t sent_of_first = std::min(sent, first.size());
         first.remove_prefix(sent_of_first);
         second.remove_prefix(sent - sent_of_first);
         if (first.empty() && second.empty()) co_return true;
-        if (!co_await wait_until_writable()) co_return false;
+        if (!co_await wait_until_writable(pace)) co_return false;
     }
 }
 
 Task<bool> Connection::wait_until_writable() {
-    const auto deadline = stall_deadline();
-    auto readiness = Readiness::Interrupted;
-    while (readiness == Readiness::Interrupted && !cut_) readiness = co_await socket_.wait(Interest::Writing, deadline);
-    co_return readiness == Readiness::Ready;
+    Pace pace(server_.options, Clock::now());
+    co_return co_await wait_until_writable(pace);
+}
+
+// The socket tells when it has room again only once much of what it holds has been read, so a wait that reaches the
+// pace's deadline looks at how far the client has read since the last such look.
+Task<bool> Connection::wait_until_writable(Pace& pace) {
+    const auto stall = stall_deadline();
+    while (!cut_) {
+        const auto readiness = co_await socket_.wait(Interest::Writing, std::min(stall, pace.deadline()));
+        if (readiness == Readiness::Ready) co_return true;
+        if (readiness == Readiness::Interrupted) continue;
+        pace.moved(take_read_progress());
+        if (Clock::now() >= std::min(stall, pace.deadline())) co_return false;
+    }
+    co_return false;
+}
+
+// What the client has read since the last call.
+size_t Connection::take_read_progress() {
+    int unread = 0;
+    if (::ioctl(socket_.number(), SIOCOUTQ, &unread) != 0) return 0;
+    const uint64_t read =
+        std::max(read_, sent_ - std::min<uint64_t>(sent_, static_cast<uint64_t>(std::max(unread, 0))));
+    return static_cast<size_t>(read - std::exchange(read_, read));
 }
 
 Task<> Connection::linger() {
@@ -249,7 +287,7 @@ void Connection::deliver(const std::shared_ptr<Answer>& answer, Response respons
 void Connection::settle(Answer& answer, Response response) const {
     const auto* text = std::get_if<std::string>(&response.body);
     const size_t size = text ? std::min(text->size(), server_.options.body_limit) : 0;
-    const bool fits = size == 0 || answer.memory.emplace(server_.budget).cover(size);
+    const bool fits = size == 0 || answer.memory.emplace(server_.budget, share_).cover(size);
 
     const bool goes_out = fits || size <= MemoryLease::largest_small_share;
     answer.response = goes_out ? std::move(response) : refusal_response(server_busy().error());

@@ -11,6 +11,8 @@
 #include "net/response.h"
 #include "net/server/event_loop.h"
 #include "net/server/incoming_request.h"
+#include "net/server/listening_socket.h"
+#include "net/server/pace.h"
 #include "net/server/request_waits.h"
 #include "net/server/server_context.h"
 
@@ -29,11 +31,15 @@ enum class Arrival { Bytes, NothingYet, TimedOut, Closed };
 // it, and every member is called on its event thread.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
+    // Without a share, the peer speaks for many clients. With one, the connection has been counted in it, and counts
+    // until it ends.
     Connection(const ServerContext& server, const std::shared_ptr<EventLoop>& loop, RequestWaits& request_waits,
-               Descriptor socket, std::string peer_address);
+               Client client, std::shared_ptr<AddressShare> share);
     ~Connection();
 
     const ServerContext& server() const { return server_; }
+    // A request of this connection, put together within the server's limits and the address's share.
+    IncomingRequest incoming_request() const;
     // When something that begins to stall now is to be given up.
     Instant stall_deadline() const { return Clock::now() + server_.options.stall_limit; }
 
@@ -54,8 +60,9 @@ public:
     // Each is false when the client has gone or stalled.
     Task<bool> send(std::string_view head, std::string_view body = {});
     Task<bool> send(std::string_view head, FileRange body);
-    // Also gives the thread's other connections a turn.
+    // Also gives the thread's other connections a turn. The client must keep reading at its pace meanwhile.
     Task<bool> wait_until_writable();
+    Task<bool> wait_until_writable(Pace& pace);
 
     // Ends the output and discards input for a moment. Closing with input unread would reset the connection, and the
     // client might never see the answer.
@@ -67,8 +74,8 @@ public:
     void hang_up_handlers();
 
     // While the connection waits for a whole request, it may be cut to make room for a new client. Either may be called
-    // again; what counts is the first call after the other.
-    void wait_for_request();
+    // again; what counts is the first call after the other, or after one of another kind.
+    void wait_for_request(WaitKind kind = WaitKind::Head);
     void have_request();
     // Cuts the connection if it is still in the wait that was given up.
     void cut_if_given_up();
@@ -83,16 +90,20 @@ private:
     void hand_off(Handoff handoff, IncomingRequest incoming, const std::shared_ptr<Answer>& answer);
     void deliver(const std::shared_ptr<Answer>& answer, Response response);
     void settle(Answer& answer, Response response) const;
-    Task<bool> send_bytes(std::string_view first, std::string_view second, int flags);
+    Task<bool> send_bytes(std::string_view first, std::string_view second, int flags, Pace& pace);
+    size_t take_read_progress();
 
     const ServerContext& server_;
     std::weak_ptr<EventLoop> loop_;
     WatchedSocket socket_;
     RequestWaits& request_waits_;
     RequestWait request_wait_;
-    bool waits_for_request_ = false;
+    std::optional<WaitKind> waits_for_request_;
     std::string peer_address_;
+    std::shared_ptr<AddressShare> share_;
     std::string input_;
+    uint64_t sent_ = 0;  // Into the socket.
+    uint64_t read_ = 0;  // By the client, as far as we have seen.
     std::vector<std::shared_ptr<Answer>> awaited_;
     bool stopping_ = false;
     bool cut_ = false;

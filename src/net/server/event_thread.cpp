@@ -44,12 +44,14 @@ EventThread::~EventThread() {
     loop_->finish();
 }
 
-void EventThread::adopt(Client client, std::shared_ptr<void> ticket) {
-    loop_->post([task = serve(std::move(client), std::move(ticket))]() mutable { start_here(std::move(task)); });
+void EventThread::adopt(Client client, std::shared_ptr<AddressShare> share, std::shared_ptr<void> ticket) {
+    loop_->post([task = serve(std::move(client), std::move(share), std::move(ticket))]() mutable {
+        start_here(std::move(task));
+    });
 }
 
-bool EventThread::give_up_longest_wait() {
-    auto given_up = request_waits_.take_oldest();
+bool EventThread::give_up_first_wait() {
+    auto given_up = request_waits_.take_first();
     if (given_up.expired()) return false;
     // The connection may have got its whole request meanwhile, and then keeps its place.
     loop_->post([given_up = std::move(given_up)] {
@@ -62,9 +64,10 @@ void EventThread::begin_stop() {
     tell_connections(&Connection::begin_stop);
 }
 
-Task<> EventThread::serve(Client client, [[maybe_unused]] std::shared_ptr<void> ticket) {
-    const auto connection = std::make_shared<Connection>(server_, loop_, request_waits_, std::move(client.socket),
-                                                         std::move(client.address));
+Task<> EventThread::serve(Client client, std::shared_ptr<AddressShare> share,
+                          [[maybe_unused]] std::shared_ptr<void> ticket) {
+    const auto connection =
+        std::make_shared<Connection>(server_, loop_, request_waits_, std::move(client), std::move(share));
     connections_.insert(connection);
     try {
         co_await serve_either_protocol(*connection);

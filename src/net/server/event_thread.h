@@ -23,16 +23,16 @@ public:
 
     EventLoop& loop() { return *loop_; }
 
-    // Serves the client. `ticket` is dropped when its connection has ended.
-    void adopt(Client client, std::shared_ptr<void> ticket);
-    // Cuts the connection that has waited longest for a whole request; false when none waits. The ticket of the
-    // connection is dropped soon after.
-    bool give_up_longest_wait();
+    // Serves the client, within its address's share if it has one. `ticket` is dropped when its connection has ended.
+    void adopt(Client client, std::shared_ptr<AddressShare> share, std::shared_ptr<void> ticket);
+    // Cuts the connection that is the first to give up of those that wait for a whole request; false when none waits.
+    // The ticket of the connection is dropped soon after.
+    bool give_up_first_wait();
     RequestWaits& request_waits() { return request_waits_; }
     void begin_stop();
 
 private:
-    Task<> serve(Client client, std::shared_ptr<void> ticket);
+    Task<> serve(Client client, std::shared_ptr<AddressShare> share, std::shared_ptr<void> ticket);
     void tell_connections(void (Connection::*order)());
 
     const ServerContext& server_;

@@ -46,6 +46,7 @@ Task<Result<Persistence, Refusal>> read_request(Connection& connection, Incoming
             connection.have_request();
             co_return parser.persistence();
         }
+        if (parser.has_head()) connection.wait_for_request(WaitKind::Body);
 
         if (parser.has_head() && !had_head && incoming.expects_continue()) {
             if (!co_await connection.send("HTTP/1.1 100 Continue\r\n\r\n")) co_return malformed_request();
@@ -61,7 +62,7 @@ Task<Result<Persistence, Refusal>> read_request(Connection& connection, Incoming
 }
 
 Task<Exchange> begin_exchange(Connection& connection) {
-    IncomingRequest incoming(connection.server());
+    auto incoming = connection.incoming_request();
     auto persistence = co_await read_request(connection, incoming);
 
     Exchange exchange{.wants_body = incoming.request().method != "HEAD"};
@@ -69,7 +70,7 @@ Task<Exchange> begin_exchange(Connection& connection) {
         exchange.persistence = *persistence;
         exchange.answer = connection.dispatch(std::move(incoming));
     } else {
-        exchange.answer = std::make_shared<Answer>(Answer{.response = refusal_response(persistence.error())});
+        exchange.answer = std::make_shared<Answer>(Answer{.response = incoming.refusal_answer(persistence.error())});
     }
     co_return exchange;
 }

@@ -31,6 +31,7 @@ private:
 
     void on_request_impl(http::verb, BeastText method, BeastText target, int version, error_code& error) override {
         is_http_1_0 = version == 10;
+        if (is_http_1_0) incoming_.set_version(HttpVersion::Http1_0);
         incoming_.request().method = method;
         pass(incoming_.set_target(target), error);
     }
@@ -55,8 +56,10 @@ private:
     }
 
     // Beast lets a quoted extension hold a line feed, at which a proxy might take the chunk's data to begin.
-    void on_chunk_header_impl(uint64_t, BeastText extensions, error_code& error) override {
-        if (!is_visible_ascii(extensions)) pass(malformed_request(), error);
+    // A chunk that could never be taken is refused before it comes.
+    void on_chunk_header_impl(uint64_t size, BeastText extensions, error_code& error) override {
+        if (!is_visible_ascii(extensions)) return pass(malformed_request(), error);
+        pass(incoming_.announce_chunk(size), error);
     }
 
     size_t on_body_impl(BeastText piece, error_code& error) override {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,6 +18,8 @@ namespace quenro {
 namespace {
 
 constexpr uint32_t stream_limit = 128;
+// A client whose heads keep being refused is sent away: each costs us more than it costs the client.
+constexpr size_t refused_head_limit = 16;
 constexpr size_t frame_head_size = 9;
 // The protocol's own windows of 64 KiB would make uploads crawl.
 constexpr int32_t receive_window = ServerOptions::mebibyte;
@@ -55,7 +58,9 @@ private:
     Task<bool> wait_for_news();
     Task<bool> send(const Output& output);
     void advance_streams();
-    bool take_input();
+    std::optional<nghttp2_error_code> take_input();
+    void count_refusal();
+    Task<> say_goodbye(nghttp2_error_code reason);
     bool produce_output(Output& output);
     Instant deadline() const;
     Http2Stream* find(int32_t id);
@@ -76,6 +81,7 @@ private:
     Output* output_ = nullptr;  // While nghttp2 writes frames.
     Instant idle_since_ = Clock::now();
     int32_t last_request_id_ = 0;
+    size_t refused_heads_ = 0;
     bool said_goodbye_ = false;
     bool broke_protocol_ = false;
 };
@@ -106,12 +112,23 @@ Session::Session(Connection& connection) : connection_(connection) {
 }
 
 Task<> Session::serve() {
-    while (take_input()) {
+    while (true) {
+        if (const auto fault = take_input()) co_return co_await say_goodbye(*fault);
         advance_streams();
         Output output;
         if (!produce_output(output)) break;
         if (!co_await (output.size == 0 ? wait_for_news() : send(output))) break;
     }
+}
+
+// nghttp2 ends a session that floods it without a word, so the client would not know why.
+Task<> Session::say_goodbye(nghttp2_error_code reason) {
+    if (!said_goodbye_) {
+        said_goodbye_ = true;
+        nghttp2_session_terminate_session(session_.get(), reason);
+    }
+    Output output;
+    if (produce_output(output) && output.size > 0) co_await send(output);
 }
 
 // Each is false when the connection is at its end.
@@ -136,14 +153,16 @@ Task<bool> Session::send(const Output& output) {
 
 void Session::advance_streams() {
     bool has_request = false;
+    auto waits = WaitKind::Head;
     for (auto& [id, stream] : streams_) {
         stream.advance();
         has_request = has_request || stream.has_whole_request();
+        if (stream.is_receiving_body()) waits = WaitKind::Body;
     }
     if (has_request) {
         connection_.have_request();
     } else {
-        connection_.wait_for_request();
+        connection_.wait_for_request(waits);
     }
 
     const bool has_idled = streams_.empty() && Clock::now() >= deadline();
@@ -154,13 +173,21 @@ void Session::advance_streams() {
     }
 }
 
-// False when the client is beyond talking to. For lesser faults nghttp2 queues the fitting frames.
-bool Session::take_input() {
+// What the client did, when it is beyond talking to. For lesser faults nghttp2 queues the fitting frames.
+std::optional<nghttp2_error_code> Session::take_input() {
     const auto input = connection_.input();
     const auto used =
         nghttp2_session_mem_recv(session_.get(), reinterpret_cast<const uint8_t*>(input.data()), input.size());
     connection_.consume(input.size());
-    return used >= 0;
+    if (used >= 0) return std::nullopt;
+    const bool floods = used == NGHTTP2_ERR_FLOODED || used == NGHTTP2_ERR_TOO_MANY_CONTINUATIONS;
+    return floods ? NGHTTP2_ENHANCE_YOUR_CALM : NGHTTP2_PROTOCOL_ERROR;
+}
+
+void Session::count_refusal() {
+    if (++refused_heads_ != refused_head_limit) return;
+    said_goodbye_ = true;
+    nghttp2_session_terminate_session(session_.get(), NGHTTP2_ENHANCE_YOUR_CALM);
 }
 
 bool Session::produce_output(Output& output) {
@@ -215,11 +242,18 @@ int Session::on_begin_headers(nghttp2_session* session, const nghttp2_frame* fra
     return 0;
 }
 
+// nghttp2 checks every field that it decodes, which costs as much as the field is long, and a short reference to a
+// long field in its table can be sent thousands of times in one frame. So once a refused head has gone on for as long
+// again, nghttp2 is told to reset the stream and skip the rest of the block, which it then only decodes.
 int Session::on_header(nghttp2_session*, const nghttp2_frame* frame, const uint8_t* name, size_t name_size,
                        const uint8_t* value, size_t value_size, uint8_t /*flags*/, void* self) {
-    auto* stream = static_cast<Session*>(self)->find(frame->hd.stream_id);
-    if (stream) stream->take_field(text_of(name, name_size), text_of(value, value_size));
-    return 0;
+    auto& owner = *static_cast<Session*>(self);
+    auto* stream = owner.find(frame->hd.stream_id);
+    if (!stream) return 0;
+    const bool was_refused = stream->was_refused();
+    const bool goes_on = stream->take_field(text_of(name, name_size), text_of(value, value_size));
+    if (!was_refused && stream->was_refused()) owner.count_refusal();
+    return goes_on ? 0 : NGHTTP2_ERR_TEMPORAL_CALLBACK_FAILURE;
 }
 
 int Session::on_data(nghttp2_session*, uint8_t /*flags*/, int32_t id, const uint8_t* bytes, size_t size, void* self) {
@@ -228,8 +262,12 @@ int Session::on_data(nghttp2_session*, uint8_t /*flags*/, int32_t id, const uint
 }
 
 int Session::on_frame_received(nghttp2_session*, const nghttp2_frame* frame, void* self) {
-    auto* stream = static_cast<Session*>(self)->find(frame->hd.stream_id);
-    if (stream && frame->hd.type == NGHTTP2_HEADERS) stream->end_head();
+    auto& owner = *static_cast<Session*>(self);
+    auto* stream = owner.find(frame->hd.stream_id);
+    if (stream && frame->hd.type == NGHTTP2_HEADERS && !stream->was_refused()) {
+        stream->end_head();
+        if (stream->was_refused()) owner.count_refusal();
+    }
     if (stream && ends_stream(*frame)) stream->end_request();
     return 0;
 }

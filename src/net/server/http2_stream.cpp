@@ -26,14 +26,21 @@ Http2Stream::Http2Stream(Connection& connection, nghttp2_session& session, int32
       session_(session),
       id_(id),
       deadline_(connection.stall_deadline()),
-      incoming_(std::in_place, connection.server()) {}
+      incoming_(connection.incoming_request()) {
+    incoming_->set_version(HttpVersion::Http2);
+}
 
 Http2Stream::~Http2Stream() {
     if (phase_ == Phase::Handling) answer_->hung_up.request_stop();
 }
 
-void Http2Stream::take_field(std::string_view name, std::string_view value) {
-    if (phase_ == Phase::Head) check(add_field(name, value));
+bool Http2Stream::take_field(std::string_view name, std::string_view value) {
+    if (phase_ == Phase::Head) {
+        check(add_field(name, value));
+    } else if (refused_) {
+        ignored_size_ += name.size() + value.size();
+    }
+    return ignored_size_ <= connection_.server().options.head_limit;
 }
 
 Result<void, Refusal> Http2Stream::add_field(std::string_view name, std::string_view value) {
@@ -43,9 +50,11 @@ Result<void, Refusal> Http2Stream::add_field(std::string_view name, std::string_
         wants_body_ = value != "HEAD";
     }
     if (name == ":authority" || name == "host") {
-        // nghttp2 has made sure that `:authority`, which counts, comes first.
-        if (incoming_->request().headers.contains("host")) return {};
-        return incoming_->add_header("host", value);
+        // nghttp2 has made sure that `:authority` comes first. A proxy in front might go by either, so they must agree.
+        const auto host = incoming_->request().headers.get("host");
+        if (!host) return incoming_->add_header("host", value);
+        if (!equal_ignoring_ascii_case(*host, value)) return malformed_request();
+        return {};
     }
     if (name.starts_with(':')) return {};
     return incoming_->add_header(name, value);
@@ -86,8 +95,9 @@ void Http2Stream::end_request() {
 // be proper, but makes curl drop the refusal.
 void Http2Stream::check(Result<void, Refusal> step) {
     if (step) return;
+    refused_ = true;
+    answer_ = std::make_shared<Answer>(Answer{.response = incoming_->refusal_answer(std::move(step).error())});
     incoming_.reset();
-    answer_ = std::make_shared<Answer>(Answer{.response = refusal_response(std::move(step).error())});
     phase_ = Phase::Handling;
 }
 

@@ -29,7 +29,8 @@ public:
     Http2Stream& operator=(const Http2Stream&) = delete;
     ~Http2Stream();  // Hangs up on a handler that still runs.
 
-    void take_field(std::string_view name, std::string_view value);
+    // False once the head has been refused and a head's worth of it has come since: the rest is of no interest.
+    bool take_field(std::string_view name, std::string_view value);
     void end_head();
     void take_body(std::string_view piece);
     void end_request();
@@ -41,6 +42,8 @@ public:
     BodyPiece take_body_piece(size_t length);
     // Once it has, the stream has done its part, and waits on the server.
     bool has_whole_request() const { return phase_ != Phase::Head && phase_ != Phase::Body; }
+    bool is_receiving_body() const { return phase_ == Phase::Body; }
+    bool was_refused() const { return refused_; }
 
 private:
     enum class Phase { Head, Body, Whole, Handling, Sending, Reset };
@@ -64,6 +67,8 @@ private:
     std::shared_ptr<Answer> answer_;
     uint64_t body_planned_ = 0;
     uint64_t body_taken_ = 0;
+    bool refused_ = false;
+    size_t ignored_size_ = 0;  // Of the fields after the head was refused.
 };
 
 }  // namespace quenro

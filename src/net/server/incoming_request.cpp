@@ -39,6 +39,8 @@ Result<void, Refusal> IncomingRequest::set_target(std::string_view target) {
         const auto url = split_first(target, "://");
         if (!url || !is_one_of(ascii_lower(url->before), {"http", "https"})) return malformed_request();
         target_host_ = before_any(url->after, "/?");
+        // A proxy in front would take what comes after the @ for the host.
+        if (target_host_.contains('@')) return malformed_request();
         target = url->after.substr(target_host_.size());
     }
 
@@ -57,16 +59,26 @@ Result<void, Refusal> IncomingRequest::add_header(std::string_view name, std::st
 
 Result<void, Refusal> IncomingRequest::end_head() {
     auto& headers = request_.headers;
-    // A proxy in front might go by the other one.
-    if (headers.count("host") > 1) return malformed_request();
+    // A proxy in front might go by the other one, or by none.
+    const size_t hosts = headers.count("host");
+    if (hosts > 1 || (hosts == 0 && version_ == HttpVersion::Http1_1)) return malformed_request();
     if (!target_host_.empty()) headers.set("host", target_host_);
 
     announced_body_size_ = parse_integer<size_t>(headers.get("content-length").value_or("")).value_or(0);
     if (announced_body_size_ > options_.body_limit) return body_too_large();
-    head_ended_ = Clock::now();
-    // A client that is refused now hasn't sent its body in vain. But nothing is taken for the body before it comes: a
-    // body that is only announced would hold memory that others need.
-    if (!lease_.could_cover(head_size_ + announced_body_size_)) return server_busy();
+    pace_.emplace(options_, Clock::now());
+    // A client that is refused now hasn't sent its body in vain. But nothing is taken for a body that isn't awaited
+    // before it comes: a body that is only announced would hold memory that others need. One that is awaited is taken
+    // whole, since the client was told that it would be.
+    const size_t whole = head_size_ + announced_body_size_;
+    if (!expects_continue()) {
+        if (!lease_.could_cover(whole)) return server_busy();
+        return {};
+    }
+    // A client that waits is told to send only a body that fits, to an endpoint that doesn't refuse it anyway.
+    if (options_.refuse_head) refused_at_head_ = options_.refuse_head(request_);
+    if (refused_at_head_) return refuse(refused_at_head_->status, "");
+    if (!lease_.cover(whole)) return server_busy();
     return {};
 }
 
@@ -78,6 +90,12 @@ Result<void, Refusal> IncomingRequest::add_body(std::string_view piece) {
 
     if (size >= believable_body_size) body.reserve(room_for_large_body());
     body += piece;
+    if (pace_) pace_->moved(piece.size());
+    return {};
+}
+
+Result<void, Refusal> IncomingRequest::announce_chunk(uint64_t size) const {
+    if (size > options_.body_limit - request_.body.size()) return body_too_large();
     return {};
 }
 
@@ -94,14 +112,17 @@ size_t IncomingRequest::share_for_body(size_t arrived) const {
 }
 
 Instant IncomingRequest::body_deadline(Instant stall_deadline) const {
-    if (options_.least_body_rate == 0) return stall_deadline;
-    const auto earned = std::chrono::duration<double>(static_cast<double>(request_.body.size()) /
-                                                      static_cast<double>(options_.least_body_rate));
-    return std::min(stall_deadline, head_ended_ + options_.body_grace + std::chrono::duration_cast<Duration>(earned));
+    return pace_ ? std::min(stall_deadline, pace_->deadline()) : stall_deadline;
+}
+
+Response IncomingRequest::refusal_answer(Refusal refusal) {
+    if (refused_at_head_) return *std::exchange(refused_at_head_, std::nullopt);
+    return refusal_response(std::move(refusal));
 }
 
 bool IncomingRequest::expects_continue() const {
-    return equal_ignoring_ascii_case(request_.headers.get("expect").value_or(""), "100-continue");
+    return version_ != HttpVersion::Http1_0 &&
+           equal_ignoring_ascii_case(request_.headers.get("expect").value_or(""), "100-continue");
 }
 
 Result<void, Refusal> IncomingRequest::count_head(size_t size) {

@@ -1,31 +1,43 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "base/clock.h"
 #include "base/result.h"
 #include "net/request.h"
 #include "net/server/memory_budget.h"
+#include "net/server/pace.h"
 #include "net/server/server_context.h"
 
 namespace quenro {
+
+enum class HttpVersion { Http1_0, Http1_1, Http2 };
 
 // Puts a request together from the parts that either protocol delivers, within the server's limits. The memory counts
 // against the budget for as long as this lives.
 class IncomingRequest {
 public:
-    explicit IncomingRequest(const ServerContext& server) : options_(server.options), lease_(server.budget) {}
+    IncomingRequest(const ServerContext& server, std::shared_ptr<AddressShare> share)
+        : options_(server.options), lease_(server.budget, std::move(share)) {}
 
+    // HTTP/1.1 unless told otherwise: it alone must name a host, and HTTP/1.0 knows no `100 Continue`.
+    void set_version(HttpVersion version) { version_ = version; }
     Result<void, Refusal> set_target(std::string_view target);
     Result<void, Refusal> add_header(std::string_view name, std::string_view value);
     Result<void, Refusal> end_head();
     Result<void, Refusal> add_body(std::string_view piece);
+    // A chunk of that size is coming.
+    Result<void, Refusal> announce_chunk(uint64_t size) const;
 
-    // Whether the client holds its body back until it is told to go on.
+    // Whether the client holds its body back until it is told to go on. It is told only once the head has been taken,
+    // which then holds the whole body's memory: a body that it is told to send is a body that fits.
     bool expects_continue() const;
+    // The answer to a request that was refused for this reason.
+    Response refusal_answer(Refusal refusal);
     // When the body, once its head is there, has to have come further: at the given deadline of a stall, or earlier
-    // when it comes too slowly.
+    // when it falls behind its pace.
     Instant body_deadline(Instant stall_deadline) const;
 
     Request& request() { return request_; }
@@ -48,7 +60,9 @@ private:
     size_t head_size_ = 0;
     size_t field_count_ = 0;
     size_t announced_body_size_ = 0;
-    Instant head_ended_;
+    HttpVersion version_ = HttpVersion::Http1_1;
+    std::optional<Response> refused_at_head_;
+    std::optional<Pace> pace_;  // From the end of the head.
 };
 
 std::unexpected<Refusal> malformed_request();

@@ -14,30 +14,42 @@ size_t ceiling_for(const MemoryBudget& budget, size_t share) {
     return share <= MemoryLease::largest_small_share ? budget.limit : budget.limit / 4 * 3;
 }
 
+// Adds `growth` to `used` unless that would pass `ceiling`.
+bool take(std::atomic<size_t>& used, size_t growth, size_t ceiling) {
+    size_t seen = used;
+    do {
+        if (seen + growth > ceiling) return false;
+    } while (!used.compare_exchange_weak(seen, seen + growth));
+    return true;
+}
+
 }  // namespace
 
 MemoryLease::~MemoryLease() {
     if (budget_) budget_->used -= held_;
+    if (share_) share_->memory -= held_;
 }
 
 bool MemoryLease::cover(size_t size) {
     if (size <= held_) return true;
 
     const size_t share = share_for(size);
-    const size_t ceiling = ceiling_for(*budget_, share);
     const size_t growth = share - held_;
-
-    size_t used = budget_->used;
-    do {
-        if (used + growth > ceiling) return false;
-    } while (!budget_->used.compare_exchange_weak(used, used + growth));
+    if (!take(budget_->used, growth, ceiling_for(*budget_, share))) return false;
+    if (share_ && !take(share_->memory, growth, budget_->address_limit)) {
+        budget_->used -= growth;
+        return false;
+    }
     held_ = share;
     return true;
 }
 
 bool MemoryLease::could_cover(size_t size) const {
     const size_t share = share_for(size);
-    return share <= held_ || budget_->used + (share - held_) <= ceiling_for(*budget_, share);
+    if (share <= held_) return true;
+    const size_t growth = share - held_;
+    return budget_->used + growth <= ceiling_for(*budget_, share) &&
+           (!share_ || share_->memory + growth <= budget_->address_limit);
 }
 
 }  // namespace quenro

@@ -4,11 +4,15 @@
 #include <cstddef>
 #include <memory>
 
+#include "net/server/address_shares.h"
+
 namespace quenro {
 
-// The memory that all requests and their answers together may hold. Shared by every thread.
+// The memory that all requests and their answers together may hold, and those of one client address. Shared by every
+// thread.
 struct MemoryBudget {
     size_t limit = 0;
+    size_t address_limit = 0;
     std::atomic<size_t> used = 0;
 };
 
@@ -17,13 +21,15 @@ class MemoryLease {
 public:
     static constexpr size_t largest_small_share = size_t{64} * 1024;
 
-    explicit MemoryLease(std::shared_ptr<MemoryBudget> budget) : budget_(std::move(budget)) {}
+    // Without an address share, the lease counts against the whole budget only.
+    explicit MemoryLease(std::shared_ptr<MemoryBudget> budget, std::shared_ptr<AddressShare> share = nullptr)
+        : budget_(std::move(budget)), share_(std::move(share)) {}
     MemoryLease(MemoryLease&&) noexcept = default;
     MemoryLease& operator=(MemoryLease&&) = delete;
     ~MemoryLease();
 
-    // Grows the share to at least `size`, if the budget allows. A large share can't reach into the budget's last
-    // quarter, so a flood of uploads leaves room for ordinary requests.
+    // Grows the share to at least `size`, if the budget and the address's part of it allow. A large share can't reach
+    // into the budget's last quarter, so a flood of uploads leaves room for ordinary requests.
     [[nodiscard]] bool cover(size_t size);
     [[nodiscard]] bool grow(size_t more) { return cover(held_ + more); }
     // Whether `cover` would succeed now; nothing is taken.
@@ -31,6 +37,7 @@ public:
 
 private:
     std::shared_ptr<MemoryBudget> budget_;
+    std::shared_ptr<AddressShare> share_;
     size_t held_ = 0;
 };
 

@@ -3,37 +3,45 @@
 namespace quenro {
 
 RequestWaits::~RequestWaits() {
-    waiting_.clear();
+    for (auto& waits : waiting_) waits.clear();
 }
 
-void RequestWaits::enter(RequestWait& wait) {
+void RequestWaits::enter(RequestWait& wait, WaitKind kind) {
     const std::lock_guard lock(mutex_);
-    // Entered in the order of time, so the list stays in that order.
+    // Entered in the order of time, so each list stays in that order.
     wait.since = Clock::now();
+    wait.kind = kind;
     wait.given_up = false;
-    waiting_.push_back(wait);
+    waiting_.at(static_cast<size_t>(kind)).push_back(wait);
 }
 
 void RequestWaits::leave(RequestWait& wait) {
     const std::lock_guard lock(mutex_);
-    if (wait.is_linked()) waiting_.erase(waiting_.iterator_to(wait));
+    if (wait.is_linked()) {
+        auto& waits = waiting_.at(static_cast<size_t>(wait.kind));
+        waits.erase(waits.iterator_to(wait));
+    }
     wait.given_up = false;
 }
 
-std::optional<Instant> RequestWaits::oldest() {
+std::optional<RequestWaits::First> RequestWaits::first() {
     const std::lock_guard lock(mutex_);
-    if (waiting_.empty()) return std::nullopt;
-    return waiting_.front().since;
+    for (const auto& waits : waiting_) {
+        if (!waits.empty()) return First{.kind = waits.front().kind, .since = waits.front().since};
+    }
+    return std::nullopt;
 }
 
-std::weak_ptr<Connection> RequestWaits::take_oldest() {
+std::weak_ptr<Connection> RequestWaits::take_first() {
     const std::lock_guard lock(mutex_);
-    while (!waiting_.empty()) {
-        auto& wait = waiting_.front();
-        waiting_.pop_front();
-        wait.given_up = true;
-        // One that is being destroyed is leaving anyway.
-        if (!wait.connection.expired()) return wait.connection;
+    for (auto& waits : waiting_) {
+        while (!waits.empty()) {
+            auto& wait = waits.front();
+            waits.pop_front();
+            wait.given_up = true;
+            // One that is being destroyed is leaving anyway.
+            if (!wait.connection.expired()) return wait.connection;
+        }
     }
     return {};
 }

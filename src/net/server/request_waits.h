@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,38 +13,51 @@ namespace quenro {
 
 class Connection;
 
-// A connection's place among those of its thread that wait for a whole request: a new one, one that is idle between
-// requests, or one whose request is still arriving, head or body.
+// What a connection that waits for a whole request is doing, the one less worth keeping than the other: waiting for a
+// head or receiving one, which an honest client sends at once; or receiving a body at its pace.
+enum class WaitKind { Head, Body };
+
+// A connection's place among those of its thread that wait for a request.
 struct RequestWait : boost::intrusive::list_base_hook<> {
     std::weak_ptr<Connection> connection;
     Instant since;
+    WaitKind kind = WaitKind::Head;
     bool given_up = false;
 };
 
-// The connections of one event thread that wait for a request, longest waiting first. The thread adds and removes
-// its own; the listener, on another thread, takes the longest waiting of them when there is no room for a new client.
+// The connections of one event thread that wait for a request, by kind and then longest waiting first. The thread
+// adds and removes its own; the listener, on another thread, takes the first of them when there is no room for a new
+// client.
 class RequestWaits {
 public:
+    // Which wait would be given up first.
+    struct First {
+        WaitKind kind;
+        Instant since;
+
+        auto operator<=>(const First&) const = default;
+    };
+
     RequestWaits() = default;
     RequestWaits(const RequestWaits&) = delete;
     RequestWaits& operator=(const RequestWaits&) = delete;
     ~RequestWaits();
 
-    // The wait begins now. It must not be under way already.
-    void enter(RequestWait& wait);
+    // The wait of this kind begins now. It must not be under way already.
+    void enter(RequestWait& wait, WaitKind kind);
     // Also for a wait that was taken, or never entered. Call it before the wait is destroyed.
     void leave(RequestWait& wait);
 
-    // When the longest wait began; nothing when none is under way.
-    std::optional<Instant> oldest();
-    // Removes the longest wait and marks it given up, which it stays until it is left or entered again. Nothing when
-    // no connection waits.
-    std::weak_ptr<Connection> take_oldest();
+    // Nothing when no wait is under way.
+    std::optional<First> first();
+    // Removes the first wait and marks it given up, which it stays until it is left or entered again. Nothing when no
+    // connection waits.
+    std::weak_ptr<Connection> take_first();
     bool was_given_up(const RequestWait& wait);
 
 private:
     std::mutex mutex_;
-    boost::intrusive::list<RequestWait> waiting_;
+    std::array<boost::intrusive::list<RequestWait>, 2> waiting_;  // By kind.
 };
 
 }  // namespace quenro

@@ -14,6 +14,7 @@ struct ServerContext {
     Dispatcher dispatcher;
     // Handlers hold leases on it, and may outlive the server.
     std::shared_ptr<MemoryBudget> budget;
+    std::shared_ptr<AddressShares> addresses = std::make_shared<AddressShares>();
 };
 
 }  // namespace quenro

@@ -1,0 +1,22 @@
+#include "net/server/address_shares.h"
+
+namespace quenro {
+
+std::shared_ptr<AddressShare> AddressShares::share_of(const std::string& address) {
+    const std::lock_guard lock(mutex_);
+    if (auto share = shares_[address].lock()) return share;
+
+    // The last holder forgets the address, unless it has been given a share anew meanwhile.
+    std::shared_ptr<AddressShare> share(new AddressShare, [book = shared_from_this(), address](AddressShare* gone) {
+        {
+            const std::lock_guard lock(book->mutex_);
+            const auto found = book->shares_.find(address);
+            if (found != book->shares_.end() && found->second.expired()) book->shares_.erase(found);
+        }
+        delete gone;
+    });
+    shares_[address] = share;
+    return share;
+}
+
+}  // namespace quenro

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace quenro {
+
+// What the connections of one client address hold together, so that one client can't take what all others need.
+struct AddressShare {
+    std::atomic<size_t> connections = 0;
+    std::atomic<size_t> memory = 0;
+};
+
+// The shares of the addresses that have connections. Each lasts while a connection, request or answer holds it, and
+// may outlive the server.
+class AddressShares : public std::enable_shared_from_this<AddressShares> {
+public:
+    std::shared_ptr<AddressShare> share_of(const std::string& address);
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::weak_ptr<AddressShare>> shares_;
+};
+
+}  // namespace quenro
