@@ -34,9 +34,15 @@ TestSocket::TestSocket(Descriptor connected) : socket_(std::move(connected)) {
 
 TestSocket TestSocket::connect(uint16_t port, uint8_t from) {
     Descriptor socket = new_socket();
-    sockaddr_in own = loopback(0);
-    own.sin_addr.s_addr = htonl(INADDR_LOOPBACK - 1 + from);
-    ::bind(socket.number(), reinterpret_cast<const sockaddr*>(&own), sizeof own);
+    if (from != 1) {
+        // The port is chosen at connect, as for any other connection: a port bound before would stay out of every
+        // other test's reach while it waits to close.
+        const int on = 1;
+        ::setsockopt(socket.number(), IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
+        sockaddr_in own = loopback(0);
+        own.sin_addr.s_addr = htonl(INADDR_LOOPBACK - 1 + from);
+        ::bind(socket.number(), reinterpret_cast<const sockaddr*>(&own), sizeof own);
+    }
     const sockaddr_in address = loopback(port);
     const bool connected = ::connect(socket.number(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     return TestSocket(connected ? std::move(socket) : Descriptor());
