@@ -41,10 +41,15 @@ TEST(Items, AnIndexMadeWholeDuringADeleteOfItsSiteLeavesNothingOfIt) {
     DesignerDb db(scratch.path() / "data.db", core_file);
 
     std::vector<std::string> texts;
-    for (int number = 0; number < items_in_table; ++number) texts.push_back(words(number + 1));
+    std::vector<std::string> ids;
+    for (int number = 0; number < items_in_table; ++number) {
+        texts.push_back(words(number + 1));
+        ids.push_back(texts.back().substr(0, 8));
+    }
+    // The items only point into those texts.
     std::vector<IndexedItem> items;
     for (int number = 0; number < items_in_table; ++number) {
-        items.push_back({.collection = "goods", .id = texts[number].substr(0, 8), .searchable_text = texts[number]});
+        items.push_back({.collection = "goods", .id = ids[number], .searchable_text = texts[number]});
     }
     must(replace_items(db, "cafe", items));
     // As a crash part way through writing the index leaves it.
