@@ -8,29 +8,13 @@ import { cafeSite } from "../tests/support/documents.mjs";
 import { startServer } from "../tests/support/server.mjs";
 import { saveSite } from "../tests/support/sites.mjs";
 import { report } from "./support/report.mjs";
+import { words } from "./support/words.mjs";
 
 // Each item's one long cell gives the index the 64 K characters that it takes of a cell: 6.5 MB in all.
 const items = 100;
 const cellBytes = 120_000;
 const saves = 3;
 const starts = 3;
-
-// Different words each time, so that the index can't fold them into a few: the same seed gives the same words.
-function words(bytes, seed) {
-  const letters = "abcdefghijklmnopqrstuvwxyz";
-  const parts = [];
-  let state = seed;
-  for (let length = 0; length < bytes;) {
-    let word = "";
-    for (let count = 3 + (state % 8); count > 0; count--) {
-      state = (state * 1103515245 + 12345) % 2 ** 31;
-      word += letters[state % 26];
-    }
-    parts.push(word);
-    length += word.length + 1;
-  }
-  return parts.join(" ");
-}
 
 // Each edition has other words, so that a save takes the old index away and writes a new one.
 function largeTable(edition) {

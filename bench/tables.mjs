@@ -6,28 +6,12 @@ import { cafeSite } from "../tests/support/documents.mjs";
 import { startServer } from "../tests/support/server.mjs";
 import { saveSite } from "../tests/support/sites.mjs";
 import { fastest, report } from "./support/report.mjs";
+import { words } from "./support/words.mjs";
 
 // A cell of 20 MB, and one that makes the request as large as the server takes one.
 const largeCell = 20 << 20;
 const largestBody = 80 << 20;
 const ordinaryItems = 200;
-
-// Different words each time, so that the index can't fold them into a few: the same seed gives the same words.
-function words(bytes, seed) {
-  const letters = "abcdefghijklmnopqrstuvwxyz";
-  const parts = [];
-  let state = seed;
-  for (let length = 0; length < bytes;) {
-    let word = "";
-    for (let count = 3 + (state % 8); count > 0; count--) {
-      state = (state * 1103515245 + 12345) % 2 ** 31;
-      word += letters[state % 26];
-    }
-    parts.push(word);
-    length += word.length + 1;
-  }
-  return parts.join(" ");
-}
 
 function table(extra = []) {
   const items = Array.from({ length: ordinaryItems }, (_, number) => ({
