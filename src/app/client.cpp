@@ -64,6 +64,10 @@ std::string client_address(const Headers& headers) {
     return std::string(client.substr(0, longest_client_address));
 }
 
+std::string client_key(const Headers& headers) {
+    return client_network(client_address(headers));
+}
+
 std::string_view requested_host(const Headers& headers) {
     return headers.get_visible("x-forwarded-host").value_or(headers.get_visible("host").value_or(""));
 }

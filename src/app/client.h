@@ -25,6 +25,8 @@ void vouch_for_forwarded_headers(const Settings& settings, Request& request);
 
 // "local" for a client that reaches us from the proxy's side without one.
 std::string client_address(const Headers& headers);
+// The client as every limit counts it: one machine for all of loopback, an IPv6 network by its /64.
+std::string client_key(const Headers& headers);
 
 // The host, with its port if any, that the client asked for.
 std::string_view requested_host(const Headers& headers);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 #include <span>
 
 #include <arpa/inet.h>
@@ -57,7 +58,46 @@ bool lies_in(std::string_view text, std::span<const Network> networks) {
            });
 }
 
+constexpr Bits mapped_ipv4_prefix = Bits{0xFFFF} << 32U;
+
+bool is_mapped_ipv4(Bits address) {
+    return address >> 32U == Bits{0xFFFF};
+}
+
+// "[2001:db8::1]:443" and "10.0.0.1:80" give the address alone; so does a zone ("fe80::1%eth0").
+std::string_view address_alone(std::string_view text) {
+    if (text.starts_with('[')) text = before_any(text.substr(1), "]");
+    else if (std::ranges::count(text, ':') == 1) text = before_any(text, ":");
+    return before_any(text, "%");
+}
+
+std::string ipv6_text(Bits bits) {
+    in6_addr address{};
+    for (auto& byte : address.s6_addr | std::views::reverse) {
+        byte = static_cast<uint8_t>(bits & 0xFFU);
+        bits >>= 8U;
+    }
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    return ::inet_ntop(AF_INET6, &address, text.data(), text.size());
+}
+
+std::string ipv4_text(Bits bits) {
+    in_addr address{.s_addr = htonl(static_cast<uint32_t>(bits))};
+    std::array<char, INET_ADDRSTRLEN> text{};
+    return ::inet_ntop(AF_INET, &address, text.data(), text.size());
+}
+
 }  // namespace
+
+std::string client_network(std::string_view text) {
+    const auto alone = address_alone(text);
+    const auto address = parse_address(alone);
+    if (!address) return std::string(text);
+    if (is_loopback_address(alone)) return "loopback";
+    if (is_mapped_ipv4(*address)) return ipv4_text(*address ^ mapped_ipv4_prefix);
+    constexpr auto host_bits = 64U;
+    return ipv6_text(*address >> host_bits << host_bits) + "/64";
+}
 
 bool is_ip_address(std::string_view text) {
     return parse_address(text).has_value();

@@ -16,6 +16,12 @@ bool is_loopback_address(std::string_view text);
 // 10.0.0.0/8, 172.16.0.0/12, 192.168.0.0/16, fc00::/7 and the link-local ranges. Loopback isn't among them.
 bool is_private_address(std::string_view text);
 
+// The client that an address stands for, as the limits count clients: this machine for every loopback address, an
+// IPv4 address (also in its IPv6 form) for itself, and an IPv6 address for its /64, the network that one home, phone or
+// cloud machine is given. A port and brackets are left out ("[2001:db8:1:2::9]:80" gives "2001:db8:1:2::/64"); text
+// that is no IP address stands for itself.
+std::string client_network(std::string_view address);
+
 // "::1" for "[::1]"; any other host as it is.
 std::string_view without_brackets(std::string_view host);
 

@@ -64,6 +64,27 @@ TEST(Address, KnowsItsKind) {
     }
 }
 
+TEST(Address, NamesTheClientThatLimitsCount) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"127.0.0.1", "loopback"},
+        {"127.0.0.41", "loopback"},
+        {"::1", "loopback"},
+        {"[::1]:8793", "loopback"},
+        {"::ffff:127.0.0.2", "loopback"},
+        {"198.51.100.7", "198.51.100.7"},
+        {"198.51.100.7:443", "198.51.100.7"},
+        {"::ffff:198.51.100.7", "198.51.100.7"},
+        {"2001:db8:1:2::9", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:ffff:ffff:ffff:ffff", "2001:db8:1:2::/64"},
+        {"[2001:db8:1:2::9]:443", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::9", "2001:db8:1:3::/64"},
+        {"fe80::1%eth0", "fe80::/64"},
+        {"local", "local"},
+        {"made up", "made up"},
+    };
+    for (const auto& [address, client] : cases) EXPECT_EQ(client_network(address), client) << address;
+}
+
 TEST(Address, SplitsHostAndPort) {
     EXPECT_EQ(split_host_and_port("[::1]:80")->host, "[::1]");
     EXPECT_EQ(split_host_and_port("a.example:8080")->port, 8080);

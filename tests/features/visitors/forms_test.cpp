@@ -49,10 +49,10 @@ TEST_F(Forms, KeepsTheFirstFortyFieldsInOrderAndCutsThem) {
 
 // Entries on their way as the owner deletes the site, who then makes a new one under its id.
 TEST_F(Forms, AnEntryForADeletedSiteIsRefusedAndNeverReachesTheNextSiteOfItsId) {
-    // Each from an address of its own, which no limit holds back.
+    // Each from a network of its own, which no limit holds back.
     std::atomic<int> writes = 0;
     write_while_deleting(server, anna, "bakery", 16, [&](size_t) {
-        const auto address = fmt::format("2001:db8::{:x}", writes++);
+        const auto address = fmt::format("2001:db8:{:x}::1", writes++);
         const auto status = server.send(from_client(address, form_post(hello))).status;
         EXPECT_THAT(status, testing::AnyOf(200, 404));
         return status == 200;
