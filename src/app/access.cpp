@@ -35,12 +35,13 @@ bool is_named_as_this_computer(const Settings& settings, const Headers& headers)
     return std::ranges::all_of(named, [&](auto host) { return !host || names_this_computer(settings, *host); });
 }
 
-// The address on this computer of a server that listens on loopback or on every address.
+// The editor's address on this computer, as the start printed it; for a server that listens on every address, at
+// loopback.
 std::string editor_at_this_computer(const Settings& settings) {
     const auto listen = split_host_and_port(settings.listen).value_or(HostAndPort{});
     const auto host = without_brackets(listen.host);
     const bool is_everywhere = host.empty() || host == "0.0.0.0" || host == "::";
-    const auto name = is_everywhere || is_loopback_address(host) ? "localhost" : listen.host;
+    const auto name = is_everywhere ? "127.0.0.1" : listen.host;
     return listen.port ? fmt::format("http://{}:{}/app", name, *listen.port) : fmt::format("http://{}/app", name);
 }
 

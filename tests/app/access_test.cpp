@@ -58,7 +58,7 @@ TEST(WithoutSignIn, OnlyThisComputersOwnProgramsAndPagesActAsTheAdmin) {
     const auto port = std::to_string(server.port());
     const auto elsewhere =
         "This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at "
-        "http://localhost:" +
+        "http://127.0.0.1:" +
         port + "/app.";
     const auto sign_in = post("/api/login", Object{{"name", "admin"}, {"password", "a guess"}});
 

@@ -103,7 +103,7 @@ test(
 
     const elsewhere =
       "This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at " +
-      `http://localhost:${server.port}/app.`;
+      `http://127.0.0.1:${server.port}/app.`;
     const device = (host, method, path, body) => askAt(networkAddress, server.port, host, method, path, body);
     const names = [`localhost:${server.port}`, `127.0.0.1:${server.port}`, `0.0.0.0:${server.port}`];
     const deletes = await Promise.all(names.map((host) => device(host, "DELETE", "/api/projects/cafe")));
@@ -137,13 +137,13 @@ test("without sign-in, the sign-in form at another name of this computer says wh
   await page.getByRole("button", { name: "Sign in" }).click();
   const said =
     "This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at " +
-    `http://localhost:${server.port}/app.`;
+    `http://127.0.0.1:${server.port}/app.`;
   await page.getByRole("alert").filter({ hasText: said }).waitFor();
   const screenshots = process.env.QUENRO_SCREENSHOTS;
   if (screenshots) await page.screenshot({ path: join(screenshots, "no-sign-in-here.png") });
 
   // There the editor opens without one.
-  await page.goto(`http://localhost:${server.port}/app`);
+  await page.goto(`http://127.0.0.1:${server.port}/app`);
   await page.getByRole("heading", { name: "Your sites" }).waitFor();
   assert.deepEqual(errors, [
     `Failed to load resource: the server responded with a status of 403 (Forbidden) (http://mybox.lan:${server.port}/api/login)`,
