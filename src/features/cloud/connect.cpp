@@ -37,8 +37,8 @@ using SetupTurn = std::unique_ptr<std::atomic_flag, decltype([](std::atomic_flag
 
 // Six digits are few, and a device on the network may make up its address. Besides each device's wrong codes, those
 // of all of them together are counted: at this rate, a year of guessing has about one chance in five. The computer
-// that Quenro runs on counts apart, so that no one on the network can keep its owner from setting up there; each of
-// its programs counts by the loopback address that it comes from.
+// that Quenro runs on counts apart, so that no one on the network can keep its owner from setting up there, and as one
+// device, whichever loopback address its programs come from. The count starts anew with Quenro.
 constexpr size_t setup_tries_per_hour = 24;
 
 bool is_at_this_computer(const Request& request) {
@@ -47,7 +47,7 @@ bool is_at_this_computer(const Request& request) {
 
 Task<Checked<>> require_setup_code(AppState& state, const Request& request, const json::Value& body) {
     const bool at_this_computer = is_at_this_computer(request);
-    const auto device = at_this_computer ? request.peer_address : client_address(request.headers);
+    const auto device = at_this_computer ? client_network(request.peer_address) : client_address(request.headers);
     auto try_here = CO_TRY(co_await CountedTry::begin_keyed(state, "setup " + device, usual_tries_per_hour));
 
     std::optional<CountedTry> try_on_network;
