@@ -1,18 +1,65 @@
 #include "db/copies.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "db/projects.h"
 
 namespace quenro {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr const char* database_suffixes[] = {"", "-wal", "-shm", "-journal"};
+constexpr std::uintmax_t bytes_freed_at_once = 16 << 20;
+constexpr auto time_between_slices = 5ms;
 
 }  // namespace
 
 DbResult<> vacuum_main_into(ReadingDb& db, const Path& copy) {
+    // The copy is written with the source's setting.
+    TRY(db.execute("PRAGMA main.synchronous = OFF"));
     return db.execute("VACUUM main INTO ?1", {std::filesystem::absolute(copy).native()});
+}
+
+Result<void> remove_copy(const Path& file) {
+    std::error_code error;
+    for (auto size = std::filesystem::file_size(file, error); !error && size > bytes_freed_at_once;) {
+        size -= bytes_freed_at_once;
+        std::filesystem::resize_file(file, size, error);
+        std::this_thread::sleep_for(time_between_slices);
+    }
+    return remove_path(file);
+}
+
+DbResult<OwnedRows> read_owned_rows(CoreDb& core, int64_t user_id) {
+    return OwnedRows{
+        .user_id = user_id,
+        .sites = TRY(core.select("SELECT id FROM sites WHERE user_id = ?1", {user_id})),
+        .domains = TRY(core.select("SELECT domain, site FROM domains WHERE user_id = ?1", {user_id})),
+    };
+}
+
+DbResult<> put_owned_rows(const Path& core_copy, std::span<const OwnedRows> designers) {
+    CoreDb copy(core_copy);
+    return copy.transaction([&]() -> DbResult<> {
+        for (const auto& designer : designers) {
+            const auto user_id = designer.user_id;
+            TRY(copy.execute("DELETE FROM sites WHERE user_id = ?1", {user_id}));
+            TRY(copy.execute("DELETE FROM domains WHERE user_id = ?1", {user_id}));
+            for (const auto& site : designer.sites) {
+                TRY(copy.execute("INSERT OR REPLACE INTO sites(id, user_id) VALUES (?1, ?2)",
+                                 {site["id"].string_or(), user_id}));
+            }
+            for (const auto& domain : designer.domains) {
+                TRY(copy.execute("INSERT OR REPLACE INTO domains(domain, site, user_id) VALUES (?1, ?2, ?3)",
+                                 {domain["domain"].string_or(), domain["site"].string_or(), user_id}));
+            }
+        }
+        return {};
+    });
 }
 
 Result<void> remove_database(const Path& file) {
