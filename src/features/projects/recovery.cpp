@@ -45,7 +45,7 @@ void remove_temporaries_in(const Path& folder) {
     }
 }
 
-// A delete that a crash cut short took the project's rows, but not yet the row that says whose it was.
+// A delete that a crash cut short took the project's row, but not yet the row that says whose it was.
 size_t finish_removals(AppState& state, const User& owner) {
     const auto db = designer_db(state, owner.name);
     size_t finished = 0;

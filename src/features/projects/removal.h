@@ -21,8 +21,8 @@ Result<void> clear_address(AppState& state, std::string_view address);
 Result<void> clear_addresses(AppState& state, std::string_view owner_name, std::string_view site_id,
                              std::string_view named, std::string_view kept = {});
 
-// All that is left of a project whose rows a delete took: its site on line, its chat pictures and, last, the row that
-// says whose it was, and so holds one of the account's projects.
+// All that is left of a project whose row a delete took: its site on line, what its visitors left, its chat pictures
+// and, last, the row that says whose it was, and so holds one of the account's projects.
 Result<void> finish_removal(AppState& state, std::string_view owner_name, std::string_view site_id,
                             std::string_view named = {});
 

@@ -143,6 +143,10 @@ TEST_F(KillAtEachStep, ADeletedProjectIsWholeOrGone) {
                                    publish_site(server, anna, "p", small_site("Menu"));
                                    add_domain("menu.example", "anna/menu");
                                    must(write_file(chat_picture, "a picture"));
+                                   must(server.designer_db("anna")->execute(
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+                                       "INSERT INTO entries(site, form, time, page, fields) "
+                                       "SELECT 'p', 'contact', i, '/', '{}' FROM n"));
                                },
                            .act = [&] { (void)server.send(anna, del("/api/projects/p")); },
                            .check =
@@ -153,6 +157,8 @@ TEST_F(KillAtEachStep, ADeletedProjectIsWholeOrGone) {
                                    EXPECT_EQ(fetch("anna/menu").status, whole ? 200 : 404);
                                    EXPECT_EQ(domains(), whole ? "menu.example anna/menu" : "");
                                    EXPECT_EQ(is_file(chat_picture), whole);
+                                   EXPECT_EQ(query_text(*server.designer_db("anna"), "SELECT COUNT(*) FROM entries"),
+                                             whole ? "2500" : "0");
                                    expect_true_list_of_sites({"menu"});
                                    if (!whole) save_site(server, server.account("bob"), "p");
                                    if (!whole) server.call(server.account("bob"), del("/api/projects/p"));
