@@ -47,15 +47,12 @@ void remove_temporaries_in(const Path& folder) {
 
 // A delete that a crash cut short took the project's row, but not yet the row that says whose it was.
 size_t finish_removals(AppState& state, const User& owner) {
-    const auto db = designer_db(state, owner.name);
     size_t finished = 0;
     for (const auto& site_id : owned_sites(state.core_db, owner.id).value_or(std::vector<std::string>())) {
         const auto lock = state.designers.lock(owner.name);
-        // One that can't be read is left for a later start.
-        if (project_exists(*db, site_id).value_or(true)) continue;
-        const auto removed = finish_removal(state, owner.name, site_id);
+        const auto removed = finish_cut_delete(state, owner, site_id);
         if (!removed) log_failure("couldn't finish deleting {}: {}", site_id, removed.error().message);
-        finished += removed ? 1 : 0;
+        finished += removed.value_or(false) ? 1 : 0;
     }
     return finished;
 }

@@ -36,18 +36,11 @@ Reply delete_project_publish(AppState& state, const Request& request) {
     return ok_reply();
 }
 
-// Tells whether it finished the delete of the caller's project that failed after its row went.
+// A second try finishes a delete that failed after the project's row went.
 Checked<bool> finish_failed_delete(AppState& state, const Headers& headers, std::string_view id) {
     const auto user = TRY(require_user(state, headers));
-    const auto owner = site_owner(state, id);
-    if (!owner || owner->id != user.id) return false;
-
     const auto lock = state.designers.lock(user.name);
-    if (project_exists(*designer_db(state, user.name), id).value_or(true)) return false;
-    // It may have been finished, and the id taken again, while this waited.
-    if (const auto now = site_owner(state, id); !now || now->id != user.id) return false;
-    TRY(finish_removal(state, user.name, id));
-    return true;
+    return TRY(finish_cut_delete(state, user, id));
 }
 
 // Once its row is gone the project is, and what is left of it goes after that, at the next start after a crash: the
@@ -103,6 +96,15 @@ Result<void> finish_removal(AppState& state, std::string_view owner_name, std::s
     // It is found by way of the owner's row, which goes last.
     TRY(in_context("couldn't remove the chat's pictures", remove_path(site_chat_dir(state, site_id))));
     return delete_site_owner(state.core_db, site_id);
+}
+
+Result<bool> finish_cut_delete(AppState& state, const User& owner, std::string_view site_id) {
+    const auto owner_row = site_owner(state, site_id);
+    if (!owner_row || owner_row->id != owner.id) return false;
+    // One that can't be read is left for a later try.
+    if (project_exists(*designer_db(state, owner.name), site_id).value_or(true)) return false;
+    TRY(finish_removal(state, owner.name, site_id));
+    return true;
 }
 
 Result<void> unpublish_site(AppState& state, std::string_view site_id) {

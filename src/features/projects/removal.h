@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/reply.h"
 #include "base/result.h"
+#include "db/users.h"
 
 namespace quenro::projects {
 
@@ -25,5 +26,8 @@ Result<void> clear_addresses(AppState& state, std::string_view owner_name, std::
 // and, last, the row that says whose it was, and so holds one of the account's projects.
 Result<void> finish_removal(AppState& state, std::string_view owner_name, std::string_view site_id,
                             std::string_view named = {});
+// Does that for a project of the owner's that a crash or a failure left so, and tells whether there was one. Before
+// the id is used again, so that nothing of the old project passes to the new one.
+Result<bool> finish_cut_delete(AppState& state, const User& owner, std::string_view site_id);
 
 }  // namespace quenro::projects

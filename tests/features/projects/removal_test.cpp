@@ -177,10 +177,21 @@ TEST_F(Removal, FailuresAreReportedAndCanBeTriedAgain) {
     EXPECT_EQ(domains(), "menu.example") << "a move that failed changes nothing";
     EXPECT_THAT(names_in_annas_sites(), ElementsAre("index.html", "menu"));
 
+    // What the project gathered goes before its id is used again, or with a second try.
+    break_writes(*db, "DELETE", "entries");
+    server.call(from_client("10.2.0.1", form_post("p")));
+    fails(del("/api/projects/p"), "broken");
+    must(db->execute("DROP TRIGGER break_DELETE_entries"));
+    save_site(server, anna, "p");
+    EXPECT_EQ(query_text(*db, "SELECT COUNT(*) FROM entries"), "0");
+
+    must(set_setting(*db, "chat:p", "{}"));
     break_writes(*db, "DELETE", "settings");
     fails(del("/api/projects/p"), "broken");
     must(db->execute("DROP TRIGGER break_DELETE_settings"));
     server.call(anna, del("/api/projects/p"));
+    EXPECT_EQ(server.call(anna, get("/api/projects"))["count"], 0);
+    save_site(server, server.account("bob"), "p");
 }
 
 }  // namespace
