@@ -38,23 +38,28 @@ export const goods = {
   items: [{ id: "tea", name: "Tea", price: "4.50" }],
 };
 
-/** Each kind of write on each site, one after another for as long as `work` runs: the longest that each site's waited. */
-export async function longestWritesDuring(server, sites, work) {
+/** Each kind of write on each site, one after another for as long as `work` runs: how long each took, by site. */
+export async function timeWritesDuring(server, sites, work) {
   let done = false;
-  const longest = sites.map(() => 0);
+  const times = sites.map(() => []);
   const writers = sites.flatMap((site, index) =>
     Object.values(visitorWrites(server, site)).map(async (write) => {
       while (!done) {
         const start = performance.now();
         await write();
-        longest[index] = Math.max(longest[index], performance.now() - start);
+        times[index].push(performance.now() - start);
       }
     }),
   );
   await work();
   done = true;
   await Promise.all(writers);
-  return longest;
+  return times;
+}
+
+/** The longest that a write on each site waited while `work` ran. */
+export async function longestWritesDuring(server, sites, work) {
+  return (await timeWritesDuring(server, sites, work)).map((times) => Math.max(0, ...times));
 }
 
 export const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));

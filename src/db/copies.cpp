@@ -1,20 +1,14 @@
 #include "db/copies.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "db/projects.h"
 
 namespace quenro {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr const char* database_suffixes[] = {"", "-wal", "-shm", "-journal"};
-constexpr std::uintmax_t bytes_freed_at_once = 16 << 20;
-constexpr auto time_between_slices = 5ms;
 
 }  // namespace
 
@@ -22,16 +16,6 @@ DbResult<> vacuum_main_into(ReadingDb& db, const Path& copy) {
     // The copy is written with the source's setting.
     TRY(db.execute("PRAGMA main.synchronous = OFF"));
     return db.execute("VACUUM main INTO ?1", {std::filesystem::absolute(copy).native()});
-}
-
-Result<void> remove_copy(const Path& file) {
-    std::error_code error;
-    for (auto size = std::filesystem::file_size(file, error); !error && size > bytes_freed_at_once;) {
-        size -= bytes_freed_at_once;
-        std::filesystem::resize_file(file, size, error);
-        std::this_thread::sleep_for(time_between_slices);
-    }
-    return remove_path(file);
 }
 
 DbResult<OwnedRows> read_owned_rows(CoreDb& core, int64_t user_id) {

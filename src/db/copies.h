@@ -17,11 +17,9 @@ public:
     explicit ReadingDb(const Path& file) { open_for_reading(file); }
 };
 
-// Writes the database, as it is at one instant, into the new file `copy`. The copy is not synced: it is for packing or
-// sending, and thrown away afterwards.
+// Writes the database, as it is at one instant, into the new file `copy`. The copy is for packing or sending and then
+// throwing away, so it isn't synced: flushing a large file made every other database's commits wait.
 DbResult<> vacuum_main_into(ReadingDb& db, const Path& copy);
-// Removes such a copy a slice at a time, so that no other database's commit waits for the disk to free all of it.
-Result<void> remove_copy(const Path& file);
 
 // What the core says one designer holds: the owners' rows of its sites, and its custom domains.
 struct OwnedRows {

@@ -52,36 +52,29 @@ Result<void> gather_files(const Path& folder, const Path& copy, const PathTest& 
     return {};
 }
 
-// What the backup has copied so far: the databases, to throw away a slice at a time, and what the core said of each
-// designer as its database was copied.
-struct Gathered {
-    std::vector<Path> databases;
-    std::vector<OwnedRows> owned_rows;
-};
-
-Result<void> copy_database(const Path& file, const Path& copy, Gathered& gathered) {
+Result<void> copy_database(const Path& file, const Path& copy) {
     ReadingDb database(file);
-    gathered.databases.push_back(copy);
     return in_context(file.string(), vacuum_main_into(database, copy));
 }
 
 // One moment of the designer's: her published sites, her database and what the core says she owns. The lock holds
 // every change of a project or a site still meanwhile; her visitors' writes go on beside it.
-Result<void> gather_designer(AppState& state, const std::string& name, const Path& copy, Gathered& gathered) {
+Result<void> gather_designer(AppState& state, const std::string& name, const Path& copy,
+                             std::vector<OwnedRows>& owned_rows) {
     const auto lock = state.designers.lock(name);
     const auto file = state.designers.database_file_of(name);
     TRY(gather_files(file.parent_path(), copy, [&](const Path& path) { return belongs_to_database(path, file); }));
     if (!is_file(file)) return {};
-    TRY(copy_database(file, copy / file.filename(), gathered));
+    TRY(copy_database(file, copy / file.filename()));
 
     const auto account = user_by_name(state.core_db, name);
     if (!account) return {};
-    gathered.owned_rows.push_back(TRY(read_owned_rows(state.core_db, account->user.id)));
+    owned_rows.push_back(TRY(read_owned_rows(state.core_db, account->user.id)));
     return {};
 }
 
 // Makes `copy` a data folder that nobody changes.
-Result<void> gather_data(AppState& state, const Path& copy, Gathered& gathered) {
+Result<void> gather_data(AppState& state, const Path& copy) {
     const auto& data_dir = state.settings.data_dir;
     const auto designers = designers_dir(state.settings);
     const auto core_file = core_db_file(state.settings);
@@ -93,16 +86,17 @@ Result<void> gather_data(AppState& state, const Path& copy, Gathered& gathered) 
                          {backups_dir_name, temporary_dir_name, browser_profile_dir_name, "lost+found"});
     }));
 
+    std::vector<OwnedRows> owned_rows;
     for (const auto& folder : list_folder(designers)) {
         if (state.stopping.stop_requested()) return fail("the server is stopping");
         if (!is_folder(folder) || is_temporary(folder)) continue;
-        TRY(gather_designer(state, folder.filename(), copy / designers.filename() / folder.filename(), gathered));
+        TRY(gather_designer(state, folder.filename(), copy / designers.filename() / folder.filename(), owned_rows));
     }
 
     // Last, so that it knows every account gathered before it; each designer's own rows are of her moment.
     const auto core_copy = copy / core_file.filename();
-    TRY(copy_database(core_file, core_copy, gathered));
-    return in_context(core_copy.string(), put_owned_rows(core_copy, gathered.owned_rows));
+    TRY(copy_database(core_file, core_copy));
+    return in_context(core_copy.string(), put_owned_rows(core_copy, owned_rows));
 }
 
 Task<Result<void>> pack(AppState& state, const Path& folder, const Path& archive) {
@@ -130,27 +124,15 @@ void sweep_unfinished_backups(const Path& backups) {
     }
 }
 
-void throw_away(const Gathered& gathered) {
-    for (const auto& copy : gathered.databases) {
-        if (const auto removed = remove_copy(copy); !removed) log_failure("couldn't remove {}: {}", copy.native(), removed.error().message);
-    }
-}
-
-Task<Result<void>> pack_data(AppState& state, const Path& work, const Path& archive) {
-    Gathered gathered;
-    auto packed = gather_data(state, work / "data", gathered);
-    if (packed) packed = co_await pack(state, work / "data", archive);
-    throw_away(gathered);
-    co_return packed;
-}
-
 Task<Result<void>> make_backup(AppState& state) {
     const auto backups = state.settings.data_dir / backups_dir_name;
     sweep_unfinished_backups(backups);
     const auto work = CO_TRY(in_context(backups.string(), TemporaryFolder::make_in(backups)));
     const auto name = fmt::format("quenro-{}.tar.gz", today());
 
-    CO_TRY(co_await pack_data(state, work.path(), work.path() / name));
+    CO_TRY(gather_data(state, work.path() / "data"));
+    CO_TRY(co_await pack(state, work.path() / "data", work.path() / name));
+
     CO_TRY(sync_path(work.path() / name));
     CO_TRY(rename_path(work.path() / name, backups / name));
     co_return sync_path(backups);
