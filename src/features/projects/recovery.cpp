@@ -130,7 +130,8 @@ void restore_missing_sites(AppState& state) {
     if (finished > 0) log_info("finished deleting {} project(s)", finished);
     if (cleared > 0) log_info("took {} site(s) off line at addresses that their projects no longer have", cleared);
     if (restored > 0) log_info("wrote {} published site(s) again (their files were missing)", restored);
-    if (mended > 0) log_info("wrote {} published site(s) again, which had the front page's address or lacked it", mended);
+    if (mended > 0)
+        log_info("wrote {} published site(s) again, which had the front page's address or lacked it", mended);
 }
 
 void sweep_unfinished_sites(AppState& state) {

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 
 #include "base/number.h"
-
 #include "db/settings.h"
 #include "publishing_fixture.h"
 
@@ -131,12 +130,13 @@ TEST_F(Removal, ABigDeleteLetsVisitorsWriteInBetween) {
          {"INSERT INTO entries(site, form, time, page, fields) SELECT 'big', 'contact', i, '/', '{}' FROM n",
           "INSERT INTO orders(site, time, customer, lines, cents, currency, status) "
           "SELECT 'big', i, '{}', '[]', 450, 'EUR', 'paid' FROM n"}) {
-        must(db->execute(fmt::format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) {}",
-                                     insert),
-                         {rows}));
+        must(db->execute(
+            fmt::format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) {}", insert),
+            {rows}));
     }
     const auto left = [&] {
-        return parse_integer(query_text(*db, "SELECT COUNT(*) FROM orders WHERE site = 'big'").value_or("")).value_or(-1);
+        return parse_integer(query_text(*db, "SELECT COUNT(*) FROM orders WHERE site = 'big'").value_or(""))
+            .value_or(-1);
     };
 
     std::atomic<int> deleted = 0;
