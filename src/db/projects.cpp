@@ -383,12 +383,12 @@ DbResult<> delete_site_rows(DesignerDb& db, std::string_view site) {
     // Small enough that visitors' writes wait for no more than a few milliseconds between them.
     constexpr int64_t rows_at_once = 1000;
     for (const auto table : tables_by_site) {
-        const auto any_left = fmt::format("SELECT 1 FROM {} WHERE site = ?1 LIMIT 1", table);
         const auto some =
             fmt::format("DELETE FROM {0} WHERE rowid IN (SELECT rowid FROM {0} WHERE site = ?1 LIMIT ?2)", table);
-        while (TRY(db.select_text(any_left, {site}))) TRY(db.execute_unsynced(some, {site, rows_at_once}));
+        // Each batch commits together with the visitors' writes that came meanwhile.
+        while (TRY(db.grouped([&] { return db.change(some, {site, rows_at_once}); })) == rows_at_once) {
+        }
     }
-    // Waiting for the disk, it makes all the above last as well.
     return db.execute("DELETE FROM settings WHERE key IN ('shop:' || ?1, 'chat:' || ?1)", {site});
 }
 
