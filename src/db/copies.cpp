@@ -28,6 +28,7 @@ DbResult<OwnedRows> read_owned_rows(CoreDb& core, int64_t user_id) {
 
 DbResult<> put_owned_rows(const Path& core_copy, std::span<const OwnedRows> designers) {
     CoreDb copy(core_copy);
+    TRY(copy.execute("PRAGMA main.synchronous = OFF"));
     return copy.transaction([&]() -> DbResult<> {
         for (const auto& designer : designers) {
             const auto user_id = designer.user_id;
