@@ -380,11 +380,16 @@ DbResult<bool> delete_project_row(DesignerDb& db, std::string_view site, int64_t
 }
 
 DbResult<> delete_site_rows(DesignerDb& db, std::string_view site) {
-    return db.transaction([&]() -> DbResult<> {
-        for (const auto table : tables_by_site)
-            TRY(db.execute(fmt::format("DELETE FROM {} WHERE site = ?1", table), {site}));
-        return db.execute("DELETE FROM settings WHERE key IN ('shop:' || ?1, 'chat:' || ?1)", {site});
-    });
+    // Small enough that visitors' writes wait for no more than a few milliseconds between them.
+    constexpr int64_t rows_at_once = 1000;
+    for (const auto table : tables_by_site) {
+        const auto some =
+            fmt::format("DELETE FROM {0} WHERE rowid IN (SELECT rowid FROM {0} WHERE site = ?1 LIMIT ?2)", table);
+        // Each batch commits together with the visitors' writes that came meanwhile.
+        while (TRY(db.grouped([&] { return db.change(some, {site, rows_at_once}); })) == rows_at_once) {
+        }
+    }
+    return db.execute("DELETE FROM settings WHERE key IN ('shop:' || ?1, 'chat:' || ?1)", {site});
 }
 
 }  // namespace quenro
