@@ -1,5 +1,8 @@
 #include "features/cloud/account_export.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <fmt/format.h>
 
 #include "app/data_folder.h"
@@ -12,13 +15,18 @@
 #include "db/copies.h"
 #include "db/projects.h"
 #include "features/cloud/form_addresses.h"
+#include "json/writer.h"
 
 namespace quenro::cloud {
 namespace {
 
 constexpr const char* no_database = "no database in the cloud's answer";
 
-Result<std::string> copy_database(AppState& state, const User& user) {
+// Bytes of the copy that the answer takes in at a time: a multiple of 3, so that only the last of them ends in padding.
+constexpr size_t copy_bytes_per_piece = size_t{3} << 20U;
+
+// Writes the account's database, as it is at one instant, into a new file of the temporary folder, and names it.
+Result<Path> copy_database(AppState& state, const User& user) {
     auto lock = state.designers.lock(user.name);
     // This makes the file of an account that has never saved anything.
     TRY(user_db(state, user.id)->check_open());
@@ -27,11 +35,49 @@ Result<std::string> copy_database(AppState& state, const User& user) {
 
     const auto folder = state.settings.data_dir / temporary_dir_name;
     TRY(make_folder(folder));
-    const auto copy = folder / fmt::format("export-{}-{}.db", user.id, random_token());
-    const auto copied = vacuum_main_into(database, copy);
-    auto bytes = copied ? read_file(copy) : fail(copied.error().message);
-    (void)remove_database(copy);
-    return bytes;
+    auto copy = folder / fmt::format("export-{}-{}.db", user.id, random_token());
+    if (const auto copied = vacuum_main_into(database, copy); !copied) {
+        (void)remove_database(copy);
+        return fail(copied.error().message);
+    }
+    return copy;
+}
+
+// Appends the file in base64 to `out`, which has room for it, a piece at a time: a copy of a large account would
+// otherwise be held whole beside its answer.
+Result<void> append_base64_of(const Path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    std::string piece(copy_bytes_per_piece, '\0');
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto count = static_cast<size_t>(in.gcount());
+        out += base64_encode(std::string_view(piece).substr(0, count));
+    }
+    if (!in.eof()) return fail("couldn't read the copy");
+    return {};
+}
+
+size_t base64_length(uintmax_t bytes) {
+    return static_cast<size_t>((bytes + 2) / 3 * 4);
+}
+
+// The answer's text, as the JSON writer writes the object that the header shows (keys in order), with the copy's
+// bytes in it.
+Result<std::string> answer_with_copy(const Path& copy, const std::string& chat, const std::string& user) {
+    constexpr std::string_view before_chat = R"({"chat":)";
+    constexpr std::string_view before_db = R"(,"db":")";
+    constexpr std::string_view before_user = R"(","user":)";
+    std::error_code failed;
+    const auto copy_bytes = std::filesystem::file_size(copy, failed);
+    if (failed) return fail(failed.message());
+
+    std::string answer;
+    answer.reserve(before_chat.size() + chat.size() + before_db.size() + base64_length(copy_bytes) +
+                   before_user.size() + user.size() + 1);
+    answer.append(before_chat).append(chat).append(before_db);
+    TRY(append_base64_of(copy, answer));
+    answer.append(before_user).append(user).push_back('}');
+    return answer;
 }
 
 json::Object collect_chat_pictures(const Path& chat_dir) {
@@ -98,18 +144,20 @@ Result<void> register_account(AppState& state, const Credentials& account, std::
 
 }  // namespace
 
-Result<json::Value> export_account(AppState& state, const User& user) {
-    const auto database = copy_database(state, user);
-    if (!database) {
-        log_failure("couldn't copy the database of {}: {}", user.name, database.error().message);
+Result<std::string> export_account(AppState& state, const User& user) {
+    const auto copy = copy_database(state, user);
+    auto answer = [&]() -> Result<std::string> {
+        if (!copy) return std::unexpected(copy.error());
+        const auto user_row = json::write(exported_user_row(state.core_db, user.id));
+        const auto chat = json::write(collect_chat_pictures(designer_chat_dir(state.settings, user.name)));
+        return answer_with_copy(*copy, chat, user_row);
+    }();
+    if (copy) (void)remove_database(*copy);
+    if (!answer) {
+        log_failure("couldn't copy the database of {}: {}", user.name, answer.error().message);
         return fail("couldn't copy the database");
     }
-
-    json::Value exported;
-    exported.set("user", exported_user_row(state.core_db, user.id));
-    exported.set("db", base64_encode(*database));
-    exported.set("chat", collect_chat_pictures(designer_chat_dir(state.settings, user.name)));
-    return exported;
+    return answer;
 }
 
 Result<User> install_account(AppState& state, const json::Value& exported, Role role) {
