@@ -106,8 +106,10 @@ CREATE TABLE IF NOT EXISTS hits(
     n     INTEGER NOT NULL,
     PRIMARY KEY(site, day, kind, label)
 );
--- The statistics read one kind over a run of days. Without `n`, so that counting a hit again changes only its row.
-CREATE INDEX IF NOT EXISTS hits_by_kind ON hits(site, kind, day);
+-- The statistics read one kind over a run of days from these alone: the top labels in the order of their labels, and
+-- the views, which are counted by day, in the order of days.
+CREATE INDEX IF NOT EXISTS hits_by_label ON hits(site, kind, label, day, n);
+CREATE INDEX IF NOT EXISTS hits_views ON hits(site, kind, day, n) WHERE kind = 'view';
 
 -- The shop
 

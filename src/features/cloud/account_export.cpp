@@ -23,7 +23,7 @@ namespace {
 constexpr const char* no_database = "no database in the cloud's answer";
 
 // Bytes of the copy that the answer takes in at a time: a multiple of 3, so that only the last of them ends in padding.
-constexpr size_t copy_bytes_per_piece = size_t{3} << 20U;
+constexpr size_t copy_bytes_per_piece = size_t{3} << 18U;
 
 // Writes the account's database, as it is at one instant, into a new file of the temporary folder, and names it.
 Result<Path> copy_database(AppState& state, const User& user) {
