@@ -41,7 +41,8 @@ struct OwnerPages : testing::Test {
     OwnerPages() {
         user_id = must(create_user(core, "anna", "!", Role::Designer));
         for (const auto* site : {"tea", "cake", "empty"}) {
-            must(save_project(db, {.site = site, .owner_id = user_id, .saver_id = user_id, .name = site, .body = "{}"}));
+            must(
+                save_project(db, {.site = site, .owner_id = user_id, .saver_id = user_id, .name = site, .body = "{}"}));
         }
         add_shop();
         add_chat();
@@ -61,8 +62,8 @@ struct OwnerPages : testing::Test {
             run(R"(
                 INSERT INTO orders(site, time, customer, lines, cents, currency, status, seen, cust)
                 VALUES (?1, ?2, '{"name": "Bo"}', '[]', ?3, ?4, ?5, ?6, ?7))",
-                {order % 3 == 0 ? "cake" : "tea", now - (order / 10) * 3'600, 100 * (order % 4), order % 7 ? "CAD" : "EUR",
-                 status, order % 11 != 0, order % 2 ? order % 25 : 0});
+                {order % 3 == 0 ? "cake" : "tea", now - (order / 10) * 3'600, 100 * (order % 4),
+                 order % 7 ? "CAD" : "EUR", status, order % 11 != 0, order % 2 ? order % 25 : 0});
         }
         for (int entry = 0; entry < 40; ++entry) {
             run("INSERT INTO entries(site, form, time, page, fields, seen) VALUES ('tea', 'f', ?1, '/', '{}', ?2)",
@@ -82,7 +83,8 @@ struct OwnerPages : testing::Test {
             const int messages = 1 + visitor % 3;
             for (int message = 0; message < messages; ++message) {
                 const bool from_visitor = message % 2 == 0;
-                run("INSERT INTO chat_msgs(site, from_id, to_id, text, time, seen) VALUES ('tea', ?1, ?2, 'hi', ?3, ?4)",
+                run("INSERT INTO chat_msgs(site, from_id, to_id, text, time, seen) VALUES ('tea', ?1, ?2, 'hi', ?3, "
+                    "?4)",
                     {from_visitor ? id : staff, from_visitor ? staff : id, now, visitor % 4 == 0});
             }
         }
@@ -103,9 +105,8 @@ struct OwnerPages : testing::Test {
     json::Array contacts(const ChatPerson& viewer) {
         json::Array listed;
         for (const auto& contact : chat_contacts(db, "tea", viewer, now)) {
-            listed.push_back(json::Object{{"id", contact.person.id},
-                                          {"unread", contact.unread},
-                                          {"last", contact.last_message_id.value_or(0)}});
+            listed.push_back(json::Object{
+                {"id", contact.person.id}, {"unread", contact.unread}, {"last", contact.last_message_id.value_or(0)}});
         }
         return listed;
     }

@@ -6,9 +6,9 @@
 #include "base/crypto.h"
 #include "db/copies.h"
 #include "db/users.h"
+#include "features/cloud/copies.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "features/cloud/copies.h"
 #include "support/fake_service.h"
 #include "support/scratch.h"
 
