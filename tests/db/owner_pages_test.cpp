@@ -118,6 +118,7 @@ struct OwnerPages : testing::Test {
             {"orders of tea", newest_orders(db, "tea")},
             {"orders of cake", newest_orders(db, "cake")},
             {"customers", customers_with_totals(db, "tea")},
+            {"a customer's orders", orders_of_customer(db, "tea", 5)},
             {"writers", count_chat_writers(db, "tea")},
             {"staff's contacts", contacts(*chat_person(db, "tea", staff))},
             {"a visitor's contacts", contacts(*chat_person(db, "tea", staff + 3))},

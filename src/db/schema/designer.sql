@@ -143,8 +143,9 @@ CREATE INDEX IF NOT EXISTS orders_by_number ON orders(site, id);
 CREATE INDEX IF NOT EXISTS orders_unseen ON orders(site, seen) WHERE seen = 0;
 CREATE INDEX IF NOT EXISTS orders_starting ON orders(time) WHERE starting = 1;
 CREATE INDEX IF NOT EXISTS orders_unpaid ON orders(time) WHERE status = 'awaiting payment';
--- The list of customers totals theirs from this alone. It takes the place of an index of the first two columns.
-CREATE INDEX IF NOT EXISTS orders_by_customer_totals ON orders(site, cust, status, cents, time, currency);
+-- The list of customers totals theirs from this alone, and a customer's newest come first by number. It takes the
+-- place of an index of the first two columns.
+CREATE INDEX IF NOT EXISTS orders_by_customer_totals ON orders(site, cust, id, status, cents, time, currency);
 DROP INDEX IF EXISTS orders_by_customer;
 
 CREATE TABLE IF NOT EXISTS stock(
