@@ -1,7 +1,10 @@
 #include "features/cloud/account_export.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -61,34 +64,68 @@ size_t base64_length(uintmax_t bytes) {
     return static_cast<size_t>((bytes + 2) / 3 * 4);
 }
 
+// A chat picture as the answer holds it: under its site's folder and its file's name.
+struct ExportedPicture {
+    std::string key;
+    Path file;
+    uintmax_t bytes = 0;
+};
+
+// In the order in which an object's members are written, that of their keys' bytes; of two with one key, which two
+// file names can give once made valid text, the later stays.
+std::vector<ExportedPicture> chat_pictures(const Path& chat_dir) {
+    std::vector<ExportedPicture> pictures;
+    for (const auto& site_folder : list_folder(chat_dir)) {
+        for (const auto& file : list_folder(site_folder)) {
+            std::error_code failed;
+            const auto bytes = std::filesystem::file_size(file, failed);
+            if (failed) continue;
+            pictures.push_back(
+                {.key = lossy_utf8((site_folder.filename() / file.filename()).native()), .file = file, .bytes = bytes});
+        }
+    }
+    std::ranges::stable_sort(pictures, {}, &ExportedPicture::key);
+    const auto kept = std::ranges::unique(pictures.rbegin(), pictures.rend(), {}, &ExportedPicture::key);
+    pictures.erase(pictures.begin(), kept.begin().base());
+    return pictures;
+}
+
+size_t answer_bytes(uintmax_t copy_bytes, std::span<const ExportedPicture> pictures, const std::string& user) {
+    constexpr size_t around = 64;  // the keys and punctuation of the answer
+    size_t bytes = around + base64_length(copy_bytes) + user.size();
+    for (const auto& picture : pictures) bytes += picture.key.size() + base64_length(picture.bytes) + 8;
+    return bytes;
+}
+
+// Each picture that can be read, one at a time, as the writer writes an object of them.
+void append_pictures(std::span<const ExportedPicture> pictures, std::string& out) {
+    out.push_back('{');
+    bool is_first = true;
+    for (const auto& picture : pictures) {
+        const auto bytes = read_file(picture.file);
+        if (!bytes) continue;
+        if (!std::exchange(is_first, false)) out.push_back(',');
+        out.append(json::write(json::Value(picture.key))).append(":\"").append(base64_encode(*bytes)).push_back('"');
+    }
+    out.push_back('}');
+}
+
 // The answer's text, as the JSON writer writes the object that the header shows (keys in order), with the copy's
-// bytes in it.
-Result<std::string> answer_with_copy(const Path& copy, const std::string& chat, const std::string& user) {
-    constexpr std::string_view before_chat = R"({"chat":)";
-    constexpr std::string_view before_db = R"(,"db":")";
-    constexpr std::string_view before_user = R"(","user":)";
+// and the pictures' bytes in it.
+Result<std::string> exported_text(const Path& copy, const Path& chat_dir, const std::string& user) {
     std::error_code failed;
     const auto copy_bytes = std::filesystem::file_size(copy, failed);
     if (failed) return fail(failed.message());
+    const auto pictures = chat_pictures(chat_dir);
 
     std::string answer;
-    answer.reserve(before_chat.size() + chat.size() + before_db.size() + base64_length(copy_bytes) +
-                   before_user.size() + user.size() + 1);
-    answer.append(before_chat).append(chat).append(before_db);
+    answer.reserve(answer_bytes(copy_bytes, pictures, user));
+    answer.append(R"({"chat":)");
+    append_pictures(pictures, answer);
+    answer.append(R"(,"db":")");
     TRY(append_base64_of(copy, answer));
-    answer.append(before_user).append(user).push_back('}');
+    answer.append(R"(","user":)").append(user).push_back('}');
     return answer;
-}
-
-json::Object collect_chat_pictures(const Path& chat_dir) {
-    std::vector<json::Member> pictures;
-    for (const auto& site_folder : list_folder(chat_dir)) {
-        for (const auto& file : list_folder(site_folder)) {
-            const auto key = lossy_utf8((site_folder.filename() / file.filename()).native());
-            if (const auto bytes = read_file(file)) pictures.emplace_back(key, base64_encode(*bytes));
-        }
-    }
-    return json::Object(std::move(pictures));
 }
 
 Result<Credentials> read_account(const json::Value& row, Role role) {
@@ -149,8 +186,7 @@ Result<std::string> export_account(AppState& state, const User& user) {
     auto answer = [&]() -> Result<std::string> {
         if (!copy) return std::unexpected(copy.error());
         const auto user_row = json::write(exported_user_row(state.core_db, user.id));
-        const auto chat = json::write(collect_chat_pictures(designer_chat_dir(state.settings, user.name)));
-        return answer_with_copy(*copy, chat, user_row);
+        return exported_text(*copy, designer_chat_dir(state.settings, user.name), user_row);
     }();
     if (copy) (void)remove_database(*copy);
     if (!answer) {

@@ -69,7 +69,8 @@ TEST(Connect, BringsTheWholeAccount) {
     });
 }
 
-// Larger than the pieces in which the copy goes into the answer, so that they join up.
+// Larger than the pieces in which the copy goes into the answer, so that they join up, with pictures in the order of
+// their names' bytes.
 TEST(Export, IsTheWritersTextOfTheAccountWithItsDatabase) {
     TestServer cloud;
     const auto anna = cloud.account("anna");
@@ -77,6 +78,11 @@ TEST(Export, IsTheWritersTextOfTheAccountWithItsDatabase) {
     std::string large;
     hex_lower(random_bytes(size_t{2} << 20U), large);
     must(set_setting(*cloud.designer_db("anna"), "large", large));
+    const auto chat = cloud.data_dir() / "designers/anna/chat";
+    must(write_file(chat / "tea/b.png", "\x89PNG"));
+    must(write_file(chat / "tea/B.png", large));
+    must(write_file(chat / "draft/a.png", ""));
+    must(make_folder(chat / "tea/not-a-picture"));
 
     const auto response = cloud.send(anna, get("/api/export"));
     ASSERT_EQ(response.status, 200);
@@ -85,6 +91,8 @@ TEST(Export, IsTheWritersTextOfTheAccountWithItsDatabase) {
     const auto exported = must(json::parse(response.body));
     EXPECT_EQ(json::write(exported), response.body);
     EXPECT_EQ(exported["user"]["name"], "anna");
+    const Object pictures{{"draft/a.png", ""}, {"tea/B.png", base64_encode(large)}, {"tea/b.png", "iVBORw=="}};
+    EXPECT_EQ(exported["chat"], pictures);
 
     const auto scratch = scratch_folder();
     const auto file = scratch.path() / "copy.db";
