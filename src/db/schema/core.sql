@@ -36,6 +36,8 @@ CREATE TABLE IF NOT EXISTS sites(
     id      TEXT PRIMARY KEY,
     user_id INTEGER NOT NULL
 );
+-- The list of accounts counts each one's sites.
+CREATE INDEX IF NOT EXISTS sites_by_owner ON sites(user_id);
 
 -- Part of the file's format. It grants nothing: only a site's owner may edit it.
 CREATE TABLE IF NOT EXISTS shares(

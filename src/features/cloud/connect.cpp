@@ -198,7 +198,7 @@ Task<Reply> post_cloud_verify(AppState& state, const Request& request) {
 
 Reply get_export(AppState& state, const Request& request) {
     const auto user = TRY(require_user(state, request.headers));
-    auto response = json_reply(TRY(export_account(state, user)));
+    auto response = content_response(200, "application/json", TRY(export_account(state, user)));
     response.headers.set("cache-control", "no-store");
     return response;
 }
