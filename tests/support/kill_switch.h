@@ -1,6 +1,7 @@
 #pragma once
 
-// Kills the server under test at a chosen call of fsync, fdatasync or rename: the steps that make its work durable.
+// Kills the server under test at a chosen call of those that make its work durable: a sync, or a rename, link or
+// removal that changes a folder, counted over all its threads.
 //
 //     KillSwitch kill;
 //     TestServer server({.environment = kill.environment()});
