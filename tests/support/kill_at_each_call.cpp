@@ -14,8 +14,10 @@ int kill_at_each_call(TestServer& server, const KillSwitch& kill, const KilledSt
         SCOPED_TRACE(fmt::format("killed at call {}", call));
         steps.prepare();
         kill.arm(call);
-        steps.act();
+        const auto answer = steps.ask ? steps.ask() : TestResponse{};
+        if (steps.act) steps.act();
         const bool killed = kill.disarm();
+        if (steps.ask) EXPECT_EQ(answer.status != 0, !killed) << "answered " << answer.status << " " << answer.body;
         if (killed) {
             server.stop(SIGKILL);
             server.start();
