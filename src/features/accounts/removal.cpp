@@ -75,8 +75,7 @@ Result<void> move_folder_and_forget(AppState& state, const Removal& removal, std
 // The bin, and with it the folder of an account deleted, goes once the account has.
 Result<void> finish_removal(AppState& state, const Removal& removal) {
     std::optional<TemporaryFolder> bin;
-    TRY(state.designers.while_closed(removal.user.name,
-                                     [&] { return move_folder_and_forget(state, removal, bin); }));
+    TRY(state.designers.while_closed(removal.user.name, [&] { return move_folder_and_forget(state, removal, bin); }));
     load_domains(state);
     return {};
 }

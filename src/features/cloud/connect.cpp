@@ -117,7 +117,8 @@ Result<void> undo_link(AppState& state, std::string_view name) {
     const auto lock = state.designers.lock(name);
     TRY(state.designers.while_closed(name, [&] { return remove_path(state.designers.folder_of(name)); }));
     return state.core_db.transaction([&]() -> Result<void> {
-        if (const auto account = user_by_name(state.core_db, name)) TRY(delete_user_rows(state.core_db, account->user.id));
+        if (const auto account = user_by_name(state.core_db, name))
+            TRY(delete_user_rows(state.core_db, account->user.id));
         for (const auto key : {cloud_token_key, std::string_view("home"), link_under_way_key}) {
             TRY(delete_setting(state.core_db, key));
         }

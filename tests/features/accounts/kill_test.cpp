@@ -29,7 +29,8 @@ protected:
     KillSwitch kill;
     TestServer server{{.environment = [&] {
         auto environment = kill.environment();
-        environment.merge(std::map<std::string, std::string>{{"QUENRO_SIGNUP", "code"}, {"QUENRO_SIGNUP_CODE", "sesame"}});
+        environment.merge(
+            std::map<std::string, std::string>{{"QUENRO_SIGNUP", "code"}, {"QUENRO_SIGNUP_CODE", "sesame"}});
         return environment;
     }()}};
     const Account admin = server.admin();
@@ -49,15 +50,14 @@ TEST_F(KilledAccountChange, APasswordResetSetsThePasswordAndEndsTheSessionsOrNei
                  const auto link = server.call(admin, post(fmt::format("/api/users/{}/reset-link", anna.id)));
                  token = token_after("?reset=", link["link"].string_or());
              },
-         .ask =
+         .ask = [&] { return server.send(post("/api/reset", Object{{"token", token}, {"password", new_password}})); },
+         .check =
              [&] {
-                 return server.send(post("/api/reset", Object{{"token", token}, {"password", new_password}}));
-             },
-         .check = [&] {
-             const bool replaced = expect_replaced_whole();
-             const auto again = server.send(post("/api/reset", Object{{"token", token}, {"password", new_password}}));
-             EXPECT_EQ(again.status, replaced ? 400 : 200) << "the link is used with the password that it set";
-         }});
+                 const bool replaced = expect_replaced_whole();
+                 const auto again =
+                     server.send(post("/api/reset", Object{{"token", token}, {"password", new_password}}));
+                 EXPECT_EQ(again.status, replaced ? 400 : 200) << "the link is used with the password that it set";
+             }});
     EXPECT_GT(calls, 0);
     server.expect({{.name = "new password", .request = login("anna", new_password)}});
 }
@@ -73,8 +73,8 @@ TEST_F(KilledAccountChange, TheAdminsNewPasswordEndsTheSessionsWithTheOldOne) {
          .ask =
              [&] {
                  const auto password = fmt::format("{} {}", new_password, ++round);
-                 return server.send(admin, post(fmt::format("/api/users/{}/password", anna.id),
-                                                Object{{"password", password}}));
+                 return server.send(
+                     admin, post(fmt::format("/api/users/{}/password", anna.id), Object{{"password", password}}));
              },
          .check = [&] { (void)expect_replaced_whole(); }});
     EXPECT_GT(calls, 0);
@@ -91,12 +91,13 @@ TEST_F(KilledAccountChange, ASignUpByInvitationMakesTheAccountOrLeavesTheNameFre
     const auto calls = kill_at_each_call(server, kill,
                                          {.prepare = [&] { name = fmt::format("cleo{}", ++round); },
                                           .ask = [&] { return server.send(sign_up()); },
-                                          .check = [&] {
-                                              const bool made = !hash_of(name).empty();
-                                              SCOPED_TRACE(made ? "made" : "not made");
-                                              if (!made) EXPECT_EQ(server.send(sign_up()).status, 200);
-                                              EXPECT_EQ(server.send(login(name, new_password)).status, 200);
-                                          }});
+                                          .check =
+                                              [&] {
+                                                  const bool made = !hash_of(name).empty();
+                                                  SCOPED_TRACE(made ? "made" : "not made");
+                                                  if (!made) EXPECT_EQ(server.send(sign_up()).status, 200);
+                                                  EXPECT_EQ(server.send(login(name, new_password)).status, 200);
+                                              }});
     EXPECT_GT(calls, 0);
 }
 

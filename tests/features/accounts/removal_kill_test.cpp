@@ -68,40 +68,40 @@ protected:
 
 TEST_F(KilledRemoval, ByTheOwnerLeavesTheAccountWholeOrNothingOfIt) {
     give_anna_all_she_had();
-    const auto calls =
-        kill_at_each_call(server, kill,
-                          {.ask =
-                               [&] {
-                                   auto request = put("/api/me", Object{{"password", TestServer::password}});
-                                   request.method = "DELETE";
-                                   return server.send(anna, request);
-                               },
-                           .check =
-                               [&] {
-                                   if (expect_whole_or_gone()) return;
-                                   EXPECT_THAT(files_left("anna"), testing::IsEmpty());
-                                   give_anna_all_she_had();
-                               }});
+    const auto calls = kill_at_each_call(server, kill,
+                                         {.ask =
+                                              [&] {
+                                                  auto request =
+                                                      put("/api/me", Object{{"password", TestServer::password}});
+                                                  request.method = "DELETE";
+                                                  return server.send(anna, request);
+                                              },
+                                          .check =
+                                              [&] {
+                                                  if (expect_whole_or_gone()) return;
+                                                  EXPECT_THAT(files_left("anna"), testing::IsEmpty());
+                                                  give_anna_all_she_had();
+                                              }});
     EXPECT_GT(calls, 3);
 }
 
 TEST_F(KilledRemoval, ByTheAdminLeavesTheDesignerWholeOrHerFolderAmongTheRemoved) {
     give_anna_all_she_had();
-    const auto calls = kill_at_each_call(
-        server, kill,
-        {.ask = [&] { return server.send(admin, del(fmt::format("/api/users/{}", anna.id))); },
-         .check =
-             [&] {
-                 const bool whole = expect_whole_or_gone();
-                 const auto kept = copies();
-                 ASSERT_EQ(kept.size(), whole ? 0 : 1);
-                 if (whole) return;
-                 DesignerDb copy(kept[0] / "data.db", server.data_dir() / "quenro.db");
-                 EXPECT_EQ(project_name(copy, "menu"), "Menu");
-                 EXPECT_EQ(project_name(copy, "draft"), "Draft");
-                 must(remove_path(kept[0]));
-                 give_anna_all_she_had();
-             }});
+    const auto calls =
+        kill_at_each_call(server, kill,
+                          {.ask = [&] { return server.send(admin, del(fmt::format("/api/users/{}", anna.id))); },
+                           .check =
+                               [&] {
+                                   const bool whole = expect_whole_or_gone();
+                                   const auto kept = copies();
+                                   ASSERT_EQ(kept.size(), whole ? 0 : 1);
+                                   if (whole) return;
+                                   DesignerDb copy(kept[0] / "data.db", server.data_dir() / "quenro.db");
+                                   EXPECT_EQ(project_name(copy, "menu"), "Menu");
+                                   EXPECT_EQ(project_name(copy, "draft"), "Draft");
+                                   must(remove_path(kept[0]));
+                                   give_anna_all_she_had();
+                               }});
     EXPECT_GT(calls, 3);
 }
 

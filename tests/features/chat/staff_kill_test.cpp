@@ -21,7 +21,9 @@ protected:
         }
         return std::nullopt;
     }
-    TestResponse remove_ben() const { return server.send(anna, del(fmt::format("/api/projects/cafe/staff/{}", *ben()))); }
+    TestResponse remove_ben() const {
+        return server.send(anna, del(fmt::format("/api/projects/cafe/staff/{}", *ben())));
+    }
 };
 
 TEST_F(KilledStaff, AMemberIsAddedWholeOrNotAndRemovedWholeOrNot) {
@@ -38,26 +40,27 @@ TEST_F(KilledStaff, AMemberIsAddedWholeOrNotAndRemovedWholeOrNot) {
                                           .check =
                                               [&] {
                                                   if (!ben()) return;
-                                                  const auto joined = server.send(join_request(as_staff("Ben", "secret")));
+                                                  const auto joined =
+                                                      server.send(join_request(as_staff("Ben", "secret")));
                                                   EXPECT_EQ(joined.status, 200) << joined.body;
                                               }});
     EXPECT_GT(added, 0);
 
     Chatter session;
-    const auto removed = kill_at_each_call(server, kill,
-                                           {.prepare =
-                                                [&] {
-                                                    if (!ben()) add_staff("Ben", "secret");
-                                                    session = join(as_staff("Ben", "secret"));
-                                                },
-                                            .ask = [&] { return remove_ben(); },
-                                            .check =
-                                                [&] {
-                                                    const bool there = ben().has_value();
-                                                    SCOPED_TRACE(there ? "there" : "removed");
-                                                    EXPECT_EQ(server.send(session.get("people")).status,
-                                                              there ? 200 : 401);
-                                                }});
+    const auto removed =
+        kill_at_each_call(server, kill,
+                          {.prepare =
+                               [&] {
+                                   if (!ben()) add_staff("Ben", "secret");
+                                   session = join(as_staff("Ben", "secret"));
+                               },
+                           .ask = [&] { return remove_ben(); },
+                           .check =
+                               [&] {
+                                   const bool there = ben().has_value();
+                                   SCOPED_TRACE(there ? "there" : "removed");
+                                   EXPECT_EQ(server.send(session.get("people")).status, there ? 200 : 401);
+                               }});
     EXPECT_GT(removed, 0);
 }
 

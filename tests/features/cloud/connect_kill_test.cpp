@@ -42,29 +42,30 @@ TEST(KilledConnect, MakesTheLinkOrLeavesNothingToStartAnewWith) {
                  copy.start();
              },
          .ask = [&] { return copy.send(connect()); },
-         .check = [&] {
-             const bool linked = must(has_users(*copy.core_db()));
-             SCOPED_TRACE(linked ? "linked" : "not begun");
-             if (linked) {
-                 const auto anna = signed_in_by(copy, post("/api/login", Object{{"name", "anna"},
-                                                                                 {"password", TestServer::password}}));
-                 EXPECT_THAT(project_ids_of(copy, anna), testing::UnorderedElementsAre("tea", "draft"));
-                 EXPECT_EQ(copy.send(get("/sites/anna/tea/")).status, 200);
-                 EXPECT_EQ(get_setting(*copy.core_db(), "home"), "anna/tea");
-                 EXPECT_EQ(copy.call(post("/api/cloud/check"))["state"], "ok");
-                 return;
-             }
-             EXPECT_THAT(list_files_below(copy.data_dir() / "designers"), testing::IsEmpty());
-             EXPECT_EQ(get_setting(*copy.core_db(), cloud_token_key), std::nullopt);
+         .check =
+             [&] {
+                 const bool linked = must(has_users(*copy.core_db()));
+                 SCOPED_TRACE(linked ? "linked" : "not begun");
+                 if (linked) {
+                     const auto anna = signed_in_by(
+                         copy, post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}));
+                     EXPECT_THAT(project_ids_of(copy, anna), testing::UnorderedElementsAre("tea", "draft"));
+                     EXPECT_EQ(copy.send(get("/sites/anna/tea/")).status, 200);
+                     EXPECT_EQ(get_setting(*copy.core_db(), "home"), "anna/tea");
+                     EXPECT_EQ(copy.call(post("/api/cloud/check"))["state"], "ok");
+                     return;
+                 }
+                 EXPECT_THAT(list_files_below(copy.data_dir() / "designers"), testing::IsEmpty());
+                 EXPECT_EQ(get_setting(*copy.core_db(), cloud_token_key), std::nullopt);
 
-             const auto anna = signed_in_by(copy, post("/api/cloud/fresh", Object{{"name", "anna"},
-                                                                                  {"password", "long enough"},
-                                                                                  {"code", setup_code}}));
-             save_site(copy, anna, "mine", small_site("Mine"));
-             copy.restart();
-             EXPECT_THAT(project_ids_of(copy, anna), testing::ElementsAre("mine"));
-             EXPECT_NE(copy.call(post("/api/cloud/check"))["state"], "ok");
-         }});
+                 const auto anna = signed_in_by(
+                     copy, post("/api/cloud/fresh",
+                                Object{{"name", "anna"}, {"password", "long enough"}, {"code", setup_code}}));
+                 save_site(copy, anna, "mine", small_site("Mine"));
+                 copy.restart();
+                 EXPECT_THAT(project_ids_of(copy, anna), testing::ElementsAre("mine"));
+                 EXPECT_NE(copy.call(post("/api/cloud/check"))["state"], "ok");
+             }});
     EXPECT_GT(calls, 3);
 }
 

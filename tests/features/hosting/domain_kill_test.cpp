@@ -19,19 +19,21 @@ TEST(KilledDomain, IsListedAsItIsServedWhenAddedOrRemoved) {
         SCOPED_TRACE(attached ? "attached" : "not attached");
         EXPECT_EQ(server.send(at("menu.example")).body.contains("Soup of the day"), attached);
     };
-    const auto attached = kill_at_each_call(server, kill,
-                                            {.prepare =
-                                                 [&] {
-                                                     if (listed()) server.call(anna, del("/api/domains/menu.example"));
-                                                 },
-                                             .ask = [&] { return server.send(anna, attach("menu.example", "anna/menu")); },
-                                             .check = check});
+    const auto attached =
+        kill_at_each_call(server, kill,
+                          {.prepare =
+                               [&] {
+                                   if (listed()) server.call(anna, del("/api/domains/menu.example"));
+                               },
+                           .ask = [&] { return server.send(anna, attach("menu.example", "anna/menu")); },
+                           .check = check});
     EXPECT_GT(attached, 0);
 
     const auto detached = kill_at_each_call(server, kill,
                                             {.prepare =
                                                  [&] {
-                                                     if (!listed()) server.call(anna, attach("menu.example", "anna/menu"));
+                                                     if (!listed())
+                                                         server.call(anna, attach("menu.example", "anna/menu"));
                                                  },
                                              .ask = [&] { return server.send(anna, del("/api/domains/menu.example")); },
                                              .check = check});

@@ -73,14 +73,16 @@ TEST_F(KilledShopChange, ACustomersResetSetsThePasswordAndEndsTheSessionsOrNeith
                  hash_before = zoes_hash();
              },
          .ask = [&] { return server.send(reset()); },
-         .check = [&] {
-             const bool replaced = zoes_hash() != hash_before;
-             SCOPED_TRACE(replaced ? "new" : "old");
-             EXPECT_EQ(signed_in(session), replaced ? 401 : 200);
-             EXPECT_EQ(server.send(reset()).status, replaced ? 400 : 200) << "the link goes with the password it set";
-             // The password that the next round signs in with.
-             must(db->execute("UPDATE shop_customers SET hash = ?1", {hash_before}));
-         }});
+         .check =
+             [&] {
+                 const bool replaced = zoes_hash() != hash_before;
+                 SCOPED_TRACE(replaced ? "new" : "old");
+                 EXPECT_EQ(signed_in(session), replaced ? 401 : 200);
+                 EXPECT_EQ(server.send(reset()).status, replaced ? 400 : 200)
+                     << "the link goes with the password it set";
+                 // The password that the next round signs in with.
+                 must(db->execute("UPDATE shop_customers SET hash = ?1", {hash_before}));
+             }});
     EXPECT_GT(calls, 0);
 }
 
@@ -93,11 +95,12 @@ TEST_F(KilledShopChange, ACustomersOwnDeletionTakesTheAccountWithItsSessions) {
                  if (zoes_hash().empty()) session = join();
              },
          .ask = [&] { return server.send(shop_post("delete", {{"t", session}, {"password", "secret"}})); },
-         .check = [&] {
-             const bool gone = zoes_hash().empty();
-             SCOPED_TRACE(gone ? "gone" : "there");
-             EXPECT_EQ(signed_in(session), gone ? 401 : 200);
-         }});
+         .check =
+             [&] {
+                 const bool gone = zoes_hash().empty();
+                 SCOPED_TRACE(gone ? "gone" : "there");
+                 EXPECT_EQ(signed_in(session), gone ? 401 : 200);
+             }});
     EXPECT_GT(calls, 0);
 }
 
