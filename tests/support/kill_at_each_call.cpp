@@ -13,6 +13,8 @@ int kill_at_each_call(TestServer& server, const KillSwitch& kill, const KilledSt
     for (int call = 1; call <= most_calls; ++call) {
         SCOPED_TRACE(fmt::format("killed at call {}", call));
         steps.prepare();
+        // Only the operation's own calls count, not those of what a start or `prepare` set going in the background.
+        kill.wait_for_quiet();
         kill.arm(call);
         const auto answer = steps.ask ? steps.ask() : TestResponse{};
         if (steps.act) steps.act();
