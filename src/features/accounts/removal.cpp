@@ -62,8 +62,8 @@ Result<void> move_folder_and_forget(AppState& state, const Removal& removal, std
 
     const auto destination = TRY(place_for_folder(state.settings, removal, bin));
     TRY(in_context("couldn't move the account's folder", rename_path(folder, destination)));
-    TRY(in_context("couldn't move the account's folder", sync_path(folder.parent_path())));
-    auto forgotten = forget_account(state.core_db, user);
+    auto forgotten = in_context("couldn't move the account's folder", sync_path(folder.parent_path()));
+    if (forgotten) forgotten = forget_account(state.core_db, user);
     if (forgotten) return {};
 
     if (const auto back = rename_path(destination, folder); !back) {
