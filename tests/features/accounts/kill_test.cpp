@@ -17,6 +17,12 @@ protected:
         return query_text(*server.core_db(), "SELECT hash FROM users WHERE name = ?1", {name}).value_or("");
     }
 
+    // A new session of anna's, and the hash that her password has then.
+    void begin_round() {
+        anna = server.account("anna");
+        hash_before = hash_of("anna");
+    }
+
     // Whether a new password took the place of `hash_before`, after checking that it came with all it brings: no
     // session from before it, such as anna's, is left.
     bool expect_replaced_whole() const {
@@ -41,23 +47,22 @@ protected:
 
 TEST_F(KilledAccountChange, APasswordResetSetsThePasswordAndEndsTheSessionsOrNeither) {
     std::string token;
-    const auto calls = kill_at_each_call(
-        server, kill,
-        {.prepare =
-             [&] {
-                 anna = server.account("anna");
-                 hash_before = hash_of("anna");
-                 const auto link = server.call(admin, post(fmt::format("/api/users/{}/reset-link", anna.id)));
-                 token = token_after("?reset=", link["link"].string_or());
-             },
-         .ask = [&] { return server.send(post("/api/reset", Object{{"token", token}, {"password", new_password}})); },
-         .check =
-             [&] {
-                 const bool replaced = expect_replaced_whole();
-                 const auto again =
-                     server.send(post("/api/reset", Object{{"token", token}, {"password", new_password}}));
-                 EXPECT_EQ(again.status, replaced ? 400 : 200) << "the link is used with the password that it set";
-             }});
+    const auto reset = [&] { return post("/api/reset", Object{{"token", token}, {"password", new_password}}); };
+    const auto calls = kill_at_each_call(server, kill,
+                                         {.prepare =
+                                              [&] {
+                                                  begin_round();
+                                                  const auto link = server.call(
+                                                      admin, post(fmt::format("/api/users/{}/reset-link", anna.id)));
+                                                  token = token_after("?reset=", link["link"].string_or());
+                                              },
+                                          .ask = [&] { return server.send(reset()); },
+                                          .check =
+                                              [&] {
+                                                  const bool replaced = expect_replaced_whole();
+                                                  EXPECT_EQ(server.send(reset()).status, replaced ? 400 : 200)
+                                                      << "the link is used with the password that it set";
+                                              }});
     EXPECT_GT(calls, 0);
     server.expect({{.name = "new password", .request = login("anna", new_password)}});
 }
@@ -65,11 +70,7 @@ TEST_F(KilledAccountChange, APasswordResetSetsThePasswordAndEndsTheSessionsOrNei
 TEST_F(KilledAccountChange, TheAdminsNewPasswordEndsTheSessionsWithTheOldOne) {
     const auto calls = kill_at_each_call(
         server, kill,
-        {.prepare =
-             [&] {
-                 anna = server.account("anna");
-                 hash_before = hash_of("anna");
-             },
+        {.prepare = [&] { begin_round(); },
          .ask =
              [&] {
                  const auto password = fmt::format("{} {}", new_password, ++round);
