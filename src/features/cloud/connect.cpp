@@ -244,6 +244,11 @@ Reply get_export(AppState& state, const Request& request) {
 void undo_unfinished_link(AppState& state) {
     const auto name = get_setting(state.core_db, link_under_way_key);
     if (!name) return;
+    // Only an account's name is stored there, and nothing else names a folder to take away.
+    if (!valid_id(*name)) {
+        log_failure("couldn't take away the link to the cloud that a crash cut short: an odd account name");
+        return;
+    }
     if (const auto undone = undo_link(state, *name); !undone) {
         log_failure("couldn't take away the link to the cloud that a crash cut short: {}", undone.error().message);
         return;
