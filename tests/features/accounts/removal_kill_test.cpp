@@ -16,12 +16,15 @@ using json::Object;
 
 class KilledRemoval : public testing::Test {
 protected:
-    // anna, with two projects, one on line at a domain of its own and as the front page, and a Stripe key.
+    // anna, with two projects, one on line at a domain of its own and as the front page, a Stripe key, and a customer
+    // signed in to her shop.
     void give_anna_all_she_had() {
         anna = server.account("anna");
         publish_site(server, anna, "menu");
         save_site(server, anna, "draft", small_site("Draft"));
         server.call(anna, put("/api/me", Object{{"stripe", "sk_live_1"}}));
+        const Object zoe{{"email", "zoe@example.com"}, {"name", "Zoe"}, {"password", "secret"}};
+        customer = server.call(post("/api/shop/menu/join", zoe))["t"].string_or();
         must(core()->execute("INSERT INTO domains VALUES ('menu.example', 'anna/menu', ?1)", {anna.id}));
         must(set_setting(*core(), "home", "anna/menu"));
     }
@@ -52,6 +55,7 @@ protected:
         EXPECT_EQ(domains(), whole ? "menu.example anna/menu" : "");
         EXPECT_EQ(get_setting(*core(), "home"), whole ? std::optional<std::string>("anna/menu") : std::nullopt);
         EXPECT_EQ(is_folder(server.data_dir() / "designers/anna"), whole);
+        EXPECT_EQ(server.send(get("/api/shop/menu/me?t=" + customer)).status, whole ? 200 : 401);
         EXPECT_THAT(files_left("/.tmp-"), testing::IsEmpty());
         if (whole) {
             EXPECT_EQ(json_of(me)["stripe"], "live");
@@ -64,6 +68,7 @@ protected:
     TestServer server{{.environment = kill.environment()}};
     const Account admin = server.admin();
     Account anna;
+    std::string customer;
 };
 
 TEST_F(KilledRemoval, ByTheOwnerLeavesTheAccountWholeOrNothingOfIt) {
