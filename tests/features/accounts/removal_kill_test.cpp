@@ -52,6 +52,7 @@ protected:
         SCOPED_TRACE(whole ? "whole" : "gone");
         EXPECT_EQ(me.status, whole ? 200 : 401);
         EXPECT_EQ(server.send(get("/sites/anna/menu/")).status, whole ? 200 : 404);
+        EXPECT_EQ(server.send(get("/sites/anna/")).body.contains("/sites/anna/menu/"), whole) << "the list of sites";
         EXPECT_EQ(domains(), whole ? "menu.example anna/menu" : "");
         EXPECT_EQ(get_setting(*core(), "home"), whole ? std::optional<std::string>("anna/menu") : std::nullopt);
         EXPECT_EQ(is_folder(server.data_dir() / "designers/anna"), whole);
