@@ -11,6 +11,13 @@ CREATE TABLE IF NOT EXISTS users(
     email   TEXT
 );
 
+-- Accounts whose removal has begun: once a row is here, the account goes, at the next start if a crash cut it short.
+-- `keep` is 1 when its folder is kept among the removed designers, 0 when it is deleted.
+CREATE TABLE IF NOT EXISTS removals(
+    user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    keep    INTEGER NOT NULL
+);
+
 CREATE TABLE IF NOT EXISTS sessions(
     token   TEXT PRIMARY KEY,
     user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,

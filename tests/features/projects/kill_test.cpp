@@ -75,7 +75,7 @@ TEST_F(KillAtEachStep, ARestockLeavesTheTablesWithTheirStock) {
     save_site(server, anna, "tea", tea_shop(0));
     int64_t count = 0;
     const auto calls = kill_at_each_call(server, kill,
-                                         {.act = [&] { (void)server.send(anna, restock(count += 10)); },
+                                         {.ask = [&] { return server.send(anna, restock(count += 10)); },
                                           .check =
                                               [&] {
                                                   EXPECT_EQ(tea_in_tables(), tea_in_shop());
