@@ -46,9 +46,11 @@ public:
 
     void refused() { add(refused_); }
     void taken() { add(taken_); }
-    bool far_outnumber() const { return refused_ >= least_count && refused_ > outnumbering * taken_; }
-    // Once the connection has been asked to go, heads that still come are refused all the more.
-    bool far_outnumber_after_goodbye() const { return refused_ >= 2 * least_count && refused_ > outnumbering * taken_; }
+    // Once the connection has been asked to go, as many again end it.
+    bool far_outnumber(bool after_goodbye) const {
+        const double least = after_goodbye ? 2 * least_count : least_count;
+        return refused_ >= least && refused_ > outnumbering * taken_;
+    }
 
 private:
     void add(double& count) {
@@ -229,9 +231,11 @@ std::optional<nghttp2_error_code> Session::take_input() {
 
 void Session::count_refusal() {
     refusals_.refused();
-    if (!said_goodbye_ && refusals_.far_outnumber()) go_away(NGHTTP2_ENHANCE_YOUR_CALM);
-    if (said_goodbye_ && refusals_.far_outnumber_after_goodbye()) {
+    if (!refusals_.far_outnumber(said_goodbye_)) return;
+    if (said_goodbye_) {
         nghttp2_session_terminate_session(session_.get(), NGHTTP2_ENHANCE_YOUR_CALM);
+    } else {
+        go_away(NGHTTP2_ENHANCE_YOUR_CALM);
     }
 }
 
