@@ -104,7 +104,7 @@ function removeOwnNetwork(name) {
 async function startTrickling(network, port, seconds) {
   const words = [import.meta.filename, "trickle", network?.host ?? "127.0.0.1", String(port), String(seconds)];
   const connections = ({ made, connections }) =>
-    made === undefined ? "" : `, ${made} heads refused over ${connections} connections`;
+    made === undefined ? "" : `, ${made} heads refused over ${connections} connection${connections === 1 ? "" : "s"}`;
   const addresses = network?.clients ?? [networkAddress];
   const [file, args] = network
     ? ["ip", ["netns", "exec", network.name, process.execPath, ...words, ...addresses]]
@@ -139,12 +139,16 @@ const http1 = ({ designer, pageUrl }) => ({
   },
 });
 
-/** The median time of each call on the attacked server and on its idle twin, in turn; a failure counts as endless. */
+/**
+ * The median time of each call on the attacked server and on its idle twin, in turn, each first as often as the other;
+ * a failure counts as endless.
+ */
 async function measureBeside(attacked, twin, seconds) {
   const times = { save: [[], []], read: [[], []] };
-  for (const end = performance.now() + seconds * 1000; performance.now() < end;) {
+  for (let round = 0, end = performance.now() + seconds * 1000; performance.now() < end; round++) {
     for (const what of ["save", "read"]) {
-      for (const [side, calls] of [attacked, twin].entries()) {
+      const sides = [...[attacked, twin].entries()];
+      for (const [side, calls] of round % 2 === 0 ? sides : sides.reverse()) {
         const start = performance.now();
         const ok = await calls[what]().catch(() => false);
         times[what][side].push(ok ? performance.now() - start : Infinity);
@@ -307,7 +311,7 @@ function reportRows(ours, baseline, network) {
   const shown = ({ median, failed, count }) =>
     `median ${median === Infinity ? "∞" : median.toFixed(1)} ms, ${failed} of ${count} failed`;
   const connections = ({ made, connections }) =>
-    made === undefined ? "" : `, ${made} heads refused over ${connections} connections`;
+    made === undefined ? "" : `, ${made} heads refused over ${connections} connection${connections === 1 ? "" : "s"}`;
   const addresses = network ? `${network.clients.length} addresses of a network of their own` : "one address";
   const attacks = {
     trickling: `${trickled.connections} promised ${trickled.size / mebibyte} MiB bodies trickled from each of ${addresses} and ${promisedFromLoopback.connections} promised 20 MB bodies from loopback`,
@@ -348,6 +352,12 @@ if (process.argv[2] === "trickle") {
   await trickle(host, Number(port), Number(seconds), addresses);
 } else {
   const network = makeOwnNetwork();
+  for (const signal of ["SIGINT", "SIGTERM"]) {
+    process.once(signal, () => {
+      if (network) removeOwnNetwork(network.name);
+      process.exit(1);
+    });
+  }
   try {
     const ours = await measureBuild(undefined, undefined, network);
     const baselineFile = process.env.QUENRO_BENCH_BASELINE;
