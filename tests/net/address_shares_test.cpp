@@ -15,12 +15,9 @@ TEST(AddressShares, AClientsAddressesHaveOneShare) {
         std::string_view other;
         bool shared;
     } cases[] = {
-        {"127.0.0.1", "127.0.0.2", true},
-        {"127.0.0.1", "::1", true},
-        {"::ffff:192.0.2.7", "192.0.2.7", true},
-        {"2001:db8:1:2::5", "[2001:db8:1:2:ffff::9]:443", true},
-        {"192.0.2.7", "192.0.2.8", false},
-        {"2001:db8:1:2::5", "2001:db8:1:3::5", false},
+        {"127.0.0.1", "127.0.0.2", true},        {"127.0.0.1", "::1", true},
+        {"::ffff:192.0.2.7", "192.0.2.7", true}, {"2001:db8:1:2::5", "[2001:db8:1:2:ffff::9]:443", true},
+        {"192.0.2.7", "192.0.2.8", false},       {"2001:db8:1:2::5", "2001:db8:1:3::5", false},
         {"127.0.0.1", "192.0.2.7", false},
     };
     for (const auto& [one, other, shared] : cases) {

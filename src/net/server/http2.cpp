@@ -190,7 +190,7 @@ Task<bool> Session::send(const Output& output) {
     if (output.size < output_turn_size) co_return true;
     // A long download must hold up neither other connections nor the client's next requests.
     co_return co_await connection_.wait_until_writable(pace) &&
-              connection_.receive_without_waiting() != Arrival::Closed;
+        connection_.receive_without_waiting() != Arrival::Closed;
 }
 
 void Session::advance_streams() {
