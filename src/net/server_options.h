@@ -19,25 +19,26 @@ struct ServerOptions {
     // when none waits, further clients wait to be accepted. Lowered to fit the process's limit on open files, which
     // is raised as far as the hard limit allows.
     size_t connection_limit = std::numeric_limits<size_t>::max();
-    // For the connections of one client address; beyond it, its new ones are closed at once.
+    // For the connections of one client, which is what `client_network` makes of its address: loopback is one
+    // machine, an IPv6 client its /64. Beyond it, the client's new connections are closed at once.
     size_t address_connection_limit = 1024;
 
     size_t head_limit = 64 * kibibyte;  // 431 beyond it.
     size_t body_limit = 80 * mebibyte;  // 413 beyond it.
     // For all requests that are arriving or being handled and all answers that are leaving, together; 503 beyond it.
-    // A body counts as it arrives, and whole once half of its announced length has come. A quarter is kept for small
-    // ones.
+    // A body counts as it arrives, also one that its client waits to be told to send, and whole once half of its
+    // announced length has come. A quarter is kept for small ones.
     size_t memory_limit = 512 * mebibyte;
-    // The most of it that the requests and answers of one client address may hold.
-    size_t address_memory_limit = 128 * mebibyte;
+    // The most of it that the requests and answers of one client may hold: room for the largest body and a few
+    // answers. Four clients that fill theirs still leave room for others' large requests.
+    size_t address_memory_limit = 88 * mebibyte;
 
     // For a whole request head, and for each pause while a body arrives or an answer leaves.
     std::chrono::milliseconds stall_limit = std::chrono::seconds(60);
     // After the grace, a body must keep coming and an answer must keep being read at this pace, in bytes a second,
-    // over the last `pace_window`; 0 asks no pace.
+    // over the last `stall_limit`, so that a connection may pause for as long as that; 0 asks no pace.
     size_t least_body_rate = 240;
     std::chrono::milliseconds body_grace = std::chrono::seconds(5);
-    std::chrono::milliseconds pace_window = std::chrono::seconds(10);
     // Between the requests of one connection.
     std::chrono::milliseconds idle_limit = std::chrono::seconds(75);
     // How long `stop` lets running handlers answer.

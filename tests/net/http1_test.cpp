@@ -167,6 +167,10 @@ TEST_F(Http1, GivesUpOnStalledClients) {
     EXPECT_TRUE(TestSocket::connect(port()).wait_until_closed());
     EXPECT_EQ(send_bytes("GET / HT").status, 408);
     EXPECT_EQ(send_bytes("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 5\r\n\r\nab").status, 408);
+    TestClient promising(port());
+    promising.start({.method = "POST", .headers = {{"expect", "100-continue"}, {"content-length", "5"}}});
+    EXPECT_EQ(promising.read_response().status, 100);
+    EXPECT_EQ(promising.read_response().status, 408);
 
     TestClient dripping(port());
     dripping.socket().write("GET /echo HTTP/1.1\r\nhost: a\r\n");
@@ -272,7 +276,7 @@ TEST_F(Http1, LargeBodiesShareABudgetThatSparesSmallRequests) {
 TEST_F(Http1, ABodyHoldsMemoryAsItComesAndThoseThatFitSucceed) {
     // Room for four such bodies beside the share that is kept for small requests.
     constexpr size_t body_size = ServerOptions::mebibyte;
-    start({.memory_limit = 6 * ServerOptions::mebibyte});
+    start({.memory_limit = 6 * ServerOptions::mebibyte, .body_grace = 30s});
     const auto head = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n", body_size);
     const TestRequest awaited{
         .method = "POST",
@@ -290,22 +294,24 @@ TEST_F(Http1, ABodyHoldsMemoryAsItComesAndThoseThatFitSucceed) {
         return statuses;
     };
 
-    // Only announced, bodies take nothing; half of one is enough for it to hold its whole share, so that it can finish.
+    // Only announced, or promised and not sent, bodies take nothing; half of one is enough for it to hold its whole
+    // share, so that it can finish.
     std::list<TestClient> announcing;
     for (int count = 0; count < 20; ++count) announcing.emplace_back(port()).socket().write(head);
+    std::list<TestClient> promising;
+    EXPECT_THAT(first_answers(promising), testing::Each(100));
     std::list<TestClient> uploads;
     for (int count = 0; count < 4; ++count) uploads.emplace_back(port()).socket().write(head + body.substr(0, half));
     std::this_thread::sleep_for(short_limit);
+
+    // A client that would wait for its body to be asked for is refused before it sends a body that would not fit.
     std::list<TestClient> refused;
     EXPECT_THAT(first_answers(refused), testing::Each(503));
     for (auto& client : uploads) client.socket().write(body.substr(half));
     for (auto& client : uploads) EXPECT_TRUE(client.read_response("POST").body == body);
 
-    // A body that a client is told to send is taken whole, so one that would not fit is refused before it is sent.
-    std::list<TestClient> awaiting;
-    EXPECT_THAT(first_answers(awaiting), testing::ElementsAre(100, 100, 100, 100, 503, 503));
-    for (auto& client : awaiting | std::views::take(4)) client.socket().write(body);
-    for (auto& client : awaiting | std::views::take(4)) EXPECT_TRUE(client.read_response("POST").body == body);
+    for (auto& client : promising | std::views::take(4)) client.socket().write(body);
+    for (auto& client : promising | std::views::take(4)) EXPECT_TRUE(client.read_response("POST").body == body);
 }
 
 TEST_F(Http1, ABodyMustKeepAPaceAndMayBeGivenUpWhenFull) {
@@ -351,7 +357,7 @@ TEST_F(Http1, WhenFullABodyInItsPaceGoesLast) {
 }
 
 TEST_F(Http1, AQuickStartBuysNoLongTrickle) {
-    start({.least_body_rate = 1000, .body_grace = short_limit, .pace_window = short_limit * 3});
+    start({.stall_limit = short_limit * 3, .least_body_rate = 1000, .body_grace = short_limit});
     TestClient trickling(port());
     trickling.socket().write("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 1000000\r\n\r\n" +
                              std::string(500'000, 'a'));
@@ -362,8 +368,30 @@ TEST_F(Http1, AQuickStartBuysNoLongTrickle) {
     EXPECT_EQ(post("next").body, "next");
 }
 
+TEST_F(Http1, AnUploadOrADownloadMayPauseForTheStallLimit) {
+    start({.stall_limit = short_limit * 10, .least_body_rate = 1000, .body_grace = short_limit});
+    const auto body = patterned_bytes(200'000);
+    const auto head = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n", body.size());
+    const auto half = body.size() / 2;
+
+    TestClient uploading(port());
+    uploading.socket().write(head + body.substr(0, half));
+    TestClient downloading(port());
+    downloading.start({.target = "/large"});
+    TestClient gone(port());
+    gone.socket().write(head + body.substr(0, half));
+
+    std::this_thread::sleep_for(short_limit * 5);
+    uploading.socket().write(body.substr(half));
+    EXPECT_TRUE(uploading.read_response("POST").body == body);
+    EXPECT_EQ(downloading.read_response().body.size(), large_size);
+
+    std::this_thread::sleep_for(short_limit * 10);
+    EXPECT_EQ(gone.read_response().status, 408);
+}
+
 TEST_F(Http1, AnAnswerReadTooSlowlyIsGivenUpAndFreesItsShare) {
-    start({.memory_limit = 2 * large_size, .pace_window = short_limit * 3});
+    start({.memory_limit = 2 * large_size, .stall_limit = short_limit * 3});
     TestClient slow(port());
     slow.start({.target = "/large"});
     ASSERT_TRUE(slow.socket().read_head());
@@ -392,23 +420,23 @@ TEST_F(Http1, OneAddressHoldsNoMoreThanItsShare) {
         return TestClient(port(), address).send({.method = "POST", .target = "/echo", .body = std::move(body)});
     };
 
-    // Each half-sent body counts whole: two fill an address's share, but not the proxy's.
+    // Each half-sent body counts whole: two fill a client's share, but not the proxy's. All of loopback but the proxy
+    // is one machine.
     std::list<TestClient> holding;
-    for (const uint8_t address : {2, 2, 4, 4}) holding.emplace_back(port(), address).socket().write(half_sent);
+    for (const uint8_t address : {2, 3, 4, 4}) holding.emplace_back(port(), address).socket().write(half_sent);
     std::this_thread::sleep_for(short_limit);
-    EXPECT_EQ(post_from(2, std::string(ServerOptions::mebibyte, 'a')).status, 503);
-    EXPECT_EQ(post_from(4, std::string(ServerOptions::mebibyte, 'a')).status, 200);
-    EXPECT_EQ(post_from(1, std::string(3 * ServerOptions::mebibyte, 'a')).status, 200);
+    EXPECT_EQ(post_from(1, std::string(ServerOptions::mebibyte, 'a')).status, 503);
+    EXPECT_EQ(post_from(4, std::string(3 * ServerOptions::mebibyte, 'a')).status, 200);
+    EXPECT_EQ(post_from(1, "small").body, "small");
 
-    // Beyond its connections, an address's new ones are closed at once.
+    // Beyond its connections, a client's new ones are closed at once.
     std::list<TestClient> crowd;
-    for (const uint8_t address : {3, 4}) {
+    for (const uint8_t address : {5, 4}) {
         for (int count = 0; count < 8; ++count) crowd.emplace_back(port(), address);
     }
     std::this_thread::sleep_for(short_limit);
-    EXPECT_TRUE(TestSocket::connect(port(), 3).wait_until_closed());
+    EXPECT_TRUE(TestSocket::connect(port(), 6).wait_until_closed());
     EXPECT_EQ(post_from(4, "proxied").body, "proxied");
-    EXPECT_EQ(post_from(1, "own").body, "own");
 }
 
 TEST_F(Http1, AnAnswerKeepsItsShareOfTheBudgetUntilItIsRead) {

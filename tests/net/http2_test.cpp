@@ -1,6 +1,7 @@
 #include "net/server/http2.h"
 
 #include <map>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -22,19 +23,23 @@ public:
         bool stalls = false;
     };
 
-    explicit Http2Client(uint16_t port) : socket(TestSocket::connect(port)) {
+    // Unless `window` says otherwise, the client takes no more than the protocol's 64 KiB of an answer unread.
+    explicit Http2Client(uint16_t port, int32_t window = 0) : socket(TestSocket::connect(port)) {
         nghttp2_session_callbacks* callbacks = nullptr;
         nghttp2_session_callbacks_new(&callbacks);
         nghttp2_session_callbacks_set_on_header_callback(callbacks, on_header);
         nghttp2_session_callbacks_set_on_data_chunk_recv_callback(callbacks, on_data);
         nghttp2_session_callbacks_set_on_stream_close_callback(callbacks, on_close);
+        nghttp2_session_callbacks_set_on_frame_recv_callback(callbacks, on_frame);
         nghttp2_option* options = nullptr;
         nghttp2_option_new(&options);
         nghttp2_option_set_max_send_header_block_length(options, ServerOptions::mebibyte);
         nghttp2_session_client_new2(&session_, callbacks, this, options);
         nghttp2_option_del(options);
         nghttp2_session_callbacks_del(callbacks);
-        nghttp2_submit_settings(session_, NGHTTP2_FLAG_NONE, nullptr, 0);
+        const nghttp2_settings_entry wide{NGHTTP2_SETTINGS_INITIAL_WINDOW_SIZE, static_cast<uint32_t>(window)};
+        nghttp2_submit_settings(session_, NGHTTP2_FLAG_NONE, &wide, window > 0 ? 1 : 0);
+        if (window > 0) nghttp2_session_set_local_window_size(session_, NGHTTP2_FLAG_NONE, 0, window);
     }
     ~Http2Client() { nghttp2_session_del(session_); }
 
@@ -60,6 +65,17 @@ public:
     }
 
     TestResponse send(const TestRequest& request) { return finish(start(request)).response; }
+
+    // Sends the body of a stream that stalls.
+    void resume(int32_t id, std::string body) {
+        streams_[id].unsent = std::move(body);
+        streams_[id].stalls = false;
+        nghttp2_session_resume_data(session_, id);
+        flush();
+    }
+
+    // The error code and last stream of the GOAWAY that came, if one did.
+    std::optional<std::pair<uint32_t, int32_t>> goaway;
 
     void cancel(int32_t id) {
         nghttp2_submit_rst_stream(session_, NGHTTP2_FLAG_NONE, id, NGHTTP2_CANCEL);
@@ -108,6 +124,14 @@ private:
 
     static int on_data(nghttp2_session*, uint8_t, int32_t id, const uint8_t* data, size_t size, void* self) {
         stream(self, id).response.body += text(data, size);
+        return 0;
+    }
+
+    static int on_frame(nghttp2_session*, const nghttp2_frame* frame, void* self) {
+        auto& goaway = static_cast<Http2Client*>(self)->goaway;
+        if (frame->hd.type == NGHTTP2_GOAWAY && !goaway) {
+            goaway = {frame->goaway.error_code, frame->goaway.last_stream_id};
+        }
         return 0;
     }
 
@@ -298,6 +322,51 @@ TEST_F(Http2, AClientWhoseHeadsCostUsDearIsSentAway) {
     flooding.write(pieces);
     EXPECT_EQ(goaway_error(flooding, answered), NGHTTP2_ENHANCE_YOUR_CALM);
     EXPECT_EQ(honest.send({.target = "/echo"}).status, 200);
+}
+
+// A proxy carries many people on one connection, and one of them may keep trying what is refused.
+TEST_F(Http2, RefusalsEndAConnectionOnlyWhenTheyFarOutnumberItsRequests) {
+    start({.body_limit = 1000});
+    const TestRequest too_large{
+        .method = "POST", .target = "/echo", .headers = {{"content-length", "2000"}}, .body = std::string(2000, 'a')};
+    // A field may not end in a space, as x-target would without a query.
+    const TestRequest announced{.method = "POST", .target = "/echo?a", .headers = {{"content-length", "5"}}};
+
+    Http2Client proxy(port());
+    const auto upload = proxy.start(announced);
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_EQ(proxy.send(too_large).status, 413) << round;
+        ASSERT_EQ(proxy.send({.target = "/echo?a"}).status, 200) << round;
+    }
+    proxy.resume(upload, "hello");
+    EXPECT_EQ(proxy.finish(upload).response.body, "hello");
+    EXPECT_FALSE(proxy.goaway);
+
+    // Sent away, but what it began is finished.
+    Http2Client refused(port());
+    const auto under_way = refused.start(announced);
+    for (int round = 0; round < 16; ++round) ASSERT_EQ(refused.send(too_large).status, 413) << round;
+    ASSERT_TRUE(refused.goaway);
+    EXPECT_EQ(refused.goaway->first, NGHTTP2_ENHANCE_YOUR_CALM);
+    EXPECT_GE(refused.goaway->second, under_way);
+    refused.resume(under_way, "hello");
+    EXPECT_EQ(refused.finish(under_way).response.body, "hello");
+    EXPECT_TRUE(refused.socket.wait_until_closed());
+}
+
+// Each of its downloads is one output at one pace, however many turns it takes to go out.
+TEST_F(Http2, ADownloadMayPauseForTheStallLimit) {
+    start({.stall_limit = short_limit * 10, .least_body_rate = 1000, .body_grace = short_limit});
+    constexpr int32_t window = 1 << 30;
+    Http2Client pausing(port(), window);
+    const auto paused = pausing.start({.target = "/large"});
+    std::this_thread::sleep_for(short_limit * 5);
+    EXPECT_EQ(pausing.finish(paused).response.body.size(), large_size);
+
+    Http2Client gone(port(), window);
+    const auto stalled = gone.start({.target = "/large"});
+    std::this_thread::sleep_for(short_limit * 15);
+    EXPECT_LT(gone.finish(stalled).response.body.size(), large_size);
 }
 
 TEST_F(Http2, ARequestOnAnEarlierStreamEndsTheConnection) {

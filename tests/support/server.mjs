@@ -65,10 +65,13 @@ export function apiClient(url, cookie = "") {
   return { cookie, send, call };
 }
 
-/** `secretFiles` maps variables that name a file to the text to put in it. Accounts are on, with `password`. */
-export async function startServer({ environment = {}, secretFiles = {}, web = join(root, "web") } = {}) {
+/**
+ * `secretFiles` maps variables that name a file to the text to put in it. Accounts are on, with `password`. `file` is
+ * another build of the program; `port` one that QUENRO_LISTEN may name.
+ */
+export async function startServer({ environment = {}, secretFiles = {}, web = join(root, "web"), file, port } = {}) {
   const folder = scratchFolder();
-  const port = await freePort();
+  port ??= await freePort();
   const url = `http://127.0.0.1:${port}`;
 
   const variables = {
@@ -91,6 +94,6 @@ export async function startServer({ environment = {}, secretFiles = {}, web = jo
 
   const server = { url, port, data: variables.QUENRO_DATA, signIn };
   // After `stop`, this brings it back on the same port and data.
-  server.start = async () => Object.assign(server, await launch(["serve", String(port), web], variables));
+  server.start = async () => Object.assign(server, await launch(["serve", String(port), web], variables, { file }));
   return server.start();
 }

@@ -1,8 +1,11 @@
 #include "net/server/address_shares.h"
 
+#include "net/address.h"
+
 namespace quenro {
 
-std::shared_ptr<AddressShare> AddressShares::share_of(const std::string& address) {
+std::shared_ptr<AddressShare> AddressShares::share_of(std::string_view peer_address) {
+    const auto address = client_network(peer_address);
     const std::lock_guard lock(mutex_);
     if (auto share = shares_[address].lock()) return share;
 

@@ -5,21 +5,23 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace quenro {
 
-// What the connections of one client address hold together, so that one client can't take what all others need.
+// What the connections of one client hold together, so that one client can't take what all others need.
 struct AddressShare {
     std::atomic<size_t> connections = 0;
     std::atomic<size_t> memory = 0;
 };
 
-// The shares of the addresses that have connections. Each lasts while a connection, request or answer holds it, and
+// The shares of the clients that have connections. Each lasts while a connection, request or answer holds it, and
 // may outlive the server.
 class AddressShares : public std::enable_shared_from_this<AddressShares> {
 public:
-    std::shared_ptr<AddressShare> share_of(const std::string& address);
+    // All addresses of one client, as `client_network` tells them, have one share.
+    std::shared_ptr<AddressShare> share_of(std::string_view peer_address);
 
 private:
     std::mutex mutex_;

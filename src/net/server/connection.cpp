@@ -166,11 +166,19 @@ Task<bool> Connection::pause() {
 
 Task<bool> Connection::send(std::string_view head, std::string_view body) {
     Pace pace(server_.options, Clock::now());
-    co_return co_await send_bytes(head, body, 0, pace);
+    co_return co_await send(pace, head, body);
 }
 
 Task<bool> Connection::send(std::string_view head, FileRange body) {
     Pace pace(server_.options, Clock::now());
+    co_return co_await send(pace, head, body);
+}
+
+Task<bool> Connection::send(Pace& pace, std::string_view head, std::string_view body) {
+    co_return co_await send_bytes(head, body, 0, pace);
+}
+
+Task<bool> Connection::send(Pace& pace, std::string_view head, FileRange body) {
     // MSG_MORE lets the head share a packet with the beginning of the file.
     if (!co_await send_bytes(head, {}, body.length > 0 ? MSG_MORE : 0, pace)) co_return false;
 
@@ -205,11 +213,6 @@ Task<bool> Connection::send_bytes(std::string_view first, std::string_view secon
         if (first.empty() && second.empty()) co_return true;
         if (!co_await wait_until_writable(pace)) co_return false;
     }
-}
-
-Task<bool> Connection::wait_until_writable() {
-    Pace pace(server_.options, Clock::now());
-    co_return co_await wait_until_writable(pace);
 }
 
 // The socket tells when it has room again only once much of what it holds has been read, so a wait that reaches the

@@ -57,11 +57,13 @@ public:
     // Waits like `receive`, but not for input. False when the connection was cut.
     Task<bool> pause();
 
-    // Each is false when the client has gone or stalled.
+    // Each is false when the client has gone or stalled. The client must read at the pace of an output that begins
+    // now, or of the given one, which may go on over many sends.
     Task<bool> send(std::string_view head, std::string_view body = {});
     Task<bool> send(std::string_view head, FileRange body);
+    Task<bool> send(Pace& pace, std::string_view head, std::string_view body = {});
+    Task<bool> send(Pace& pace, std::string_view head, FileRange body);
     // Also gives the thread's other connections a turn. The client must keep reading at its pace meanwhile.
-    Task<bool> wait_until_writable();
     Task<bool> wait_until_writable(Pace& pace);
 
     // Ends the output and discards input for a moment. Closing with input unread would reset the connection, and the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <new>
@@ -18,8 +19,6 @@ namespace quenro {
 namespace {
 
 constexpr uint32_t stream_limit = 128;
-// A client whose heads keep being refused is sent away: each costs us more than it costs the client.
-constexpr size_t refused_head_limit = 16;
 constexpr size_t frame_head_size = 9;
 // The protocol's own windows of 64 KiB would make uploads crawl.
 constexpr int32_t receive_window = ServerOptions::mebibyte;
@@ -34,6 +33,40 @@ bool ends_stream(const nghttp2_frame& frame) {
     return (frame.hd.type == NGHTTP2_HEADERS || frame.hd.type == NGHTTP2_DATA) &&
            (frame.hd.flags & NGHTTP2_FLAG_END_STREAM) != 0;
 }
+
+// A client whose heads keep being refused is sent away, since each costs us more than it costs the client. But a proxy
+// carries many people, and one of them may try what is refused again and again: refusals count only against the
+// requests that the same connection has had taken lately, each tally losing half its weight every `half_life`.
+class RefusalTally {
+public:
+    // Of refusals, before any count against the connection: 16 in a quick row, which lose a little weight meanwhile.
+    static constexpr double least_count = 15.5;
+    static constexpr double outnumbering = 4;  // Times the requests taken.
+    static constexpr std::chrono::seconds half_life{10};
+
+    void refused() { add(refused_); }
+    void taken() { add(taken_); }
+    // Once the connection has been asked to go, as many again end it.
+    bool far_outnumber(bool after_goodbye) const {
+        const double least = after_goodbye ? 2 * least_count : least_count;
+        return refused_ >= least && refused_ > outnumbering * taken_;
+    }
+
+private:
+    void add(double& count) {
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - since_).count();
+        const double kept = std::exp2(-elapsed / std::chrono::duration<double>(half_life).count());
+        refused_ *= kept;
+        taken_ *= kept;
+        since_ = now;
+        count += 1;
+    }
+
+    double refused_ = 0;
+    double taken_ = 0;
+    Instant since_ = Clock::now();
+};
 
 // What goes out in one turn: the frames that nghttp2 wrote, and among them the files that DATA frames carry. A body of
 // text is copied in once; a file is sent from the file.
@@ -60,6 +93,7 @@ private:
     void advance_streams();
     std::optional<nghttp2_error_code> take_input();
     void count_refusal();
+    void go_away(nghttp2_error_code reason);
     Task<> say_goodbye(nghttp2_error_code reason);
     bool produce_output(Output& output);
     Instant deadline() const;
@@ -80,8 +114,10 @@ private:
     std::map<int32_t, Http2Stream> streams_;
     Output* output_ = nullptr;  // While nghttp2 writes frames.
     Instant idle_since_ = Clock::now();
+    // From the first frame of a burst of output until the output has all gone out.
+    std::optional<Pace> output_pace_;
     int32_t last_request_id_ = 0;
-    size_t refused_heads_ = 0;
+    RefusalTally refusals_;
     bool said_goodbye_ = false;
     bool broke_protocol_ = false;
 };
@@ -117,6 +153,7 @@ Task<> Session::serve() {
         advance_streams();
         Output output;
         if (!produce_output(output)) break;
+        if (output.size == 0) output_pace_.reset();
         if (!co_await (output.size == 0 ? wait_for_news() : send(output))) break;
     }
 }
@@ -137,18 +174,23 @@ Task<bool> Session::wait_for_news() {
     co_return co_await connection_.receive(deadline()) != Arrival::Closed;
 }
 
+// The client must read all of a burst of output at one pace, however many turns it takes, so it may pause in any of
+// them for as long as the pace allows.
 Task<bool> Session::send(const Output& output) {
+    if (!output_pace_) output_pace_.emplace(connection_.server().options, Clock::now());
+    auto& pace = *output_pace_;
     const std::string_view frames = output.frames;
     size_t sent = 0;
     for (const auto& file : output.files) {
         const auto& range = std::get<FileRange>(file.piece.bytes);
-        if (!co_await connection_.send(frames.substr(sent, file.after - sent), range)) co_return false;
+        if (!co_await connection_.send(pace, frames.substr(sent, file.after - sent), range)) co_return false;
         sent = file.after;
     }
-    if (sent < frames.size() && !co_await connection_.send(frames.substr(sent))) co_return false;
+    if (sent < frames.size() && !co_await connection_.send(pace, frames.substr(sent))) co_return false;
     if (output.size < output_turn_size) co_return true;
     // A long download must hold up neither other connections nor the client's next requests.
-    co_return co_await connection_.wait_until_writable() && connection_.receive_without_waiting() != Arrival::Closed;
+    co_return co_await connection_.wait_until_writable(pace) &&
+        connection_.receive_without_waiting() != Arrival::Closed;
 }
 
 void Session::advance_streams() {
@@ -166,11 +208,14 @@ void Session::advance_streams() {
     }
 
     const bool has_idled = streams_.empty() && Clock::now() >= deadline();
-    if (!said_goodbye_ && (has_idled || connection_.is_stopping())) {
-        said_goodbye_ = true;
-        const auto last_taken = nghttp2_session_get_last_proc_stream_id(session_.get());
-        nghttp2_submit_goaway(session_.get(), NGHTTP2_FLAG_NONE, last_taken, NGHTTP2_NO_ERROR, nullptr, 0);
-    }
+    if (has_idled || connection_.is_stopping()) go_away(NGHTTP2_NO_ERROR);
+}
+
+// The streams that have begun are finished; later ones are left for another connection.
+void Session::go_away(nghttp2_error_code reason) {
+    if (std::exchange(said_goodbye_, true)) return;
+    const auto last_taken = nghttp2_session_get_last_proc_stream_id(session_.get());
+    nghttp2_submit_goaway(session_.get(), NGHTTP2_FLAG_NONE, last_taken, reason, nullptr, 0);
 }
 
 // What the client did, when it is beyond talking to. For lesser faults nghttp2 queues the fitting frames.
@@ -185,9 +230,13 @@ std::optional<nghttp2_error_code> Session::take_input() {
 }
 
 void Session::count_refusal() {
-    if (++refused_heads_ != refused_head_limit) return;
-    said_goodbye_ = true;
-    nghttp2_session_terminate_session(session_.get(), NGHTTP2_ENHANCE_YOUR_CALM);
+    refusals_.refused();
+    if (!refusals_.far_outnumber(said_goodbye_)) return;
+    if (said_goodbye_) {
+        nghttp2_session_terminate_session(session_.get(), NGHTTP2_ENHANCE_YOUR_CALM);
+    } else {
+        go_away(NGHTTP2_ENHANCE_YOUR_CALM);
+    }
 }
 
 bool Session::produce_output(Output& output) {
@@ -226,6 +275,8 @@ int Session::on_begin_frame(nghttp2_session* session, const nghttp2_frame_hd* he
     if (head->type != NGHTTP2_HEADERS || owner.broke_protocol_) return 0;
     if (id > owner.last_request_id_) {
         owner.last_request_id_ = id;
+        // nghttp2 still reads the heads of requests that come after a goodbye, only to ignore them.
+        if (owner.said_goodbye_) owner.count_refusal();
     } else if (nghttp2_session_get_stream_remote_close(session, id) != 0) {
         owner.broke_protocol_ = true;
         nghttp2_session_terminate_session(session, NGHTTP2_PROTOCOL_ERROR);
@@ -265,8 +316,11 @@ int Session::on_frame_received(nghttp2_session*, const nghttp2_frame* frame, voi
     auto& owner = *static_cast<Session*>(self);
     auto* stream = owner.find(frame->hd.stream_id);
     if (stream && frame->hd.type == NGHTTP2_HEADERS && !stream->was_refused()) {
-        stream->end_head();
-        if (stream->was_refused()) owner.count_refusal();
+        if (stream->end_head()) {
+            owner.refusals_.taken();
+        } else if (stream->was_refused()) {
+            owner.count_refusal();
+        }
     }
     if (stream && ends_stream(*frame)) stream->end_request();
     return 0;

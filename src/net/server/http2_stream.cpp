@@ -60,11 +60,13 @@ Result<void, Refusal> Http2Stream::add_field(std::string_view name, std::string_
     return incoming_->add_header(name, value);
 }
 
-void Http2Stream::end_head() {
-    if (phase_ != Phase::Head) return;
+bool Http2Stream::end_head() {
+    if (phase_ != Phase::Head) return false;
     phase_ = Phase::Body;
     check(complete_head());
+    if (refused_) return false;
     if (phase_ == Phase::Body) deadline_ = incoming_->body_deadline(connection_.stall_deadline());
+    return true;
 }
 
 Result<void, Refusal> Http2Stream::complete_head() {

@@ -31,7 +31,8 @@ public:
 
     // False once the head has been refused and a head's worth of it has come since: the rest is of no interest.
     bool take_field(std::string_view name, std::string_view value);
-    void end_head();
+    // True when this ends the head, and the request is taken.
+    bool end_head();
     void take_body(std::string_view piece);
     void end_request();
 

@@ -67,18 +67,12 @@ Result<void, Refusal> IncomingRequest::end_head() {
     announced_body_size_ = parse_integer<size_t>(headers.get("content-length").value_or("")).value_or(0);
     if (announced_body_size_ > options_.body_limit) return body_too_large();
     pace_.emplace(options_, Clock::now());
-    // A client that is refused now hasn't sent its body in vain. But nothing is taken for a body that isn't awaited
-    // before it comes: a body that is only announced would hold memory that others need. One that is awaited is taken
-    // whole, since the client was told that it would be.
-    const size_t whole = head_size_ + announced_body_size_;
-    if (!expects_continue()) {
-        if (!lease_.could_cover(whole)) return server_busy();
-        return {};
-    }
-    // A client that waits is told to send only a body that fits, to an endpoint that doesn't refuse it anyway.
-    if (options_.refuse_head) refused_at_head_ = options_.refuse_head(request_);
+    // A client that waits is told to send only a body that fits now, to an endpoint that doesn't refuse it anyway.
+    if (expects_continue() && options_.refuse_head) refused_at_head_ = options_.refuse_head(request_);
     if (refused_at_head_) return refuse(refused_at_head_->status, "");
-    if (!lease_.cover(whole)) return server_busy();
+    // A client that is refused now hasn't sent its body in vain. But nothing is taken for a body before it comes, even
+    // one that the client is told to send: a body that is only announced would hold memory that others need.
+    if (!lease_.could_cover(head_size_ + announced_body_size_)) return server_busy();
     return {};
 }
 

@@ -31,8 +31,9 @@ public:
     // A chunk of that size is coming.
     Result<void, Refusal> announce_chunk(uint64_t size) const;
 
-    // Whether the client holds its body back until it is told to go on. It is told only once the head has been taken,
-    // which then holds the whole body's memory: a body that it is told to send is a body that fits.
+    // Whether the client holds its body back until it is told to go on. It is told only once the head has been taken
+    // and the body would fit; the body then counts as it comes, like any other, so a body that is promised and never
+    // sent holds nothing, and is given up like one that stalls.
     bool expects_continue() const;
     // The answer to a request that was refused for this reason.
     Response refusal_answer(Refusal refusal);

@@ -10,8 +10,8 @@
 namespace quenro {
 
 // The pace that a body or an answer must keep: each byte that moves buys `1 / least_body_rate` of a second, but no
-// more than `pace_window` ahead of now. So a fast start buys no long trickle afterwards, and a client that falls
-// behind for a window is given up, whatever it sent before.
+// more than the stall limit ahead of now. So a fast start buys no long trickle afterwards, a client that falls behind
+// for that long is given up, whatever it sent before, and one that has kept its pace may pause for as long.
 class Pace {
 public:
     Pace(const ServerOptions& options, Instant start)
@@ -22,7 +22,7 @@ public:
         const auto earned =
             std::chrono::duration<double>(static_cast<double>(bytes) / static_cast<double>(options_->least_body_rate));
         deadline_ =
-            std::min(Clock::now() + options_->pace_window, deadline_ + std::chrono::duration_cast<Duration>(earned));
+            std::min(Clock::now() + options_->stall_limit, deadline_ + std::chrono::duration_cast<Duration>(earned));
     }
 
     // When it has fallen behind, unless more moves first.
