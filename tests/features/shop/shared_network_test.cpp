@@ -71,16 +71,17 @@ TEST_F(SharedNetwork, EveryRightShopSignInGetsInWhileAGuesserIsStopped) {
 }
 
 TEST_F(SharedNetwork, SignUpsAreCountedForEachShop) {
-    for (int number = 0; number < 20; ++number) server.call(from_client(office, sign_up("cafe", number)));
+    // Thirty colleagues, each with two accounts.
+    for (int number = 0; number < 60; ++number) server.call(from_client(office, sign_up("cafe", number)));
     server.expect({
-        {.name = "one too many", .request = from_client(office, sign_up("cafe", 20)), .status = 429, .error = too_many},
-        {.name = "another shop", .request = from_client(office, sign_up("bakery", 20))},
+        {.name = "one too many", .request = from_client(office, sign_up("cafe", 60)), .status = 429, .error = too_many},
+        {.name = "another shop", .request = from_client(office, sign_up("bakery", 60))},
         {.name = "a sign-in", .request = from_client(office, sign_in("cafe"))},
     });
 }
 
 TEST_F(SharedNetwork, EachSitesChatVisitorsAndItsOwnerJoin) {
-    for (int count = 0; count < 20; ++count) server.call(from_client(office, chat_join("cafe", {{"name", "Ida"}})));
+    for (int count = 0; count < 100; ++count) server.call(from_client(office, chat_join("cafe", {{"name", "Ida"}})));
     server.expect({
         {.name = "one too many",
          .request = from_client(office, chat_join("cafe", {{"name", "Ida"}})),
