@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "support/results.h"
 #include "support/test_server.h"
 #include "support/test_sites.h"
@@ -67,6 +68,31 @@ TEST_F(SharedNetwork, EveryRightShopSignInGetsInWhileAGuesserIsStopped) {
          .status = 401},
         {.name = "the guesser signs up", .request = from_client(guesser, sign_up("cafe", 1))},
         {.name = "the office", .request = from_client(office, sign_in("cafe"))},
+    });
+}
+
+// Guesses at Zoe's account from many networks are bounded, and her browser, and her colleagues, still get in.
+TEST_F(SharedNetwork, AShopAccountTakesAHundredGuessesFromEverywhere) {
+    const auto signed_in = server.send(from_client(office, sign_in("cafe")));
+    std::string zoes_browser;
+    for (const auto cookie : signed_in.headers.get_all("set-cookie")) {
+        if (cookie.starts_with("quenro_known_")) zoes_browser = before_any(cookie, ";");
+    }
+    ASSERT_THAT(signed_in.header("set-cookie"), testing::HasSubstr("; Path=/api/shop/cafe/;"));
+
+    std::vector<TestRequest> guesses;
+    for (int network = 0; network < 110; ++network) {
+        guesses.push_back(from_client(fmt::format("2001:db8:{:x}::1", network), sign_in("cafe", "a guess")));
+    }
+    EXPECT_THAT(statuses_at_once(server, guesses), ElementsAre(Pair(401, 100), Pair(429, 10)));
+    server.expect({
+        {.name = "the right password from a new network",
+         .request = from_client("192.0.2.1", sign_in("cafe")),
+         .status = 429,
+         .contains = "too many wrong passwords; try again in "},
+        {.name = "her browser", .request = with_header(from_client("192.0.2.1", sign_in("cafe")), "cookie", zoes_browser)},
+        {.name = "at the other shop", .request = from_client("192.0.2.1", sign_in("bakery"))},
+        {.name = "a colleague", .request = from_client(office, sign_up("cafe", 1))},
     });
 }
 
