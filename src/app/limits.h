@@ -74,7 +74,7 @@ inline constexpr Limit cloud_sign_ins{.kind = "cloud-sign-in", .most = 10};
 // The two tables, and the key that signs the cookies of known browsers.
 class Limits {
 public:
-    RateLimit counts{limits::window, {.most_keys = 200'000, .most_keys_per_network = 2'000}};
+    RateLimit counts{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
     RateLimit failures{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
 
     // Made once and kept in the core database, so that a browser stays known across restarts.
