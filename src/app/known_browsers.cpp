@@ -56,10 +56,10 @@ void remember_browser(AppState& state, Response& response, const Headers& reques
                       const BrowserAccount& browser) {
     const auto mark = known_browser(state, request_headers, browser.account).value_or(new_mark());
     const bool secure = request_headers.get("x-forwarded-proto") == "https";
-    response.headers.add("set-cookie", fmt::format("{}={}.{}; HttpOnly; SameSite=Strict; Path={}; Max-Age={}{}",
-                                                   cookie_name(browser.account), mark,
-                                                   signature(state, browser.account, mark), browser.path,
-                                                   cookie_seconds, secure ? "; Secure" : ""));
+    response.headers.add(
+        "set-cookie",
+        fmt::format("{}={}.{}; HttpOnly; SameSite=Strict; Path={}; Max-Age={}{}", cookie_name(browser.account), mark,
+                    signature(state, browser.account, mark), browser.path, cookie_seconds, secure ? "; Secure" : ""));
 }
 
 }  // namespace quenro

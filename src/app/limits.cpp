@@ -18,7 +18,7 @@ constexpr std::string_view browser_key_setting = "browser_key";
 constexpr std::string_view too_many_from_here = "Too many tries from here; try again later.";
 
 std::string key_name(const Limit& limit, std::string_view scope, std::string_view whom) {
-    return fmt::format("{} {} {}", limit.kind, scope, whom);
+    return scope.empty() ? fmt::format("{} {}", limit.kind, whom) : fmt::format("{} {} {}", limit.kind, scope, whom);
 }
 
 std::string minutes(Duration wait) {
@@ -111,9 +111,10 @@ Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& hea
     // fill only that client's share.
     auto at_account = client_count(wrong_passwords_at_account, headers, aim.realm);
     at_account.name = key_name(wrong_passwords_at_account, aim.realm, aim.typed);
+    constexpr size_t account_key = 0;
     std::vector keys{std::move(at_account), client_count(wrong_passwords_here, headers, aim.realm + " " + aim.typed),
                      client_count(wrong_passwords_from_client, headers, aim.realm)};
-    co_return co_await CountedTry::begin_counting(state, std::move(keys), 0);
+    co_return co_await CountedTry::begin_counting(state, std::move(keys), account_key);
 }
 
 CountedTry::CountedTry(CountedTry&& other) noexcept

@@ -96,6 +96,16 @@ bool too_many_tries(AppState& state, const Limit& limit, const Headers& headers,
 // The same, answering 429.
 Checked<> count_try(AppState& state, const Limit& limit, const Headers& headers, std::string_view scope = {});
 
+// The account that a password is typed for.
+struct PasswordAim {
+    // The kind of account and where it is: "designer", "shop cafe", "staff cafe".
+    std::string realm;
+    // The account as it was typed, folded.
+    std::string typed;
+    // The account of that name, if there is one.
+    std::optional<BrowserAccount> account;
+};
+
 // A try of which only failures count, such as signing in. Admitted unless one of its keys has failed its most within
 // the hour; tries still being checked hold their places meanwhile, so that guesses sent at once can't all get through,
 // and a try that finds only those in its way waits for them, for a few seconds at most. It counts as a failure unless
@@ -112,7 +122,7 @@ public:
 
 private:
     friend Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& headers,
-                                                        const struct PasswordAim& aim);
+                                                        const PasswordAim& aim);
     // `account_key` is the index of the key that counts for an account, whose refusal says how long to wait.
     static Task<Checked<CountedTry>> begin_counting(AppState& state, std::vector<RateLimit::Key> keys,
                                                     std::optional<size_t> account_key);
@@ -122,16 +132,6 @@ private:
 
     AppState* state_;
     std::vector<RateLimit::Key> keys_;
-};
-
-// The account that a password is typed for.
-struct PasswordAim {
-    // The kind of account and where it is: "designer", "shop cafe", "staff cafe".
-    std::string realm;
-    // The account as it was typed, folded.
-    std::string typed;
-    // The account of that name, if there is one.
-    std::optional<BrowserAccount> account;
 };
 
 // Counts a password. A browser that isn't known to the account is told, when it is the account that is under attack,

@@ -102,10 +102,14 @@ test("behind the proxy of running.md, a made-up x-forwarded-for escapes no limit
   const port = await startProxy(t, server.port);
   // Every program on this computer is one client to the limits. So the victim is the owner's browser, which signed in
   // before, and the owner's own address is one that a load balancer in front of nginx names.
-  const [attacker, victim, stranger] = ["127.0.0.2", "127.0.0.3", "127.0.0.4"].map((address) => clientAt(address, port));
+  const [attacker, victim, stranger] = ["127.0.0.2", "127.0.0.3", "127.0.0.4"].map((address) =>
+    clientAt(address, port),
+  );
   const owner = lanClientAt("203.0.113.4", await startProxy(t, server.port, { lan: true }));
   const right = { name: "admin", password };
-  const known = (await victim("POST", "/api/login", { body: right })).cookies.find((c) => c.startsWith("quenro_known_"));
+  const known = (await victim("POST", "/api/login", { body: right })).cookies.find((c) =>
+    c.startsWith("quenro_known_"),
+  );
   assert.ok(known);
 
   // Sent at once, since each wrong one takes a second. Half say they come from the victim.

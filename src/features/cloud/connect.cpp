@@ -7,8 +7,8 @@
 
 #include "app/access.h"
 #include "app/client.h"
-#include "app/limits.h"
 #include "app/hosts/hosts.h"
+#include "app/limits.h"
 #include "app/names.h"
 #include "app/passwords.h"
 #include "app/request_body.h"

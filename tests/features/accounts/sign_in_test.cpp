@@ -175,7 +175,8 @@ TEST(SignIn, AnAccountTakesAHundredGuessesFromEverywhereAndLetsItsOwnersBrowserI
                                       "or from a browser that has signed in to it before[.]"));
     const auto forged = std::string(split_first(annas_browser, ".")->before) + "." + std::string(40, '0');
     server.expect({
-        {.name = "her browser, elsewhere", .request = from_browser(annas_browser, from_client("192.0.2.2", login("anna")))},
+        {.name = "her browser, elsewhere",
+         .request = from_browser(annas_browser, from_client("192.0.2.2", login("anna")))},
         {.name = "her browser, mistyping",
          .request = from_browser(annas_browser, from_client("192.0.2.2", login("anna", "typo"))),
          .status = 401},

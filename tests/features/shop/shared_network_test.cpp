@@ -90,7 +90,8 @@ TEST_F(SharedNetwork, AShopAccountTakesAHundredGuessesFromEverywhere) {
          .request = from_client("192.0.2.1", sign_in("cafe")),
          .status = 429,
          .contains = "too many wrong passwords; try again in "},
-        {.name = "her browser", .request = with_header(from_client("192.0.2.1", sign_in("cafe")), "cookie", zoes_browser)},
+        {.name = "her browser",
+         .request = with_header(from_client("192.0.2.1", sign_in("cafe")), "cookie", zoes_browser)},
         {.name = "at the other shop", .request = from_client("192.0.2.1", sign_in("bakery"))},
         {.name = "a colleague", .request = from_client(office, sign_up("cafe", 1))},
     });
