@@ -27,10 +27,10 @@ std::string minutes(Duration wait) {
 }
 
 // `account_key` is the index of the key that counts for the account, if any.
-std::unexpected<ErrorReply> refusal(AppState& state, const std::vector<RateLimit::Key>& keys,
+std::unexpected<ErrorReply> refusal(const RateLimit& table, const std::vector<RateLimit::Key>& keys,
                                     const RateLimit::Admission& admission, std::optional<size_t> account_key) {
     if (admission.verdict == RateLimit::Verdict::Refused && admission.refused_by == account_key) {
-        const auto wait = state.limits.failures.time_until_free(keys[*account_key]);
+        const auto wait = table.time_until_free(keys[*account_key]);
         return error_reply(429, fmt::format("This account has had too many wrong passwords; try again in {}, or "
                                             "from a browser that has signed in to it before.",
                                             minutes(wait)));
@@ -78,24 +78,25 @@ Checked<> count_try(AppState& state, const Limit& limit, const Headers& headers,
     return {};
 }
 
-Task<Checked<CountedTry>> CountedTry::begin_counting(AppState& state, std::vector<RateLimit::Key> keys,
+Task<Checked<CountedTry>> CountedTry::begin_counting(AppState& state, RateLimit& table,
+                                                     std::vector<RateLimit::Key> keys,
                                                      std::optional<size_t> account_key) {
     constexpr auto longest_wait = std::chrono::seconds(5);
     constexpr auto look_again_after = std::chrono::milliseconds(20);
 
     const auto given_up_at = Clock::now() + longest_wait;
     while (true) {
-        const auto admission = state.limits.failures.admit(keys);
-        if (admission.verdict == RateLimit::Verdict::Admitted) co_return CountedTry(state, std::move(keys));
+        const auto admission = table.admit(keys);
+        if (admission.verdict == RateLimit::Verdict::Admitted) co_return CountedTry(table, std::move(keys));
         const bool may_wait = admission.verdict == RateLimit::Verdict::Wait && Clock::now() < given_up_at;
         if (!may_wait || co_await sleep_for(look_again_after, state.stopping.get_token()) == Woken::Stopped) {
-            co_return refusal(state, keys, admission, account_key);
+            co_return refusal(table, keys, admission, account_key);
         }
     }
 }
 
 Task<Checked<CountedTry>> CountedTry::begin(AppState& state, std::vector<RateLimit::Key> keys) {
-    return begin_counting(state, std::move(keys), std::nullopt);
+    return begin_counting(state, state.limits.failures, std::move(keys), std::nullopt);
 }
 
 Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& headers, const PasswordAim& aim) {
@@ -104,8 +105,9 @@ Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& hea
     if (browser) {
         // Apart from every other, so that the browser's owner gets in while strangers are refused.
         auto name = key_name(wrong_passwords_from_browser, aim.realm, *browser);
-        co_return co_await CountedTry::begin(
-            state, {{.name = name, .network = name, .most = wrong_passwords_from_browser.most}});
+        co_return co_await CountedTry::begin_counting(
+            state, state.limits.known_browsers,
+            {{.name = name, .network = name, .most = wrong_passwords_from_browser.most}}, std::nullopt);
     }
     // The account's count is charged to the client that first fails at it, so that names made up by the thousand
     // fill only that client's share.
@@ -114,11 +116,11 @@ Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& hea
     constexpr size_t account_key = 0;
     std::vector keys{std::move(at_account), client_count(wrong_passwords_here, headers, aim.realm + " " + aim.typed),
                      client_count(wrong_passwords_from_client, headers, aim.realm)};
-    co_return co_await CountedTry::begin_counting(state, std::move(keys), account_key);
+    co_return co_await CountedTry::begin_counting(state, state.limits.failures, std::move(keys), account_key);
 }
 
 CountedTry::CountedTry(CountedTry&& other) noexcept
-    : state_(std::exchange(other.state_, nullptr)), keys_(std::move(other.keys_)) {}
+    : table_(std::exchange(other.table_, nullptr)), keys_(std::move(other.keys_)) {}
 
 CountedTry::~CountedTry() {
     settle(RateLimit::Outcome::Failed);
@@ -133,7 +135,7 @@ void CountedTry::failed() {
 }
 
 void CountedTry::settle(RateLimit::Outcome outcome) {
-    if (auto* state = std::exchange(state_, nullptr)) state->limits.failures.settle(keys_, outcome);
+    if (auto* table = std::exchange(table_, nullptr)) table->settle(keys_, outcome);
 }
 
 }  // namespace quenro

@@ -4,9 +4,9 @@
 //
 // A client is the network that one home, office or phone is given: one IPv4 address, or an IPv6 /64 (`client_key`).
 // Each limit counts the tries of one client within the hour, for one scope where it has one (a site, an account).
-// Cheap tries (posts, orders, joins, mails) and failures (wrong passwords and codes) are kept in two tables apart, so
-// that no flood of the one can crowd out the other. Each table is bounded: a client may hold only its share of it, and
-// a full table refuses the newcomer rather than forget a lock.
+// Cheap tries (posts, orders, joins, mails), failures (wrong passwords and codes) and the failures of browsers that
+// signed in before are kept in three tables apart, so that no flood of one can crowd out another. Each table is
+// bounded: a client may hold only its share of it, and a full table refuses the newcomer rather than forget a lock.
 //
 // Only failures count against a password, and against the account it was aimed at as well as the client, so that
 // colleagues behind one address sign in whatever one of them mistypes. An account under attack still lets in at once
@@ -71,11 +71,13 @@ inline constexpr Limit cloud_sign_ins{.kind = "cloud-sign-in", .most = 10};
 
 }  // namespace limits
 
-// The two tables, and the key that signs the cookies of known browsers.
+// The tables, and the key that signs the cookies of known browsers.
 class Limits {
 public:
     RateLimit counts{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
     RateLimit failures{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
+    // Only a sign-in that succeeded makes a browser known, so strangers can't fill this one as they can the others.
+    RateLimit known_browsers{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
 
     // Made once and kept in the core database, so that a browser stays known across restarts.
     std::string browser_key(AppState& state);
@@ -124,13 +126,13 @@ private:
     friend Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& headers,
                                                         const PasswordAim& aim);
     // `account_key` is the index of the key that counts for an account, whose refusal says how long to wait.
-    static Task<Checked<CountedTry>> begin_counting(AppState& state, std::vector<RateLimit::Key> keys,
+    static Task<Checked<CountedTry>> begin_counting(AppState& state, RateLimit& table, std::vector<RateLimit::Key> keys,
                                                     std::optional<size_t> account_key);
     void settle(RateLimit::Outcome outcome);
 
-    CountedTry(AppState& state, std::vector<RateLimit::Key> keys) : state_(&state), keys_(std::move(keys)) {}
+    CountedTry(RateLimit& table, std::vector<RateLimit::Key> keys) : table_(&table), keys_(std::move(keys)) {}
 
-    AppState* state_;
+    RateLimit* table_;
     std::vector<RateLimit::Key> keys_;
 };
 
