@@ -205,10 +205,16 @@ TEST(SignIn, OneColleaguesTyposLockOnlyTheirOwnAccount) {
          .error = "Too many tries from here; try again later."},
         {.name = "ben at the office", .request = from_client(office, login("ben"))},
         {.name = "anna at home", .request = from_client("203.0.113.5", login("anna"))},
-        {.name = "anna at home, her /64",
-         .request = from_client("2001:db8:1:2::5", login("anna", "typo")),
-         .status = 401},
     });
+
+    // A home or a cloud machine has a whole /64, and each of its addresses is the same client.
+    std::vector<TestRequest> from_one_network;
+    for (int host = 1; host <= 25; ++host) {
+        from_one_network.push_back(from_client(fmt::format("2001:db8:1:2::{:x}", host), login("ben", "guess")));
+    }
+    EXPECT_THAT(statuses_at_once(server, from_one_network),
+                testing::ElementsAre(testing::Pair(401, 20), testing::Pair(429, 5)));
+    server.expect({{.name = "the next /64", .request = from_client("2001:db8:1:3::1", login("ben"))}});
 }
 
 // What a refusal costs must not tell which names have an account.
