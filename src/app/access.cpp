@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/client.h"
 #include "app/names.h"
 #include "app/sites.h"
 #include "base/clock.h"
@@ -29,11 +30,39 @@ bool names_this_computer(const Settings& settings, std::string_view host_and_por
            (listen && host == ascii_lower(without_brackets(listen->host)));
 }
 
+bool is_named_as_this_computer(const Settings& settings, const Headers& headers) {
+    const auto named = {headers.get("host"), headers.get("x-forwarded-host")};
+    return std::ranges::all_of(named, [&](auto host) { return !host || names_this_computer(settings, *host); });
+}
+
+// The editor's address on this computer, as the start printed it; for a server that listens on every address, at
+// loopback.
+std::string editor_at_this_computer(const Settings& settings) {
+    const auto listen = split_host_and_port(settings.listen).value_or(HostAndPort{});
+    const auto host = without_brackets(listen.host);
+    const bool is_everywhere = host.empty() || host == "0.0.0.0" || host == "::";
+    const auto name = is_everywhere ? "127.0.0.1" : listen.host;
+    return listen.port ? fmt::format("http://{}:{}/app", name, *listen.port) : fmt::format("http://{}/app", name);
+}
+
 }  // namespace
 
 bool is_asked_at_this_computer(const Settings& settings, const Headers& headers) {
-    const auto named = {headers.get("host"), headers.get("x-forwarded-host")};
-    return std::ranges::all_of(named, [&](auto host) { return !host || names_this_computer(settings, *host); });
+    return comes_from_this_computer(headers) && is_named_as_this_computer(settings, headers) &&
+           !comes_from_another_origin(headers);
+}
+
+std::string no_sign_in_here(const Settings& settings) {
+    return fmt::format("This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at {}.",
+                       editor_at_this_computer(settings));
+}
+
+std::unexpected<ErrorReply> refusal_elsewhere_than_this_computer(const Settings& settings, const Headers& headers) {
+    if (!comes_from_this_computer(headers)) return error_reply(403, no_sign_in_here(settings));
+    if (comes_from_another_origin(headers)) return error_reply(403, only_own_pages);
+    return error_reply(403,
+                       "This Quenro has no sign-in, so it takes that only at this computer's own names, such as "
+                       "localhost.");
 }
 
 std::optional<std::string_view> session_cookie(const Headers& headers) {
@@ -53,9 +82,7 @@ std::optional<User> current_user(AppState& state, const Headers& headers) {
 Checked<User> require_user(AppState& state, const Headers& headers) {
     auto user = current_user(state, headers);
     if (!user && state.settings.accounts_off && !is_asked_at_this_computer(state.settings, headers)) {
-        return error_reply(403,
-                           "This Quenro has no sign-in, so it takes that only at this computer's own names, "
-                           "such as localhost.");
+        return refusal_elsewhere_than_this_computer(state.settings, headers);
     }
     if (!user) return error_reply(401, "Sign in first.");
     return std::move(*user);

@@ -16,10 +16,17 @@ namespace quenro {
 // The first account of a server, and the one that requests act as while accounts are off.
 inline constexpr std::string_view admin_name = "admin";
 
-// Whether the request names this computer itself (a loopback address, "localhost", the listen address) in its `host`
-// and any `x-forwarded-host`. Without sign-in only such requests act as the admin: a page elsewhere may have had its
-// own name made to point here, and this computer's browser would then bring its requests.
+// Whether, without sign-in, a request acts as the admin: a program of this computer sent it
+// (`comes_from_this_computer`), it names this computer itself (a loopback address, "localhost", the listen address) in
+// its `host` and any `x-forwarded-host`, and no page of another origin made it. A device of the network may write any
+// `host`; and a page elsewhere may have had its own name made to point here, or call here from its own, and this
+// computer's browser would then bring its requests.
 bool is_asked_at_this_computer(const Settings& settings, const Headers& headers);
+
+// Without sign-in, what a request that isn't asked at this computer is told, with the reason.
+std::unexpected<ErrorReply> refusal_elsewhere_than_this_computer(const Settings& settings, const Headers& headers);
+// The sentence for a sign-in there: that there is none, and where the editor opens instead.
+std::string no_sign_in_here(const Settings& settings);
 
 std::optional<std::string_view> session_cookie(const Headers& headers);
 std::optional<User> current_user(AppState& state, const Headers& headers);

@@ -33,6 +33,22 @@ std::string_view forwarded_client(const Settings& settings, const std::vector<st
     return client;
 }
 
+struct DefaultPort {
+    std::string_view scheme;
+    std::string_view port;
+};
+
+constexpr DefaultPort default_ports[] = {{.scheme = "http://", .port = ":80"}, {.scheme = "https://", .port = ":443"}};
+
+// An origin's default port may or may not be written.
+std::string origin_without_default_port(std::string_view origin) {
+    auto normal = ascii_lower(trim(origin));
+    for (const auto& [scheme, port] : default_ports) {
+        if (normal.starts_with(scheme) && normal.ends_with(port)) normal.resize(normal.size() - port.size());
+    }
+    return normal;
+}
+
 }  // namespace
 
 bool is_our_proxy(const Settings& settings, std::string_view peer) {
@@ -49,7 +65,14 @@ void vouch_for_forwarded_headers(const Settings& settings, Request& request) {
     } else if (headers.contains("x-forwarded-for")) {
         const auto chain = join(headers.get_all("x-forwarded-for"), ",");
         headers.set("x-forwarded-for", std::string(forwarded_client(settings, split(chain, ","))));
+    } else if (!is_loopback_address(request.peer_address)) {
+        // A device of the proxy's network that came without it is the client itself.
+        headers.set("x-forwarded-for", request.peer_address);
     }
+}
+
+bool comes_from_this_computer(const Headers& headers) {
+    return !headers.contains("x-forwarded-for");
 }
 
 std::string client_address(const Headers& headers) {
@@ -68,6 +91,15 @@ std::string_view requested_host(const Headers& headers) {
 std::string requested_origin(const Headers& headers) {
     const bool is_secure = headers.get("x-forwarded-proto") == "https";
     return fmt::format("{}://{}", is_secure ? "https" : "http", ascii_lower(requested_host(headers)));
+}
+
+// A browser names the origin of the page that made a request, or says that its user asked for it.
+bool comes_from_another_origin(const Headers& headers) {
+    if (const auto fetched_from = headers.get("sec-fetch-site")) {
+        return !is_one_of(ascii_lower(trim(*fetched_from)), {"same-origin", "none"});
+    }
+    const auto origin = headers.get("origin");
+    return origin && origin_without_default_port(*origin) != origin_without_default_port(requested_origin(headers));
 }
 
 bool is_official_host(std::string_view host) {

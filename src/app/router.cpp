@@ -15,33 +15,8 @@ bool may_come_from_a_form(const Request& request) {
     return content_type && is_one_of(ascii_lower(trim(before_any(*content_type, ";"))), form_media_types);
 }
 
-struct DefaultPort {
-    std::string_view scheme;
-    std::string_view port;
-};
-
-constexpr DefaultPort default_ports[] = {{.scheme = "http://", .port = ":80"}, {.scheme = "https://", .port = ":443"}};
-
-// An origin's default port may or may not be written.
-std::string origin_without_default_port(std::string_view origin) {
-    auto normal = ascii_lower(trim(origin));
-    for (const auto& [scheme, port] : default_ports) {
-        if (normal.starts_with(scheme) && normal.ends_with(port)) normal.resize(normal.size() - port.size());
-    }
-    return normal;
-}
-
-// A browser names the origin of the page that made a request, or says that its user asked for it.
-bool comes_from_another_origin(const Headers& headers) {
-    if (const auto fetched_from = headers.get("sec-fetch-site")) {
-        return !is_one_of(ascii_lower(trim(*fetched_from)), {"same-origin", "none"});
-    }
-    const auto origin = headers.get("origin");
-    return origin && origin_without_default_port(*origin) != origin_without_default_port(requested_origin(headers));
-}
-
 Response refusal_of_another_origin() {
-    return error_reply(403, "Only this server's own pages can do that, not a page of another site.").error().response;
+    return error_reply(403, only_own_pages).error().response;
 }
 
 // With the sentence of the routes that read JSON bodies, which refuse such a type too.

@@ -41,11 +41,44 @@ TEST(WithoutSignIn, OnlyThisComputersNamesActAsTheAdmin) {
          .has = Object{{"signed", false}, {"user", nullptr}}},
         {.name = "rebound owner in the chat",
          .request = at("rebound.test", post("/api/chat/cafe/join", Object{{"name", "admin"}, {"staff", true}})),
-         .status = 401},
+         .contains = R"("name":"admin","staff":false)"},
         {.name = "the published page", .request = at("rebound.test", get("/sites/" + cafe + "/")), .contains = "menu"},
         {.name = "its visitors' like",
          .request = at("rebound.test", post("/api/social/cafe/like/1")),
          .has = Object{{"likes", 1}}},
+        {.name = "still there", .request = get("/api/projects/cafe"), .contains = "Our menu"},
+    });
+}
+
+// A proxy, or a device of the network, speaks for a client elsewhere whatever `host` it writes; a page of another
+// origin speaks for itself. The sign-in form that such a browser is shown says where the editor is.
+TEST(WithoutSignIn, OnlyThisComputersOwnProgramsAndPagesActAsTheAdmin) {
+    TestServer server({.accounts = Accounts::Off});
+    publish_site(server, server.admin(), "cafe", small_site("Cafe", "Our menu"));
+    const auto port = std::to_string(server.port());
+    const auto elsewhere =
+        "This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at "
+        "http://127.0.0.1:" +
+        port + "/app.";
+    const auto sign_in = post("/api/login", Object{{"name", "admin"}, {"password", "a guess"}});
+
+    server.expect({
+        {.name = "a device behind a proxy",
+         .request = from_client("192.168.1.20", at("localhost:" + port, del("/api/projects/cafe"))),
+         .status = 403,
+         .error = elsewhere},
+        {.name = "a page of another origin",
+         .request = from_page("http://localhost:1", get("/api/domains")),
+         .status = 403,
+         .error = "Only this server's own pages can do that, not a page of another site."},
+        {.name = "a sandboxed page", .request = from_page("null", get("/api/domains")), .status = 403},
+        {.name = "the server's own page", .request = from_page("http://127.0.0.1:" + port, get("/api/domains"))},
+        {.name = "a sign-in at another name",
+         .request = at("mybox.lan:" + port, sign_in),
+         .status = 403,
+         .error = elsewhere},
+        {.name = "a sign-in through a proxy", .request = from_client("192.168.1.20", sign_in), .status = 403},
+        {.name = "a sign-in at this computer", .request = sign_in, .has = Object{{"ok", true}}},
         {.name = "still there", .request = get("/api/projects/cafe"), .contains = "Our menu"},
     });
 }

@@ -32,6 +32,30 @@ TEST(Client, ForwardedHeadersCountOnlyFromAPossibleProxy) {
     }
 }
 
+// Only the connection can tell; a device of the network may write any header, or leave one out.
+TEST(Client, OnlyALoopbackPeerWithoutAProxyIsThisComputer) {
+    const struct {
+        std::string peer;
+        Headers headers;
+        std::string client;
+    } cases[] = {
+        {.peer = "127.0.0.1", .client = "local"},
+        {.peer = "127.0.0.2", .client = "local"},
+        {.peer = "::1", .client = "local"},
+        {.peer = "::ffff:127.0.0.1", .client = "local"},
+        {.peer = "127.0.0.1", .headers = {{"x-forwarded-for", "127.0.0.1"}}, .client = "127.0.0.1"},
+        {.peer = "10.0.0.2", .client = "10.0.0.2"},
+        {.peer = "10.0.0.2", .headers = {{"host", "localhost"}}, .client = "10.0.0.2"},
+        {.peer = "203.0.113.9", .client = "203.0.113.9"},
+    };
+    for (const auto& [peer, headers, client] : cases) {
+        Request request{.headers = headers, .peer_address = peer};
+        vouch_for_forwarded_headers({}, request);
+        EXPECT_EQ(client_address(request.headers), client) << peer;
+        EXPECT_EQ(comes_from_this_computer(request.headers), client == "local") << peer;
+    }
+}
+
 TEST(Client, TheClientIsWhomOurProxySaw) {
     const std::vector<std::string> named{"10.0.0.1", "192.168.1.1", "2001:db8::1"};
     const struct {

@@ -146,15 +146,21 @@ test("strangers on the network neither guess host mode's setup code nor keep its
   assert.equal((await setUp(url, code)).status, 200);
 });
 
-test("a program on host mode's computer that guesses the setup code keeps its owner from nothing", async (t) => {
-  const { data, url } = await startHost(t, { "xdg-open": "true" });
+test("host mode's computer is one device for the setup code, whose count starts anew with Quenro", async (t) => {
+  const { data, environment, host, url } = await startHost(t, { "xdg-open": "true" });
   const code = await firstLineOf(join(data, "connect-code"));
 
+  // A program that picks another loopback address for each guess.
   const statuses = [];
   for (let guess = 1; guess <= 21; ++guess)
-    statuses.push((await setUp(url, wrongCode(code), { localAddress: "127.0.0.2" })).status);
+    statuses.push((await setUp(url, wrongCode(code), { localAddress: `127.0.0.${guess + 1}` })).status);
   assert.deepEqual(statuses, [...Array(20).fill(403), 429]);
-  assert.equal((await setUp(url, code, { localAddress: "127.0.0.2" })).status, 429);
+  assert.equal((await setUp(url, code)).status, 429);
+
+  // Its owner, who can read the code's file, starts Quenro again.
+  await host.stop();
+  const again = await launch(["host"], environment);
+  t.after(() => again.stop());
   assert.equal((await setUp(url, code)).status, 200);
 });
 
@@ -182,14 +188,26 @@ test("no designer of host mode takes the names at which the household reaches it
     return [domain, status, json.error ?? ""];
   };
   const own = "That domain is this server's own; give one of yours.";
-  const machine = `${hostname().toLowerCase()}.local`;
+  const machine = hostname();
   assert.deepEqual(
-    [await claim("lanhost.test"), await claim(`www.lanhost.test:${port}`), await claim(machine)],
+    [await claim("lanhost.test"), await claim(`www.lanhost.test:${port}`), await claim(`${machine}.local`)],
     [
       ["lanhost.test", 400, own],
       [`www.lanhost.test:${port}`, 400, own],
-      [machine, 400, own],
+      [`${machine}.local`, 400, own],
     ],
+  );
+  // The names that the household's own network, or this computer alone, gives it.
+  const local =
+    "That name is known only on this computer or its local network, where it names the devices there; give a domain " +
+    "of yours that works on the internet, such as shop.example.com.";
+  const names = ["lan", "home.arpa", "fritz.box", "localdomain"].map((suffix) => `${machine}.${suffix}`);
+  names.push(`${machine.toUpperCase()}.Lan.`, "localhost.localdomain", "app.localhost");
+  const claims = [];
+  for (const name of names) claims.push(await claim(name));
+  assert.deepEqual(
+    claims,
+    names.map((name) => [name, 400, local]),
   );
   assert.deepEqual(await claim("mallory-shop.test"), ["mallory-shop.test", 200, ""]);
 });

@@ -159,7 +159,7 @@ test("the guide's commands read the orders and entries, and show the site at a d
   const server = await startServer();
   t.after(() => server.stop());
   const { url, curl, certificate } = await startProxy(t, server, "sites.localhost");
-  const domain = await startProxy(t, server, "nour.localhost", { section: "A designer's own domain" });
+  const domain = await startProxy(t, server, "nour.test", { section: "A designer's own domain" });
 
   const admin = await server.signIn();
   await admin.call("PUT", "/api/projects/specs", JSON.parse(quenro("json", "optical")));
@@ -172,7 +172,7 @@ test("the guide's commands read the orders and entries, and show the site at a d
     .replaceAll("PROJECT", "specs")
     .replace('"anna"', '"admin"')
     .replace("…", password)
-    .replace("nour-cafe.com", "nour.localhost")
+    .replace("nour-cafe.com", "nour.test")
     .replace("anna/nour", name);
   const folder = scratchFolder();
   const output = execFileSync("bash", ["-e", "-o", "pipefail", "-c", script], {
@@ -182,10 +182,11 @@ test("the guide's commands read the orders and entries, and show the site at a d
   });
   assert.match(output, /"entries":\[\{.*"fields":\[\["day","Friday"\]\]/);
   assert.match(output, /"orders":\[\]/);
-  assert.match(output, /"domain":"nour.localhost"/);
+  assert.match(output, /"domain":"nour.test"/);
 
-  const withWww = `${domain.url.replace("://", "://www.")}/`;
-  const home = execFileSync("curl", ["-fsS", "--cacert", domain.certificate, withWww]);
+  const { port } = new URL(domain.url);
+  const withWww = ["--resolve", `www.nour.test:${port}:127.0.0.1`, `https://www.nour.test:${port}/`];
+  const home = execFileSync("curl", ["-fsS", "--cacert", domain.certificate, ...withWww]);
   assert.match(home.toString(), /<title>Frames · Clearview Optical<\/title>/);
   assert.match(curl(`/sites/${name}/`), /Clearview Optical/);
 

@@ -12,7 +12,9 @@ import { password, startServer } from "../support/server.mjs";
 import { publishSite } from "../support/sites.mjs";
 
 const server = await startServer({ environment: { QUENRO_SUBDOMAINS: "sites.localhost" } });
-const [admin, browser] = await Promise.all([server.signIn(), launchBrowser()]);
+// A designer's own domains, whose DNS records point at this computer.
+const domains = ["nour.test", "www.nour.test", "tea.test"];
+const [admin, browser] = await Promise.all([server.signIn(), launchBrowser({ names: domains })]);
 after(() => Promise.all([browser.close(), server.stop()]));
 
 /** The café with a picture and a 3D room at home, and a form on a page of its own. */
@@ -48,8 +50,8 @@ const places = {
   folder: ({ url }) => ({ home: url }),
   subdomain: () => ({ home: `http://subdomain-admin.sites.localhost:${server.port}/` }),
   async domain({ address }) {
-    await admin.call("POST", "/api/domains", { domain: "nour.localhost", site: address });
-    return { home: `http://www.nour.localhost:${server.port}/` };
+    await admin.call("POST", "/api/domains", { domain: "nour.test", site: address });
+    return { home: `http://www.nour.test:${server.port}/` };
   },
   async front({ address, url }) {
     await admin.call("PUT", "/api/config", { home: address });
@@ -122,14 +124,14 @@ test("a visitor at a custom domain orders and chats", { timeout: 120_000 }, asyn
   const dish = box("dish", { repeat: "menu" }, text("name", "{{name}}"), { kind: "button", text: "Buy", cart: true });
   const pages = [{ title: "Home", path: "/", page: pageOf("p1_", box("main", column, dish)) }];
   const { address } = await publishSite(server, admin, "shop", cafeSite({ name: "Shop", pages, collections: [menu] }));
-  await admin.call("POST", "/api/domains", { domain: "tea.localhost", site: address });
+  await admin.call("POST", "/api/domains", { domain: "tea.test", site: address });
   await admin.call("POST", "/api/projects/shop/staff", { name: "Ben", password });
 
   const { page, errors } = await openPage(browser);
   const press = (name) => page.getByRole("button", { name, exact: true }).last().click();
   const fill = (label, value) => page.getByPlaceholder(label, { exact: true }).locator("visible=true").fill(value);
 
-  await page.goto(`http://tea.localhost:${server.port}/`);
+  await page.goto(`http://tea.test:${server.port}/`);
   await page.getByText("Only 1 left").waitFor();
   await press("Buy");
   await page.locator(".qel-cart-b").click();

@@ -1,19 +1,27 @@
 // A server without sign-in, as scripts/run starts it, and a page of another site whose name was made to point at this
 // computer (DNS rebinding): this computer's browser then brings the page's requests here, under the page's name.
 import assert from "node:assert/strict";
+import { request } from "node:http";
+import { networkInterfaces } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
 
-import { launchBrowser } from "../support/browser.mjs";
+import { launchBrowser, openPage } from "../support/browser.mjs";
 import { cafeSite } from "../support/documents.mjs";
 import { root, scratchFolder } from "../support/program.mjs";
 import { apiClient, freePort, launch } from "../support/server.mjs";
 import { publishSite } from "../support/sites.mjs";
 
-async function startWithoutSignIn(t) {
+async function startWithoutSignIn(t, more = () => ({})) {
   const folder = scratchFolder();
   const port = await freePort();
-  const environment = { QUENRO_DATA: join(folder, "data"), HOME: folder, ANTHROPIC_API_KEY: "", QUENRO_KEY_FILE: "" };
+  const environment = {
+    QUENRO_DATA: join(folder, "data"),
+    HOME: folder,
+    ANTHROPIC_API_KEY: "",
+    QUENRO_KEY_FILE: "",
+    ...more(port),
+  };
   const server = await launch(["serve", String(port), join(root, "web")], environment);
   t.after(() => server.stop());
   return { ...server, port, url: `http://127.0.0.1:${port}` };
@@ -40,9 +48,7 @@ test("without sign-in, a page whose name points at this computer acts as nobody"
   const admin = apiClient(server.url);
   await publishSite(server, admin, "cafe", cafeSite());
 
-  const browser = await launchBrowser({
-    args: ["--host-resolver-rules=MAP rebound.test 127.0.0.1, MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE localhost"],
-  });
+  const browser = await launchBrowser({ names: ["rebound.test"] });
   t.after(() => browser.close());
   const context = await browser.newContext();
 
@@ -66,4 +72,80 @@ test("without sign-in, a page whose name points at this computer acts as nobody"
     projects.map(({ id }) => id),
     ["cafe"],
   );
+});
+
+/** This computer's address on its network, from which its own requests come as a device's would. */
+const networkAddress = Object.values(networkInterfaces())
+  .flat()
+  .find(({ family, internal }) => family === "IPv4" && !internal)?.address;
+
+/** Sends `method path` to `address`, under the `host` given, and answers `[status, error]`. */
+function askAt(address, port, host, method, path, body) {
+  return new Promise((resolve, reject) => {
+    const headers = { host, "content-type": "application/json" };
+    const sent = request({ host: address, port, method, path, headers, localAddress: address }, (answer) => {
+      let text = "";
+      answer.on("data", (piece) => (text += piece));
+      answer.on("end", () => resolve([answer.statusCode, JSON.parse(text).error ?? ""]));
+    });
+    sent.on("error", reject);
+    sent.end(body && JSON.stringify(body));
+  });
+}
+
+test(
+  "without sign-in on every address, a device of the network is nobody, whichever name of this computer it writes",
+  { skip: !networkAddress && "this computer has no address on a network" },
+  async (t) => {
+    const server = await startWithoutSignIn(t, (port) => ({ QUENRO_LISTEN: `0.0.0.0:${port}` }));
+    const admin = apiClient(server.url);
+    await publishSite(server, admin, "cafe", cafeSite());
+
+    const elsewhere =
+      "This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at " +
+      `http://127.0.0.1:${server.port}/app.`;
+    const device = (host, method, path, body) => askAt(networkAddress, server.port, host, method, path, body);
+    const names = [`localhost:${server.port}`, `127.0.0.1:${server.port}`, `0.0.0.0:${server.port}`];
+    const deletes = await Promise.all(names.map((host) => device(host, "DELETE", "/api/projects/cafe")));
+    assert.deepEqual(deletes, Array(3).fill([403, elsewhere]));
+    const signIn = { name: "admin", password: "a guess" };
+    assert.deepEqual(await device(names[0], "POST", "/api/login", signIn), [403, elsewhere]);
+    // What the device may do, as any visitor may.
+    assert.deepEqual(await device(names[0], "POST", "/api/social/cafe/like/1"), [200, ""]);
+
+    // This computer, beside it, at the same names.
+    const here = (host, method, path, body) => askAt("127.0.0.1", server.port, host, method, path, body);
+    assert.deepEqual(await here(names[2], "POST", "/api/login", signIn), [200, ""]);
+    const { projects } = await admin.call("GET", "/api/projects");
+    assert.deepEqual(
+      projects.map(({ id }) => id),
+      ["cafe"],
+    );
+    assert.deepEqual(await here(names[0], "DELETE", "/api/projects/cafe"), [200, ""]);
+  },
+);
+
+test("without sign-in, the sign-in form at another name of this computer says where the editor is", async (t) => {
+  const server = await startWithoutSignIn(t);
+  const browser = await launchBrowser({ names: ["mybox.lan"] });
+  t.after(() => browser.close());
+  const { page, errors } = await openPage(browser);
+
+  await page.goto(`http://mybox.lan:${server.port}/app`);
+  await page.getByLabel("Name").fill("admin");
+  await page.getByLabel("Password").fill("a guess");
+  await page.getByRole("button", { name: "Sign in" }).click();
+  const said =
+    "This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at " +
+    `http://127.0.0.1:${server.port}/app.`;
+  await page.getByRole("alert").filter({ hasText: said }).waitFor();
+  const screenshots = process.env.QUENRO_SCREENSHOTS;
+  if (screenshots) await page.screenshot({ path: join(screenshots, "no-sign-in-here.png") });
+
+  // There the editor opens without one.
+  await page.goto(`http://127.0.0.1:${server.port}/app`);
+  await page.getByRole("heading", { name: "Your sites" }).waitFor();
+  assert.deepEqual(errors, [
+    `Failed to load resource: the server responded with a status of 403 (Forbidden) (http://mybox.lan:${server.port}/api/login)`,
+  ]);
 });

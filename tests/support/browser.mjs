@@ -20,7 +20,6 @@ const actionTimeout = 15_000;
 
 const chromiumFlags = [
   "--disable-quic",
-  "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE localhost, EXCLUDE *.localhost",
   // A synthetic camera and microphone, for pages opened with the permissions "camera" and "microphone".
   "--use-fake-device-for-media-stream",
   "--allow-loopback-in-peer-connection",
@@ -45,13 +44,21 @@ function findChromium() {
   return program;
 }
 
-/** Starts a headless Chromium that can reach nothing but loopback. The caller closes it. */
-export function launchBrowser({ args = [] } = {}) {
-  return chromium.launch({ executablePath: findChromium(), args: [...chromiumFlags, ...args] });
+// Names that a browser of these tests finds on loopback, as if a DNS record pointed there.
+const loopbackNames = new Set();
+
+/** Starts a headless Chromium that can reach nothing but loopback, where it also finds `names`. The caller closes it. */
+export function launchBrowser({ args = [], names = [] } = {}) {
+  for (const name of names) loopbackNames.add(name);
+  const mapped = names.map((name) => `MAP ${name} 127.0.0.1, `).join("");
+  const resolving = `--host-resolver-rules=${mapped}MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE localhost, EXCLUDE *.localhost`;
+  return chromium.launch({ executablePath: findChromium(), args: [...chromiumFlags, resolving, ...args] });
 }
 
 function isOutside({ protocol, hostname }) {
-  return protocol.startsWith("http") && !/^(127\.0\.0\.1|(.+\.)?localhost)$/.test(hostname);
+  return (
+    protocol.startsWith("http") && !/^(127\.0\.0\.1|(.+\.)?localhost)$/.test(hostname) && !loopbackNames.has(hostname)
+  );
 }
 
 /**

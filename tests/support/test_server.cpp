@@ -64,6 +64,10 @@ TestRequest from_client(std::string address, TestRequest request) {
     return with_header(std::move(request), "x-forwarded-for", std::move(address));
 }
 
+TestRequest from_page(std::string origin, TestRequest request) {
+    return with_header(std::move(request), "origin", std::move(origin));
+}
+
 json::Value json_of(const TestResponse& response) {
     return json::parse(response.body).value_or(nullptr);
 }

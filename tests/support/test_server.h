@@ -35,6 +35,8 @@ TestRequest put(std::string target, const json::Value& body);
 TestRequest with_header(TestRequest request, std::string_view name, std::string value);
 // As a proxy would pass it on for a client at `address`.
 TestRequest from_client(std::string address, TestRequest request);
+// As a browser sends it for a page of `origin`.
+TestRequest from_page(std::string origin, TestRequest request);
 
 // Null when the body isn't JSON.
 json::Value json_of(const TestResponse& response);

@@ -1,13 +1,11 @@
 #include "app/hosts/hosts.h"
 
 #include <algorithm>
-#include <array>
-#include <climits>
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include "app/client.h"
+#include "app/hosts/local_names.h"
 #include "app/names.h"
 #include "base/log.h"
 #include "base/text.h"
@@ -40,14 +38,6 @@ bool learns_own_names(const Settings& settings) {
 // Whether an admin has signed in at this normalised domain.
 bool is_admin_host(AppState& state, std::string_view domain) {
     return learns_own_names(state.settings) && get_setting(state.core_db, admin_host_key(domain)).has_value();
-}
-
-// The machine's own name, and that name on the local network.
-bool is_machines_name(std::string_view domain) {
-    std::array<char, HOST_NAME_MAX + 1> name{};
-    if (gethostname(name.data(), name.size()) != 0) return false;
-    const auto machine = ascii_lower(name.data());
-    return !machine.empty() && (domain == machine || domain == machine + ".local");
 }
 
 }  // namespace

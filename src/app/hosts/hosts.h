@@ -21,7 +21,7 @@ std::optional<std::string> address_at_host(const AppState& state, std::string_vi
 
 // Whether a site on this normalised domain would take the place of the editor, or of another designer's site: the
 // base domain of the subdomains and all below it, the server's public host, a host at which an admin signed in, the
-// machine's own names ("NAME", "NAME.local"), and the host that the request itself names.
+// machine's own names (`is_machines_name`), and the host that the request itself names.
 bool is_servers_own(AppState& state, const Headers& headers, std::string_view domain);
 
 // Without QUENRO_PUBLIC_URL, or in host mode, only requests tell the server its own names, and anyone but an admin may

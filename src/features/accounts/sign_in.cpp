@@ -27,7 +27,13 @@ Task<bool> is_right_password(AppState& state, std::string_view typed, const std:
 
 Task<Reply> post_login(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
-    if (state.settings.accounts_off) co_return ok_reply();
+    if (state.settings.accounts_off) {
+        // Elsewhere a browser would show the form again and again, since nobody can be signed in.
+        if (!is_asked_at_this_computer(state.settings, request.headers)) {
+            co_return error_reply(403, no_sign_in_here(state.settings));
+        }
+        co_return ok_reply();
+    }
     const auto name = trim(body["name"].as_string().value_or(""));
     const auto typed_name = ascii_lower(name.empty() ? admin_name : name);
     const auto account = user_by_name(state.core_db, typed_name);

@@ -6,7 +6,6 @@
 #include "app/sites.h"
 #include "app/visitor_tokens.h"
 #include "base/crypto.h"
-#include "base/text.h"
 #include "db/shop_customers.h"
 #include "db/staff.h"
 #include "db/users.h"
@@ -54,6 +53,15 @@ bool owner_is_let_in(const AppState& state, const Headers& headers, const StaffM
            member.hash == StaffMember::owner_mark;
 }
 
+// Without sign-in the owner has no password, so a join as the owner that isn't asked at this computer, such as one
+// from a page of another origin, is a visitor's.
+bool is_owner_elsewhere(const AppState& state, const Headers& headers, DesignerDb& db, std::string_view site,
+                        std::string_view name) {
+    if (!state.settings.accounts_off || is_asked_at_this_computer(state.settings, headers)) return false;
+    const auto member = staff_by_name(db, site, name);
+    return member && member->hash == StaffMember::owner_mark;
+}
+
 std::unexpected<ErrorReply> refuse_staff() {
     return error_reply(401, "That staff name or password isn't right.");
 }
@@ -80,9 +88,10 @@ Task<Reply> post_chat_join(AppState& state, const Request& request) {
     if (!CO_TRY(chat_live(*db, site))) co_return error_reply(403, "Chat is off on this site.");
 
     const auto body = visitor_body(request);
-    const bool as_staff = body["staff"].bool_or();
+    const auto typed_name = clean_name(body["name"].string_or(), longest_name);
+    const bool as_staff = body["staff"].bool_or() && !is_owner_elsewhere(state, request.headers, *db, site, typed_name);
     const auto customer = as_staff ? std::nullopt : shop_customer_by_token(*db, site, body["ct"].string_or());
-    const auto name = clean_name(customer ? customer->name : body["name"].string_or(), longest_name);
+    const auto name = customer ? clean_name(customer->name, longest_name) : typed_name;
     if (name.empty()) co_return error_reply(400, "Your name, please.");
     if (!as_staff) {
         CO_TRY(count_try(state, limits::chat_visitors, request.headers, site));
@@ -94,7 +103,7 @@ Task<Reply> post_chat_join(AppState& state, const Request& request) {
     auto counted = CO_TRY(co_await begin_password_try(
         state, request.headers,
         {.realm = "staff " + site,
-         .typed = to_lower(name),
+         .typed = std::string(name),
          .account = member ? std::optional(staff_browser(site, member->id)) : std::nullopt}));
     const auto password = body["password"].string_or();
     if (member && (owner_is_let_in(state, request.headers, *member) ||

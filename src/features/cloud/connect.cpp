@@ -32,18 +32,17 @@ constexpr size_t shortest_password_chars = 8;
 // The sole right to make the first account, for as long as it is held. Unlike a lock, it may be held across a wait.
 using SetupTurn = std::unique_ptr<std::atomic_flag, decltype([](std::atomic_flag* taken) { taken->clear(); })>;
 
-// The computer that Quenro runs on counts apart from the network, so that no one on the network can keep its owner
-// from setting up there; each of its programs counts by the loopback address that it comes from.
-
 bool is_at_this_computer(const Request& request) {
     return is_loopback_address(request.peer_address) && !request.headers.contains("x-forwarded-for");
 }
 
+// The computer that Quenro runs on counts apart, so that no one on the network can keep its owner from setting up
+// there, and as one device, whichever loopback address its programs come from: its requests alone come without a
+// client address. The count starts anew with Quenro.
 Task<Checked<>> require_setup_code(AppState& state, const Request& request, const json::Value& body) {
     const bool at_this_computer = is_at_this_computer(request);
-    auto here = client_count(limits::wrong_setup_codes_here, request.headers);
-    if (at_this_computer) here.name = fmt::format("setup here {}", request.peer_address);
-    auto try_here = CO_TRY(co_await CountedTry::begin(state, {std::move(here)}));
+    auto try_here =
+        CO_TRY(co_await CountedTry::begin(state, {client_count(limits::wrong_setup_codes_here, request.headers)}));
 
     std::optional<CountedTry> try_on_network;
     if (!at_this_computer) {

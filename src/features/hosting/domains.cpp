@@ -5,6 +5,7 @@
 
 #include "app/access.h"
 #include "app/hosts/hosts.h"
+#include "app/hosts/local_names.h"
 #include "app/request_body.h"
 #include "app/sites.h"
 #include "base/text.h"
@@ -48,6 +49,13 @@ Reply post_domain(AppState& state, const Request& request) {
                              .address = body["site"].string_or()};
     if (is_servers_own(state, request.headers, added.domain)) {
         return error_reply(400, "That domain is this server's own; give one of yours.");
+    }
+    // There it would show the site in place of this server, or of a device of the household, to those who trust it.
+    if (is_local_name(added.domain)) {
+        return error_reply(400,
+                           "That name is known only on this computer or its local network, where it names the "
+                           "devices there; give a domain of yours that works on the internet, such as "
+                           "shop.example.com.");
     }
 
     // Without the lock, the site could go off line in between and leave its domain to the address's next project.

@@ -142,18 +142,36 @@ TEST_F(Joining, ATokenWorksOnItsSiteUntilItLeaves) {
     });
 }
 
-// Where every request acts as the admin, the admin owns every site and has no password to give.
+// Where every request at this computer acts as the admin, the admin owns every site and has no password to give. A
+// page of another origin is no request of the owner's.
 TEST(JoiningWithoutSignIn, TheOwnerNeedsNoPassword) {
     TestServer server({.accounts = Accounts::Off});
     save_site(server, server.admin(), "cafe");
     server.call(post("/api/projects/cafe/staff", Object{{"name", "Ben"}, {"password", "Ben's own"}}));
 
     const auto join = [](const json::Object& body) { return post("/api/chat/cafe/join", body); };
+    const auto own = "http://127.0.0.1:" + std::to_string(server.port());
     server.expect({
         {.name = "the owner",
          .request = join({{"name", "Admin"}, {"staff", true}, {"password", "any guess"}}),
          .contains = R"("name":"admin","staff":true)"},
         {.name = "the owner, with none", .request = join({{"name", "admin"}, {"staff", true}}), .contains = "\"t\""},
+        {.name = "the owner, at a page of the server's own",
+         .request = from_page(own, join({{"name", "admin"}, {"staff", true}})),
+         .contains = R"("name":"admin","staff":true)"},
+        {.name = "the owner's name, at a page of another site",
+         .request = from_page("http://evil.example", join({{"name", "admin"}, {"staff", true}})),
+         .contains = R"("name":"admin","staff":false)"},
+        {.name = "the owner's name, at a sandboxed page",
+         .request = from_page("null", join({{"name", "admin"}, {"staff", true}})),
+         .contains = R"("staff":false)"},
+        {.name = "the owner's name, at another port",
+         .request = from_page("http://127.0.0.1:1", join({{"name", "admin"}, {"staff", true}})),
+         .contains = R"("staff":false)"},
+        {.name = "staff, at a page of another site",
+         .request =
+             from_page("http://evil.example", join({{"name", "Ben"}, {"staff", true}, {"password", "Ben's own"}})),
+         .contains = R"("name":"Ben","staff":true)"},
         {.name = "staff with their own",
          .request = join({{"name", "Ben"}, {"staff", true}, {"password", "Ben's own"}}),
          .contains = R"("staff":true)"},

@@ -1,4 +1,10 @@
+#include <array>
+#include <climits>
+
+#include <unistd.h>
+
 #include "app/hosts/hosted_site.h"
+#include "base/text.h"
 
 namespace quenro {
 namespace {
@@ -46,6 +52,33 @@ TEST_F(Domains, OnlyAFreeNameOfOnesOwnIsAttachedToOnesOwnSite) {
         {.name = "removed", .as = anna, .request = del("/api/domains/b%C3%BCcher.example")},
         {.name = "no longer served", .request = at("xn--bcher-kva.example"), .contains = front_end},
     });
+}
+
+// The household's browsers reach this machine, their router and their neighbours by names that nobody else resolves;
+// a site there would take the place of the editor's sign-in.
+TEST_F(Domains, NoSiteTakesANameThatOnlyThisComputerOrItsNetworkKnows) {
+    std::array<char, HOST_NAME_MAX + 1> name{};
+    ASSERT_EQ(gethostname(name.data(), name.size()), 0);
+    const auto machine = ascii_lower(name.data());
+    const std::string local = "known only on this computer or its local network";
+
+    std::vector<Exchange> exchanges;
+    for (const auto& domain :
+         {machine + ".lan", machine + ".home.arpa", machine + ".fritz.box", machine + ".localdomain",
+          ascii_upper(machine) + ".Lan.", std::string("localhost.localdomain"), std::string("app.localhost"),
+          std::string("printer.local"), std::string("nas.home"), std::string("wiki.internal"), std::string("mail.corp"),
+          std::string("speedport.ip")}) {
+        exchanges.push_back({.name = domain, .as = anna, .request = attach(domain), .status = 400, .contains = local});
+    }
+    exchanges.push_back({.name = "the machine", .as = anna, .request = attach(machine), .status = 400});
+    exchanges.push_back(
+        {.name = "the machine.local", .as = anna, .request = attach(machine + ".local"), .status = 400});
+    // Names that merely look alike are anyone's.
+    for (const auto* domain : {"soup.example.com", "mylan.example", "corp.example.com", "local.example"}) {
+        exchanges.push_back({.name = domain, .as = anna, .request = attach(domain), .has = Object{{"domain", domain}}});
+    }
+    server.expect(exchanges);
+    EXPECT_EQ(server.call(anna, get("/api/domains"))["domains"].as_array()->size(), 4);
 }
 
 }  // namespace
