@@ -97,6 +97,19 @@ TEST_F(SharedNetwork, AShopAccountTakesAHundredGuessesFromEverywhere) {
     });
 }
 
+TEST_F(SharedNetwork, ThirtyColleaguesBehindOneAddressAreEachServed) {
+    for (int colleague = 0; colleague < 30; ++colleague) {
+        SCOPED_TRACE(colleague);
+        const TestRequest contact{.method = "POST",
+                                  .target = "/api/form/cafe/contact",
+                                  .headers = {{"content-type", "application/x-www-form-urlencoded"}},
+                                  .body = fmt::format("message=Lunch+for+{}", colleague)};
+        EXPECT_EQ(server.send(from_client(office, sign_up("cafe", colleague))).status, 200);
+        EXPECT_EQ(server.send(from_client(office, chat_join("cafe", {{"name", "Ida"}}))).status, 200);
+        EXPECT_EQ(server.send(from_client(office, contact)).status, 200);
+    }
+}
+
 TEST_F(SharedNetwork, SignUpsAreCountedForEachShop) {
     // Thirty colleagues, each with two accounts.
     for (int number = 0; number < 60; ++number) server.call(from_client(office, sign_up("cafe", number)));
