@@ -2,6 +2,7 @@
 #include <chrono>
 #include <future>
 #include <map>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -220,16 +221,20 @@ TEST(SignIn, OneColleaguesTyposLockOnlyTheirOwnAccount) {
 // What a refusal costs must not tell which names have an account.
 TEST(SignIn, AnUnknownNameIsRefusedAsSlowlyAsAWrongPassword) {
     using Clock = std::chrono::steady_clock;
-    // Fewer at the admin than the account takes from everywhere.
     constexpr int addresses = 15;
-    constexpr int failures_each = 12;
+    constexpr int failures_each = 20;
     TestServer server;
+    // Fewer at each than an account takes from everywhere.
+    const std::vector<std::string> known_names{"admin", "anna", "ben"};
+    for (const auto& name : known_names | std::views::drop(1)) {
+        must(create_user(*server.core_db(), name, hash_password(TestServer::password), Role::Designer));
+    }
 
-    // Half of them for the admin, half for names without an account, in turns, so that they wait alike.
+    // Half of them for accounts, half for names without an account, in turns, so that they wait alike.
     std::vector<std::future<std::pair<bool, Clock::duration>>> refusals;
     for (int i = 0; i < addresses * failures_each; ++i) {
         const bool is_known = i % 2 == 0;
-        const auto name = is_known ? std::string("admin") : fmt::format("nobody{}", i);
+        const auto name = is_known ? known_names[(i / 2) % known_names.size()] : fmt::format("nobody{}", i);
         const auto guess = from_client(fmt::format("203.0.113.{}", i % addresses), login(name, "a wrong password"));
         refusals.push_back(std::async(std::launch::async, [&server, guess, is_known] {
             const auto sent = Clock::now();
