@@ -14,7 +14,8 @@ import { report } from "./support/report.mjs";
 const floodSeconds = 15;
 const guesser = "203.0.113.66";
 
-// Each wrk thread numbers its own networks, so that no two requests share one.
+// Each wrk thread numbers its own networks, so that no two requests share one, and each comes from a /48 of its own
+// until they run out, so that the table fills up.
 const floodScript = `
 local threads = 0
 function setup(thread)
@@ -24,7 +25,7 @@ end
 local sent = 0
 request = function()
   sent = sent + 1
-  local network = string.format("2001:%x:%x:%x::1", id, math.floor(sent / 65536), sent % 65536)
+  local network = string.format("2001:%x:%x:%x::1", id, sent % 65536, math.floor(sent / 65536))
   local headers = { ["x-forwarded-for"] = network, ["content-type"] = "application/x-www-form-urlencoded" }
   return wrk.format("POST", "/api/form/wall/f" .. sent, headers, "")
 end

@@ -8,6 +8,7 @@
 #include "app/client.h"
 #include "base/crypto.h"
 #include "base/log.h"
+#include "base/text.h"
 #include "base/wakeup.h"
 #include "db/settings.h"
 
@@ -19,6 +20,16 @@ constexpr std::string_view too_many_from_here = "Too many tries from here; try a
 
 std::string key_name(const Limit& limit, std::string_view scope, std::string_view whom) {
     return scope.empty() ? fmt::format("{} {}", limit.kind, whom) : fmt::format("{} {} {}", limit.kind, scope, whom);
+}
+
+// The /48 around an IPv6 client's /64, which a hosting company often gives one customer whole; else nothing. The /64
+// comes written with its zeros left out at the end ("2001:db8:1:2::/64").
+std::string wider_network_of(std::string_view client) {
+    if (!client.ends_with("::/64")) return "";
+    auto groups = split(client.substr(0, client.size() - std::string_view("::/64").size()), ":");
+    groups.resize(3);
+    for (auto& group : groups) group = group.empty() ? "0" : group;
+    return fmt::format("{}:{}:{}::/48", groups[0], groups[1], groups[2]);
 }
 
 std::string minutes(Duration wait) {
@@ -56,7 +67,11 @@ std::string Limits::browser_key(AppState& state) {
 
 RateLimit::Key client_count(const Limit& limit, const Headers& headers, std::string_view scope) {
     auto client = client_key(headers);
-    return {.name = key_name(limit, scope, client), .network = std::move(client), .most = limit.most};
+    auto wider = wider_network_of(client);
+    return {.name = key_name(limit, scope, client),
+            .network = std::move(client),
+            .most = limit.most,
+            .wider_network = std::move(wider)};
 }
 
 RateLimit::Key shared_count(const Limit& limit, std::string_view scope) {

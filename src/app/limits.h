@@ -6,7 +6,8 @@
 // Each limit counts the tries of one client within the hour, for one scope where it has one (a site, an account).
 // Cheap tries (posts, orders, joins, mails), failures (wrong passwords and codes) and the failures of browsers that
 // signed in before are kept in three tables apart, so that no flood of one can crowd out another. Each table is
-// bounded: a client may hold only its share of it, and a full table refuses the newcomer rather than forget a lock.
+// bounded: a client, and the /48 around an IPv6 client, may hold only their shares of it, and a full table refuses the
+// newcomer rather than forget a lock.
 //
 // Only failures count against a password, and against the account it was aimed at as well as the client, so that
 // colleagues behind one address sign in whatever one of them mistypes. An account under attack still lets in at once

@@ -71,15 +71,25 @@ RateLimit::Entry* RateLimit::find_or_add(const Key& key, Instant now) {
         return &found->second;
     }
     sweep_if_due(now);
-    if (!has_room_for(key.network)) return nullptr;
+    if (!has_room_for(key)) return nullptr;
     ++keys_of_network_[key.network];
-    return &entries_.try_emplace(key.name, Entry{.network = key.network}).first->second;
+    if (!key.wider_network.empty()) ++keys_of_network_[key.wider_network];
+    const Entry entry{.network = key.network, .wider_network = key.wider_network};
+    return &entries_.try_emplace(key.name, entry).first->second;
 }
 
-bool RateLimit::has_room_for(std::string_view network) const {
-    if (entries_.size() >= bounds_.most_keys) return false;
+bool RateLimit::has_room_for(const Key& key) const {
+    const auto has_room_in = [&](const std::string& network, size_t most) {
+        const auto held = keys_of_network_.find(network);
+        return held == keys_of_network_.end() || held->second < most;
+    };
+    return entries_.size() < bounds_.most_keys && has_room_in(key.network, bounds_.most_keys_per_network) &&
+           (key.wider_network.empty() || has_room_in(key.wider_network, bounds_.most_keys_per_wider_network));
+}
+
+void RateLimit::forget_key_of(const std::string& network) {
     const auto held = keys_of_network_.find(network);
-    return held == keys_of_network_.end() || held->second < bounds_.most_keys_per_network;
+    if (held != keys_of_network_.end() && --held->second == 0) keys_of_network_.erase(held);
 }
 
 void RateLimit::forget_old_tries(Entry& entry, Instant now) const {
@@ -87,8 +97,8 @@ void RateLimit::forget_old_tries(Entry& entry, Instant now) const {
 }
 
 RateLimit::Entries::iterator RateLimit::erase(Entries::iterator entry) {
-    const auto network = keys_of_network_.find(entry->second.network);
-    if (network != keys_of_network_.end() && --network->second == 0) keys_of_network_.erase(network);
+    forget_key_of(entry->second.network);
+    if (!entry->second.wider_network.empty()) forget_key_of(entry->second.wider_network);
     return entries_.erase(entry);
 }
 

@@ -13,14 +13,16 @@
 namespace quenro {
 
 // Counts tries by key within a sliding window, in a table of bounded size. Each key is charged to the network of the
-// client that made it, and a network may hold only its share of the table, so that a flood of new keys from one place
-// fills that share and no more. A full table, or share, refuses newcomers: a key is only forgotten once all its tries
-// have left the window, so a lock always lasts its whole time. For any number of threads.
+// client that made it, and to a wider network around it where there is one, and each may hold only its share of the
+// table, so that a flood of new keys from one place fills that share and no more. A full table, or share, refuses
+// newcomers: a key is only forgotten once all its tries have left the window, so a lock always lasts its whole time.
+// For any number of threads.
 class RateLimit {
 public:
     struct Bounds {
         size_t most_keys = 100'000;
         size_t most_keys_per_network = 1'000;
+        size_t most_keys_per_wider_network = 10'000;
     };
 
     // A key, the network that it is charged to, and how many tries it may make within the window.
@@ -28,6 +30,8 @@ public:
         std::string name;
         std::string network;
         size_t most = 1;
+        // Such as the /48 of an IPv6 /64; none when empty.
+        std::string wider_network{};
     };
 
     explicit RateLimit(Duration window) : RateLimit(window, Bounds{}) {}
@@ -62,13 +66,15 @@ private:
     struct Entry {
         std::vector<Instant> tries;
         std::string network;
+        std::string wider_network;
         size_t unsettled = 0;
     };
     using Entries = std::map<std::string, Entry, std::less<>>;
 
     // Null when the key is new and there is no room for it.
     Entry* find_or_add(const Key& key, Instant now);
-    bool has_room_for(std::string_view network) const;
+    bool has_room_for(const Key& key) const;
+    void forget_key_of(const std::string& network);
     void forget_old_tries(Entry& entry, Instant now) const;
     Entries::iterator erase(Entries::iterator entry);
     void sweep_if_due(Instant now);

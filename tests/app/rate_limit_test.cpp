@@ -58,6 +58,20 @@ TEST(RateLimit, AFullTableRefusesNewcomersAndKeepsItsLocks) {
     EXPECT_TRUE(limit.allows(key("a newcomer", "192.0.2.1"), now + 1h)) << "room again once the flood has left";
 }
 
+TEST(RateLimit, AWiderNetworkHoldsItsShareToo) {
+    RateLimit limit(1h, {.most_keys = 1000, .most_keys_per_network = 10, .most_keys_per_wider_network = 50});
+    const Instant now;
+    const auto in_wide = [](int network, int key) {
+        return RateLimit::Key{
+            .name = fmt::format("{} {}", network, key), .network = std::to_string(network), .wider_network = "wide"};
+    };
+    for (int network = 0; network < 20; ++network) {
+        for (int key = 0; key < 20; ++key) static_cast<void>(limit.allows(in_wide(network, key), now));
+    }
+    EXPECT_EQ(limit.key_count(), 50);
+    EXPECT_TRUE(limit.allows(key("elsewhere", "other"), now));
+}
+
 // Every key of a try counts it, and a success leaves no trace.
 TEST(RateLimit, ATryCountsUnderEachOfItsKeys) {
     RateLimit limit(1h);
