@@ -2,12 +2,11 @@
 // for one of the save's short transactions at most, not for the save. And a start after a crash during such a save
 // serves at once, making the search index whole afterwards.
 
-import assert from "node:assert/strict";
-
 import { cafeSite } from "../tests/support/documents.mjs";
 import { startServer } from "../tests/support/server.mjs";
 import { saveSite } from "../tests/support/sites.mjs";
 import { report } from "./support/report.mjs";
+import { goods, longestWritesDuring, sleep } from "./support/visitor_writes.mjs";
 import { words } from "./support/words.mjs";
 
 // Each item's one long cell gives the index the 64 K characters that it takes of a cell: 6.5 MB in all.
@@ -27,61 +26,6 @@ function largeTable(edition) {
   return { collections: [{ id: "books", name: "Books", fields, items: rows }] };
 }
 
-const goods = {
-  id: "goods",
-  fields: [{ key: "name" }, { key: "price", kind: "price" }],
-  items: [{ id: "tea", name: "Tea", price: "4.50" }],
-};
-
-/**
- * The visitors' writes to the designer's other site, each from a visitor of their own, as the proxy in front tells it:
- * one address may place only a few orders. Each must be kept.
- */
-let visitors = 0;
-function visitorWrites(server) {
-  const send = async (path, body, type = "application/json") => {
-    const visitor = visitors++;
-    const address = `198.51.${100 + (Math.floor(visitor / 256) % 100)}.${visitor % 256}`;
-    const headers = { "content-type": type, "x-forwarded-for": address };
-    const response = await fetch(`${server.url}${path}`, { method: "POST", headers, body });
-    const text = await response.text();
-    assert.ok(response.status === 200 && !text.includes('"error"'), `${path}: ${response.status} ${text}`);
-  };
-  return {
-    hit: () => send("/api/hit/other", '{"k":"view","l":"/"}'),
-    order: () =>
-      send(
-        "/api/order/other",
-        JSON.stringify({ name: "Ben", email: "ben@example.com", items: [{ c: "goods", i: "tea", q: 1 }] }),
-      ),
-    entry: () =>
-      send(
-        "/api/form/other/contact",
-        new URLSearchParams({ name: "Ada", message: "A table for two" }),
-        "application/x-www-form-urlencoded",
-      ),
-  };
-}
-
-// Each kind of write, one after another for as long as `work` runs: the longest that one of them waited.
-async function longestWriteDuring(server, work) {
-  let done = false;
-  let longest = 0;
-  const writers = Object.values(visitorWrites(server)).map(async (write) => {
-    while (!done) {
-      const start = performance.now();
-      await write();
-      longest = Math.max(longest, performance.now() - start);
-    }
-  });
-  await work();
-  done = true;
-  await Promise.all(writers);
-  return longest;
-}
-
-const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
-
 const server = await startServer();
 const admin = await server.signIn();
 await saveSite(server, admin, "big", cafeSite());
@@ -96,13 +40,14 @@ await save(0);
 let best = { ratio: Infinity };
 for (let edition = 1; edition <= saves; edition++) {
   const start = performance.now();
-  const longest = await longestWriteDuring(server, () => save(edition));
+  const [longest] = await longestWritesDuring(server, ["other"], () => save(edition));
   const takes = performance.now() - start;
   if (longest / takes < best.ratio) best = { ratio: longest / takes, longest, takes };
 }
 let idleLongestWrite = Infinity;
 for (let round = 0; round < saves; round++) {
-  idleLongestWrite = Math.min(idleLongestWrite, await longestWriteDuring(server, () => sleep(best.takes)));
+  const [longest] = await longestWritesDuring(server, ["other"], () => sleep(best.takes));
+  idleLongestWrite = Math.min(idleLongestWrite, longest);
 }
 const saveTakes = best.takes;
 

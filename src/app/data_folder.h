@@ -11,6 +11,7 @@
 //     removed-designers/NAME-TIME/       the folder of an account that an admin removed
 //     downloads/                         files that the admin put there for anyone to fetch
 //     backups/, tmp/, browser/           left out of backups
+//     tmp/.tmp-RANDOM/NAME/              the folder of an account being deleted, till its bin is emptied
 
 #include <optional>
 #include <string_view>

@@ -24,7 +24,7 @@ std::string front_page_address(AppState& state) {
 }
 
 std::string max_projects_key(int64_t user_id) {
-    return fmt::format("max_projects:{}", user_id);
+    return fmt::format("{}{}", max_projects_prefix, user_id);
 }
 
 int64_t max_projects_for(AppState& state, int64_t user_id) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/app_state.h"
 
@@ -18,7 +19,8 @@ SignupSettings chosen_signup(AppState& state);
 // The address of the site that the server shows at its root; empty when there is none.
 std::string front_page_address(AppState& state);
 
-// The core setting that holds one account's own project limit.
+// The core setting that holds one account's own project limit: the prefix and the account's id.
+inline constexpr std::string_view max_projects_prefix = "max_projects:";
 std::string max_projects_key(int64_t user_id);
 int64_t max_projects_for(AppState& state, int64_t user_id);
 

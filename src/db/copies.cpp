@@ -1,6 +1,7 @@
 #include "db/copies.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "db/projects.h"
 
@@ -12,7 +13,38 @@ constexpr const char* database_suffixes[] = {"", "-wal", "-shm", "-journal"};
 }  // namespace
 
 DbResult<> vacuum_main_into(ReadingDb& db, const Path& copy) {
+    // The copy is written with the source's setting.
+    TRY(db.execute("PRAGMA main.synchronous = OFF"));
     return db.execute("VACUUM main INTO ?1", {std::filesystem::absolute(copy).native()});
+}
+
+DbResult<OwnedRows> read_owned_rows(CoreDb& core, int64_t user_id) {
+    return OwnedRows{
+        .user_id = user_id,
+        .sites = TRY(core.select("SELECT id FROM sites WHERE user_id = ?1", {user_id})),
+        .domains = TRY(core.select("SELECT domain, site FROM domains WHERE user_id = ?1", {user_id})),
+    };
+}
+
+DbResult<> put_owned_rows(const Path& core_copy, std::span<const OwnedRows> designers) {
+    CoreDb copy(core_copy);
+    TRY(copy.execute("PRAGMA main.synchronous = OFF"));
+    return copy.transaction([&]() -> DbResult<> {
+        for (const auto& designer : designers) {
+            const auto user_id = designer.user_id;
+            TRY(copy.execute("DELETE FROM sites WHERE user_id = ?1", {user_id}));
+            TRY(copy.execute("DELETE FROM domains WHERE user_id = ?1", {user_id}));
+            for (const auto& site : designer.sites) {
+                TRY(copy.execute("INSERT OR REPLACE INTO sites(id, user_id) VALUES (?1, ?2)",
+                                 {site["id"].string_or(), user_id}));
+            }
+            for (const auto& domain : designer.domains) {
+                TRY(copy.execute("INSERT OR REPLACE INTO domains(domain, site, user_id) VALUES (?1, ?2, ?3)",
+                                 {domain["domain"].string_or(), domain["site"].string_or(), user_id}));
+            }
+        }
+        return {};
+    });
 }
 
 Result<void> remove_database(const Path& file) {

@@ -3,6 +3,7 @@
 // Whole databases as they leave for a backup or another server, and as they arrive.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "db/db.h"
@@ -16,8 +17,21 @@ public:
     explicit ReadingDb(const Path& file) { open_for_reading(file); }
 };
 
-// Writes the database, as it is at one instant, into the new file `copy`.
+// Writes the database, as it is at one instant, into the new file `copy`. The copy is for packing or sending and then
+// throwing away, so it isn't synced: flushing a large file made every other database's commits wait.
 DbResult<> vacuum_main_into(ReadingDb& db, const Path& copy);
+
+// What the core says one designer holds: the owners' rows of its sites, and its custom domains.
+struct OwnedRows {
+    int64_t user_id = 0;
+    json::Array sites;
+    json::Array domains;
+};
+
+DbResult<OwnedRows> read_owned_rows(CoreDb& core, int64_t user_id);
+// Puts each designer's rows into a copy of the core in place of those it holds, so that each matches a copy of the
+// designer's database made at another instant than the core's. A later designer's rows win over an earlier one's.
+DbResult<> put_owned_rows(const Path& core_copy, std::span<const OwnedRows> designers);
 
 // Removes a closed database together with the files that SQLite keeps beside it.
 Result<void> remove_database(const Path& file);

@@ -122,15 +122,23 @@ std::optional<ProjectSummary> stored_summary(const json::Value& row) {
                           .forms_url = columns->forms_url};
 }
 
+// A document copied from another project, as a duplicate or a file from a colleague, can name that one's forms. As a
+// save does, a summary made from a stored body keeps only an address that ends in the project's own id.
+ProjectSummary summarize_stored(std::string_view body, std::string_view site) {
+    auto summary = summarize_project(body);
+    if (!summary.forms_url.ends_with(fmt::format("/api/form/{}", site))) summary.forms_url.clear();
+    return summary;
+}
+
 ProjectSummary summary_of(DesignerDb& db, std::string_view site, const json::Value& row) {
     if (auto stored = stored_summary(row)) return std::move(*stored);
-    return summarize_project(project_body(db, site).value_or(""));
+    return summarize_stored(project_body(db, site).value_or(""), site);
 }
 
 // The summary of the body, and its length in bytes.
 DbResult<> summarize_row(DesignerDb& db, std::string_view site) {
     const auto body = project_body(db, site).value_or("");
-    const auto summary = summarize_project(body);
+    const auto summary = summarize_stored(body, site);
     return db.execute(
         "UPDATE projects SET pages = ?2, publish = ?3, share = ?4, shop = ?5, bytes = ?6, forms_url = ?7 WHERE id = ?1",
         {site, summary.pages, summary.publish, json::write(summary.share), summary.has_shop, std::ssize(body),
@@ -157,6 +165,19 @@ DbResult<> summarize_unsummarized(DesignerDb& db) {
             TRY(summarize_row(db, row["id"].string_or()));
         }
         return {};
+    });
+}
+
+// Summaries made before this version may hold the forms address of the project that a copy came from. The database's
+// user version says which summaries it has.
+constexpr int64_t summaries_version = 1;
+
+DbResult<> summarize_earlier_summaries_again(DesignerDb& db) {
+    const auto version = TRY(db.select_row("PRAGMA user_version"))["user_version"].i64_or();
+    if (version >= summaries_version) return {};
+    return db.transaction([&]() -> DbResult<> {
+        TRY(summarize_projects_again(db));
+        return db.execute(fmt::format("PRAGMA user_version = {}", summaries_version));
     });
 }
 
@@ -253,6 +274,7 @@ DbResult<> bring_projects_up_to_date(DesignerDb& db) {
     TRY(add_missing_columns(db));
     // What a crash left of saves that had written a version and not yet its body.
     TRY(db.execute("DELETE FROM versions WHERE id IN (SELECT version_id FROM versions_ahead)"));
+    TRY(summarize_earlier_summaries_again(db));
     return summarize_unsummarized(db);
 }
 
@@ -380,11 +402,16 @@ DbResult<bool> delete_project_row(DesignerDb& db, std::string_view site, int64_t
 }
 
 DbResult<> delete_site_rows(DesignerDb& db, std::string_view site) {
-    return db.transaction([&]() -> DbResult<> {
-        for (const auto table : tables_by_site)
-            TRY(db.execute(fmt::format("DELETE FROM {} WHERE site = ?1", table), {site}));
-        return db.execute("DELETE FROM settings WHERE key IN ('shop:' || ?1, 'chat:' || ?1)", {site});
-    });
+    // Small enough that visitors' writes wait for no more than a few milliseconds between them.
+    constexpr int64_t rows_at_once = 1000;
+    for (const auto table : tables_by_site) {
+        const auto some =
+            fmt::format("DELETE FROM {0} WHERE rowid IN (SELECT rowid FROM {0} WHERE site = ?1 LIMIT ?2)", table);
+        // Each batch commits together with the visitors' writes that came meanwhile.
+        while (TRY(db.grouped([&] { return db.change(some, {site, rows_at_once}); })) == rows_at_once) {
+        }
+    }
+    return db.execute("DELETE FROM settings WHERE key IN ('shop:' || ?1, 'chat:' || ?1)", {site});
 }
 
 }  // namespace quenro

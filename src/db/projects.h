@@ -92,7 +92,9 @@ DbResult<bool> save_project(DesignerDb& db, const ProjectSave& save);
 
 // Tells whether the account had such a project. Its versions go with it.
 DbResult<bool> delete_project_row(DesignerDb& db, std::string_view site, int64_t user_id);
-// All else that the database holds for a site: what visitors left, the shop and the chat.
+// All else that the database holds for a site: what visitors left, the shop and the chat. It goes a thousand rows at a
+// time, so that the visitors' writes go in between, and returns once all is gone for good. A failure or a crash leaves
+// the rest: call it again.
 DbResult<> delete_site_rows(DesignerDb& db, std::string_view site);
 
 }  // namespace quenro

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "db/db.h"
 
@@ -15,5 +17,8 @@ std::optional<std::string> get_setting(Db& db, std::string_view key);
 DbResult<std::map<std::string, std::string>> all_settings(Db& db);
 DbResult<> set_setting(Db& db, std::string_view key, std::string_view value);
 DbResult<> delete_setting(Db& db, std::string_view key);
+
+// One setting of each account that has it and still exists, whose key is `prefix` and the account's id, by id.
+std::vector<std::pair<int64_t, std::string>> settings_of_accounts(CoreDb& db, std::string_view prefix);
 
 }  // namespace quenro

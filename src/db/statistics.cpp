@@ -21,9 +21,11 @@ json::Array views_per_day(DesignerDb& db, std::string_view site, std::string_vie
 }
 
 json::Array top_labels(DesignerDb& db, std::string_view site, std::string_view kind, std::string_view first_day) {
+    // Of labels with the same count, the last in the order of labels comes first, as the rows alone have always given
+    // them; any index might give another order if this didn't say.
     constexpr std::string_view sql = R"(
         SELECT label, SUM(n) AS n FROM hits WHERE site = ?1 AND kind = ?2 AND day >= ?3
-        GROUP BY label ORDER BY n DESC LIMIT 12)";
+        GROUP BY label ORDER BY n DESC, label DESC LIMIT 12)";
     return query_rows(db, sql, {site, kind, first_day});
 }
 

@@ -58,7 +58,32 @@ json::Array account_rows(CoreDb& db) {
 }
 
 bool has_other_admin(CoreDb& db, int64_t id) {
-    return !query_row(db, "SELECT 1 FROM users WHERE admin = 1 AND id != ?1", {id}).is_null();
+    return !query_row(db, R"(
+        SELECT 1 FROM users WHERE admin = 1 AND id != ?1 AND id NOT IN (SELECT user_id FROM removals))",
+                      {id})
+                .is_null();
+}
+
+DbResult<bool> mark_for_removal(CoreDb& db, const User& user, bool keep) {
+    return db.transaction([&]() -> DbResult<bool> {
+        // Two admins may be removing each other at this moment.
+        if (user.admin && !has_other_admin(db, user.id)) return false;
+        TRY(db.execute("INSERT OR REPLACE INTO removals(user_id, keep) VALUES (?1, ?2)", {user.id, keep}));
+        return true;
+    });
+}
+
+DbResult<> unmark_for_removal(CoreDb& db, int64_t id) {
+    return db.execute("DELETE FROM removals WHERE user_id = ?1", {id});
+}
+
+DbResult<std::vector<Removal>> marked_for_removal(CoreDb& db) {
+    std::vector<Removal> removals;
+    for (const auto& row : TRY(db.select(
+             "SELECT u.id, u.name, u.admin, r.keep FROM removals r JOIN users u ON u.id = r.user_id ORDER BY u.id"))) {
+        removals.push_back({.user = read_user(row), .keep = row["keep"].as_i64().value_or(0) != 0});
+    }
+    return removals;
 }
 
 DbResult<bool> has_users(CoreDb& db) {

@@ -45,11 +45,23 @@ std::string user_email(CoreDb& db, int64_t id);
 std::vector<User> all_users(CoreDb& db);
 // For the admin's list: `id`, `name`, `email`, `admin` (0 or 1), `created` and the number of `projects`.
 json::Array account_rows(CoreDb& db);
+// An admin other than `id` whose account isn't being removed.
 bool has_other_admin(CoreDb& db, int64_t id);
 // A failure is told apart, since a server without accounts lets a stranger become its admin.
 DbResult<bool> has_users(CoreDb& db);
 // Of the account with the smallest id.
 DbResult<std::optional<std::string>> first_account_name(CoreDb& db);
+
+// An account whose removal has begun, and whether its folder is to be kept.
+struct Removal {
+    User user;
+    bool keep = false;
+};
+// Marks the account for removal, unless it is the last admin left: then it gives false.
+DbResult<bool> mark_for_removal(CoreDb& db, const User& user, bool keep);
+DbResult<> unmark_for_removal(CoreDb& db, int64_t id);
+// The accounts marked for removal, oldest first. Their rows take the mark with them.
+DbResult<std::vector<Removal>> marked_for_removal(CoreDb& db);
 
 // An account as it goes to another server: `id`, `name`, `hash` and `email`. Null when there is none.
 json::Value exported_user_row(CoreDb& db, int64_t id);

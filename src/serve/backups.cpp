@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -14,6 +15,7 @@
 #include "base/text.h"
 #include "base/wakeup.h"
 #include "db/copies.h"
+#include "db/users.h"
 
 namespace quenro {
 namespace {
@@ -50,16 +52,25 @@ Result<void> gather_files(const Path& folder, const Path& copy, const PathTest& 
     return {};
 }
 
-Result<void> gather_designer(AppState& state, const std::string& name, const Path& copy) {
-    // The lock keeps a site from being caught half published. The database takes longer, and needs none once open.
-    auto lock = state.designers.lock(name);
+Result<void> copy_database(const Path& file, const Path& copy) {
+    ReadingDb database(file);
+    return in_context(file.string(), vacuum_main_into(database, copy));
+}
+
+// One moment of the designer's: her published sites, her database and what the core says she owns. The lock holds
+// every change of a project or a site still meanwhile; her visitors' writes go on beside it.
+Result<void> gather_designer(AppState& state, const std::string& name, const Path& copy,
+                             std::vector<OwnedRows>& owned_rows) {
+    const auto lock = state.designers.lock(name);
     const auto file = state.designers.database_file_of(name);
     TRY(gather_files(file.parent_path(), copy, [&](const Path& path) { return belongs_to_database(path, file); }));
     if (!is_file(file)) return {};
-    ReadingDb database(file);
-    lock.unlock();
+    TRY(copy_database(file, copy / file.filename()));
 
-    return in_context(file.string(), vacuum_main_into(database, copy / file.filename()));
+    const auto account = user_by_name(state.core_db, name);
+    if (!account) return {};
+    owned_rows.push_back(TRY(read_owned_rows(state.core_db, account->user.id)));
+    return {};
 }
 
 // Makes `copy` a data folder that nobody changes.
@@ -75,15 +86,17 @@ Result<void> gather_data(AppState& state, const Path& copy) {
                          {backups_dir_name, temporary_dir_name, browser_profile_dir_name, "lost+found"});
     }));
 
+    std::vector<OwnedRows> owned_rows;
     for (const auto& folder : list_folder(designers)) {
         if (state.stopping.stop_requested()) return fail("the server is stopping");
         if (!is_folder(folder) || is_temporary(folder)) continue;
-        TRY(gather_designer(state, folder.filename(), copy / designers.filename() / folder.filename()));
+        TRY(gather_designer(state, folder.filename(), copy / designers.filename() / folder.filename(), owned_rows));
     }
 
-    // Last, so that it knows the owner of every project gathered before it.
-    ReadingDb core(core_file);
-    return in_context(core_file.string(), vacuum_main_into(core, copy / core_file.filename()));
+    // Last, so that it knows every account gathered before it; each designer's own rows are of her moment.
+    const auto core_copy = copy / core_file.filename();
+    TRY(copy_database(core_file, core_copy));
+    return in_context(core_copy.string(), put_owned_rows(core_copy, owned_rows));
 }
 
 Task<Result<void>> pack(AppState& state, const Path& folder, const Path& archive) {

@@ -12,6 +12,8 @@
 #include "base/log.h"
 #include "db/settings.h"
 #include "db/users.h"
+#include "features/accounts/removal.h"
+#include "features/cloud/cloud.h"
 #include "features/projects/projects.h"
 #include "features/shop/checkout.h"
 #include "net/http_server.h"
@@ -124,7 +126,9 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     FeatureStates features(settings);
     AppState state(std::move(settings));
     TRY(in_context("couldn't open the database", state.core_db.check_open()));
+    cloud::undo_unfinished_link(state);
     TRY(in_context("couldn't make the admin account", prepare_admin_account(state)));
+    accounts::finish_removals(state);
     load_domains(state);
 
     projects::sweep_unfinished_sites(state);

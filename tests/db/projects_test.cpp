@@ -18,7 +18,9 @@ using json::Object;
 struct ProjectSummaries : testing::Test {
     void SetUp() override { user_id = must(create_user(core, "anna", "hash", Role::Designer)); }
 
-    std::unique_ptr<DesignerDb> open() { return std::make_unique<DesignerDb>(scratch.path() / "data.db", core_file); }
+    std::unique_ptr<DesignerDb> open(std::string_view file = "data.db") {
+        return std::make_unique<DesignerDb>(scratch.path() / file, core_file);
+    }
 
     void save(DesignerDb& db, std::string_view site, std::string_view body) {
         must(save_project(db, {.site = site, .owner_id = user_id, .saver_id = user_id, .name = "A", .body = body}));
@@ -125,6 +127,35 @@ TEST_F(ProjectSummaries, ADatabaseFromBeforeTheFormsAddressGetsItWhenOpened) {
         must(db->execute("ALTER TABLE projects DROP COLUMN forms_url"));
     }
     EXPECT_EQ(stored(*open(), "menu"), summarize_project(body));
+}
+
+// A copy of another's document names the other's forms in its body, and so in the summary that an earlier version
+// made of it. Opened now, each project's forms address is its own, or none, as a save would make it.
+TEST_F(ProjectSummaries, AnUpgradeGivesEachProjectItsOwnFormsAddress) {
+    const std::string original = "https://x.example/api/form/menu";
+    const std::string document = R"({"pages":[{}],"forms_url":")" + original + R"("})";
+    const struct {
+        std::string_view name;
+        std::vector<std::string_view> as_it_was;
+    } layouts[] = {
+        {.name = "from before the address", .as_it_was = {"ALTER TABLE projects DROP COLUMN forms_url"}},
+        {.name = "of the last release",
+         .as_it_was = {"UPDATE projects SET forms_url = json_extract(body, '$.forms_url')", "PRAGMA user_version = 0"}},
+    };
+    for (const auto& [name, as_it_was] : layouts) {
+        SCOPED_TRACE(name);
+        {
+            const auto db = open(name);
+            save(*db, "menu", document);
+            save(*db, "menu-copy", document);
+            for (const auto statement : as_it_was) must(db->execute(statement));
+        }
+        const auto db = open(name);
+        EXPECT_EQ(stored(*db, "menu").forms_url, original);
+        EXPECT_EQ(stored(*db, "menu-copy").forms_url, "");
+        EXPECT_EQ(project_summary(*db, "menu-copy").forms_url, "");
+        EXPECT_EQ(stored(*db, "menu-copy").pages, 1);
+    }
 }
 
 TEST_F(ProjectSummaries, ARowWithoutItsSummaryIsListedFromItsBody) {

@@ -29,6 +29,18 @@ struct Backups : testing::Test {
         server.setup.environment["PATH"] = scratch.path();
     }
 
+    // A server on what the newest archive holds, stopped.
+    std::unique_ptr<TestServer> restore() const {
+        auto restored = std::make_unique<TestServer>();
+        EXPECT_EQ(restored->stop(SIGTERM), 0);
+        must(remove_path(restored->data_dir()));
+        must(make_folder(restored->data_dir()));
+        auto unpacked =
+            must(ChildProcess::start({.words = {"tar", "-xzf", archives().back(), "-C", restored->data_dir()}}));
+        EXPECT_EQ(unpacked.wait(), 0);
+        return restored;
+    }
+
     TemporaryFolder scratch = scratch_folder();
     TestServer server;
 };
@@ -62,13 +74,8 @@ TEST_F(Backups, OneTakenDuringOrdersCanBeServed) {
         return list_folder(folder()).size() == 2 && archives().size() == 2;
     }));
 
-    TestServer restored;
-    ASSERT_EQ(restored.stop(SIGTERM), 0);
-    must(remove_path(restored.data_dir()));
-    must(make_folder(restored.data_dir()));
-    ASSERT_EQ(must(ChildProcess::start({.words = {"tar", "-xzf", archives()[1], "-C", restored.data_dir()}})).wait(),
-              0);
-
+    const auto restored_server = restore();
+    auto& restored = *restored_server;
     for (const auto& file : list_files_below(restored.data_dir())) {
         EXPECT_THAT(file.lexically_relative(restored.data_dir()).string(),
                     testing::Not(testing::ContainsRegex("backups|tmp|-wal|-shm")));
@@ -83,6 +90,39 @@ TEST_F(Backups, OneTakenDuringOrdersCanBeServed) {
     const auto kept = std::ssize(restored.call(anna, get("/api/orders/tea"))["orders"].items());
     EXPECT_GE(kept, 1);
     EXPECT_EQ(restored.call(get("/api/shop/tea/stock"))["goods/tea"], stock - kept);
+}
+
+// Anna deletes her site while the backup copies Bob's large database, after hers and before the core.
+TEST_F(Backups, OneTakenDuringADeleteHoldsEachProjectWithItsSiteOrNeither) {
+    const auto anna = server.account("anna");
+    const auto bob = server.account("bob");
+    publish_site(server, anna, "p", small_site("Menu"));
+    must(server.core_db()->execute("INSERT INTO domains VALUES ('menu.example', 'anna/menu', ?1)", {anna.id}));
+    save_site(server, bob, "b");
+    must(server.designer_db("bob")->execute("CREATE TABLE ballast AS SELECT zeroblob(50000000)"));
+
+    ASSERT_EQ(server.stop(SIGTERM), 0);
+    must(remove_path(folder()));
+    server.start();
+    const auto copying_bob = [&] {
+        const auto work = list_folder(folder());
+        return !work.empty() && is_file(work.front() / "data/designers/bob/data.db");
+    };
+    ASSERT_TRUE(eventually(copying_bob));
+    server.call(anna, del("/api/projects/p"));
+    ASSERT_TRUE(eventually([&] { return archives().size() == 1; }));
+
+    const auto restored_server = restore();
+    auto& restored = *restored_server;
+    restored.start();
+    const auto listed = restored.call(anna, get("/api/projects"))["count"] == 1;
+    SCOPED_TRACE(listed ? "whole" : "gone");
+    EXPECT_EQ(restored.send(get("/sites/anna/menu/")).status, listed ? 200 : 404);
+    EXPECT_EQ(query_text(*restored.core_db(), "SELECT GROUP_CONCAT(domain) FROM domains"),
+              listed ? std::optional<std::string>("menu.example") : std::nullopt);
+    EXPECT_EQ(restored.send(anna, get("/api/projects/p")).status, listed ? 200 : 404);
+    if (listed) restored.call(anna, del("/api/projects/p"));
+    EXPECT_EQ(restored.send(get("/sites/anna/menu/")).status, 404);
 }
 
 TEST_F(Backups, AFailureIsLoggedAndLeavesTheDaysArchive) {

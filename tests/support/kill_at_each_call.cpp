@@ -13,9 +13,13 @@ int kill_at_each_call(TestServer& server, const KillSwitch& kill, const KilledSt
     for (int call = 1; call <= most_calls; ++call) {
         SCOPED_TRACE(fmt::format("killed at call {}", call));
         steps.prepare();
+        // Only the operation's own calls count, not those of what a start or `prepare` set going in the background.
+        kill.wait_for_quiet();
         kill.arm(call);
-        steps.act();
+        const auto answer = steps.ask ? steps.ask() : TestResponse{};
+        if (steps.act) steps.act();
         const bool killed = kill.disarm();
+        if (steps.ask) EXPECT_EQ(answer.status != 0, !killed) << "answered " << answer.status << " " << answer.body;
         if (killed) {
             server.stop(SIGKILL);
             server.start();

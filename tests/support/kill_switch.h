@@ -1,6 +1,7 @@
 #pragma once
 
-// Kills the server under test at a chosen call of fsync, fdatasync or rename: the steps that make its work durable.
+// Kills the server under test at a chosen call of those that make its work durable: a sync, or a rename, link or
+// removal that changes a folder, counted over all its threads.
 //
 //     KillSwitch kill;
 //     TestServer server({.environment = kill.environment()});
@@ -27,7 +28,13 @@ public:
     // Tells whether the switch has killed the server since it was armed, and takes it away.
     bool disarm() const;
 
+    // Returns once the server has made no such call for a while, as when the work that it starts in the background
+    // after each start (a backup, the search index) is done; it must not be armed.
+    void wait_for_quiet() const;
+
 private:
+    std::string take_count() const;
+
     TemporaryFolder folder_;
 };
 

@@ -1,5 +1,6 @@
 // Loaded into the server under test with LD_PRELOAD, this kills it with SIGKILL at a chosen call of those that make a
-// step durable: fsync, fdatasync and the renames. The test writes into the file that QUENRO_KILL_SWITCH names how many
+// step durable: the syncs, and the renames, links and removals that change a folder. The calls are counted over the
+// whole process, whichever thread makes them. The test writes into the file that QUENRO_KILL_SWITCH names how many
 // calls to let through; the call after them never happens. Without the file, every call goes through.
 
 #include <array>
@@ -58,34 +59,32 @@ Function* next_definition(const char* name) {
 
 extern "C" {
 
-int fsync(int file) {
-    static auto* const real = next_definition<int(int)>("fsync");
-    count_a_call();
-    return real(file);
-}
+// Each call counts, then goes on to the definition that it would have reached without this library.
+#define COUNTED(result, name, parameters, arguments)                         \
+    result name parameters {                                                 \
+        static auto* const real = next_definition<result parameters>(#name); \
+        count_a_call();                                                      \
+        return real arguments;                                               \
+    }
 
-int fdatasync(int file) {
-    static auto* const real = next_definition<int(int)>("fdatasync");
-    count_a_call();
-    return real(file);
-}
+COUNTED(int, fsync, (int file), (file))
+COUNTED(int, fdatasync, (int file), (file))
+COUNTED(int, syncfs, (int file), (file))
+COUNTED(int, sync_file_range, (int file, off64_t from, off64_t length, unsigned flags), (file, from, length, flags))
+COUNTED(int, rename, (const char* from, const char* to), (from, to))
+COUNTED(int, renameat, (int from_folder, const char* from, int to_folder, const char* to),
+        (from_folder, from, to_folder, to))
+COUNTED(int, renameat2, (int from_folder, const char* from, int to_folder, const char* to, unsigned flags),
+        (from_folder, from, to_folder, to, flags))
+COUNTED(int, link, (const char* from, const char* to), (from, to))
+COUNTED(int, linkat, (int from_folder, const char* from, int to_folder, const char* to, int flags),
+        (from_folder, from, to_folder, to, flags))
+COUNTED(int, unlink, (const char* path), (path))
+COUNTED(int, unlinkat, (int folder, const char* path, int flags), (folder, path, flags))
+COUNTED(int, rmdir, (const char* path), (path))
+// The C library's own remove reaches unlink and rmdir inside it, where this library can't see them.
+COUNTED(int, remove, (const char* path), (path))
 
-int rename(const char* from, const char* to) {
-    static auto* const real = next_definition<int(const char*, const char*)>("rename");
-    count_a_call();
-    return real(from, to);
-}
-
-int renameat(int from_folder, const char* from, int to_folder, const char* to) {
-    static auto* const real = next_definition<int(int, const char*, int, const char*)>("renameat");
-    count_a_call();
-    return real(from_folder, from, to_folder, to);
-}
-
-int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) {
-    static auto* const real = next_definition<int(int, const char*, int, const char*, unsigned)>("renameat2");
-    count_a_call();
-    return real(from_folder, from, to_folder, to, flags);
-}
+#undef COUNTED
 
 }  // extern "C"

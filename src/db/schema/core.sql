@@ -11,6 +11,13 @@ CREATE TABLE IF NOT EXISTS users(
     email   TEXT
 );
 
+-- Accounts whose removal has begun: once a row is here, the account goes, at the next start if a crash cut it short.
+-- `keep` is 1 when its folder is kept among the removed designers, 0 when it is deleted.
+CREATE TABLE IF NOT EXISTS removals(
+    user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    keep    INTEGER NOT NULL
+);
+
 CREATE TABLE IF NOT EXISTS sessions(
     token   TEXT PRIMARY KEY,
     user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -36,6 +43,8 @@ CREATE TABLE IF NOT EXISTS sites(
     id      TEXT PRIMARY KEY,
     user_id INTEGER NOT NULL
 );
+-- The list of accounts counts each one's sites.
+CREATE INDEX IF NOT EXISTS sites_by_owner ON sites(user_id);
 
 -- Part of the file's format. It grants nothing: only a site's owner may edit it.
 CREATE TABLE IF NOT EXISTS shares(

@@ -106,6 +106,10 @@ CREATE TABLE IF NOT EXISTS hits(
     n     INTEGER NOT NULL,
     PRIMARY KEY(site, day, kind, label)
 );
+-- The statistics read one kind over a run of days from these alone: the top labels in the order of their labels, and
+-- the views, which are counted by day, in the order of days.
+CREATE INDEX IF NOT EXISTS hits_by_label ON hits(site, kind, label, day, n);
+CREATE INDEX IF NOT EXISTS hits_views ON hits(site, kind, day, n) WHERE kind = 'view';
 
 -- The shop
 
@@ -130,10 +134,19 @@ CREATE TABLE IF NOT EXISTS orders(
     starting INTEGER NOT NULL DEFAULT 0,        -- 1 from placing a card order until it has its Checkout session
     settled  INTEGER NOT NULL DEFAULT 0         -- 1 once Stripe has reported its payment, whatever its status since
 );
-CREATE INDEX IF NOT EXISTS orders_by_site ON orders(site, time);
+-- The statistics total a period's orders from this alone. It takes the place of an index of the first two columns.
+CREATE INDEX IF NOT EXISTS orders_by_time ON orders(site, time, status, cents, currency);
+DROP INDEX IF EXISTS orders_by_site;
+-- The owner's list shows the newest by number.
+CREATE INDEX IF NOT EXISTS orders_by_number ON orders(site, id);
+-- `seen` is in the index as well as its condition, so that counting prefers it to the wider ones.
+CREATE INDEX IF NOT EXISTS orders_unseen ON orders(site, seen) WHERE seen = 0;
 CREATE INDEX IF NOT EXISTS orders_starting ON orders(time) WHERE starting = 1;
 CREATE INDEX IF NOT EXISTS orders_unpaid ON orders(time) WHERE status = 'awaiting payment';
-CREATE INDEX IF NOT EXISTS orders_by_customer ON orders(site, cust);
+-- The list of customers totals theirs from this alone, and a customer's newest come first by number. It takes the
+-- place of an index of the first two columns.
+CREATE INDEX IF NOT EXISTS orders_by_customer_totals ON orders(site, cust, id, status, cents, time, currency);
+DROP INDEX IF EXISTS orders_by_customer;
 
 CREATE TABLE IF NOT EXISTS stock(
     site TEXT NOT NULL,
@@ -154,6 +167,8 @@ CREATE TABLE IF NOT EXISTS shop_customers(
     created INTEGER NOT NULL,
     UNIQUE(site, email)
 );
+-- The owner's list shows the newest customers first.
+CREATE INDEX IF NOT EXISTS shop_customers_by_site ON shop_customers(site, id);
 
 CREATE TABLE IF NOT EXISTS shop_tokens(
     token    TEXT PRIMARY KEY,
@@ -213,3 +228,5 @@ CREATE INDEX IF NOT EXISTS chat_msgs_to ON chat_msgs(site, to_id, id);
 CREATE INDEX IF NOT EXISTS chat_msgs_from ON chat_msgs(site, from_id, id);
 CREATE INDEX IF NOT EXISTS chat_msgs_between ON chat_msgs(site, from_id, to_id, id);
 CREATE INDEX IF NOT EXISTS chat_msgs_by_site ON chat_msgs(site, id);
+-- Counting a contact's unread messages reads only these. `seen` is in it so that the count prefers it.
+CREATE INDEX IF NOT EXISTS chat_msgs_unread ON chat_msgs(site, from_id, to_id, seen) WHERE seen = 0;

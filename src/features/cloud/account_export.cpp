@@ -1,5 +1,11 @@
 #include "features/cloud/account_export.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "app/data_folder.h"
@@ -12,13 +18,18 @@
 #include "db/copies.h"
 #include "db/projects.h"
 #include "features/cloud/form_addresses.h"
+#include "json/writer.h"
 
 namespace quenro::cloud {
 namespace {
 
 constexpr const char* no_database = "no database in the cloud's answer";
 
-Result<std::string> copy_database(AppState& state, const User& user) {
+// Bytes of the copy that the answer takes in at a time: a multiple of 3, so that only the last of them ends in padding.
+constexpr size_t copy_bytes_per_piece = size_t{3} << 18U;
+
+// Writes the account's database, as it is at one instant, into a new file of the temporary folder, and names it.
+Result<Path> copy_database(AppState& state, const User& user) {
     auto lock = state.designers.lock(user.name);
     // This makes the file of an account that has never saved anything.
     TRY(user_db(state, user.id)->check_open());
@@ -27,22 +38,94 @@ Result<std::string> copy_database(AppState& state, const User& user) {
 
     const auto folder = state.settings.data_dir / temporary_dir_name;
     TRY(make_folder(folder));
-    const auto copy = folder / fmt::format("export-{}-{}.db", user.id, random_token());
-    const auto copied = vacuum_main_into(database, copy);
-    auto bytes = copied ? read_file(copy) : fail(copied.error().message);
-    (void)remove_database(copy);
+    auto copy = folder / fmt::format("export-{}-{}.db", user.id, random_token());
+    if (const auto copied = vacuum_main_into(database, copy); !copied) {
+        (void)remove_database(copy);
+        return fail(copied.error().message);
+    }
+    return copy;
+}
+
+// Appends the file in base64 to `out`, which has room for it, a piece at a time: a copy of a large account would
+// otherwise be held whole beside its answer.
+Result<void> append_base64_of(const Path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    std::string piece(copy_bytes_per_piece, '\0');
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto count = static_cast<size_t>(in.gcount());
+        out += base64_encode(std::string_view(piece).substr(0, count));
+    }
+    if (!in.eof()) return fail("couldn't read the copy");
+    return {};
+}
+
+size_t base64_length(uintmax_t bytes) {
+    return static_cast<size_t>((bytes + 2) / 3 * 4);
+}
+
+// A chat picture as the answer holds it: under its site's folder and its file's name.
+struct ExportedPicture {
+    std::string key;
+    Path file;
+    uintmax_t bytes = 0;
+};
+
+// In the order in which an object's members are written, that of their keys' bytes; of two with one key, which two
+// file names can give once made valid text, the later stays.
+std::vector<ExportedPicture> chat_pictures(const Path& chat_dir) {
+    std::vector<ExportedPicture> pictures;
+    for (const auto& site_folder : list_folder(chat_dir)) {
+        for (const auto& file : list_folder(site_folder)) {
+            std::error_code failed;
+            const auto bytes = std::filesystem::file_size(file, failed);
+            if (failed) continue;
+            pictures.push_back(
+                {.key = lossy_utf8((site_folder.filename() / file.filename()).native()), .file = file, .bytes = bytes});
+        }
+    }
+    std::ranges::stable_sort(pictures, {}, &ExportedPicture::key);
+    const auto kept = std::ranges::unique(pictures.rbegin(), pictures.rend(), {}, &ExportedPicture::key);
+    pictures.erase(pictures.begin(), kept.begin().base());
+    return pictures;
+}
+
+size_t answer_bytes(uintmax_t copy_bytes, std::span<const ExportedPicture> pictures, const std::string& user) {
+    constexpr size_t around = 64;  // the keys and punctuation of the answer
+    size_t bytes = around + base64_length(copy_bytes) + user.size();
+    for (const auto& picture : pictures) bytes += picture.key.size() + base64_length(picture.bytes) + 8;
     return bytes;
 }
 
-json::Object collect_chat_pictures(const Path& chat_dir) {
-    std::vector<json::Member> pictures;
-    for (const auto& site_folder : list_folder(chat_dir)) {
-        for (const auto& file : list_folder(site_folder)) {
-            const auto key = lossy_utf8((site_folder.filename() / file.filename()).native());
-            if (const auto bytes = read_file(file)) pictures.emplace_back(key, base64_encode(*bytes));
-        }
+// Each picture that can be read, one at a time, as the writer writes an object of them.
+void append_pictures(std::span<const ExportedPicture> pictures, std::string& out) {
+    out.push_back('{');
+    bool is_first = true;
+    for (const auto& picture : pictures) {
+        const auto bytes = read_file(picture.file);
+        if (!bytes) continue;
+        if (!std::exchange(is_first, false)) out.push_back(',');
+        out.append(json::write(json::Value(picture.key))).append(":\"").append(base64_encode(*bytes)).push_back('"');
     }
-    return json::Object(std::move(pictures));
+    out.push_back('}');
+}
+
+// The answer's text, as the JSON writer writes the object that the header shows (keys in order), with the copy's
+// and the pictures' bytes in it.
+Result<std::string> exported_text(const Path& copy, const Path& chat_dir, const std::string& user) {
+    std::error_code failed;
+    const auto copy_bytes = std::filesystem::file_size(copy, failed);
+    if (failed) return fail(failed.message());
+    const auto pictures = chat_pictures(chat_dir);
+
+    std::string answer;
+    answer.reserve(answer_bytes(copy_bytes, pictures, user));
+    answer.append(R"({"chat":)");
+    append_pictures(pictures, answer);
+    answer.append(R"(,"db":")");
+    TRY(append_base64_of(copy, answer));
+    answer.append(R"(","user":)").append(user).push_back('}');
+    return answer;
 }
 
 Result<Credentials> read_account(const json::Value& row, Role role) {
@@ -98,18 +181,19 @@ Result<void> register_account(AppState& state, const Credentials& account, std::
 
 }  // namespace
 
-Result<json::Value> export_account(AppState& state, const User& user) {
-    const auto database = copy_database(state, user);
-    if (!database) {
-        log_failure("couldn't copy the database of {}: {}", user.name, database.error().message);
+Result<std::string> export_account(AppState& state, const User& user) {
+    const auto copy = copy_database(state, user);
+    auto answer = [&]() -> Result<std::string> {
+        if (!copy) return std::unexpected(copy.error());
+        const auto user_row = json::write(exported_user_row(state.core_db, user.id));
+        return exported_text(*copy, designer_chat_dir(state.settings, user.name), user_row);
+    }();
+    if (copy) (void)remove_database(*copy);
+    if (!answer) {
+        log_failure("couldn't copy the database of {}: {}", user.name, answer.error().message);
         return fail("couldn't copy the database");
     }
-
-    json::Value exported;
-    exported.set("user", exported_user_row(state.core_db, user.id));
-    exported.set("db", base64_encode(*database));
-    exported.set("chat", collect_chat_pictures(designer_chat_dir(state.settings, user.name)));
-    return exported;
+    return answer;
 }
 
 Result<User> install_account(AppState& state, const json::Value& exported, Role role) {

@@ -13,7 +13,8 @@
 
 namespace quenro::cloud {
 
-Result<json::Value> export_account(AppState& state, const User& user);
+// The account as the JSON text above. It holds little more than the text at any time.
+Result<std::string> export_account(AppState& state, const User& user);
 
 // Makes the exported account on a server that has none, with its database and chat pictures, but no published sites.
 // After a failure the server is still without accounts.

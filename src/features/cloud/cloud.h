@@ -19,6 +19,9 @@ inline bool is_desktop_copy(const Settings& settings) {
     return !settings.cloud_url.empty() && settings.connect_code.empty();
 }
 
+// Takes away what a connect to the cloud that a crash cut short had made. For the start, before it makes an account.
+void undo_unfinished_link(AppState& state);
+
 // Whether this is a copy without any account yet, which its page at /connect gives its first.
 bool awaits_first_account(AppState& state);
 

@@ -102,9 +102,29 @@ Result<void> choose_front_page(AppState& state, const User& user) {
     return {};
 }
 
-Result<User> take_over_account(AppState& state, const json::Value& exported) {
+// The core setting that names the account which a connect is making, until it has made all of it.
+constexpr std::string_view link_under_way_key = "cloud_link_under_way";
+
+// Takes away what a connect that didn't end made: the account, with its folder and the cloud's session. Each step can
+// be done again, so a crash in the middle leaves the rest to the next start.
+Result<void> undo_link(AppState& state, std::string_view name) {
+    const auto lock = state.designers.lock(name);
+    TRY(state.designers.while_closed(name, [&] { return remove_path(state.designers.folder_of(name)); }));
+    return state.core_db.transaction([&]() -> Result<void> {
+        if (const auto account = user_by_name(state.core_db, name))
+            TRY(delete_user_rows(state.core_db, account->user.id));
+        for (const auto key : {cloud_token_key, std::string_view("home"), link_under_way_key}) {
+            TRY(delete_setting(state.core_db, key));
+        }
+        return {};
+    });
+}
+
+// The account, its sites and the cloud's session make the link, which is made once the mark goes.
+Result<User> make_link(AppState& state, const json::Value& exported, std::string_view token) {
     const bool is_self_hosted = !state.settings.connect_code.empty();
     auto user = TRY(install_account(state, exported, is_self_hosted ? Role::Admin : Role::Designer));
+    TRY(set_setting(state.core_db, cloud_token_key, token));
 
     // Before the sites are written, since the front page's links differ from another site's.
     if (is_self_hosted) {
@@ -112,7 +132,23 @@ Result<User> take_over_account(AppState& state, const json::Value& exported) {
         if (!chosen) log_failure("couldn't choose the front page: {}", chosen.error().message);
     }
     projects::restore_missing_sites(state);
+    TRY(delete_setting(state.core_db, link_under_way_key));
     log_info("{}'s sites came from {}", user.name, state.settings.cloud_url);
+    return user;
+}
+
+// Until the link is made, a crash leaves it to the next start to take away what it made, as a failure does now: the
+// copy is then as it was before the connect began, and starting anew finds nothing of it.
+Result<User> take_over_account(AppState& state, const json::Value& exported, std::string_view token) {
+    const auto name = exported["user"]["name"].string_or();
+    if (!valid_id(name)) return fail("an odd account name");
+    TRY(set_setting(state.core_db, link_under_way_key, name));
+
+    auto user = make_link(state, exported, token);
+    if (user) return user;
+    if (const auto undone = undo_link(state, name); !undone) {
+        log_failure("couldn't take away the link that failed: {}", undone.error().message);
+    }
     return user;
 }
 
@@ -129,8 +165,8 @@ Task<Reply> post_cloud_connect(AppState& state, const Request& request) {
         co_await cloud_request(state, {.path = "/api/export", .name = name, .password = password, .session = token}));
 
     const auto turn = CO_TRY(take_setup_turn(state, too_late));
-    CO_TRY(keep_cloud_token(state, token));
-    const auto user = CO_TRY(co_await run_on(state.slow_work, [&] { return take_over_account(state, exported); }));
+    const auto user =
+        CO_TRY(co_await run_on(state.slow_work, [&] { return take_over_account(state, exported, token); }));
     co_await cloud_status(state);
     if (user.admin) remember_admin_host(state, request.headers.get("host").value_or(""));
     co_return start_session(state, request.headers, user);
@@ -192,12 +228,27 @@ Task<Reply> post_cloud_verify(AppState& state, const Request& request) {
 
 Reply get_export(AppState& state, const Request& request) {
     const auto user = TRY(require_user(state, request.headers));
-    auto response = json_reply(TRY(export_account(state, user)));
+    auto response = content_response(200, "application/json", TRY(export_account(state, user)));
     response.headers.set("cache-control", "no-store");
     return response;
 }
 
 }  // namespace
+
+void undo_unfinished_link(AppState& state) {
+    const auto name = get_setting(state.core_db, link_under_way_key);
+    if (!name) return;
+    // Only an account's name is stored there, and nothing else names a folder to take away.
+    if (!valid_id(*name)) {
+        log_failure("couldn't take away the link to the cloud that a crash cut short: an odd account name");
+        return;
+    }
+    if (const auto undone = undo_link(state, *name); !undone) {
+        log_failure("couldn't take away the link to the cloud that a crash cut short: {}", undone.error().message);
+        return;
+    }
+    log_info("took away the link to the cloud that a crash cut short");
+}
 
 void add_connect_routes(Router& routes) {
     routes.post("/api/cloud/connect", post_cloud_connect);

@@ -20,9 +20,8 @@ using Changes = std::map<std::string, std::optional<std::string>>;
 
 json::Value current_config(AppState& state) {
     json::Object own_limits;
-    for (const auto& user : all_users(state.core_db)) {
-        const auto limit = parse_integer(get_setting(state.core_db, max_projects_key(user.id)).value_or(""));
-        if (limit) own_limits.set(std::to_string(user.id), *limit);
+    for (const auto& [user_id, value] : settings_of_accounts(state.core_db, max_projects_prefix)) {
+        if (const auto limit = parse_integer(value)) own_limits.set(std::to_string(user_id), *limit);
     }
 
     const auto signup = signup_settings(state);

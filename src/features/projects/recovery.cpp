@@ -1,5 +1,6 @@
 // Putting the published folders right after a crash, or in a data folder that came without them.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/server_config.h"
 #include "app/sites.h"
 #include "base/log.h"
+#include "base/text.h"
 #include "db/projects.h"
 #include "features/chat/pictures.h"
 #include "features/projects/address.h"
@@ -43,17 +45,14 @@ void remove_temporaries_in(const Path& folder) {
     }
 }
 
-// A delete that a crash cut short took the project's rows, but not yet the row that says whose it was.
+// A delete that a crash cut short took the project's row, but not yet the row that says whose it was.
 size_t finish_removals(AppState& state, const User& owner) {
-    const auto db = designer_db(state, owner.name);
     size_t finished = 0;
     for (const auto& site_id : owned_sites(state.core_db, owner.id).value_or(std::vector<std::string>())) {
         const auto lock = state.designers.lock(owner.name);
-        // One that can't be read is left for a later start.
-        if (project_exists(*db, site_id).value_or(true)) continue;
-        const auto removed = finish_removal(state, owner.name, site_id);
+        const auto removed = finish_cut_delete(state, owner, site_id);
         if (!removed) log_failure("couldn't finish deleting {}: {}", site_id, removed.error().message);
-        finished += removed ? 1 : 0;
+        finished += removed.value_or(false) ? 1 : 0;
     }
     return finished;
 }
@@ -81,21 +80,58 @@ size_t take_away_strays(AppState& state, const User& owner) {
     return cleared;
 }
 
+// Whether the home page names the server's root as its address, as the front page's does, rather than its own under
+// "/sites/". A page without an address is taken to be as it should.
+std::optional<bool> names_root(const Path& site_folder, std::string_view address) {
+    const auto page = read_file(site_folder / "index.html").value_or("");
+    const auto link = split_first(page, R"(<link rel="canonical" href=")");
+    if (!link) return std::nullopt;
+    const auto canonical = link->after.substr(0, link->after.find('"'));
+    return !canonical.ends_with(fmt::format("/sites/{}/", address));
+}
+
+// A crash between the rename that changes a site and the writes that follow it leaves the list of the owner's sites
+// as it was, and a site that is no longer the front page, or has just become it, with the other's address.
+size_t mend_what_points_at_sites(AppState& state, const User& owner) {
+    const auto own_part = owner_part(owner.name);
+    const auto sites = designer_sites_dir(state.settings, own_part);
+    if (!is_folder(sites)) return 0;
+    {
+        const auto lock = state.designers.lock(owner.name);
+        write_sites_index(sites, own_part);
+    }
+
+    const auto home = front_page_address(state);
+    size_t rewritten = 0;
+    for (const auto& folder : list_site_folders(sites)) {
+        const auto address = fmt::format("{}/{}", own_part, folder.filename().native());
+        if (names_root(folder, address).value_or(address == home) == (address == home)) continue;
+        const auto written = rewrite_site_at(state, address);
+        if (!written) log_failure("couldn't write {} again: {}", address, written.error().message);
+        rewritten += written ? 1 : 0;
+    }
+    return rewritten;
+}
+
 }  // namespace
 
 void restore_missing_sites(AppState& state) {
     size_t finished = 0;
     size_t cleared = 0;
     size_t restored = 0;
+    size_t mended = 0;
     for (const auto& user : all_users(state.core_db)) {
         finished += finish_removals(state, user);
         cleared += take_away_strays(state, user);
         const auto ids = project_ids(*designer_db(state, user.name), user.id).value_or(std::vector<std::string>());
         for (const auto& id : ids) restored += restore_if_missing(state, user, id) ? 1 : 0;
+        mended += mend_what_points_at_sites(state, user);
     }
     if (finished > 0) log_info("finished deleting {} project(s)", finished);
     if (cleared > 0) log_info("took {} site(s) off line at addresses that their projects no longer have", cleared);
     if (restored > 0) log_info("wrote {} published site(s) again (their files were missing)", restored);
+    if (mended > 0)
+        log_info("wrote {} published site(s) again, which had the front page's address or lacked it", mended);
 }
 
 void sweep_unfinished_sites(AppState& state) {

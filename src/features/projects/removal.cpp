@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/access.h"
 #include "app/hosts/hosts.h"
 #include "app/sites.h"
 #include "db/domains.h"
@@ -35,24 +36,24 @@ Reply delete_project_publish(AppState& state, const Request& request) {
     return ok_reply();
 }
 
-// All or nothing, so that no orders or messages are left for whoever takes the id next.
-Checked<> delete_stored_rows(DesignerDb& db, std::string_view id, const User& owner) {
-    return db.transaction([&]() -> Checked<> {
-        if (!TRY(delete_project_row(db, id, owner.id))) return error_reply(403, "Only its owner can delete it.");
-        TRY(delete_site_rows(db, id));
-        return {};
-    });
+// A second try finishes a delete that failed after the project's row went.
+Checked<bool> finish_failed_delete(AppState& state, const Headers& headers, std::string_view id) {
+    const auto user = TRY(require_user(state, headers));
+    const auto lock = state.designers.lock(user.name);
+    return TRY(finish_cut_delete(state, user, id));
 }
 
-// Once the rows are gone the project is, and what is left of it goes after them, at the next start after a crash.
+// Once its row is gone the project is, and what is left of it goes after that, at the next start after a crash: the
+// rows that its visitors left, a few at a time, lest they wait, and last the row that keeps its id from others.
 Reply delete_project(AppState& state, const Request& request) {
     const auto& id = request.path_text("id");
+    if (TRY(finish_failed_delete(state, request.headers, id))) return ok_reply();
     const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));
     TRY(refuse_front_page(state, id));
 
     const auto db = designer_db(state, user.name);
     const auto named = project_summary(*db, id).publish;
-    TRY(delete_stored_rows(*db, id, user));
+    if (!TRY(delete_project_row(*db, id, user.id))) return error_reply(403, "Only its owner can delete it.");
     TRY(finish_removal(state, user.name, id, named));
     return ok_reply();
 }
@@ -91,9 +92,19 @@ Result<void> clear_addresses(AppState& state, std::string_view owner_name, std::
 Result<void> finish_removal(AppState& state, std::string_view owner_name, std::string_view site_id,
                             std::string_view named) {
     TRY(in_context("couldn't take the site off line", clear_addresses(state, owner_name, site_id, named)));
+    TRY(delete_site_rows(*designer_db(state, owner_name), site_id));
     // It is found by way of the owner's row, which goes last.
     TRY(in_context("couldn't remove the chat's pictures", remove_path(site_chat_dir(state, site_id))));
     return delete_site_owner(state.core_db, site_id);
+}
+
+Result<bool> finish_cut_delete(AppState& state, const User& owner, std::string_view site_id) {
+    const auto owner_row = site_owner(state, site_id);
+    if (!owner_row || owner_row->id != owner.id) return false;
+    // One that can't be read is left for a later try.
+    if (project_exists(*designer_db(state, owner.name), site_id).value_or(true)) return false;
+    TRY(finish_removal(state, owner.name, site_id));
+    return true;
 }
 
 Result<void> unpublish_site(AppState& state, std::string_view site_id) {

@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/reply.h"
 #include "base/result.h"
+#include "db/users.h"
 
 namespace quenro::projects {
 
@@ -21,9 +22,12 @@ Result<void> clear_address(AppState& state, std::string_view address);
 Result<void> clear_addresses(AppState& state, std::string_view owner_name, std::string_view site_id,
                              std::string_view named, std::string_view kept = {});
 
-// All that is left of a project whose rows a delete took: its site on line, its chat pictures and, last, the row that
-// says whose it was, and so holds one of the account's projects.
+// All that is left of a project whose row a delete took: its site on line, what its visitors left, its chat pictures
+// and, last, the row that says whose it was, and so holds one of the account's projects.
 Result<void> finish_removal(AppState& state, std::string_view owner_name, std::string_view site_id,
                             std::string_view named = {});
+// Does that for a project of the owner's that a crash or a failure left so, and tells whether there was one. Before
+// the id is used again, so that nothing of the old project passes to the new one.
+Result<bool> finish_cut_delete(AppState& state, const User& owner, std::string_view site_id);
 
 }  // namespace quenro::projects

@@ -50,7 +50,10 @@ void write_sites_index(const Path& sites_folder, std::string_view designer) {
                                      {"count", sites.size() == 1 ? "1 site" : fmt::format("{} sites", sites.size())},
                                      {"links", sites_index_links(sites, designer)}});
 
-    if (const auto written = replace_file(sites_folder / "index.html", page); !written) {
+    // After a crash the start writes every list again, and most are as they were.
+    const auto file = sites_folder / "index.html";
+    if (read_file(file).value_or("") == page) return;
+    if (const auto written = replace_file(file, page); !written) {
         log_failure("couldn't write the list of {}'s sites: {}", designer, written.error().message);
     }
 }

@@ -12,6 +12,7 @@
 #include "db/projects.h"
 #include "features/projects/document.h"
 #include "features/projects/projects.h"
+#include "features/projects/removal.h"
 #include "site/endpoints.h"
 #include "site/parse.h"
 #include "site/site_json.h"
@@ -92,6 +93,7 @@ Reply put_project(AppState& state, const Request& request) {
 
     TRY(claim_memory_for_json(request));
     const auto stored = load_site(state, id).transform(without_pages);
+    if (!stored) TRY(saved(finish_cut_delete(state, *user, id)));
     auto site = TRY(read_sent_site(request.body));
     if (stored) keep_stored_parts(*stored, site);
     keep_own_forms_url(id, stored ? stored->forms_url : "", site);

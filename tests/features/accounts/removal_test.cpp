@@ -121,6 +121,12 @@ TEST_F(Removal, ThatFailsKeepsTheAccountAndItsData) {
         {.name = "key", .as = anna, .request = get("/api/me"), .has = Object{{"stripe", "live"}}},
         {.name = "project", .as = anna, .request = get("/api/projects/menu")},
     });
+
+    // What failed was told, so the next start mustn't finish it, once nothing is in the way.
+    must(remove_path(copies));
+    must(core->execute("DROP TRIGGER break_DELETE_users"));
+    server.restart();
+    server.expect({{.name = "after a restart", .as = anna, .request = get("/api/projects/menu")}});
 }
 
 }  // namespace

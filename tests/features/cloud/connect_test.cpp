@@ -4,8 +4,11 @@
 
 #include "base/base64.h"
 #include "base/crypto.h"
+#include "db/copies.h"
 #include "db/users.h"
 #include "features/cloud/copies.h"
+#include "json/reader.h"
+#include "json/writer.h"
 #include "support/fake_service.h"
 #include "support/scratch.h"
 
@@ -64,6 +67,40 @@ TEST(Connect, BringsTheWholeAccount) {
         {.name = "no copy", .request = connect(), .status = 404, .error = "This Quenro isn't a copy of a cloud one."},
         {.name = "no code", .request = fresh("admin", "long enough", ""), .status = 404},
     });
+}
+
+// Larger than the pieces in which the copy goes into the answer, so that they join up, with pictures in the order of
+// their names' bytes.
+TEST(Export, IsTheWritersTextOfTheAccountWithItsDatabase) {
+    TestServer cloud;
+    const auto anna = cloud.account("anna");
+    save_site(cloud, anna, "draft", small_site("Draft", "Hello"));
+    std::string large;
+    hex_lower(random_bytes(size_t{2} << 20U), large);
+    must(set_setting(*cloud.designer_db("anna"), "large", large));
+    const auto chat = cloud.data_dir() / "designers/anna/chat";
+    must(write_file(chat / "tea/b.png", "\x89PNG"));
+    must(write_file(chat / "tea/B.png", large));
+    must(write_file(chat / "draft/a.png", ""));
+    must(make_folder(chat / "tea/not-a-picture"));
+
+    const auto response = cloud.send(anna, get("/api/export"));
+    ASSERT_EQ(response.status, 200);
+    EXPECT_EQ(response.header("content-type"), "application/json");
+    EXPECT_EQ(response.header("cache-control"), "no-store");
+    const auto exported = must(json::parse(response.body));
+    EXPECT_EQ(json::write(exported), response.body);
+    EXPECT_EQ(exported["user"]["name"], "anna");
+    const Object pictures{{"draft/a.png", ""}, {"tea/B.png", base64_encode(large)}, {"tea/b.png", "iVBORw=="}};
+    EXPECT_EQ(exported["chat"], pictures);
+
+    const auto scratch = scratch_folder();
+    const auto file = scratch.path() / "copy.db";
+    must(write_file(file, base64_decode(exported["db"].string_or()).value_or("")));
+    ReadingDb copy(file);
+    EXPECT_EQ(get_setting(copy, "large"), large);
+    EXPECT_EQ(copy.select_text("SELECT group_concat(id) FROM projects").value_or(std::nullopt), "draft");
+    EXPECT_THAT(list_folder(cloud.data_dir() / "tmp"), testing::IsEmpty());
 }
 
 struct ConnectToAnOddCloud : testing::Test {

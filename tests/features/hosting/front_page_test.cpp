@@ -1,5 +1,7 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "db/settings.h"
 #include "support/results.h"
 #include "support/test_server.h"
 #include "support/test_sites.h"
@@ -53,6 +55,27 @@ TEST(Config, TheAdminChangesAllThatIsGivenOrNothing) {
 
     break_writes(*server.core_db(), "INSERT", "settings");
     EXPECT_EQ(server.send(admin, configure({{"signup", "open"}})).status, 500);
+}
+
+// Read from the settings alone: only the accounts that still exist, by a key in the form that the server writes.
+TEST(Config, ListsTheLimitsThatAccountsHave) {
+    TestServer server;
+    const auto admin = server.admin();
+    std::vector<Account> accounts;
+    for (int number = 0; number < 11; ++number) accounts.push_back(server.account(fmt::format("d{}", number)));
+    const auto limit_of = [&](const Account& account) { return fmt::format("max_projects:{}", account.id); };
+    for (const auto& account : accounts) must(set_setting(*server.core_db(), limit_of(account), "3"));
+    must(set_setting(*server.core_db(), limit_of(accounts[1]), "many"));
+    must(set_setting(*server.core_db(), fmt::format("max_projects:0{}", accounts[2].id), "4"));
+    must(set_setting(*server.core_db(), "max_projects:99", "4"));
+    must(set_setting(*server.core_db(), "max_projects;1", "4"));
+    must(delete_setting(*server.core_db(), limit_of(accounts[3])));
+
+    Object expected;
+    for (const auto& account : accounts) {
+        if (account.id != accounts[1].id && account.id != accounts[3].id) expected.set(std::to_string(account.id), 3);
+    }
+    EXPECT_EQ(server.call(admin, get("/api/config"))["max_projects"], expected);
 }
 
 TEST(FrontPage, FollowsTheSettingAndTheSitesAreWrittenAgain) {

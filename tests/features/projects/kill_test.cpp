@@ -34,6 +34,8 @@ protected:
         return post("/api/projects/p/address", Object{{"slug", name}});
     }
 
+    static std::string other_of(std::string_view home) { return home == "anna/menu" ? "anna/lunch" : "anna/menu"; }
+
     TestResponse fetch(std::string_view address) const { return server.send(get(fmt::format("/sites/{}/", address))); }
     // The project as the list of projects shows it, or null.
     json::Value listed(std::string_view id) const {
@@ -50,6 +52,15 @@ protected:
             .value_or("");
     }
 
+    // Each of Anna's sites that is on line is listed on the page of her sites, and no other is.
+    void expect_true_list_of_sites(std::initializer_list<std::string_view> names) const {
+        const auto page = fetch("anna").body;
+        for (const auto name : names) {
+            const bool on_line = fetch(fmt::format("anna/{}", name)).status == 200;
+            EXPECT_EQ(page.contains(fmt::format(R"(<a href="{}/">)", name)), on_line) << name;
+        }
+    }
+
     std::string tea_in_tables() const {
         return server.call(anna, get("/api/projects/tea"))["collections"][0]["items"][0]["left"].string_or();
     }
@@ -64,7 +75,7 @@ TEST_F(KillAtEachStep, ARestockLeavesTheTablesWithTheirStock) {
     save_site(server, anna, "tea", tea_shop(0));
     int64_t count = 0;
     const auto calls = kill_at_each_call(server, kill,
-                                         {.act = [&] { (void)server.send(anna, restock(count += 10)); },
+                                         {.ask = [&] { return server.send(anna, restock(count += 10)); },
                                           .check =
                                               [&] {
                                                   EXPECT_EQ(tea_in_tables(), tea_in_shop());
@@ -92,6 +103,7 @@ TEST_F(KillAtEachStep, AMovedSiteIsAtItsOldAddressOrItsNewOne) {
                                    EXPECT_THAT(fetch("anna/" + now).body, testing::HasSubstr("Hello"));
                                    EXPECT_EQ(fetch("anna/" + other).status, 404);
                                    EXPECT_EQ(domains(), moved ? "" : fmt::format("{0}.example anna/{0}", from));
+                                   expect_true_list_of_sites({from, to});
                                    if (!moved) return;
                                    add_domain(to + ".example", "anna/" + to);
                                    std::swap(from, to);
@@ -116,6 +128,7 @@ TEST_F(KillAtEachStep, ASiteTakenOffLineIsOnLineWithItsDomainOrOffLineWithout) {
                                                   EXPECT_EQ(listed("p")["publish"], live ? "anna/menu" : "menu");
                                                   EXPECT_EQ(fetch("anna/menu").status, live ? 200 : 404);
                                                   EXPECT_EQ(domains(), live ? "menu.example anna/menu" : "");
+                                                  expect_true_list_of_sites({"menu"});
                                               }});
     EXPECT_GT(calls, 3);
 }
@@ -130,6 +143,10 @@ TEST_F(KillAtEachStep, ADeletedProjectIsWholeOrGone) {
                                    publish_site(server, anna, "p", small_site("Menu"));
                                    add_domain("menu.example", "anna/menu");
                                    must(write_file(chat_picture, "a picture"));
+                                   must(server.designer_db("anna")->execute(
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+                                       "INSERT INTO entries(site, form, time, page, fields) "
+                                       "SELECT 'p', 'contact', i, '/', '{}' FROM n"));
                                },
                            .act = [&] { (void)server.send(anna, del("/api/projects/p")); },
                            .check =
@@ -140,10 +157,37 @@ TEST_F(KillAtEachStep, ADeletedProjectIsWholeOrGone) {
                                    EXPECT_EQ(fetch("anna/menu").status, whole ? 200 : 404);
                                    EXPECT_EQ(domains(), whole ? "menu.example anna/menu" : "");
                                    EXPECT_EQ(is_file(chat_picture), whole);
+                                   EXPECT_EQ(query_text(*server.designer_db("anna"), "SELECT COUNT(*) FROM entries"),
+                                             whole ? "2500" : "0");
+                                   expect_true_list_of_sites({"menu"});
                                    if (!whole) save_site(server, server.account("bob"), "p");
                                    if (!whole) server.call(server.account("bob"), del("/api/projects/p"));
                                }});
     EXPECT_GT(calls, 5);
+}
+
+// The home page of the front page names the server's root as its address; every other names its own.
+TEST_F(KillAtEachStep, AnotherFrontPageLeavesOneHomePageNamingTheRoot) {
+    publish_site(server, anna, "p", small_site("Menu"));
+    publish_site(server, anna, "q", small_site("Lunch"));
+    const auto admin = server.admin();
+    const auto names_root = [&](std::string_view address) {
+        const auto page = fetch(address).body;
+        EXPECT_THAT(page, testing::HasSubstr(R"(<link rel="canonical")"));
+        return !page.contains(fmt::format(R"(/sites/{}/">)", address));
+    };
+    std::string home = "anna/menu";
+    server.call(admin, put("/api/config", Object{{"home", home}}));
+    const auto calls = kill_at_each_call(
+        server, kill,
+        {.act = [&] { (void)server.send(admin, put("/api/config", Object{{"home", other_of(home)}})); },
+         .check =
+             [&] {
+                 home = server.call(admin, get("/api/config"))["home"].string_or();
+                 EXPECT_TRUE(names_root(home));
+                 EXPECT_FALSE(names_root(other_of(home)));
+             }});
+    EXPECT_GT(calls, 2);
 }
 
 TEST_F(KillAtEachStep, AFirstSaveIsStoredOrLeavesTheIdFree) {
@@ -178,6 +222,7 @@ TEST_F(KillAtEachStep, AFirstPublishIsListedAsItIsServed) {
                                    const bool live = listed(id)["live"] == true;
                                    EXPECT_EQ(listed(id)["publish"], live ? "anna/" + id : "");
                                    EXPECT_EQ(fetch("anna/" + id).status, live ? 200 : 404);
+                                   expect_true_list_of_sites({id});
                                    server.call(anna, del("/api/projects/" + id));
                                }});
     EXPECT_GT(calls, 2);

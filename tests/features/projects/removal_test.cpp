@@ -1,5 +1,9 @@
+#include <atomic>
+#include <thread>
+
 #include <gmock/gmock.h>
 
+#include "base/number.h"
 #include "db/settings.h"
 #include "publishing_fixture.h"
 
@@ -9,6 +13,13 @@ namespace {
 using json::Array;
 using json::Object;
 using testing::ElementsAre;
+
+TestRequest form_post(std::string_view site) {
+    return {.method = "POST",
+            .target = fmt::format("/api/form/{}/contact", site),
+            .headers = {{"content-type", "application/x-www-form-urlencoded"}},
+            .body = "message=Hello"};
+}
 
 TestRequest move_to(std::string_view name) {
     return post("/api/projects/p/address", Object{{"slug", name}});
@@ -109,6 +120,43 @@ TEST_F(Removal, DeletingTakesAllThatBelongsToTheSite) {
     save_site(server, server.account("bob"), "p");
 }
 
+// Her visitors' forms on another site are stored while the rows of the deleted one go.
+TEST_F(Removal, ABigDeleteLetsVisitorsWriteInBetween) {
+    publish_site(server, anna, "big");
+    publish_site(server, anna, "other", small_site("Other"));
+    const auto db = server.designer_db("anna");
+    constexpr int64_t rows = 100'000;
+    for (const auto* insert :
+         {"INSERT INTO entries(site, form, time, page, fields) SELECT 'big', 'contact', i, '/', '{}' FROM n",
+          "INSERT INTO orders(site, time, customer, lines, cents, currency, status) "
+          "SELECT 'big', i, '{}', '[]', 450, 'EUR', 'paid' FROM n"}) {
+        must(db->execute(
+            fmt::format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) {}", insert),
+            {rows}));
+    }
+    const auto left = [&] {
+        return parse_integer(query_text(*db, "SELECT COUNT(*) FROM orders WHERE site = 'big'").value_or(""))
+            .value_or(-1);
+    };
+
+    std::atomic<int> deleted = 0;
+    const std::jthread deleting([&] { deleted = server.send(anna, del("/api/projects/big")).status; });
+    int posts = 0;
+    int posts_between = 0;
+    while (deleted == 0) {
+        const auto before = left();
+        const auto client = fmt::format("10.1.{}.{}", posts / 256, posts % 256);
+        const auto posted = server.send(from_client(client, form_post("other")));
+        ASSERT_EQ(posted.status, 200) << posted.body;
+        ++posts;
+        posts_between += before < rows && left() > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(deleted, 200);
+    EXPECT_GT(posts_between, 0);
+    EXPECT_EQ(left(), 0);
+    EXPECT_EQ(query_text(*db, "SELECT COUNT(*) FROM entries"), std::to_string(posts));
+}
+
 TEST_F(Removal, FailuresAreReportedAndCanBeTriedAgain) {
     publish_site(server, anna, "p");
     add_domain("menu.example", "anna/menu");
@@ -129,10 +177,21 @@ TEST_F(Removal, FailuresAreReportedAndCanBeTriedAgain) {
     EXPECT_EQ(domains(), "menu.example") << "a move that failed changes nothing";
     EXPECT_THAT(names_in_annas_sites(), ElementsAre("index.html", "menu"));
 
+    // What the project gathered goes before its id is used again, or with a second try.
+    break_writes(*db, "DELETE", "entries");
+    server.call(from_client("10.2.0.1", form_post("p")));
+    fails(del("/api/projects/p"), "broken");
+    must(db->execute("DROP TRIGGER break_DELETE_entries"));
+    save_site(server, anna, "p");
+    EXPECT_EQ(query_text(*db, "SELECT COUNT(*) FROM entries"), "0");
+
+    must(set_setting(*db, "chat:p", "{}"));
     break_writes(*db, "DELETE", "settings");
     fails(del("/api/projects/p"), "broken");
     must(db->execute("DROP TRIGGER break_DELETE_settings"));
     server.call(anna, del("/api/projects/p"));
+    EXPECT_EQ(server.call(anna, get("/api/projects"))["count"], 0);
+    save_site(server, server.account("bob"), "p");
 }
 
 }  // namespace

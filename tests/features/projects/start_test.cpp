@@ -30,6 +30,17 @@ TEST_F(Start, WritesAgainOnlyWhatItsOwnerHadOnLine) {
     EXPECT_THAT(server.log(), HasSubstr("Quenro: wrote 1 published site(s) again (their files were missing)\n"));
 }
 
+TEST_F(Start, WritesNoSiteAgainThatIsWhole) {
+    publish_site(server, anna, "p", small_site("Menu"));
+    publish_site(server, anna, "q", small_site("Lunch"));
+    server.call(server.admin(), put("/api/config", json::Object{{"home", "anna/menu"}}));
+
+    server.restart();
+    EXPECT_THAT(server.log(), testing::Not(HasSubstr("published site(s) again")));
+    EXPECT_THAT(server.send(get("/")).body, HasSubstr("Hello"));
+    EXPECT_THAT(fetch("anna/").body, HasSubstr("2 sites"));
+}
+
 TEST_F(Start, AnAcknowledgedPublishOutlastsBeingKilled) {
     publish_site(server, anna, "p");
     std::atomic<int> acknowledged = 0;

@@ -1,0 +1,152 @@
+// What the owner's pages cost follows what they show, not how long her shop has been open: her list of projects, the
+// inbox, the orders list, the customers, the chat's list and settings and the statistics of a year, at 1,000, 100,000
+// and 1,000,000 orders, against a designer's whose shop opened today. Her history is written straight into her
+// database before the server starts, as the server's own rows. And an export holds little more than its answer.
+
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+
+import { startServer } from "../tests/support/server.mjs";
+import { saveSite } from "../tests/support/sites.mjs";
+import { fastest, report } from "./support/report.mjs";
+
+const sizes = [1_000, 100_000, 1_000_000];
+const projects = ["shop", "blog", "home"];
+const secondsPerDay = 86_400;
+const now = Math.floor(Date.now() / 1000);
+
+const shop = {
+  pages: [{ title: "Home", path: "/", blocks: [] }],
+  collections: [
+    {
+      id: "goods",
+      fields: [{ key: "name" }, { key: "price", kind: "price" }],
+      items: [{ id: "tea", name: "Tea", price: "4.50" }],
+    },
+  ],
+};
+
+const sqlText = (text) => `'${text.replaceAll("'", "''")}'`;
+
+/**
+ * A shop's history of `orders` orders over the last year, with the customers, form entries, chat and daily statistics
+ * that come with it. Every list is at least as long as its page shows, so that each answer is as large at any size.
+ */
+function history(site, orders) {
+  const customers = Math.max(2_000, orders / 10);
+  const visitors = Math.max(600, orders / 50);
+  const messages = visitors * 10;
+  const labels = 220;
+  const secondsApart = Math.floor((365 * secondsPerDay) / orders);
+  const first = now - 365 * secondsPerDay;
+  const site_ = sqlText(site);
+  return `
+    BEGIN;
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${customers})
+    INSERT INTO shop_customers(site, email, name, hash, created)
+      SELECT ${site_}, 'buyer' || i || '@example.com', 'Buyer ' || i, '!', ${first} + i FROM n;
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${orders})
+    INSERT INTO orders(site, time, customer, lines, cents, currency, status, seen, cust, stage, track, staged)
+      SELECT ${site_}, ${first} + i * ${secondsApart},
+        '{"name":"Buyer ' || i || '","email":"buyer' || i || '@example.com","address":"12 High Street, Town"}',
+        '[{"c":"goods","i":"tea","name":"Tea","q":2,"cents":450}]', 900 + i % 7, 'CAD',
+        CASE i % 5 WHEN 0 THEN 'done' WHEN 1 THEN 'paid' WHEN 2 THEN 'cancelled' ELSE 'new' END,
+        i <= ${orders - 20}, CASE WHEN i % 3 = 0 THEN 0 ELSE 1 + i % ${customers} END, 'received', 'x', 0 FROM n;
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${orders})
+    INSERT INTO entries(site, form, time, page, fields, seen)
+      SELECT ${site_}, 'contact', ${first} + i * ${secondsApart}, '/', '{"name":"Ada","message":"A table for two"}',
+        i <= ${orders - 20} FROM n;
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${visitors})
+    INSERT INTO chat_people(site, name, created, seen)
+      SELECT ${site_}, 'Visitor ' || i, ${first} + i, ${first} + i FROM n;
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${messages}),
+      owner(id) AS (SELECT id FROM chat_people WHERE site = ${site_} AND staff_id IS NOT NULL),
+      visitor(first) AS (SELECT MIN(id) FROM chat_people WHERE site = ${site_} AND staff_id IS NULL)
+    INSERT INTO chat_msgs(site, from_id, to_id, text, time, seen)
+      SELECT ${site_}, IIF(i % 2, visitor.first + i % ${visitors}, owner.id),
+        IIF(i % 2, owner.id, visitor.first + i % ${visitors}), 'Is the tea loose or in bags?', ${first} + i,
+        i <= ${messages - 30} FROM n, owner, visitor;
+    WITH RECURSIVE d(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM d WHERE i < 364),
+      l(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM l WHERE j < ${labels - 1})
+    INSERT INTO hits(site, day, kind, label, n)
+      SELECT ${site_}, date(${first} + i * ${secondsPerDay}, 'unixepoch'),
+        CASE j % 5 WHEN 0 THEN 'view' WHEN 1 THEN 'from' WHEN 2 THEN 'search' WHEN 3 THEN 'exhibit' ELSE 'cart' END,
+        '/page-' || j, 1 + (i * j) % 17 FROM d, l;
+    COMMIT;`;
+}
+
+const server = await startServer();
+const admin = await server.signIn();
+const designers = ["fresh", ...sizes.map((size) => `shop${size}`)];
+const owners = {};
+for (const name of designers) {
+  await admin.call("POST", "/api/users", { name, password: "a test password" });
+  const owner = await server.signIn(name);
+  for (const id of projects) await saveSite(server, owner, `${name}-${id}`, shop);
+  const site = `${name}-shop`;
+  await owner.call("PUT", `/api/projects/${site}/chat`, { on: true });
+  const { t } = await owner.call("POST", `/api/chat/${site}/join`, { staff: true, name, password: "a test password" });
+  owners[name] = { owner, site, chatToken: t };
+}
+await server.stop();
+
+for (const size of sizes) {
+  const name = `shop${size}`;
+  const file = join(server.data, "designers", name, "data.db");
+  const { site } = owners[name];
+  execFileSync("sqlite3", [file], { input: history(site, size) });
+}
+
+const started = performance.now();
+await server.start();
+// Every database gets its indexes when it is first opened.
+for (const name of designers) await owners[name].owner.call("GET", "/api/projects");
+const opening = performance.now() - started;
+
+const pages = {
+  "The list of projects": () => "/api/projects",
+  "The inbox": () => "/api/inbox",
+  "The orders list": ({ site }) => `/api/orders/${site}`,
+  "The customers": ({ site }) => `/api/projects/${site}/customers`,
+  "The chat's list of people": ({ site, chatToken }) => `/api/chat/${site}/people?t=${chatToken}`,
+  "The chat's settings": ({ site }) => `/api/projects/${site}/chat`,
+  "The statistics of a year": ({ site }) => `/api/stats/${site}?days=365`,
+};
+
+const timeOf = (name, path) => fastest(() => owners[name].owner.call("GET", path(owners[name])), 7);
+for (const [page, path] of Object.entries(pages)) {
+  const times = {};
+  for (const name of designers) times[name] = await timeOf(name, path);
+  const base = times[`shop${sizes[0]}`];
+  const figures = designers.map((name) => times[name].toFixed(2)).join(", ");
+  for (const size of sizes.slice(1)) {
+    report({
+      name: `${page} at ${size.toLocaleString("en")} orders, against ${sizes[0].toLocaleString("en")}`,
+      value: times[`shop${size}`] / base,
+      atMost: 1.5,
+      detail: `ms for a new shop, ${sizes.map((each) => each.toLocaleString("en")).join(", ")}: ${figures}`,
+    });
+  }
+}
+await server.stop();
+
+// The export of the largest, on a server that has done nothing else, so that its peak is the export's.
+await server.start();
+const status = () => readFileSync(`/proc/${server.pid}/status`, "utf8");
+const mebibytes = (field) => Number(new RegExp(`${field}:\\s*(\\d+)`).exec(status())[1]) / 1024;
+const exporter = await server.signIn(`shop${sizes[1]}`);
+await exporter.call("GET", "/api/projects");
+const before = mebibytes("VmRSS");
+const response = await exporter.send("GET", "/api/export");
+const answer = (await response.arrayBuffer()).byteLength / 2 ** 20;
+const beyond = mebibytes("VmHWM") - before;
+await server.stop();
+
+report({
+  name: `Memory an export holds beyond the server's at its peak, against its answer, at ${sizes[1].toLocaleString("en")} orders`,
+  value: beyond / answer,
+  atMost: 1.25,
+  detail: `${beyond.toFixed(0)} MiB beyond ${before.toFixed(0)} MiB, for an answer of ${answer.toFixed(0)} MiB`,
+});
+console.error(`opening the four databases after the history was written: ${opening.toFixed(0)} ms`);

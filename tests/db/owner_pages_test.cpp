@@ -1,0 +1,158 @@
+// The owner's pages read their rows through indexes of their own. Whatever the index, each answer is the one that the
+// table alone gives, row for row and in the same order, ties included.
+
+#include <array>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "db/chat_messages.h"
+#include "db/chat_people.h"
+#include "db/entries.h"
+#include "db/orders.h"
+#include "db/projects.h"
+#include "db/shop_customers.h"
+#include "db/statistics.h"
+#include "db/users.h"
+#include "json/writer.h"
+#include "support/results.h"
+#include "support/scratch.h"
+
+namespace quenro {
+namespace {
+
+// The indexes that these pages read, and the two that they took the place of.
+constexpr std::string_view without_the_pages_indexes[] = {
+    "DROP INDEX orders_by_time",
+    "DROP INDEX orders_by_number",
+    "DROP INDEX orders_unseen",
+    "DROP INDEX orders_by_customer_totals",
+    "DROP INDEX shop_customers_by_site",
+    "DROP INDEX chat_msgs_unread",
+    "DROP INDEX hits_by_label",
+    "DROP INDEX hits_views",
+    "CREATE INDEX orders_by_site ON orders(site, time)",
+    "CREATE INDEX orders_by_customer ON orders(site, cust)",
+};
+
+constexpr int64_t now = 1'800'000'000;
+
+struct OwnerPages : testing::Test {
+    OwnerPages() {
+        user_id = must(create_user(core, "anna", "!", Role::Designer));
+        for (const auto* site : {"tea", "cake", "empty"}) {
+            must(
+                save_project(db, {.site = site, .owner_id = user_id, .saver_id = user_id, .name = site, .body = "{}"}));
+        }
+        add_shop();
+        add_chat();
+        add_hits();
+    }
+
+    void run(std::string_view sql, Parameters parameters = {}) { must(db.execute(sql, parameters)); }
+
+    // Two shops' orders in turn, many at the same second, with customers of equal totals and some with none.
+    void add_shop() {
+        for (int customer = 1; customer <= 30; ++customer) {
+            run("INSERT INTO shop_customers(site, email, name, hash, created) VALUES ('tea', ?1, 'Bo', '!', 5)",
+                {fmt::format("bo{}@example.com", customer)});
+        }
+        for (int order = 0; order < 1'100; ++order) {
+            const auto* status = std::array{"new", "paid", "done", "cancelled", "awaiting payment"}[order % 5];
+            run(R"(
+                INSERT INTO orders(site, time, customer, lines, cents, currency, status, seen, cust)
+                VALUES (?1, ?2, '{"name": "Bo"}', '[]', ?3, ?4, ?5, ?6, ?7))",
+                {order % 3 == 0 ? "cake" : "tea", now - (order / 10) * 3'600, 100 * (order % 4),
+                 order % 7 ? "CAD" : "EUR", status, order % 11 != 0, order % 2 ? order % 25 : 0});
+        }
+        for (int entry = 0; entry < 40; ++entry) {
+            run("INSERT INTO entries(site, form, time, page, fields, seen) VALUES ('tea', 'f', ?1, '/', '{}', ?2)",
+                {now - entry * 86'400, entry % 3 == 0});
+        }
+    }
+
+    // Visitors with and without messages, of the same name, one gone, one away, some with unread messages.
+    void add_chat() {
+        staff = must(insert_chat_staff_person(db, "tea", 1, "anna"));
+        must(insert_chat_staff_person(db, "tea", 2, "ben"));
+        for (int visitor = 0; visitor < 40; ++visitor) {
+            const auto id = must(insert_chat_visitor(db, "tea", visitor % 4 ? "Ann" : "Cy", 0));
+            run("UPDATE chat_people SET seen = ?2, gone = ?3, away = ?4 WHERE id = ?1",
+                {id, visitor % 5 ? now - 10 : now - 600, visitor == 7, visitor == 9});
+            if (visitor % 6 == 5) continue;
+            const int messages = 1 + visitor % 3;
+            for (int message = 0; message < messages; ++message) {
+                const bool from_visitor = message % 2 == 0;
+                run("INSERT INTO chat_msgs(site, from_id, to_id, text, time, seen) VALUES ('tea', ?1, ?2, 'hi', ?3, "
+                    "?4)",
+                    {from_visitor ? id : staff, from_visitor ? staff : id, now, visitor % 4 == 0});
+            }
+        }
+    }
+
+    // More labels than the statistics show, with equal counts across the cut.
+    void add_hits() {
+        for (int day = 0; day < 40; ++day) {
+            for (int label = 0; label < 64; ++label) {
+                const auto* kind = std::array{"view", "from", "search", "cart"}[label % 4];
+                run("INSERT INTO hits(site, day, kind, label, n) VALUES ('tea', ?1, ?2, ?3, ?4)",
+                    {fmt::format("2027-01-{:02}", 1 + day % 28) + (day >= 28 ? "x" : ""), kind,
+                     fmt::format("/p{}", label), 1 + (label * day) % 3});
+            }
+        }
+    }
+
+    json::Array contacts(const ChatPerson& viewer) {
+        json::Array listed;
+        for (const auto& contact : chat_contacts(db, "tea", viewer, now)) {
+            listed.push_back(json::Object{
+                {"id", contact.person.id}, {"unread", contact.unread}, {"last", contact.last_message_id.value_or(0)}});
+        }
+        return listed;
+    }
+
+    std::string answers() {
+        json::Object all{
+            {"projects", must(list_projects(db, user_id))},
+            {"inbox", unseen_counts(db, user_id)},
+            {"orders of tea", newest_orders(db, "tea")},
+            {"orders of cake", newest_orders(db, "cake")},
+            {"customers", customers_with_totals(db, "tea")},
+            {"a customer's orders", orders_of_customer(db, "tea", 5)},
+            {"writers", count_chat_writers(db, "tea")},
+            {"staff's contacts", contacts(*chat_person(db, "tea", staff))},
+            {"a visitor's contacts", contacts(*chat_person(db, "tea", staff + 3))},
+            {"views", views_per_day(db, "tea", "2027-01-05")},
+            {"orders since", order_totals(db, "tea", now - 40 * 3'600)},
+            {"entries since", entry_totals(db, "tea", now - 20 * 86'400)},
+        };
+        for (const auto* kind : {"view", "from", "search", "cart"}) {
+            all.set(kind, top_labels(db, "tea", kind, "2027-01-03"));
+        }
+        return json::write(all);
+    }
+
+    TemporaryFolder scratch = scratch_folder();
+    Path core_file = scratch.path() / "core.db";
+    CoreDb core{core_file};
+    DesignerDb db{scratch.path() / "data.db", core_file};
+    int64_t user_id = 0;
+    int64_t staff = 0;
+};
+
+TEST_F(OwnerPages, AnswerAsTheTablesAloneDo) {
+    const auto indexed = answers();
+    ASSERT_THAT(indexed, testing::HasSubstr(R"("orders":)"));
+    for (const auto statement : without_the_pages_indexes) must(db.execute(statement));
+    EXPECT_EQ(indexed, answers());
+
+    // Once all are seen, too.
+    must(mark_seen(db, Inbox::Orders, "tea"));
+    must(mark_chat_read(db, "tea", staff + 1, staff));
+    const auto seen = answers();
+    DesignerDb again{scratch.path() / "data.db", core_file};
+    EXPECT_EQ(seen, answers());
+}
+
+}  // namespace
+}  // namespace quenro
