@@ -8,8 +8,8 @@
 #include "app/cloud_link_state.h"
 #include "app/designers.h"
 #include "app/hosts/domain_map.h"
+#include "app/limits.h"
 #include "app/outbox.h"
-#include "app/rate_limit.h"
 #include "app/settings.h"
 #include "base/thread_pool.h"
 #include "db/db.h"
@@ -32,8 +32,8 @@ struct AppState {
     Designers designers;
     DomainMap domains;
 
-    // Tries at passwords, codes and mails, by their kind and the client's address.
-    RateLimit try_log{std::chrono::hours(1)};
+    // What strangers have tried: passwords, codes, posts, orders and mails.
+    Limits limits;
 
     CloudLinkState cloud_link;
     // Set while a request makes the first account of an empty copy.

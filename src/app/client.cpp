@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <ranges>
-#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "app/names.h"
 #include "base/text.h"
-#include "base/wakeup.h"
 #include "net/address.h"
 
 namespace quenro {
@@ -17,11 +15,6 @@ namespace {
 
 // Room for any IP address with a zone and a port. The text is remembered and stored, and a client may have made it up.
 constexpr size_t longest_client_address = 80;
-
-// Each kind counts apart, and each client apart.
-std::string try_key(std::string_view kind, const Headers& headers) {
-    return fmt::format("{} {}", kind, client_address(headers));
-}
 
 bool is_named_proxy(const Settings& settings, std::string_view address) {
     return std::ranges::find(settings.further_proxies, without_brackets(address)) != settings.further_proxies.end();
@@ -120,54 +113,6 @@ std::string external_base_url(const Headers& headers, const json::Value& body) {
     const auto host = before_any(split_first(base, "://")->after, "/");
     if (host.empty() || host != requested_host(headers)) return "";
     return std::string(before_any(base, "?#"));
-}
-
-bool too_many_tries(AppState& state, std::string_view kind, const Headers& headers, size_t most) {
-    return !state.try_log.allows(try_key(kind, headers), most);
-}
-
-Checked<> count_try(AppState& state, std::string_view kind, const Headers& headers, size_t most) {
-    if (too_many_tries(state, kind, headers, most))
-        return error_reply(429, "Too many tries from here; try again later.");
-    return {};
-}
-
-Task<Checked<CountedTry>> CountedTry::begin(AppState& state, std::string_view kind, const Headers& headers,
-                                            size_t most) {
-    return begin_keyed(state, try_key(kind, headers), most);
-}
-
-Task<Checked<CountedTry>> CountedTry::begin_keyed(AppState& state, std::string key, size_t most) {
-    constexpr auto longest_wait = std::chrono::seconds(5);
-    constexpr auto look_again_after = std::chrono::milliseconds(20);
-
-    const auto given_up_at = Clock::now() + longest_wait;
-    while (true) {
-        const auto admission = state.try_log.admit(key, most);
-        if (admission == RateLimit::Admission::Admitted) co_return CountedTry(state, std::move(key));
-        if (admission == RateLimit::Admission::Refused || Clock::now() >= given_up_at) break;
-        if (co_await sleep_for(look_again_after, state.stopping.get_token()) == Woken::Stopped) break;
-    }
-    co_return std::unexpected(error_reply(429, "Too many tries from here; try again later."));
-}
-
-CountedTry::CountedTry(CountedTry&& other) noexcept
-    : state_(std::exchange(other.state_, nullptr)), key_(std::move(other.key_)) {}
-
-CountedTry::~CountedTry() {
-    settle(RateLimit::Outcome::Failed);
-}
-
-void CountedTry::succeeded() {
-    settle(RateLimit::Outcome::Succeeded);
-}
-
-void CountedTry::failed() {
-    settle(RateLimit::Outcome::Failed);
-}
-
-void CountedTry::settle(RateLimit::Outcome outcome) {
-    if (auto* state = std::exchange(state_, nullptr)) state->try_log.settle(key_, outcome);
 }
 
 }  // namespace quenro

@@ -3,13 +3,10 @@
 // Who is asking, and at which address. A proxy says so in the `x-forwarded-*` headers, which the front door
 // has passed through `vouch_for_forwarded_headers` before a handler sees them.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/reply.h"
-#include "base/task.h"
+#include "app/settings.h"
 #include "json/value.h"
 #include "net/request.h"
 
@@ -49,38 +46,5 @@ bool is_official_host(std::string_view host);
 
 // The body's `base` up to its query, provided that it is a web address on the requested host; else empty.
 std::string external_base_url(const Headers& headers, const json::Value& body);
-
-inline constexpr size_t usual_tries_per_hour = 20;
-
-// Counts a try of this kind by this client, unless it has made `most` within the hour already.
-bool too_many_tries(AppState& state, std::string_view kind, const Headers& headers, size_t most = usual_tries_per_hour);
-// The same, answering 429.
-Checked<> count_try(AppState& state, std::string_view kind, const Headers& headers, size_t most = usual_tries_per_hour);
-
-// A try of a kind of which only failures count, such as signing in. Admitted unless this client has failed `most` times
-// within the hour; tries still being checked hold their places meanwhile, so that guesses sent at once can't all get
-// through, and a try that finds only those in its way waits for them, for a few seconds at most. It counts as a
-// failure unless `succeeded` is called before it ends; `failed` says so at once.
-class CountedTry {
-public:
-    static Task<Checked<CountedTry>> begin(AppState& state, std::string_view kind, const Headers& headers,
-                                           size_t most = usual_tries_per_hour);
-    // The same under a key of the caller's, which names the kind and whom it counts: one client, or all together.
-    static Task<Checked<CountedTry>> begin_keyed(AppState& state, std::string key, size_t most);
-    CountedTry(CountedTry&& other) noexcept;
-    CountedTry& operator=(CountedTry&&) = delete;
-    ~CountedTry();
-
-    void succeeded();
-    void failed();
-
-private:
-    void settle(RateLimit::Outcome outcome);
-
-    CountedTry(AppState& state, std::string key) : state_(&state), key_(std::move(key)) {}
-
-    AppState* state_;
-    std::string key_;
-};
 
 }  // namespace quenro

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,38 +12,80 @@
 
 namespace quenro {
 
-// Lets each key try so many times within a sliding window. It forgets a key whose tries have all left the window.
-// Under a flood of new keys it forgets the oldest early, so as never to hold more than `most_keys`.
+// Counts tries by key within a sliding window, in a table of bounded size. Each key is charged to the network of the
+// client that made it, and to a wider network around it where there is one, and each may hold only its share of the
+// table, so that a flood of new keys from one place fills that share and no more. A full table, or share, refuses
+// newcomers: a key is only forgotten once all its tries have left the window, so a lock always lasts its whole time.
 // For any number of threads.
 class RateLimit {
 public:
-    static constexpr size_t most_keys = 100'000;
+    struct Bounds {
+        size_t most_keys = 100'000;
+        size_t most_keys_per_network = 1'000;
+        size_t most_keys_per_wider_network = 10'000;
+    };
 
-    explicit RateLimit(Duration window) : window_(window) {}
+    // A key, the network that it is charged to, and how many tries it may make within the window.
+    struct Key {
+        std::string name;
+        std::string network;
+        size_t most = 1;
+        // Such as the /48 of an IPv6 /64; none when empty.
+        std::string wider_network{};
+    };
 
-    // Records a try, unless `key` has made `most` within the window already. A refused try doesn't count.
+    explicit RateLimit(Duration window) : RateLimit(window, Bounds{}) {}
+    RateLimit(Duration window, Bounds bounds) : window_(window), bounds_(bounds) {}
+
+    // Records a try, unless the key has made `most` within the window already, or it is new and finds no room.
+    // A refused try doesn't count.
+    [[nodiscard]] bool allows(const Key& key, Instant now = Clock::now());
+    // The same for a key that is its own network.
     [[nodiscard]] bool allows(std::string_view key, size_t most = 1, Instant now = Clock::now());
 
-    // For a rule that counts only the tries that fail. A try is recorded as it begins, before it is examined, so that
-    // many at once can't all pass; `settle` then forgets it if it succeeded. `Wait` means that only tries still being
-    // examined stand in the way, which may yet be forgotten.
-    enum class Admission { Admitted, Refused, Wait };
+    // For a rule that counts only the tries that fail. A try is recorded under each of its keys as it begins, before
+    // it is examined, so that many at once can't all pass; `settle` then forgets it if it succeeded. `Wait` means that
+    // only tries still being examined stand in the way, which may yet be forgotten.
+    enum class Verdict { Admitted, Refused, Wait, Full };
+    struct Admission {
+        Verdict verdict;
+        // Of a refusal, the key that refused.
+        size_t refused_by = 0;
+    };
     enum class Outcome { Failed, Succeeded };
-    [[nodiscard]] Admission admit(std::string_view key, size_t most, Instant now = Clock::now());
-    // Once for each admitted try.
-    void settle(std::string_view key, Outcome outcome);
+    [[nodiscard]] Admission admit(std::span<const Key> keys, Instant now = Clock::now());
+    // Once for each admitted try, with the same keys.
+    void settle(std::span<const Key> keys, Outcome outcome);
+
+    // How long until the key may try again; zero when it may now.
+    Duration time_until_free(const Key& key, Instant now = Clock::now()) const;
 
     size_t key_count() const;
 
 private:
-    void sweep(Instant now);
+    struct Entry {
+        std::vector<Instant> tries;
+        std::string network;
+        std::string wider_network;
+        size_t unsettled = 0;
+    };
+    using Entries = std::map<std::string, Entry, std::less<>>;
+
+    // Null when the key is new and there is no room for it.
+    Entry* find_or_add(const Key& key, Instant now);
+    bool has_room_for(const Key& key) const;
+    void forget_key_of(const std::string& network);
+    void forget_old_tries(Entry& entry, Instant now) const;
+    Entries::iterator erase(Entries::iterator entry);
+    void sweep_if_due(Instant now);
 
     const Duration window_;
+    const Bounds bounds_;
     mutable std::mutex mutex_;
-    std::map<std::string, std::vector<Instant>, std::less<>> tries_;
-    // Of the admitted tries, those not yet settled.
-    std::map<std::string, size_t, std::less<>> unsettled_;
-    size_t next_sweep_size_ = 0;
+    Entries entries_;
+    std::map<std::string, size_t, std::less<>> keys_of_network_;
+    size_t next_sweep_size_ = 1024;
+    std::optional<Instant> last_sweep_;
 };
 
 }  // namespace quenro

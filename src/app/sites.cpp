@@ -1,7 +1,5 @@
 #include "app/sites.h"
 
-#include <fmt/format.h>
-
 #include "app/data_folder.h"
 #include "app/server_config.h"
 #include "db/users.h"
@@ -70,10 +68,6 @@ std::optional<std::string> read_site_marker(const AppState& state, std::string_v
     auto site = read_file(*folder / site_marker_name).value_or("");
     if (site.empty()) return std::nullopt;
     return site;
-}
-
-std::string tries_on_site(std::string_view kind, std::string_view site) {
-    return fmt::format("{} {}", kind, site);
 }
 
 bool is_front_page(AppState& state, std::string_view site) {

@@ -40,10 +40,6 @@ Result<bool> store_project(AppState& state, const ProjectSave& save);
 // The id of the project that is published at an "owner/name" address.
 std::optional<std::string> read_site_marker(const AppState& state, std::string_view address);
 
-// A kind of try, as `count_try` and `CountedTry` take it, that each site counts apart, so that one site's visitors
-// never use up another's allowance.
-std::string tries_on_site(std::string_view kind, std::string_view site);
-
 // Whether the server shows this project as its front page.
 bool is_front_page(AppState& state, std::string_view site);
 

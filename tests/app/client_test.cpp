@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/rate_limit.h"
-
 namespace quenro {
 namespace {
-
-using namespace std::chrono_literals;
 
 TEST(Client, ForwardedHeadersCountOnlyFromAPossibleProxy) {
     const struct {
@@ -107,35 +103,6 @@ TEST(Client, ABaseAddressMustBeOnTheRequestedHost) {
     for (const auto& [base, expected] : cases) {
         EXPECT_EQ(external_base_url({{"host", "a.example:81"}}, json::Object{{"base", base}}), expected) << base;
     }
-}
-
-TEST(RateLimit, TheWindowSlidesAndRefusalsDoNotCount) {
-    RateLimit limit(60s);
-    const Instant start;
-    EXPECT_TRUE(limit.allows("a", 2, start));
-    EXPECT_TRUE(limit.allows("a", 2, start + 30s));
-    EXPECT_FALSE(limit.allows("a", 2, start + 59s));
-    EXPECT_TRUE(limit.allows("b", 2, start + 59s));
-    EXPECT_TRUE(limit.allows("a", 2, start + 60s));
-    EXPECT_FALSE(limit.allows("a", 2, start + 61s));
-}
-
-TEST(RateLimit, ForgetsClientsThatHaveLeft) {
-    RateLimit limit(10s);
-    for (int second = 0; second < 10'000; ++second) {
-        ASSERT_TRUE(limit.allows(std::to_string(second), 1, Instant() + second * 1s));
-    }
-    EXPECT_LT(limit.key_count(), 30);
-}
-
-TEST(RateLimit, AFloodOfKeysPushesOutTheOldest) {
-    RateLimit limit(1h);
-    Instant now;
-    for (size_t key = 0; key <= RateLimit::most_keys; ++key)
-        ASSERT_TRUE(limit.allows(std::to_string(key), 1, now += 1ms));
-
-    EXPECT_LE(limit.key_count(), RateLimit::most_keys);
-    EXPECT_FALSE(limit.allows(std::to_string(RateLimit::most_keys - 1000), 1, now));
 }
 
 }  // namespace

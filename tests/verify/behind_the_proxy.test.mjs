@@ -77,6 +77,7 @@ const clientAt = (address, port) =>
                   status: incoming.statusCode,
                   json: text.startsWith("{") ? JSON.parse(text) : text,
                   cookie: incoming.headers["set-cookie"]?.[0].split(";")[0],
+                  cookies: (incoming.headers["set-cookie"] ?? []).map((cookie) => cookie.split(";")[0]),
                 }),
               );
             },
@@ -99,7 +100,17 @@ test("behind the proxy of running.md, a made-up x-forwarded-for escapes no limit
   const server = await startServer();
   t.after(() => server.stop());
   const port = await startProxy(t, server.port);
-  const [attacker, victim, owner] = ["127.0.0.2", "127.0.0.3", "127.0.0.4"].map((address) => clientAt(address, port));
+  // Every program on this computer is one client to the limits. So the victim is the owner's browser, which signed in
+  // before, and the owner's own address is one that a load balancer in front of nginx names.
+  const [attacker, victim, stranger] = ["127.0.0.2", "127.0.0.3", "127.0.0.4"].map((address) =>
+    clientAt(address, port),
+  );
+  const owner = lanClientAt("203.0.113.4", await startProxy(t, server.port, { lan: true }));
+  const right = { name: "admin", password };
+  const known = (await victim("POST", "/api/login", { body: right })).cookies.find((c) =>
+    c.startsWith("quenro_known_"),
+  );
+  assert.ok(known);
 
   // Sent at once, since each wrong one takes a second. Half say they come from the victim.
   const wrong = { name: "admin", password: "not it" };
@@ -109,13 +120,14 @@ test("behind the proxy of running.md, a made-up x-forwarded-for escapes no limit
   });
   const statuses = (await Promise.all(tries)).map(({ status }) => status).sort();
   assert.deepEqual(statuses, [...Array(20).fill(401), ...Array(4).fill(429)]);
+  assert.equal((await stranger("POST", "/api/login", { body: right, headers: madeUp(99) })).status, 429);
 
-  const signedIn = await victim("POST", "/api/login", { body: { name: "admin", password } });
+  const signedIn = await victim("POST", "/api/login", { body: right, headers: { cookie: known } });
   assert.equal(signedIn.status, 200, JSON.stringify(signedIn.json));
 
   const site = { name: "Wall", pages: [{ title: "Home", path: "/" }] };
   const headers = { cookie: signedIn.cookie };
-  assert.equal((await owner("PUT", "/api/projects/wall", { body: site, headers })).status, 200);
+  assert.equal((await victim("PUT", "/api/projects/wall", { body: site, headers })).status, 200);
   const likes = [];
   for (let n = 1; n <= 3; ++n)
     likes.push((await attacker("POST", "/api/social/wall/like/1", { headers: madeUp(n) })).json.likes);

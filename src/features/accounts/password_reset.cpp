@@ -2,6 +2,7 @@
 
 #include "app/access.h"
 #include "app/client.h"
+#include "app/limits.h"
 #include "app/mail.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
@@ -15,8 +16,6 @@
 
 namespace quenro::accounts {
 namespace {
-
-constexpr size_t reset_mails_per_hour = 5;
 
 // An account has no stored language, so the mail speaks both.
 constexpr std::string_view reset_mail_body = R"(Hello {name},
@@ -41,7 +40,7 @@ Task<Reply> post_forgot(AppState& state, const Request& request) {
     if (!mail_enabled(state)) {
         co_return error_reply(503, "Mail isn't set up here: ask the admin to give you a link to set a new password.");
     }
-    CO_TRY(count_try(state, "forgot", request.headers, reset_mails_per_hour));
+    CO_TRY(count_try(state, limits::reset_mails, request.headers));
 
     const auto base = mailed_link_base(state.settings, "/", request.headers, body);
     if (!base) log_failure("no link to set a new password was mailed: QUENRO_PUBLIC_URL is needed for that");

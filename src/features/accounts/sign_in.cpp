@@ -1,6 +1,8 @@
 #include "app/access.h"
 #include "app/client.h"
 #include "app/hosts/hosts.h"
+#include "app/known_browsers.h"
+#include "app/limits.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
 #include "base/crypto.h"
@@ -9,9 +11,6 @@
 
 namespace quenro::accounts {
 namespace {
-
-// Failed sign-ins from one client address, of which an hour allows the usual number.
-constexpr std::string_view failed_sign_in = "login";
 
 // A name without an account is checked all the same, so that its refusal takes as long as a wrong password's.
 Task<bool> check_password_of(AppState& state, std::string_view password, const std::optional<Credentials>& account) {
@@ -35,11 +34,16 @@ Task<Reply> post_login(AppState& state, const Request& request) {
         }
         co_return ok_reply();
     }
-    auto counted = CO_TRY(co_await CountedTry::begin(state, failed_sign_in, request.headers));
-
     const auto name = trim(body["name"].as_string().value_or(""));
+    const auto typed_name = ascii_lower(name.empty() ? admin_name : name);
+    const auto account = user_by_name(state.core_db, typed_name);
+    auto counted = CO_TRY(co_await begin_password_try(
+        state, request.headers,
+        {.realm = "designer",
+         .typed = typed_name,
+         .account = account ? std::optional(designer_browser(account->user.id)) : std::nullopt}));
+
     const auto password = body["password"].string_or();
-    const auto account = user_by_name(state.core_db, name.empty() ? admin_name : name);
     const bool is_right = co_await is_right_password(state, password, account);
     if (is_right && account) {
         if (account->user.admin) remember_admin_host(state, request.headers.get("host").value_or(""));
@@ -47,7 +51,9 @@ Task<Reply> post_login(AppState& state, const Request& request) {
         const bool is_stored = CO_TRY(saved(insert_session_for(state.core_db, token, *account)));
         if (is_stored) {
             counted.succeeded();
-            co_return signed_in_reply(request.headers, token, account->user);
+            auto reply = signed_in_reply(request.headers, token, account->user);
+            remember_browser(state, reply, request.headers, designer_browser(account->user.id));
+            co_return reply;
         }
     }
 

@@ -1,7 +1,7 @@
 #include <fmt/format.h>
 
 #include "app/access.h"
-#include "app/client.h"
+#include "app/limits.h"
 #include "app/mail.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
@@ -17,7 +17,6 @@ namespace quenro::accounts {
 namespace {
 
 constexpr size_t longest_email = 120;
-constexpr size_t signups_per_hour = 5;
 constexpr std::string_view name_is_taken = "That name is taken; choose another.";
 
 struct ActivationWords {
@@ -58,14 +57,19 @@ void mail_activation(AppState& state, const Signup& signup, std::string_view lin
                .body = fmt::format(fmt::runtime(words.body), fmt::arg("name", signup.name), fmt::arg("link", link))});
 }
 
-Checked<> require_invitation(AppState& state, const json::Value& body) {
+// Wrong codes count as wrong passwords do.
+Task<Checked<>> require_invitation(AppState& state, const Headers& headers, const json::Value& body) {
     const auto settings = signup_settings(state);
-    if (settings.is_off()) return error_reply(403, "Accounts are made by an admin here.");
+    if (settings.is_off()) co_return error_reply(403, "Accounts are made by an admin here.");
+    if (!settings.needs_code()) co_return Checked<>{};
 
-    if (settings.needs_code() && !secrets_equal(trim(body["code"].as_string().value_or("")), settings.code)) {
-        return error_reply(403, "That invitation code isn't right.");
+    auto counted = CO_TRY(co_await CountedTry::begin(state, {client_count(limits::wrong_invitation_codes, headers)}));
+    if (!secrets_equal(trim(body["code"].as_string().value_or("")), settings.code)) {
+        co_await pause_after_wrong_guess(state);
+        co_return error_reply(403, "That invitation code isn't right.");
     }
-    return {};
+    counted.succeeded();
+    co_return Checked<>{};
 }
 
 Checked<Signup> read_signup(const json::Value& body) {
@@ -78,7 +82,7 @@ Checked<Signup> read_signup(const json::Value& body) {
 }
 
 Checked<> count_signup(AppState& state, const Headers& headers) {
-    if (too_many_tries(state, "signup", headers, signups_per_hour)) {
+    if (too_many_tries(state, limits::designer_sign_ups, headers)) {
         return error_reply(429, "Too many new accounts from here; try again later.");
     }
     return {};
@@ -101,7 +105,7 @@ Reply sign_up_by_mail(AppState& state, const Headers& headers, const json::Value
 
 Task<Reply> post_signup(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
-    CO_TRY(require_invitation(state, body));
+    CO_TRY(co_await require_invitation(state, request.headers, body));
     const auto signup = CO_TRY(read_signup(body));
     if (mail_enabled(state) && body["password"].string_or().empty()) {
         co_return sign_up_by_mail(state, request.headers, body, signup);

@@ -1,5 +1,6 @@
 #include "app/access.h"
-#include "app/client.h"
+#include "app/known_browsers.h"
+#include "app/limits.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
 #include "app/sites.h"
@@ -93,18 +94,24 @@ Task<Reply> post_chat_join(AppState& state, const Request& request) {
     const auto name = customer ? clean_name(customer->name, longest_name) : typed_name;
     if (name.empty()) co_return error_reply(400, "Your name, please.");
     if (!as_staff) {
-        CO_TRY(count_try(state, tries_on_site("chat", site), request.headers));
+        CO_TRY(count_try(state, limits::chat_visitors, request.headers, site));
         co_return join_as_visitor(*db, site, name, customer);
     }
 
     // Only wrong guesses count, so that the staff and the owner get in from a network that many visitors share.
-    auto counted = CO_TRY(co_await CountedTry::begin(state, tries_on_site("chat-staff", site), request.headers));
     const auto member = staff_by_name(*db, site, name);
+    auto counted = CO_TRY(co_await begin_password_try(
+        state, request.headers,
+        {.realm = "staff " + site,
+         .typed = std::string(name),
+         .account = member ? std::optional(staff_browser(site, member->id)) : std::nullopt}));
     const auto password = body["password"].string_or();
     if (member && (owner_is_let_in(state, request.headers, *member) ||
                    co_await check_password(state, password, password_hash_of(state, *member)))) {
         auto admitted = admit_staff(*db, site, *member);
-        if (admitted) counted.succeeded();
+        if (!admitted) co_return admitted;
+        counted.succeeded();
+        remember_browser(state, *admitted, request.headers, staff_browser(site, member->id));
         co_return admitted;
     }
     counted.failed();

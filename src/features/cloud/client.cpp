@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/limits.h"
 #include "base/clock.h"
 #include "base/text.h"
 #include "db/settings.h"
@@ -93,6 +94,21 @@ Task<LinkStatus> ask_about_session(AppState& state, std::string_view name) {
     co_return is_ours ? LinkStatus::Ok : LinkStatus::SignIn;
 }
 
+Task<Checked<std::string>> ask_cloud_to_sign_in(AppState& state, std::string_view name, std::string_view password) {
+    auto request = request_to(state, "/api/login", sign_in_time_limit);
+    post_json(request, json::write(json::Object{{"name", name}, {"password", password}}));
+    const auto answer = CO_TRY(co_await exchange(state, std::move(request)));
+
+    if (answer.is_success()) co_return session_token(answer.headers);
+    co_return error_reply(401,
+                          body_or_null(answer)["error"].string_or("The cloud didn't take that name and password."));
+}
+
+std::unexpected<ErrorReply> only_the_owner(AppState& state) {
+    const auto first = first_account_name(state.core_db).value_or(std::nullopt).value_or("");
+    return error_reply(403, fmt::format("Only {} signs this Quenro in to the cloud.", first));
+}
+
 }  // namespace
 
 Checked<> require_cloud(const Settings& settings) {
@@ -110,19 +126,20 @@ Checked<> keep_cloud_token(AppState& state, std::string_view token) {
 
 Task<Checked<std::string>> cloud_sign_in(AppState& state, std::string_view name, std::string_view password) {
     CO_TRY(require_cloud(state.settings));
-
-    auto request = request_to(state, "/api/login", sign_in_time_limit);
-    post_json(request, json::write(json::Object{{"name", name}, {"password", password}}));
-    const auto answer = CO_TRY(co_await exchange(state, std::move(request)));
-
-    if (answer.is_success()) co_return session_token(answer.headers);
-    co_return error_reply(401,
-                          body_or_null(answer)["error"].string_or("The cloud didn't take that name and password."));
+    // The cloud counts wrong passwords by the copy's address, so the copy stops short of that, and the cloud never
+    // locks it out.
+    auto counted = CO_TRY(co_await CountedTry::begin(state, {shared_count(limits::cloud_sign_ins)}));
+    auto token = co_await ask_cloud_to_sign_in(state, name, password);
+    if (token || token.error().response.status != 401) counted.succeeded();
+    co_return token;
 }
 
 Task<Checked<json::Value>> cloud_request(AppState& state, CloudCall call) {
     CO_TRY(require_cloud(state.settings));
-    const bool keeps_session = call.session.empty() && CO_TRY(owns_kept_session(state, call.name));
+    const bool is_owner = CO_TRY(owns_kept_session(state, call.name));
+    // No one else may try passwords at the cloud from the copy's address.
+    if (!is_owner && call.session.empty()) co_return only_the_owner(state);
+    const bool keeps_session = call.session.empty();
 
     auto token = keeps_session ? cloud_token(state) : std::string(call.session);
     for (int attempt = 0; attempt < most_attempts; ++attempt) {

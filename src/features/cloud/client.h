@@ -22,7 +22,8 @@ Checked<> require_cloud(const Settings& settings);
 std::string cloud_token(AppState& state);
 Checked<> keep_cloud_token(AppState& state, std::string_view token);
 
-// Gives the token of a new session, without keeping it.
+// Gives the token of a new session, without keeping it. The copy's sign-ins at the cloud have a small budget of wrong
+// passwords within the hour, beyond which it answers 429.
 Task<Checked<std::string>> cloud_sign_in(AppState& state, std::string_view name, std::string_view password);
 
 struct CloudCall {
@@ -34,7 +35,8 @@ struct CloudCall {
 };
 
 // Gives the cloud's JSON answer. The first local account calls with the kept session, and renews it with the password;
-// any other, or a call with a session of its own, signs in for this one call when it must, and keeps nothing.
+// a call with a session of its own signs in for this one call when it must, and keeps nothing. Any other account is
+// refused with 403, so that no guest of the copy tries passwords at the cloud in its name.
 // Without a password that is needed, it fails with 401 and `password_needed`.
 Task<Checked<json::Value>> cloud_request(AppState& state, CloudCall call);
 

@@ -8,6 +8,7 @@
 #include "app/access.h"
 #include "app/client.h"
 #include "app/hosts/hosts.h"
+#include "app/limits.h"
 #include "app/names.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
@@ -27,32 +28,25 @@ namespace quenro::cloud {
 namespace {
 
 constexpr size_t shortest_password_chars = 8;
-// Failed sign-ins from one client address, counted with those of the route that signs in.
-constexpr std::string_view failed_sign_in = "login";
-// Well below the number of wrong passwords after which the cloud refuses the copy's address.
-constexpr size_t cloud_sign_ins_per_hour = 10;
 
 // The sole right to make the first account, for as long as it is held. Unlike a lock, it may be held across a wait.
 using SetupTurn = std::unique_ptr<std::atomic_flag, decltype([](std::atomic_flag* taken) { taken->clear(); })>;
-
-// Six digits are few, and a device on the network may make up its address. Besides each device's wrong codes, those
-// of all of them together are counted: at this rate, a year of guessing has about one chance in five. The computer
-// that Quenro runs on counts apart, so that no one on the network can keep its owner from setting up there, and as one
-// device, whichever loopback address its programs come from. The count starts anew with Quenro.
-constexpr size_t setup_tries_per_hour = 24;
 
 bool is_at_this_computer(const Request& request) {
     return is_loopback_address(request.peer_address) && !request.headers.contains("x-forwarded-for");
 }
 
+// The computer that Quenro runs on counts apart, so that no one on the network can keep its owner from setting up
+// there, and as one device, whichever loopback address its programs come from: its requests alone come without a
+// client address. The count starts anew with Quenro.
 Task<Checked<>> require_setup_code(AppState& state, const Request& request, const json::Value& body) {
     const bool at_this_computer = is_at_this_computer(request);
-    const auto device = at_this_computer ? client_network(request.peer_address) : client_address(request.headers);
-    auto try_here = CO_TRY(co_await CountedTry::begin_keyed(state, "setup " + device, usual_tries_per_hour));
+    auto try_here =
+        CO_TRY(co_await CountedTry::begin(state, {client_count(limits::wrong_setup_codes_here, request.headers)}));
 
     std::optional<CountedTry> try_on_network;
     if (!at_this_computer) {
-        auto admitted = co_await CountedTry::begin_keyed(state, "setup from the network", setup_tries_per_hour);
+        auto admitted = co_await CountedTry::begin(state, {shared_count(limits::wrong_setup_codes_on_network)});
         if (!admitted) {
             co_return error_reply(429,
                                   "Too many setup codes were tried on the network within the hour; try again "
@@ -205,8 +199,12 @@ Task<Checked<>> require_first_account(AppState& state, const Request& request, s
         if (user->name == name) co_return Checked<>{};
         co_return error_reply(403, fmt::format("Only {} signs this Quenro in to the cloud.", name));
     }
-    auto counted = CO_TRY(co_await CountedTry::begin(state, failed_sign_in, request.headers));
     const auto account = user_by_name(state.core_db, name);
+    auto counted = CO_TRY(co_await begin_password_try(
+        state, request.headers,
+        {.realm = "designer",
+         .typed = std::string(name),
+         .account = account ? std::optional(designer_browser(account->user.id)) : std::nullopt}));
     if (account && co_await check_password(state, password, account->hash)) {
         counted.succeeded();
         co_return Checked<>{};
@@ -215,8 +213,7 @@ Task<Checked<>> require_first_account(AppState& state, const Request& request, s
     co_return error_reply(401, "That password isn't right; give the one of this Quenro's account.");
 }
 
-// Only the account's owner signs in again, so that no one else can try the cloud password through the copy. The
-// cloud counts wrong ones by the copy's address, so the copy stops short of that, and the cloud never locks it out.
+// Only the account's owner signs in again, so that no one else can try the cloud password through the copy.
 Task<Reply> post_cloud_verify(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     const auto name = CO_TRY(first_account_name(state.core_db));
@@ -224,10 +221,7 @@ Task<Reply> post_cloud_verify(AppState& state, const Request& request) {
     const auto password = body["password"].string_or();
     CO_TRY(co_await require_first_account(state, request, *name, password));
 
-    auto at_the_cloud = CO_TRY(co_await CountedTry::begin_keyed(state, "cloud sign-in", cloud_sign_ins_per_hour));
-    const auto token = co_await cloud_sign_in(state, *name, password);
-    if (token || token.error().response.status != 401) at_the_cloud.succeeded();
-    CO_TRY(keep_cloud_token(state, CO_TRY(token)));
+    CO_TRY(keep_cloud_token(state, CO_TRY(co_await cloud_sign_in(state, *name, password))));
     const auto status = co_await cloud_status(state);
     co_return json_reply(json::Object{{"state", link_status_word(status)}});
 }

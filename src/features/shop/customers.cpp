@@ -1,6 +1,7 @@
 #include "features/shop/customers.h"
 
-#include "app/client.h"
+#include "app/known_browsers.h"
+#include "app/limits.h"
 #include "app/names.h"
 #include "app/passwords.h"
 #include "app/request_body.h"
@@ -69,7 +70,7 @@ Task<Reply> post_shop_join(AppState& state, const Request& request) {
     const auto site = CO_TRY(shop_site(request));
     const auto db = site_db(state, site);
     if (!project_name(*db, site)) co_return error_reply(404, "no such shop");
-    CO_TRY(count_try(state, tries_on_site("shop-join", site), request.headers));
+    CO_TRY(count_try(state, limits::shop_sign_ups, request.headers, site));
 
     const auto body = visitor_body(request);
     const auto customer = CO_TRY(read_new_customer(body));
@@ -93,14 +94,22 @@ Reply admit_customer(DesignerDb& db, std::string_view site, const ShopCredential
 
 Task<Reply> post_shop_login(AppState& state, const Request& request) {
     const auto site = CO_TRY(shop_site(request));
-    // Only wrong guesses count, so that customers who share a network all get in.
-    auto counted = CO_TRY(co_await CountedTry::begin(state, tries_on_site("shop-login", site), request.headers));
-
     const auto body = visitor_body(request);
-    const auto account = co_await check_credentials(state, site, typed_email(body), body["password"].string_or());
+    const auto email = typed_email(body);
+    const auto named = shop_customer_by_email(*site_db(state, site), site, email);
+    // Only wrong guesses count, so that customers who share a network all get in.
+    auto counted = CO_TRY(co_await begin_password_try(
+        state, request.headers,
+        {.realm = "shop " + site,
+         .typed = email,
+         .account = named ? std::optional(shop_browser(site, named->customer.id)) : std::nullopt}));
+
+    const auto account = co_await check_credentials(state, site, email, body["password"].string_or());
     if (!account) co_return refuse_sign_in();
     auto admitted = admit_customer(*site_db(state, site), site, *account);
-    if (admitted) counted.succeeded();
+    if (!admitted) co_return admitted;
+    counted.succeeded();
+    remember_browser(state, *admitted, request.headers, shop_browser(site, account->customer.id));
     co_return admitted;
 }
 

@@ -1,6 +1,6 @@
 #include <fmt/core.h>
 
-#include "app/client.h"
+#include "app/limits.h"
 #include "app/mail.h"
 #include "app/names.h"
 #include "app/passwords.h"
@@ -54,7 +54,7 @@ Mail reset_mail(const ShopSender& shop, std::string_view to, std::string_view li
 Task<Reply> post_shop_forgot(AppState& state, const Request& request) {
     const auto site = CO_TRY(shop_site(request));
     if (!mail_enabled(state)) co_return error_reply(503, "This shop can't send mail yet: please ask the shop.");
-    CO_TRY(count_try(state, tries_on_site("shop-forgot", site), request.headers));
+    CO_TRY(count_try(state, limits::shop_reset_mails, request.headers, site));
 
     const auto body = visitor_body(request);
     // A space or a line break would let the sender put words, or a second link, before the token.

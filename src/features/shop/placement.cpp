@@ -3,7 +3,7 @@
 
 #include <fmt/core.h>
 
-#include "app/client.h"
+#include "app/limits.h"
 #include "app/names.h"
 #include "app/notify.h"
 #include "app/request_body.h"
@@ -27,9 +27,6 @@ namespace quenro::shop {
 namespace {
 
 constexpr size_t tracking_token_chars = 16;
-// Each order holds stock until it is paid or cancelled, and mails the owner and whoever the buyer names, so one address
-// may place only so many with a shop within the hour: more than an office that orders its lunch there does.
-constexpr size_t most_orders_per_hour = 12;
 
 Result<Buyer> read_buyer(const json::Value& body) {
     const auto how = body["how"].string_or();
@@ -151,7 +148,7 @@ Task<OrderResult<json::Object>> place_order(AppState& state, const Request& requ
 
     const auto db = site_db(state, site);
     auto order = CO_TRY(draw_up_order(*db, site, body));
-    if (too_many_tries(state, "order " + site, request.headers, most_orders_per_hour)) {
+    if (too_many_tries(state, limits::orders, request.headers, site)) {
         co_return std::unexpected(
             OrderError({"Too many orders from here for this shop; try again in an hour."}, Fault::TooMany));
     }

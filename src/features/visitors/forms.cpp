@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/client.h"
+#include "app/limits.h"
 #include "app/names.h"
 #include "app/notify.h"
 #include "app/sites.h"
@@ -25,9 +25,7 @@ constexpr std::string_view trap_field = "_hp";
 constexpr std::string_view page_field = "_page";
 constexpr size_t most_page_bytes = 2000;
 
-// A burst from one address to one form ends here, far beyond what an office or a classroom sends through it. A long
-// post counts as several, so that few of the longest fill it.
-constexpr size_t most_posts_an_hour = 60;
+// A long post counts as several, so that few of the longest fill the limit.
 constexpr size_t bytes_per_post = 16 * 1024;
 
 constexpr size_t most_fields = 40;
@@ -67,13 +65,10 @@ std::string_view sending_page(const TextPairs& posted, const Headers& headers) {
     return headers.get_visible("referer").value_or("");
 }
 
+// A site's forms count together, since the form's name is the client's to choose.
 bool is_burst(AppState& state, const Request& request) {
-    const auto kind = fmt::format("form {}/{}", request.path_text("site"), request.path_text("form"));
     const auto weight = 1 + (request.body.size() / bytes_per_post);
-    for (size_t counted = 0; counted < weight; ++counted) {
-        if (too_many_tries(state, kind, request.headers, most_posts_an_hour)) return true;
-    }
-    return false;
+    return too_many_tries(state, limits::form_posts, request.headers, request.path_text("site"), weight);
 }
 
 std::string fields_json(const TextPairs& fields) {

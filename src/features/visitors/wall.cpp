@@ -54,7 +54,7 @@ Reply post_social_like(AppState& state, const Request& request) {
     if (!db) return wall_error("no such site");
     if (*exhibit > last_exhibit) return wall_error("no such exhibit");
 
-    TRY(saved_on_wall(add_like(*db, site, *exhibit, client_address(request.headers))));
+    TRY(saved_on_wall(add_like(*db, site, *exhibit, client_key(request.headers))));
     return json_reply(json::Object{{"likes", count_likes(*db, site, *exhibit)}});
 }
 
@@ -68,7 +68,7 @@ Reply post_social_note(AppState& state, WallState& wall, const Request& request)
     const auto name = take_chars(body["name"].as_string().value_or(""), most_name_chars);
     const auto text = take_chars(body["text"].as_string().value_or(""), most_note_chars);
     if (text.empty()) return wall_error("Write something first.");
-    if (!wall.note_times.allows(fmt::format("{} {}", site, client_address(request.headers)))) {
+    if (!wall.note_times.allows(fmt::format("{} {}", site, client_key(request.headers)))) {
         return wall_error("One note every half a minute, please.");
     }
 

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <future>
 #include <map>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -138,18 +139,102 @@ TEST(SignIn, AnAddressMayFailTwentyTimesAnHour) {
     });
 }
 
+// What names this browser to the account it signed in to.
+std::string known_browser_cookie(const TestResponse& response) {
+    for (const auto cookie : response.headers.get_all("set-cookie")) {
+        if (cookie.starts_with("quenro_known_")) return std::string(before_any(cookie, ";"));
+    }
+    return "";
+}
+
+TestRequest from_browser(std::string cookie, TestRequest request) {
+    return with_header(std::move(request), "cookie", std::move(cookie));
+}
+
+// Guesses from many networks at once are bounded for the account, and its owner's browser gets in all the same.
+TEST(SignIn, AnAccountTakesAHundredGuessesFromEverywhereAndLetsItsOwnersBrowserIn) {
+    TestServer server;
+    must(create_user(*server.core_db(), "anna", hash_password(TestServer::password), Role::Designer));
+    const auto signed_in = server.send(from_client("198.51.100.1", login("anna")));
+    const auto annas_browser = known_browser_cookie(signed_in);
+    ASSERT_THAT(signed_in.header("set-cookie"), testing::StartsWith("quenro="));
+    ASSERT_THAT(signed_in.headers.get_all("set-cookie").back(),
+                testing::MatchesRegex("quenro_known_[0-9a-f]{16}=[0-9a-f]{32}[.][0-9a-f]{40}; HttpOnly; "
+                                      "SameSite=Strict; Path=/api/; Max-Age=34560000"));
+
+    std::vector<TestRequest> guesses;
+    for (int network = 0; network < 120; ++network) {
+        guesses.push_back(from_client(fmt::format("2001:db8:{:x}::1", network), login("anna", "a wrong password")));
+    }
+    EXPECT_THAT(statuses_at_once(server, guesses),
+                testing::ElementsAre(testing::Pair(401, 100), testing::Pair(429, 20)));
+
+    const auto refused = server.send(from_client("192.0.2.1", login("anna")));
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_THAT(json_of(refused)["error"].string_or(),
+                testing::MatchesRegex("This account has had too many wrong passwords; try again in (59|60) minutes, "
+                                      "or from a browser that has signed in to it before[.]"));
+    const auto forged = std::string(split_first(annas_browser, ".")->before) + "." + std::string(40, '0');
+    server.expect({
+        {.name = "her browser, elsewhere",
+         .request = from_browser(annas_browser, from_client("192.0.2.2", login("anna")))},
+        {.name = "her browser, mistyping",
+         .request = from_browser(annas_browser, from_client("192.0.2.2", login("anna", "typo"))),
+         .status = 401},
+        {.name = "a forged cookie",
+         .request = from_browser(forged, from_client("192.0.2.3", login("anna"))),
+         .status = 429},
+        {.name = "her cookie for another account",
+         .request = from_browser(annas_browser, from_client("192.0.2.3", login("admin"))),
+         .has = Object{{"user", "admin"}}},
+    });
+}
+
+// One colleague's typos lock that colleague's account from the office, and no one else's.
+TEST(SignIn, OneColleaguesTyposLockOnlyTheirOwnAccount) {
+    TestServer server;
+    const std::string office = "198.51.100.10";
+    must(create_user(*server.core_db(), "anna", hash_password(TestServer::password), Role::Designer));
+    must(create_user(*server.core_db(), "ben", hash_password(TestServer::password), Role::Designer));
+
+    EXPECT_THAT(statuses_at_once(server, std::vector(25, from_client(office, login("anna", "typo")))),
+                testing::ElementsAre(testing::Pair(401, 20), testing::Pair(429, 5)));
+    server.expect({
+        {.name = "anna at the office",
+         .request = from_client(office, login("anna")),
+         .status = 429,
+         .error = "Too many tries from here; try again later."},
+        {.name = "ben at the office", .request = from_client(office, login("ben"))},
+        {.name = "anna at home", .request = from_client("203.0.113.5", login("anna"))},
+    });
+
+    // A home or a cloud machine has a whole /64, and each of its addresses is the same client.
+    std::vector<TestRequest> from_one_network;
+    for (int host = 1; host <= 25; ++host) {
+        from_one_network.push_back(from_client(fmt::format("2001:db8:1:2::{:x}", host), login("ben", "guess")));
+    }
+    EXPECT_THAT(statuses_at_once(server, from_one_network),
+                testing::ElementsAre(testing::Pair(401, 20), testing::Pair(429, 5)));
+    server.expect({{.name = "the next /64", .request = from_client("2001:db8:1:3::1", login("ben"))}});
+}
+
 // What a refusal costs must not tell which names have an account.
 TEST(SignIn, AnUnknownNameIsRefusedAsSlowlyAsAWrongPassword) {
     using Clock = std::chrono::steady_clock;
     constexpr int addresses = 15;
     constexpr int failures_each = 20;
     TestServer server;
+    // Fewer at each than an account takes from everywhere.
+    const std::vector<std::string> known_names{"admin", "anna", "ben"};
+    for (const auto& name : known_names | std::views::drop(1)) {
+        must(create_user(*server.core_db(), name, hash_password(TestServer::password), Role::Designer));
+    }
 
-    // Half of them for the admin, half for names without an account, in turns, so that they wait alike.
+    // Half of them for accounts, half for names without an account, in turns, so that they wait alike.
     std::vector<std::future<std::pair<bool, Clock::duration>>> refusals;
     for (int i = 0; i < addresses * failures_each; ++i) {
         const bool is_known = i % 2 == 0;
-        const auto name = is_known ? std::string("admin") : fmt::format("nobody{}", i);
+        const auto name = is_known ? known_names[(i / 2) % known_names.size()] : fmt::format("nobody{}", i);
         const auto guess = from_client(fmt::format("203.0.113.{}", i % addresses), login(name, "a wrong password"));
         refusals.push_back(std::async(std::launch::async, [&server, guess, is_known] {
             const auto sent = Clock::now();

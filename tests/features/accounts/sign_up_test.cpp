@@ -71,6 +71,24 @@ TEST(SignUp, FollowsTheServersMode) {
         {{.name = "off", .request = sign_up("cleo"), .status = 403, .error = "Accounts are made by an admin here."}});
 }
 
+// Wrong codes count as wrong passwords do, and the right code from elsewhere still works.
+TEST(SignUp, WrongInvitationCodesAreCounted) {
+    const TestServer server({.environment = {{"QUENRO_SIGNUP", "code"}, {"QUENRO_SIGNUP_CODE", "sesame"}}});
+    const auto with_code = [](const std::string& client, std::string_view code) {
+        auto request = sign_up("anna", {{"password", new_password}, {"code", code}});
+        return from_client(client, std::move(request));
+    };
+    EXPECT_THAT(statuses_at_once(server, std::vector(40, with_code("203.0.113.7", "guess"))),
+                testing::ElementsAre(testing::Pair(403, 20), testing::Pair(429, 20)));
+    server.expect({
+        {.name = "the guesser, right at last",
+         .request = with_code("203.0.113.7", "sesame"),
+         .status = 429,
+         .error = "Too many tries from here; try again later."},
+        {.name = "the right code from elsewhere", .request = with_code("198.51.100.2", "sesame")},
+    });
+}
+
 TEST(SignUp, IsLimitedToFiveTriesAClient) {
     const TestServer server;
     const auto status_of = [&](const std::string& name) {

@@ -51,7 +51,7 @@ TEST_F(Joining, ABodyMustBeText) {
 
 TEST_F(Joining, OnlyTriesWithANameCount) {
     const auto request = [](std::string_view name) { return post("/api/chat/cafe/join", Object{{"name", name}}); };
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 100; ++round) {
         server.expect(
             {{.name = "blank", .request = request(""), .status = 400}, {.name = "named", .request = request("Zoe")}});
     }
@@ -120,11 +120,12 @@ TEST_F(Joining, AShopCustomerIsTheSamePersonEachTime) {
 
 TEST_F(Joining, ATokenWorksOnItsSiteUntilItLeaves) {
     save_site(server, anna, "other");
+    save_site(server, server.account("ben"), "bens");
     const auto phone = owner();
     const auto desk = owner();
     const Chatter elsewhere{.site = "other", .token = phone.token};
     const Chatter from_a_backup{.site = "cafe", .token = *query_text(*db, "SELECT token FROM chat_tokens")};
-    const Chatter lost{.site = "no_site", .token = desk.token};
+    const Chatter at_bens{.site = "bens", .token = desk.token};
 
     server.expect({
         {.name = "another site", .request = elsewhere.get("people"), .status = 401, .error = not_joined},
@@ -134,7 +135,9 @@ TEST_F(Joining, ATokenWorksOnItsSiteUntilItLeaves) {
         {.name = "leave", .request = phone.post("leave"), .has = Object{{"ok", true}}},
         {.name = "left", .request = phone.post("away"), .status = 401, .error = not_joined},
         {.name = "the other stays", .request = desk.post("away", {{"away", 1}}), .has = Object{{"away", false}}},
-        {.name = "leave through any site", .request = lost.post("leave")},
+        {.name = "leave at another designer's site", .request = at_bens.post("leave")},
+        {.name = "still there", .request = desk.get("people")},
+        {.name = "leave too", .request = desk.post("leave")},
         {.name = "left too", .request = desk.get("people"), .status = 401},
     });
 }

@@ -9,6 +9,10 @@ json::Value project(std::string_view id, const json::Value& site = small_site("M
     return Object{{"id", id}, {"name", id}, {"body", json::write(site)}};
 }
 
+TestRequest login_of(std::string_view name) {
+    return post("/api/login", Object{{"name", name}, {"password", TestServer::password}});
+}
+
 TestRequest sync_of(const Array& projects, const Object& settings = {}) {
     return post("/api/sync", Object{{"projects", projects}, {"settings", settings}});
 }
@@ -52,11 +56,12 @@ TEST_F(PushAndPull, OnlyTheFirstAccountUsesTheKeptSession) {
     const auto kept = get_setting(*copy.core_db(), "cloud_token");
     const Object password_needed{{"password_needed", true}};
 
+    const std::string only_anna = "Only anna signs this Quenro in to the cloud.";
+
     copy.expect({
-        {.name = "pull", .as = ben, .request = post("/api/cloud/pull"), .status = 401, .has = password_needed},
-        {.name = "push", .as = ben, .request = post("/api/cloud/push"), .status = 401, .has = password_needed},
-        {.name = "his own", .as = ben, .request = with_password("/api/cloud/pull"), .has = Object{{"saved", 1}}},
-        {.name = "not kept", .as = ben, .request = post("/api/cloud/pull"), .status = 401, .has = password_needed},
+        {.name = "pull", .as = ben, .request = post("/api/cloud/pull"), .status = 403, .error = only_anna},
+        {.name = "push", .as = ben, .request = post("/api/cloud/push"), .status = 403, .error = only_anna},
+        {.name = "his own password", .as = ben, .request = with_password("/api/cloud/pull"), .status = 403},
         {.name = "signed out", .request = post("/api/cloud/push"), .status = 401, .error = "Sign in first."},
     });
     EXPECT_EQ(get_setting(*copy.designer_db("ben"), "stripe"), std::nullopt);
@@ -65,6 +70,21 @@ TEST_F(PushAndPull, OnlyTheFirstAccountUsesTheKeptSession) {
     must(copy.core_db()->execute("UPDATE users SET admin = 1"));
     copy.call(ben, del(fmt::format("/api/users/{}", there.id)));
     copy.expect({{.name = "nor inherited", .as = ben, .request = post("/api/cloud/pull"), .status = 401}});
+}
+
+// The cloud counts wrong passwords by the copy's address. A guest of the copy sends none, and its owner only so many.
+TEST_F(PushAndPull, NoGuessOfAGuestReachesTheCloudAndTheOwnersAreBudgeted) {
+    const auto ben = copy.account("ben");
+    must(delete_setting(*copy.core_db(), "cloud_token"));
+    for (int guess = 0; guess < 30; ++guess) {
+        ASSERT_EQ(copy.send(ben, with_password("/api/cloud/pull", "a guess")).status, 403);
+    }
+    cloud.expect({{.name = "the copy's address is let in", .request = login_of("anna")}});
+
+    const auto wrong = with_header(with_password("/api/cloud/pull", "a typo"), "cookie", "quenro=" + here.token);
+    EXPECT_THAT(statuses_at_once(copy, std::vector(12, wrong)),
+                testing::ElementsAre(testing::Pair(401, 10), testing::Pair(429, 2)));
+    cloud.expect({{.name = "and still", .request = login_of("anna")}});
 }
 
 TEST(Sync, SkipsWhatTheAccountMayNotStore) {

@@ -86,6 +86,7 @@ TEST_F(Customers, JoiningChecksAndCleansWhatWasTyped) {
 
 TEST_F(Customers, ASignInHoldsInOneShopUntilItIsEnded) {
     const std::string wrong = "That email or password isn't right.";
+    save_site(server, server.account("ben"), "elsewhere");
     const auto phone = server.call(login())["t"].string_or();
     const auto stored = *query_text(*db, "SELECT token FROM shop_tokens");
 
@@ -95,7 +96,11 @@ TEST_F(Customers, ASignInHoldsInOneShopUntilItIsEnded) {
         {.name = "no token", .request = me(""), .status = 401, .error = signed_out},
         {.name = "as stored", .request = me(stored), .status = 401},
         {.name = "another shop", .request = me(zoe, "other"), .status = 401},
-        {.name = "sign out", .request = shop_post("logout", {{"t", zoe}}, "anywhere"), .has = Object{{"ok", true}}},
+        {.name = "sign out at another designer's shop",
+         .request = shop_post("logout", {{"t", zoe}}, "elsewhere"),
+         .has = Object{{"ok", true}}},
+        {.name = "still in there", .request = me(zoe), .contains = "Zoe"},
+        {.name = "sign out", .request = shop_post("logout", {{"t", zoe}}), .has = Object{{"ok", true}}},
         {.name = "signed out", .request = me(zoe), .status = 401},
         {.name = "still in", .request = me(phone), .contains = "Zoe"},
     });

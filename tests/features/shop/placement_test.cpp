@@ -153,8 +153,9 @@ TEST(Placement, RefusesWithASentenceAndKeepsNothing) {
     EXPECT_EQ(shop.left("tea"), 50);
 }
 
-// Each order holds stock and sends mail, under whatever names and addresses the buyer gives.
-TEST(Placement, ABurstOfOrdersFromOneAddressIsCutShortWhileOthersOrderAsBefore) {
+// Each order holds stock and sends mail, under whatever names and addresses the buyer gives. Thirty colleagues behind
+// one address order twice each; a script that spreads itself over a /64 is held to the same pace.
+TEST(Placement, ABurstOfOrdersFromOneClientIsCutShortWhileAnOfficeOrdersAsBefore) {
     const TestShop shop;
     save_site(shop.server, shop.anna, "cafe", tea_site());
     const auto office = [](TestRequest request) { return from_client("203.0.113.9", std::move(request)); };
@@ -167,22 +168,28 @@ TEST(Placement, ABurstOfOrdersFromOneAddressIsCutShortWhileOthersOrderAsBefore) 
         EXPECT_EQ(shop.server.call(office(order_of({entry("tea")}, {{"name", ""}})))["error"],
                   "A name, and an email or phone, please.");
     }
-    // An office orders its lunch, each for themselves.
-    for (size_t number = 0; number < 12; ++number) {
-        EXPECT_TRUE(shop.server.call(office(order_of({entry("tea")}, colleague(number)))).contains("number"));
+    for (size_t number = 0; number < 60; ++number) {
+        EXPECT_TRUE(shop.server.call(office(order_of({entry("shirt")}, colleague(number % 30)))).contains("number"));
     }
-    const auto refused = shop.server.send(office(order_of({entry("tea")}, colleague(12))));
+    const auto refused = shop.server.send(office(order_of({entry("tea")}, colleague(0))));
     EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(json_of(refused)["error"], "Too many orders from here for this shop; try again in an hour.");
+
+    std::vector<TestRequest> script;
+    for (int host = 1; host <= 300; ++host) {
+        script.push_back(from_client(fmt::format("2001:db8:5:6::{:x}", host), order_of({entry("shirt")})));
+    }
+    EXPECT_THAT(statuses_at_once(shop.server, script),
+                testing::ElementsAre(testing::Pair(200, 60), testing::Pair(429, 240)));
 
     const auto elsewhere =
         post("/api/order/cafe", Object{{"name", "Ben"}, {"phone", "555"}, {"items", Array{entry("tea")}}});
     EXPECT_TRUE(shop.server.call(office(elsewhere)).contains("number")) << "another shop";
-    EXPECT_TRUE(shop.server.call(from_client("203.0.113.10", order_of({entry("tea")}))).contains("number"))
-        << "another address";
+    EXPECT_TRUE(shop.server.call(from_client("2001:db8:5:7::1", order_of({entry("tea")}))).contains("number"))
+        << "the next /64";
 
-    EXPECT_EQ(shop.orders().size(), 13U);
-    EXPECT_EQ(shop.left("tea"), 37);
+    EXPECT_EQ(shop.orders().size(), 121U);
+    EXPECT_EQ(shop.left("tea"), 49);
 }
 
 // A table that has gone stands for a database that can't be read: the order is ours to fail, not an empty shop.

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "support/results.h"
 #include "support/test_server.h"
 #include "support/test_sites.h"
@@ -70,17 +71,57 @@ TEST_F(SharedNetwork, EveryRightShopSignInGetsInWhileAGuesserIsStopped) {
     });
 }
 
-TEST_F(SharedNetwork, SignUpsAreCountedForEachShop) {
-    for (int number = 0; number < 20; ++number) server.call(from_client(office, sign_up("cafe", number)));
+// Guesses at Zoe's account from many networks are bounded, and her browser, and her colleagues, still get in.
+TEST_F(SharedNetwork, AShopAccountTakesAHundredGuessesFromEverywhere) {
+    const auto signed_in = server.send(from_client(office, sign_in("cafe")));
+    std::string zoes_browser;
+    for (const auto cookie : signed_in.headers.get_all("set-cookie")) {
+        if (cookie.starts_with("quenro_known_")) zoes_browser = before_any(cookie, ";");
+    }
+    ASSERT_THAT(signed_in.header("set-cookie"), testing::HasSubstr("; Path=/api/shop/cafe/;"));
+
+    std::vector<TestRequest> guesses;
+    for (int network = 0; network < 110; ++network) {
+        guesses.push_back(from_client(fmt::format("2001:db8:{:x}::1", network), sign_in("cafe", "a guess")));
+    }
+    EXPECT_THAT(statuses_at_once(server, guesses), ElementsAre(Pair(401, 100), Pair(429, 10)));
     server.expect({
-        {.name = "one too many", .request = from_client(office, sign_up("cafe", 20)), .status = 429, .error = too_many},
-        {.name = "another shop", .request = from_client(office, sign_up("bakery", 20))},
+        {.name = "the right password from a new network",
+         .request = from_client("192.0.2.1", sign_in("cafe")),
+         .status = 429,
+         .contains = "too many wrong passwords; try again in "},
+        {.name = "her browser",
+         .request = with_header(from_client("192.0.2.1", sign_in("cafe")), "cookie", zoes_browser)},
+        {.name = "at the other shop", .request = from_client("192.0.2.1", sign_in("bakery"))},
+        {.name = "a colleague", .request = from_client(office, sign_up("cafe", 1))},
+    });
+}
+
+TEST_F(SharedNetwork, ThirtyColleaguesBehindOneAddressAreEachServed) {
+    for (int colleague = 0; colleague < 30; ++colleague) {
+        SCOPED_TRACE(colleague);
+        const TestRequest contact{.method = "POST",
+                                  .target = "/api/form/cafe/contact",
+                                  .headers = {{"content-type", "application/x-www-form-urlencoded"}},
+                                  .body = fmt::format("message=Lunch+for+{}", colleague)};
+        EXPECT_EQ(server.send(from_client(office, sign_up("cafe", colleague))).status, 200);
+        EXPECT_EQ(server.send(from_client(office, chat_join("cafe", {{"name", "Ida"}}))).status, 200);
+        EXPECT_EQ(server.send(from_client(office, contact)).status, 200);
+    }
+}
+
+TEST_F(SharedNetwork, SignUpsAreCountedForEachShop) {
+    // Thirty colleagues, each with two accounts.
+    for (int number = 0; number < 60; ++number) server.call(from_client(office, sign_up("cafe", number)));
+    server.expect({
+        {.name = "one too many", .request = from_client(office, sign_up("cafe", 60)), .status = 429, .error = too_many},
+        {.name = "another shop", .request = from_client(office, sign_up("bakery", 60))},
         {.name = "a sign-in", .request = from_client(office, sign_in("cafe"))},
     });
 }
 
 TEST_F(SharedNetwork, EachSitesChatVisitorsAndItsOwnerJoin) {
-    for (int count = 0; count < 20; ++count) server.call(from_client(office, chat_join("cafe", {{"name", "Ida"}})));
+    for (int count = 0; count < 100; ++count) server.call(from_client(office, chat_join("cafe", {{"name", "Ida"}})));
     server.expect({
         {.name = "one too many",
          .request = from_client(office, chat_join("cafe", {{"name", "Ida"}})),

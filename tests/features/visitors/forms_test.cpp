@@ -117,29 +117,31 @@ TEST_F(Forms, StoresNeitherSpamNorWhatNobodyCouldRead) {
     EXPECT_THAT(entries(), testing::IsEmpty());
 }
 
-TEST_F(Forms, ABurstFromOneAddressToOneFormIsCutShortAndOthersStillGetThrough) {
+// The form's name is the sender's to choose, so a site's forms count together.
+TEST_F(Forms, ABurstFromOneClientToASitesFormsIsCutShortAndOthersStillGetThrough) {
     const auto from = [](std::string_view address, size_t bytes, const std::string& form = "bakery/contact") {
         return from_client(std::string(address), form_post({{"message", std::string(bytes, 'x')}}, form));
     };
-    const auto sent_before_refusal = [&](std::string_view address, size_t bytes) {
+    const auto sent_before_refusal = [&](std::string_view address, size_t bytes, std::string_view form) {
         size_t sent = 0;
-        while (sent < 100 && server.send(from(address, bytes)).status == 200) ++sent;
+        while (sent < 200 && server.send(from(address, bytes, fmt::format("{}{}", form, sent))).status == 200) ++sent;
         return sent;
     };
+    for (int post = 0; post < 60; ++post) ASSERT_EQ(server.send(from("192.0.2.1", 300)).status, 200);
+    EXPECT_EQ(sent_before_refusal("192.0.2.1", 300, "bakery/contact"), 40U) << "under new names";
     // A long post counts as several.
-    EXPECT_EQ(sent_before_refusal("192.0.2.1", 300), 60U);
-    EXPECT_EQ(sent_before_refusal("192.0.2.2", 40'000), 20U);
+    EXPECT_EQ(sent_before_refusal("192.0.2.2", 40'000, "bakery/contact"), 33U);
 
     server.expect({
         {.name = "the burst",
          .request = from("192.0.2.1", 300),
          .status = 429,
          .contains = "Too many messages have come from here; please try again later."},
+        {.name = "another form", .request = from("192.0.2.1", 300, "bakery/booking"), .status = 429},
         {.name = "another address", .request = from("192.0.2.3", 300)},
-        {.name = "another form", .request = from("192.0.2.1", 300, "bakery/booking")},
         {.name = "another site", .request = from("192.0.2.1", 300, "garage/contact")},
     });
-    EXPECT_EQ(entries().size(), 60U + 20U + 2U);
+    EXPECT_EQ(entries().size(), 60U + 40U + 33U + 1U);
 }
 
 TEST_F(Forms, ListsTheNewestTwoThousandAndSurvivesABrokenOne) {

@@ -1,0 +1,156 @@
+#include "app/limits.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/app_state.h"
+#include "app/client.h"
+#include "base/crypto.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "base/wakeup.h"
+#include "db/settings.h"
+
+namespace quenro {
+namespace {
+
+constexpr std::string_view browser_key_setting = "browser_key";
+constexpr std::string_view too_many_from_here = "Too many tries from here; try again later.";
+
+std::string key_name(const Limit& limit, std::string_view scope, std::string_view whom) {
+    return scope.empty() ? fmt::format("{} {}", limit.kind, whom) : fmt::format("{} {} {}", limit.kind, scope, whom);
+}
+
+// The /48 around an IPv6 client's /64, which a hosting company often gives one customer whole; else nothing. The /64
+// comes written with its zeros left out at the end ("2001:db8:1:2::/64").
+std::string wider_network_of(std::string_view client) {
+    if (!client.ends_with("::/64")) return "";
+    auto groups = split(client.substr(0, client.size() - std::string_view("::/64").size()), ":");
+    groups.resize(3);
+    for (auto& group : groups) group = group.empty() ? "0" : group;
+    return fmt::format("{}:{}:{}::/48", groups[0], groups[1], groups[2]);
+}
+
+std::string minutes(Duration wait) {
+    const auto count = std::max<int64_t>(1, std::chrono::ceil<std::chrono::minutes>(wait).count());
+    return count == 1 ? "a minute" : fmt::format("{} minutes", count);
+}
+
+// `account_key` is the index of the key that counts for the account, if any.
+std::unexpected<ErrorReply> refusal(const RateLimit& table, const std::vector<RateLimit::Key>& keys,
+                                    const RateLimit::Admission& admission, std::optional<size_t> account_key) {
+    if (admission.verdict == RateLimit::Verdict::Refused && admission.refused_by == account_key) {
+        const auto wait = table.time_until_free(keys[*account_key]);
+        return error_reply(429, fmt::format("This account has had too many wrong passwords; try again in {}, or "
+                                            "from a browser that has signed in to it before.",
+                                            minutes(wait)));
+    }
+    return error_reply(429, too_many_from_here);
+}
+
+}  // namespace
+
+std::string Limits::browser_key(AppState& state) {
+    const std::lock_guard lock(mutex_);
+    if (!browser_key_.empty()) return browser_key_;
+    browser_key_ = get_setting(state.core_db, browser_key_setting).value_or("");
+    if (browser_key_.empty()) {
+        browser_key_ = random_token();
+        // Without it kept, browsers are known until the server stops.
+        if (const auto kept = set_setting(state.core_db, browser_key_setting, browser_key_); !kept) {
+            log_failure("couldn't keep the key of known browsers: {}", kept.error().message);
+        }
+    }
+    return browser_key_;
+}
+
+RateLimit::Key client_count(const Limit& limit, const Headers& headers, std::string_view scope) {
+    auto client = client_key(headers);
+    auto wider = wider_network_of(client);
+    return {.name = key_name(limit, scope, client),
+            .network = std::move(client),
+            .most = limit.most,
+            .wider_network = std::move(wider)};
+}
+
+RateLimit::Key shared_count(const Limit& limit, std::string_view scope) {
+    auto name = key_name(limit, scope, "everyone");
+    return {.name = name, .network = name, .most = limit.most};
+}
+
+bool too_many_tries(AppState& state, const Limit& limit, const Headers& headers, std::string_view scope,
+                    size_t weight) {
+    const auto key = client_count(limit, headers, scope);
+    for (size_t counted = 0; counted < weight; ++counted) {
+        if (!state.limits.counts.allows(key)) return true;
+    }
+    return false;
+}
+
+Checked<> count_try(AppState& state, const Limit& limit, const Headers& headers, std::string_view scope) {
+    if (too_many_tries(state, limit, headers, scope)) return error_reply(429, too_many_from_here);
+    return {};
+}
+
+Task<Checked<CountedTry>> CountedTry::begin_counting(AppState& state, RateLimit& table,
+                                                     std::vector<RateLimit::Key> keys,
+                                                     std::optional<size_t> account_key) {
+    constexpr auto longest_wait = std::chrono::seconds(5);
+    constexpr auto look_again_after = std::chrono::milliseconds(20);
+
+    const auto given_up_at = Clock::now() + longest_wait;
+    while (true) {
+        const auto admission = table.admit(keys);
+        if (admission.verdict == RateLimit::Verdict::Admitted) co_return CountedTry(table, std::move(keys));
+        const bool may_wait = admission.verdict == RateLimit::Verdict::Wait && Clock::now() < given_up_at;
+        if (!may_wait || co_await sleep_for(look_again_after, state.stopping.get_token()) == Woken::Stopped) {
+            co_return refusal(table, keys, admission, account_key);
+        }
+    }
+}
+
+Task<Checked<CountedTry>> CountedTry::begin(AppState& state, std::vector<RateLimit::Key> keys) {
+    return begin_counting(state, state.limits.failures, std::move(keys), std::nullopt);
+}
+
+Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& headers, const PasswordAim& aim) {
+    using namespace limits;
+    const auto browser = aim.account ? known_browser(state, headers, aim.account->account) : std::nullopt;
+    if (browser) {
+        // Apart from every other, so that the browser's owner gets in while strangers are refused.
+        auto name = key_name(wrong_passwords_from_browser, aim.realm, *browser);
+        co_return co_await CountedTry::begin_counting(
+            state, state.limits.known_browsers,
+            {{.name = name, .network = name, .most = wrong_passwords_from_browser.most}}, std::nullopt);
+    }
+    // The account's count is charged to the client that first fails at it, so that names made up by the thousand
+    // fill only that client's share.
+    auto at_account = client_count(wrong_passwords_at_account, headers, aim.realm);
+    at_account.name = key_name(wrong_passwords_at_account, aim.realm, aim.typed);
+    constexpr size_t account_key = 0;
+    std::vector keys{std::move(at_account), client_count(wrong_passwords_here, headers, aim.realm + " " + aim.typed),
+                     client_count(wrong_passwords_from_client, headers, aim.realm)};
+    co_return co_await CountedTry::begin_counting(state, state.limits.failures, std::move(keys), account_key);
+}
+
+CountedTry::CountedTry(CountedTry&& other) noexcept
+    : table_(std::exchange(other.table_, nullptr)), keys_(std::move(other.keys_)) {}
+
+CountedTry::~CountedTry() {
+    settle(RateLimit::Outcome::Failed);
+}
+
+void CountedTry::succeeded() {
+    settle(RateLimit::Outcome::Succeeded);
+}
+
+void CountedTry::failed() {
+    settle(RateLimit::Outcome::Failed);
+}
+
+void CountedTry::settle(RateLimit::Outcome outcome) {
+    if (auto* table = std::exchange(table_, nullptr)) table->settle(keys_, outcome);
+}
+
+}  // namespace quenro

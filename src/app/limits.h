@@ -1,0 +1,144 @@
+#pragma once
+
+// Every limit on what strangers may try, in one place.
+//
+// A client is the network that one home, office or phone is given: one IPv4 address, or an IPv6 /64 (`client_key`).
+// Each limit counts the tries of one client within the hour, for one scope where it has one (a site, an account).
+// Cheap tries (posts, orders, joins, mails), failures (wrong passwords and codes) and the failures of browsers that
+// signed in before are kept in three tables apart, so that no flood of one can crowd out another. Each table is
+// bounded: a client, and the /48 around an IPv6 client, may hold only their shares of it, and a full table refuses the
+// newcomer rather than forget a lock.
+//
+// Only failures count against a password, and against the account it was aimed at as well as the client, so that
+// colleagues behind one address sign in whatever one of them mistypes. An account under attack still lets in at once
+// the browsers that signed in to it before.
+
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/known_browsers.h"
+#include "app/rate_limit.h"
+#include "app/reply.h"
+#include "base/task.h"
+#include "net/request.h"
+
+namespace quenro {
+
+struct AppState;
+
+struct Limit {
+    std::string_view kind;
+    // Tries within the hour.
+    size_t most;
+};
+
+namespace limits {
+
+inline constexpr auto window = std::chrono::hours(1);
+
+// Cheap tries: each counts, whatever comes of it. Enough for thirty colleagues behind one address, well short of what
+// a script sends.
+inline constexpr Limit designer_sign_ups{.kind = "signup", .most = 5};
+inline constexpr Limit reset_mails{.kind = "forgot", .most = 5};
+inline constexpr Limit shop_sign_ups{.kind = "shop-join", .most = 60};
+inline constexpr Limit shop_reset_mails{.kind = "shop-forgot", .most = 20};
+// Each order holds stock until it is paid or cancelled, and mails the owner and whoever the buyer names.
+inline constexpr Limit orders{.kind = "order", .most = 60};
+inline constexpr Limit chat_visitors{.kind = "chat", .most = 100};
+// Posts to a site's forms, whatever their names. A long post counts as several.
+inline constexpr Limit form_posts{.kind = "form", .most = 100};
+
+// Failures. A password is counted for the account it names from this client, for this client at every account of
+// its kind, and for the account from everywhere: the last, as the usual verification standards ask, stops a guesser
+// who comes from many networks.
+inline constexpr Limit wrong_passwords_here{.kind = "password", .most = 20};
+inline constexpr Limit wrong_passwords_from_client{.kind = "password-client", .most = 100};
+inline constexpr Limit wrong_passwords_at_account{.kind = "password-account", .most = 100};
+// A browser that signed in before counts by itself instead, from wherever it comes.
+inline constexpr Limit wrong_passwords_from_browser{.kind = "password-browser", .most = 20};
+inline constexpr Limit wrong_invitation_codes{.kind = "invitation", .most = 20};
+// Six digits are few, and a device on the network may make up its address. Besides each device's wrong codes, those
+// of all of them together are counted: at this rate, a year of guessing has about one chance in five.
+inline constexpr Limit wrong_setup_codes_here{.kind = "setup", .most = 20};
+inline constexpr Limit wrong_setup_codes_on_network{.kind = "setup-network", .most = 24};
+// A copy's sign-ins at its cloud, well below the number of wrong passwords after which the cloud refuses the copy's
+// address, so that the cloud never locks it out.
+inline constexpr Limit cloud_sign_ins{.kind = "cloud-sign-in", .most = 10};
+
+}  // namespace limits
+
+// The tables, and the key that signs the cookies of known browsers.
+class Limits {
+public:
+    RateLimit counts{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
+    RateLimit failures{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
+    // Only a sign-in that succeeded makes a browser known, so strangers can't fill this one as they can the others.
+    RateLimit known_browsers{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
+
+    // Made once and kept in the core database, so that a browser stays known across restarts.
+    std::string browser_key(AppState& state);
+
+private:
+    std::mutex mutex_;
+    std::string browser_key_;
+};
+
+// The key of a limit for this client, in a scope such as a site.
+RateLimit::Key client_count(const Limit& limit, const Headers& headers, std::string_view scope = {});
+// The key of a limit for everyone together, in a scope.
+RateLimit::Key shared_count(const Limit& limit, std::string_view scope = {});
+
+// Counts a cheap try of this client, `weight` times, unless the limit is reached.
+bool too_many_tries(AppState& state, const Limit& limit, const Headers& headers, std::string_view scope = {},
+                    size_t weight = 1);
+// The same, answering 429.
+Checked<> count_try(AppState& state, const Limit& limit, const Headers& headers, std::string_view scope = {});
+
+// The account that a password is typed for.
+struct PasswordAim {
+    // The kind of account and where it is: "designer", "shop cafe", "staff cafe".
+    std::string realm;
+    // The account as it was typed, folded.
+    std::string typed;
+    // The account of that name, if there is one.
+    std::optional<BrowserAccount> account;
+};
+
+// A try of which only failures count, such as signing in. Admitted unless one of its keys has failed its most within
+// the hour; tries still being checked hold their places meanwhile, so that guesses sent at once can't all get through,
+// and a try that finds only those in its way waits for them, for a few seconds at most. It counts as a failure unless
+// `succeeded` is called before it ends; `failed` says so at once.
+class CountedTry {
+public:
+    static Task<Checked<CountedTry>> begin(AppState& state, std::vector<RateLimit::Key> keys);
+    CountedTry(CountedTry&& other) noexcept;
+    CountedTry& operator=(CountedTry&&) = delete;
+    ~CountedTry();
+
+    void succeeded();
+    void failed();
+
+private:
+    friend Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& headers,
+                                                        const PasswordAim& aim);
+    // `account_key` is the index of the key that counts for an account, whose refusal says how long to wait.
+    static Task<Checked<CountedTry>> begin_counting(AppState& state, RateLimit& table, std::vector<RateLimit::Key> keys,
+                                                    std::optional<size_t> account_key);
+    void settle(RateLimit::Outcome outcome);
+
+    CountedTry(RateLimit& table, std::vector<RateLimit::Key> keys) : table_(&table), keys_(std::move(keys)) {}
+
+    RateLimit* table_;
+    std::vector<RateLimit::Key> keys_;
+};
+
+// Counts a password. A browser that isn't known to the account is told, when it is the account that is under attack,
+// how long to wait.
+Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& headers, const PasswordAim& aim);
+
+}  // namespace quenro

@@ -1,0 +1,110 @@
+#include "app/rate_limit.h"
+
+#include <gtest/gtest.h>
+
+namespace quenro {
+namespace {
+
+using namespace std::chrono_literals;
+using Verdict = RateLimit::Verdict;
+
+RateLimit::Key key(std::string name, std::string network, size_t most = 1) {
+    return {.name = std::move(name), .network = std::move(network), .most = most};
+}
+
+TEST(RateLimit, TheWindowSlidesAndRefusalsDoNotCount) {
+    RateLimit limit(60s);
+    const Instant start;
+    EXPECT_TRUE(limit.allows("a", 2, start));
+    EXPECT_TRUE(limit.allows("a", 2, start + 30s));
+    EXPECT_FALSE(limit.allows("a", 2, start + 59s));
+    EXPECT_TRUE(limit.allows("b", 2, start + 59s));
+    EXPECT_TRUE(limit.allows("a", 2, start + 60s));
+    EXPECT_FALSE(limit.allows("a", 2, start + 61s));
+    EXPECT_EQ(limit.time_until_free(key("a", "a", 2), start + 61s), 29s);
+    EXPECT_EQ(limit.time_until_free(key("b", "b", 2), start + 61s), 0s);
+}
+
+TEST(RateLimit, ForgetsClientsThatHaveLeft) {
+    RateLimit limit(10s);
+    for (int second = 0; second < 10'000; ++second) {
+        ASSERT_TRUE(limit.allows(std::to_string(second), 1, Instant() + second * 1s));
+    }
+    EXPECT_LT(limit.key_count(), 1100);
+}
+
+// A lock lasts its whole time however many new keys arrive, and those of one network fill only its share.
+TEST(RateLimit, AFullTableRefusesNewcomersAndKeepsItsLocks) {
+    RateLimit limit(1h, {.most_keys = 2000, .most_keys_per_network = 100});
+    Instant now;
+    const auto locked = key("guesser", "203.0.113.9");
+    ASSERT_TRUE(limit.allows(locked, now));
+
+    for (int flood = 0; flood < 10'000; ++flood) {
+        static_cast<void>(limit.allows(key(fmt::format("new {}", flood), "203.0.113.9"), now += 1ms));
+    }
+    EXPECT_EQ(limit.key_count(), 100) << "one network fills its share and no more";
+    EXPECT_FALSE(limit.allows(locked, now));
+    EXPECT_TRUE(limit.allows(key("a neighbour", "198.51.100.1"), now));
+
+    for (int network = 0; network < 30; ++network) {
+        for (int flood = 0; flood < 100; ++flood) {
+            static_cast<void>(limit.allows(key(fmt::format("{} {}", network, flood), std::to_string(network)), now));
+        }
+    }
+    EXPECT_EQ(limit.key_count(), 2000);
+    EXPECT_FALSE(limit.allows(key("a newcomer", "192.0.2.1"), now));
+    EXPECT_FALSE(limit.allows(locked, now + 59min)) << "the lock was forgotten";
+    EXPECT_TRUE(limit.allows(key("a newcomer", "192.0.2.1"), now + 1h)) << "room again once the flood has left";
+}
+
+TEST(RateLimit, AWiderNetworkHoldsItsShareToo) {
+    RateLimit limit(1h, {.most_keys = 1000, .most_keys_per_network = 10, .most_keys_per_wider_network = 50});
+    const Instant now;
+    const auto in_wide = [](int network, int key) {
+        return RateLimit::Key{
+            .name = fmt::format("{} {}", network, key), .network = std::to_string(network), .wider_network = "wide"};
+    };
+    for (int network = 0; network < 20; ++network) {
+        for (int key = 0; key < 20; ++key) static_cast<void>(limit.allows(in_wide(network, key), now));
+    }
+    EXPECT_EQ(limit.key_count(), 50);
+    EXPECT_TRUE(limit.allows(key("elsewhere", "other"), now));
+}
+
+// Every key of a try counts it, and a success leaves no trace.
+TEST(RateLimit, ATryCountsUnderEachOfItsKeys) {
+    RateLimit limit(1h);
+    const Instant now;
+    const std::vector aimed{key("account", "a", 2), key("here", "a", 5)};
+    const std::vector elsewhere{key("account", "b", 2), key("there", "b", 5)};
+
+    ASSERT_EQ(limit.admit(aimed, now).verdict, Verdict::Admitted);
+    EXPECT_EQ(limit.admit(elsewhere, now).verdict, Verdict::Admitted);
+    const auto waiting = limit.admit(aimed, now);
+    EXPECT_EQ(waiting.verdict, Verdict::Wait) << "tries still being checked stand in the way";
+    EXPECT_EQ(waiting.refused_by, 0);
+
+    limit.settle(aimed, RateLimit::Outcome::Succeeded);
+    limit.settle(elsewhere, RateLimit::Outcome::Failed);
+    EXPECT_EQ(limit.key_count(), 2) << "the success left no key behind";
+    ASSERT_EQ(limit.admit(aimed, now).verdict, Verdict::Admitted);
+    limit.settle(aimed, RateLimit::Outcome::Failed);
+
+    const auto refused = limit.admit(elsewhere, now + 1s);
+    EXPECT_EQ(refused.verdict, Verdict::Refused);
+    EXPECT_EQ(refused.refused_by, 0);
+    EXPECT_EQ(limit.time_until_free(elsewhere[0], now + 1s), 1h - 1s);
+    EXPECT_EQ(limit.key_count(), 3) << "a refusal adds nothing";
+}
+
+TEST(RateLimit, ATryFindingNoRoomIsFull) {
+    RateLimit limit(1h, {.most_keys = 10, .most_keys_per_network = 2});
+    const Instant now;
+    ASSERT_EQ(limit.admit(std::vector{key("one", "a", 5), key("two", "a", 5)}, now).verdict, Verdict::Admitted);
+    EXPECT_EQ(limit.admit(std::vector{key("one", "a", 5), key("three", "a", 5)}, now).verdict, Verdict::Full);
+    EXPECT_EQ(limit.admit(std::vector{key("one", "a", 5), key("two", "a", 5)}, now).verdict, Verdict::Admitted);
+}
+
+}  // namespace
+}  // namespace quenro
