@@ -33,7 +33,7 @@ struct AppState {
     DomainMap domains;
 
     // What strangers have tried: passwords, codes, posts, orders and mails.
-    Limits limits;
+    Limits try_log;
 
     CloudLinkState cloud_link;
     // Set while a request makes the first account of an empty copy.

@@ -19,7 +19,7 @@ std::string cookie_name(std::string_view account) {
 
 std::string signature(AppState& state, std::string_view account, std::string_view mark) {
     std::string text;
-    hex_lower(hmac_sha1(state.limits.browser_key(state), fmt::format("{}\n{}", account, mark)), text);
+    hex_lower(hmac_sha1(state.try_log.browser_key(state), fmt::format("{}\n{}", account, mark)), text);
     return text;
 }
 

@@ -83,7 +83,7 @@ bool too_many_tries(AppState& state, const Limit& limit, const Headers& headers,
                     size_t weight) {
     const auto key = client_count(limit, headers, scope);
     for (size_t counted = 0; counted < weight; ++counted) {
-        if (!state.limits.counts.allows(key)) return true;
+        if (!state.try_log.counts.allows(key)) return true;
     }
     return false;
 }
@@ -111,7 +111,7 @@ Task<Checked<CountedTry>> CountedTry::begin_counting(AppState& state, RateLimit&
 }
 
 Task<Checked<CountedTry>> CountedTry::begin(AppState& state, std::vector<RateLimit::Key> keys) {
-    return begin_counting(state, state.limits.failures, std::move(keys), std::nullopt);
+    return begin_counting(state, state.try_log.failures, std::move(keys), std::nullopt);
 }
 
 Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& headers, const PasswordAim& aim) {
@@ -121,7 +121,7 @@ Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& hea
         // Apart from every other, so that the browser's owner gets in while strangers are refused.
         auto name = key_name(wrong_passwords_from_browser, aim.realm, *browser);
         co_return co_await CountedTry::begin_counting(
-            state, state.limits.known_browsers,
+            state, state.try_log.known_browsers,
             {{.name = name, .network = name, .most = wrong_passwords_from_browser.most}}, std::nullopt);
     }
     // The account's count is charged to the client that first fails at it, so that names made up by the thousand
@@ -131,7 +131,7 @@ Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& hea
     constexpr size_t account_key = 0;
     std::vector keys{std::move(at_account), client_count(wrong_passwords_here, headers, aim.realm + " " + aim.typed),
                      client_count(wrong_passwords_from_client, headers, aim.realm)};
-    co_return co_await CountedTry::begin_counting(state, state.limits.failures, std::move(keys), account_key);
+    co_return co_await CountedTry::begin_counting(state, state.try_log.failures, std::move(keys), account_key);
 }
 
 CountedTry::CountedTry(CountedTry&& other) noexcept
