@@ -1,5 +1,6 @@
 #include "app/designers.h"
 
+#include <ranges>
 #include <utility>
 
 #include "base/log.h"
@@ -12,21 +13,69 @@ constexpr size_t most_known_owners = 100'000;
 
 }  // namespace
 
+Designers::Designers(Path folder, CoreDb& core_db, Path core_file, size_t most_connections)
+    : folder_(std::move(folder)),
+      core_db_(core_db),
+      core_file_(std::move(core_file)),
+      connections_(most_connections, [this] { return close_one_idle(); }) {}
+
 std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
     auto& designer = find(name);
-    const std::lock_guard lock(designer.opening_mutex);
-    if (designer.database) return designer.database;
+    const auto open_one = [&]() -> std::shared_ptr<DesignerDb> {
+        const std::lock_guard lock(mutex_);
+        if (!designer.database) return nullptr;
+        open_.splice(open_.begin(), open_, designer.in_use_order);
+        return designer.database;
+    };
+    if (auto database = open_one()) return database;
 
+    const std::lock_guard opening(designer.opening_mutex);
+    if (auto database = open_one()) return database;
     // A request may outlive its account, and what it wrote then would be left for the next account of that name.
     // A folder that isn't made shows as a database that won't open.
     if (user_by_name(core_db_, name)) (void)make_folder(folder_of(name));
-    auto database = std::make_shared<DesignerDb>(database_file_of(name), core_file_);
-    if (const auto open = database->check_open()) {
-        designer.database = database;
-    } else {
+    auto database = std::make_shared<DesignerDb>(database_file_of(name), core_file_, &connections_);
+    if (const auto open = database->check_open(); !open) {
         log_failure("couldn't open the database of {}: {}", name, open.error().message);
+        return database;
     }
+    if (!std::exchange(designer.was_opened, true) && first_opening_) first_opening_(*database);
+    const std::lock_guard lock(mutex_);
+    designer.database = database;
+    designer.in_use_order = open_.insert(open_.begin(), &designer);
     return database;
+}
+
+bool Designers::close_one_idle() {
+    std::shared_ptr<DesignerDb> closing;
+    std::unique_lock<std::mutex> opening;
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto* designer : open_ | std::views::reverse) {
+            // A database that is being opened or closed already is left to whoever does that.
+            if (designer->database.use_count() > 1) continue;
+            std::unique_lock candidate(designer->opening_mutex, std::try_to_lock);
+            if (!candidate.owns_lock()) continue;
+            closing = designer->database;
+            opening = std::move(candidate);
+            forget_database(*designer);
+            break;
+        }
+    }
+    if (!closing) return false;
+    closing->close();
+    return true;
+}
+
+void Designers::forget_database(Designer& designer) {
+    if (!designer.database) return;
+    open_.erase(designer.in_use_order);
+    designer.database = nullptr;
+}
+
+size_t Designers::open_databases() {
+    const std::lock_guard lock(mutex_);
+    return open_.size();
 }
 
 std::optional<SiteOwner> Designers::owner_of(std::string_view site) {
@@ -55,8 +104,14 @@ std::optional<SiteOwner> Designers::owner_of(std::string_view site) {
 
 Result<void> Designers::while_closed(std::string_view name, const std::function<Result<void>()>& work) {
     auto& designer = find(name);
-    const std::lock_guard lock(designer.opening_mutex);
-    if (const auto database = std::exchange(designer.database, nullptr)) database->close();
+    const std::lock_guard opening(designer.opening_mutex);
+    std::shared_ptr<DesignerDb> database;
+    {
+        const std::lock_guard lock(mutex_);
+        database = designer.database;
+        forget_database(designer);
+    }
+    if (database) database->close();
     return work();
 }
 

@@ -122,7 +122,11 @@ void TestServer::start() {
                                          .environment = environment(),
                                          .output = folder_.path() / "log"}));
 
-    const auto is_serving = [&] { return log().find("serving on", logged_before) != std::string::npos; };
+    const auto has_logged = [&](std::string_view line) { return log().find(line, logged_before) != std::string::npos; };
+    const auto is_serving = [&] {
+        return has_logged("serving on") &&
+               (!setup.waits_for_start_checks || has_logged("the checks after the start are done"));
+    };
     if (eventually([&] { return is_serving() || process_->exit_status(); }) && is_serving()) return;
     stop(SIGKILL);
     throw std::runtime_error("the server didn't start:\n" + log());

@@ -67,6 +67,8 @@ struct ServerSetup {
     // Variables that name a file, and the text to put in it.
     std::map<std::string, std::string> secret_files{};
     Accounts accounts = Accounts::On;
+    // Whether a start waits for the checks that the server makes once it serves, such as writing missing sites again.
+    bool waits_for_start_checks = true;
 };
 
 class TestServer {

@@ -153,9 +153,11 @@ Task<Result<std::string>> start_card_payment(AppState& state, const CardPayment&
 }
 
 void undo_unstarted_payments(AppState& state, int64_t placed_before) {
-    for (const auto& db : all_designer_dbs(state)) {
-        for (const auto& order : starting_payments(*db, placed_before)) undo_order(*db, order);
-    }
+    for (const auto& db : all_designer_dbs(state)) undo_unstarted_payments(*db, placed_before);
+}
+
+void undo_unstarted_payments(DesignerDb& db, int64_t placed_before) {
+    for (const auto& order : starting_payments(db, placed_before)) undo_order(db, order);
 }
 
 }  // namespace quenro::shop

@@ -121,8 +121,8 @@ Task<Reply> get_order_paid(AppState& state, const Request& request) {
 
 }  // namespace
 
-void undo_interrupted_orders(AppState& state) {
-    undo_unstarted_payments(state, std::numeric_limits<int64_t>::max());
+void undo_interrupted_orders(DesignerDb& db) {
+    undo_unstarted_payments(db, std::numeric_limits<int64_t>::max());
 }
 
 Task<> check_open_payments(AppState& state) {

@@ -3,14 +3,16 @@
 // What became of card payments. The buyer's return from Stripe settles an order at once; these see to the buyers
 // who never come back.
 
+#include <cstdint>
+
 #include "app/app_state.h"
 #include "base/task.h"
 
 namespace quenro::shop {
 
-// Undoes the card orders that were still waiting for their payment page when the server last died.
-// Call it before any request is served.
-void undo_interrupted_orders(AppState& state);
+// Undoes the card orders of `db` that were still waiting for their payment page when the server last died.
+// Call it as the database first opens, before it serves.
+void undo_interrupted_orders(DesignerDb& db);
 
 // Asks Stripe about the orders that await payment, one at a time. A paid one is settled and an expired one cancelled.
 // One that is neither after three days gives its stock back and isn't asked about again.
