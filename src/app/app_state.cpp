@@ -24,8 +24,9 @@ size_t heavy_thread_count() {
     return std::clamp<size_t>(processors() / 2, 2, 8);
 }
 
-// A connection holds about this many files: its database and log, and the core's, which it attaches.
-constexpr size_t files_per_connection = 4;
+// A connection holds about this many files: its database and log, the core's, which it attaches, and its share of the
+// memory that the connections of one database share.
+constexpr size_t files_per_connection = 5;
 // Designers' databases get this share of the files that the process may open; clients, published pages, backups and
 // the core's connections the rest.
 constexpr size_t share_for_databases = 2;

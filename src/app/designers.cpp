@@ -27,7 +27,10 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
         open_.splice(open_.begin(), open_, designer.in_use_order);
         return designer.database;
     };
-    if (auto database = open_one()) return database;
+    if (auto database = open_one()) {
+        close_beyond_the_bound();
+        return database;
+    }
 
     const std::lock_guard opening(designer.opening_mutex);
     if (auto database = open_one()) return database;
@@ -44,6 +47,11 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
     designer.database = database;
     designer.in_use_order = open_.insert(open_.begin(), &designer);
     return database;
+}
+
+void Designers::close_beyond_the_bound() {
+    while (connections_.in_use() > connections_.most() && close_one_idle()) {
+    }
 }
 
 bool Designers::close_one_idle() {

@@ -70,6 +70,8 @@ private:
     Designer& find(std::string_view name);
     // Closes the database least recently used of those that nobody uses, telling whether there was one.
     bool close_one_idle();
+    // After every database was in use at once, the connections went beyond the bound.
+    void close_beyond_the_bound();
     void forget_database(Designer& designer);
 
     struct KnownOwner {

@@ -118,7 +118,11 @@ std::map<std::string, std::string> TestServer::environment() const {
 
 void TestServer::start() {
     const auto logged_before = log().size();
-    process_ = must(ChildProcess::start({.words = {program_path(), "serve", "0", web_dir()},
+    std::vector<std::string> words{program_path(), "serve", "0", web_dir()};
+    if (setup.open_files) {
+        words.insert(words.begin(), {"/bin/sh", "-c", R"(ulimit -n "$0" && exec "$@")", std::to_string(*setup.open_files)});
+    }
+    process_ = must(ChildProcess::start({.words = std::move(words),
                                          .environment = environment(),
                                          .output = folder_.path() / "log"}));
 

@@ -42,6 +42,31 @@ TEST_F(PublicAddress, SetLaterItReachesTheSitesPublishedBefore) {
     EXPECT_TRUE(is_file(annas_sites() / "menu" / "left alone"));
 }
 
+TEST_F(PublicAddress, PagesFollowWhileTheServerServesAndADesignersPublishWins) {
+    std::vector<std::string> addresses;
+    for (int index = 0; index < 5; ++index) {
+        const auto id = fmt::format("p{}", index);
+        addresses.push_back(publish_site(server, anna, id, small_site(id)));
+    }
+    server.setup.waits_for_start_checks = false;
+    restart_at_public_url();
+
+    const auto is_whole = [&](const TestResponse& page) {
+        return page.status == 200 && page.body.ends_with("</html>\n") &&
+               (page.body.contains(public_url + "/api/hit/") != page.body.contains(server.url() + "/api/hit/"));
+    };
+    publish_site(server, anna, "p4", small_site("p4", "Changed meanwhile"));
+    while (!server.log().contains("the checks after the start are done")) {
+        for (const auto& address : addresses) EXPECT_TRUE(is_whole(fetch(address + "/"))) << address;
+    }
+    for (const auto& address : addresses) {
+        const auto page = fetch(address + "/");
+        EXPECT_TRUE(is_whole(page));
+        EXPECT_THAT(page.body, HasSubstr(public_url + "/api/hit/"));
+    }
+    EXPECT_THAT(fetch(addresses.back() + "/").body, HasSubstr("Changed meanwhile"));
+}
+
 // Earlier versions published a copy of another project's document with that project's address.
 TEST_F(PublicAddress, ACopyPublishedBeforeCallsItsOwnProjectOnceItIsSet) {
     const auto address = publish_site(server, anna, "copy");
