@@ -49,22 +49,29 @@ TEST_F(PublicAddress, PagesFollowWhileTheServerServesAndADesignersPublishWins) {
         addresses.push_back(publish_site(server, anna, id, small_site(id)));
     }
     server.setup.waits_for_start_checks = false;
+    const auto logged_before = server.log().size();
     restart_at_public_url();
+    const auto are_checks_done = [&] {
+        return server.log().find("the checks after the start are done", logged_before) != std::string::npos;
+    };
 
+    const auto calls = [&](const TestResponse& page, const std::string& url) {
+        return page.body.contains(url + "/api/hit/");
+    };
+    // Served as it was or as it is now, never half of each.
     const auto is_whole = [&](const TestResponse& page) {
         return page.status == 200 && page.body.ends_with("</html>\n") &&
-               (page.body.contains(public_url + "/api/hit/") != page.body.contains(server.url() + "/api/hit/"));
+               calls(page, public_url) != calls(page, server.url());
     };
     publish_site(server, anna, "p4", small_site("p4", "Changed meanwhile"));
-    while (!server.log().contains("the checks after the start are done")) {
+    while (!are_checks_done()) {
         for (const auto& address : addresses) EXPECT_TRUE(is_whole(fetch(address + "/"))) << address;
     }
     for (const auto& address : addresses) {
         const auto page = fetch(address + "/");
-        EXPECT_TRUE(is_whole(page));
-        EXPECT_THAT(page.body, HasSubstr(public_url + "/api/hit/"));
+        EXPECT_TRUE(is_whole(page) && calls(page, public_url)) << address;
     }
-    EXPECT_THAT(fetch(addresses.back() + "/").body, HasSubstr("Changed meanwhile"));
+    EXPECT_TRUE(fetch(addresses.back() + "/").body.contains("Changed meanwhile"));
 }
 
 // Earlier versions published a copy of another project's document with that project's address.
