@@ -25,6 +25,7 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
         const std::lock_guard lock(mutex_);
         if (!designer.database) return nullptr;
         open_.splice(open_.begin(), open_, designer.in_use_order);
+        designer.last_asked = Clock::now();
         return designer.database;
     };
     if (auto database = open_one()) {
@@ -46,6 +47,7 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
     const std::lock_guard lock(mutex_);
     designer.database = database;
     designer.in_use_order = open_.insert(open_.begin(), &designer);
+    designer.last_asked = Clock::now();
     return database;
 }
 
@@ -55,24 +57,35 @@ void Designers::close_beyond_the_bound() {
 }
 
 bool Designers::close_one_idle() {
-    std::shared_ptr<DesignerDb> closing;
-    std::unique_lock<std::mutex> opening;
-    {
-        const std::lock_guard lock(mutex_);
-        for (auto* designer : open_ | std::views::reverse) {
-            // A database that is being opened or closed already is left to whoever does that.
-            if (designer->database.use_count() > 1) continue;
-            std::unique_lock candidate(designer->opening_mutex, std::try_to_lock);
-            if (!candidate.owns_lock()) continue;
-            closing = designer->database;
-            opening = std::move(candidate);
-            forget_database(*designer);
-            break;
-        }
-    }
+    const auto [closing, opening] = take_idle(Instant::max());
     if (!closing) return false;
     closing->close();
     return true;
+}
+
+size_t Designers::close_idle(Duration idle_for) {
+    const auto asked_before = Clock::now() - idle_for;
+    size_t closed = 0;
+    for (auto idle = take_idle(asked_before); idle.first; idle = take_idle(asked_before)) {
+        idle.first->close();
+        ++closed;
+    }
+    return closed;
+}
+
+std::pair<std::shared_ptr<DesignerDb>, std::unique_lock<std::mutex>> Designers::take_idle(Instant asked_before) {
+    const std::lock_guard lock(mutex_);
+    for (auto* designer : open_ | std::views::reverse) {
+        if (designer->last_asked >= asked_before) break;
+        // One in use stays, and one that is being opened or closed already is left to whoever does that.
+        if (designer->database.use_count() > 1) continue;
+        std::unique_lock opening(designer->opening_mutex, std::try_to_lock);
+        if (!opening.owns_lock()) continue;
+        auto database = designer->database;
+        forget_database(*designer);
+        return {std::move(database), std::move(opening)};
+    }
+    return {};
 }
 
 void Designers::forget_database(Designer& designer) {

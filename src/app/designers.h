@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/clock.h"
 #include "base/files.h"
 #include "base/result.h"
 #include "db/db.h"
@@ -54,6 +55,9 @@ public:
     // the last run left unfinished there. Set before the server serves.
     void set_first_opening(std::function<void(DesignerDb&)> prepare) { first_opening_ = std::move(prepare); }
 
+    // Closes the databases that nobody has asked for within `idle_for`, giving how many.
+    size_t close_idle(Duration idle_for);
+
     // The databases open now, and the connections that they hold.
     size_t open_databases();
     const ConnectionBudget& connections() const { return connections_; }
@@ -65,11 +69,15 @@ private:
         std::shared_ptr<DesignerDb> database;  // guarded by `mutex_`
         std::list<Designer*>::iterator in_use_order;  // where it is in `open_`, while `database` is set
         bool was_opened = false;
+        Instant last_asked{};  // guarded by `mutex_`
     };
 
     Designer& find(std::string_view name);
     // Closes the database least recently used of those that nobody uses, telling whether there was one.
     bool close_one_idle();
+    // Takes the database of the least recently used designer that nobody uses and that was last asked for before
+    // `asked_before`, if any, out of those open. The caller closes it, under the lock that this gives.
+    std::pair<std::shared_ptr<DesignerDb>, std::unique_lock<std::mutex>> take_idle(Instant asked_before);
     // After every database was in use at once, the connections went beyond the bound.
     void close_beyond_the_bound();
     void forget_database(Designer& designer);

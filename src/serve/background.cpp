@@ -3,10 +3,13 @@
 #include <array>
 #include <chrono>
 
+#include <malloc.h>
+
 #include "app/sites.h"
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/task.h"
+#include "base/wakeup.h"
 #include "features/cloud/cloud.h"
 #include "features/projects/projects.h"
 #include "features/shop/checkout.h"
@@ -14,6 +17,8 @@
 
 namespace quenro {
 namespace {
+
+using namespace std::chrono_literals;
 
 // Each database undoes its interrupted orders as it first opens; this sees to those that no request opens.
 void open_every_database(AppState& state) {
@@ -44,10 +49,22 @@ Task<> repair_after_start(AppState& state) {
     log_info("the checks after the start are done ({:.1f} s)", std::chrono::duration<double>(Clock::now() - began).count());
 }
 
+// A database that nobody has asked for in a while gives back its files and memory; the next request opens it again,
+// in about a millisecond.
+constexpr auto database_idle_for = 15s;
+constexpr auto time_between_closings = 5s;
+
+Task<> close_idle_databases(AppState& state) {
+    while (co_await sleep_for(time_between_closings, state.stopping.get_token()) == Woken::TimedOut) {
+        if (state.designers.close_idle(database_idle_for) > 0) malloc_trim(0);
+    }
+}
+
 }  // namespace
 
 void start_background_tasks(AppState& state) {
     spawn(state.slow_work, repair_after_start(state));
+    spawn(state.slow_work, close_idle_databases(state));
     spawn(state.workers, shop::follow_checkout(state));
     spawn(state.slow_work, make_hourly_backups(state));
     if (cloud::is_desktop_copy(state.settings)) spawn(state.workers, cloud::cloud_watch(state));

@@ -65,6 +65,12 @@ TEST_F(BoundedDesigners, AHandleInUseOutlastsTheOthersComingAndGoing) {
     EXPECT_EQ(get_setting(*kept, "name"), "d0");
     EXPECT_EQ(designers.database_of("d0"), kept);
     expect_within_bound();
+
+    // Those idle close; the one in use stays.
+    EXPECT_GT(designers.close_idle(std::chrono::seconds(0)), 0U);
+    EXPECT_EQ(designers.open_databases(), 1U);
+    EXPECT_EQ(get_setting(*kept, "name"), "d0");
+    EXPECT_EQ(get_setting(*designers.database_of("d5"), "name"), "d5");
 }
 
 TEST_F(BoundedDesigners, BeyondTheBoundOnlyWhileEveryOneIsInUse) {
