@@ -43,7 +43,7 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
         log_failure("couldn't open the database of {}: {}", name, open.error().message);
         return database;
     }
-    if (!std::exchange(designer.was_opened, true) && first_opening_) first_opening_(*database);
+    if (!std::exchange(designer.was_opened, true) && first_opening_) first_opening_(name, *database);
     const std::lock_guard lock(mutex_);
     designer.database = database;
     designer.in_use_order = open_.insert(open_.begin(), &designer);

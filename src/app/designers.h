@@ -53,7 +53,8 @@ public:
 
     // Called with each database as it first opens in this process, before anything else reads or writes it: for what
     // the last run left unfinished there. Set before the server serves.
-    void set_first_opening(std::function<void(DesignerDb&)> prepare) { first_opening_ = std::move(prepare); }
+    using Preparation = std::function<void(std::string_view name, DesignerDb&)>;
+    void set_first_opening(Preparation prepare) { first_opening_ = std::move(prepare); }
 
     // Closes the databases that nobody has asked for within `idle_for`, giving how many.
     size_t close_idle(Duration idle_for);
@@ -91,7 +92,7 @@ private:
     CoreDb& core_db_;
     const Path core_file_;
     ConnectionBudget connections_;
-    std::function<void(DesignerDb&)> first_opening_;
+    Preparation first_opening_;
     std::mutex mutex_;
     std::map<std::string, Designer, std::less<>> designers_;  // never shrinks, so references into it last
     std::list<Designer*> open_;  // those with a database, the most recently used first
