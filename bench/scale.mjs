@@ -125,9 +125,15 @@ async function eachAtOnce(count, work, atOnce = 8) {
 
 // ---- Designers
 
-const server = await startServer({ environment: { QUENRO_MAX_PROJECTS: String(sitesPerDesigner) } });
-await (await server.signIn()).call("GET", "/api/projects");
-const empty = await measureStart(server);
+// An empty server, apart from its admin's database, which the accounts below get a copy of.
+async function freshServer() {
+  const server = await startServer({ environment: { QUENRO_MAX_PROJECTS: String(sitesPerDesigner) } });
+  await (await server.signIn()).call("GET", "/api/projects");
+  return server;
+}
+
+let server = await freshServer();
+const empty = await measureStart(server, 5);
 await server.stop();
 const template = join(server.data, "designers", "admin", "data.db");
 
@@ -140,14 +146,18 @@ for (const count of designerCounts) {
   await server.stop();
 }
 
-// ---- Sites
+// ---- Sites, on a server of their own
 
+server = await freshServer();
+await server.stop();
+designers = 0;
 let sites = [];
 for (const count of siteCounts) {
   const owners = Array.from({ length: (count - sites.length) / sitesPerDesigner }, (_, index) => {
     return `s${sites.length / sitesPerDesigner + index}`;
   });
   addDesigners(server, template, sites.length / sitesPerDesigner, count / sitesPerDesigner, "s");
+  designers = count / sitesPerDesigner;
   await server.start();
   const clients = owners.map((name) => signedIn(server, name));
   const made = [];
