@@ -21,7 +21,6 @@ const designerCounts = [20, 1000, 10_000];
 const siteCounts = [300, 3000];
 const sitesPerDesigner = 10;
 const orderCount = 100_000;
-const newPublicUrl = "https://pages.example.com";
 
 // The server inherits it.
 execFileSync("prlimit", ["--pid", String(process.pid), `--nofile=${openFileLimit}:${openFileLimit}`]);
@@ -118,9 +117,11 @@ const page = (id) => ({
 
 async function eachAtOnce(count, work, atOnce = 8) {
   let next = 0;
-  await Promise.all(Array.from({ length: atOnce }, async () => {
-    while (next < count) await work(next++);
-  }));
+  await Promise.all(
+    Array.from({ length: atOnce }, async () => {
+      while (next < count) await work(next++);
+    }),
+  );
 }
 
 // ---- Designers
@@ -172,10 +173,15 @@ for (const count of siteCounts) {
   sites = sites.concat(made);
 
   const measured = await measureStart(server);
-  reportScale(`with ${designers.toLocaleString("en")} designers and ${count.toLocaleString("en")} sites`, measured,
-              await afterTheChecks(server), empty);
+  reportScale(
+    `with ${designers.toLocaleString("en")} designers and ${count.toLocaleString("en")} sites`,
+    measured,
+    await afterTheChecks(server),
+    empty,
+  );
 
   // Every page is asked for again and again, from the first answer on, until each carries the new address.
+  const newPublicUrl = `https://pages${count}.example.com`;
   process.env.QUENRO_PUBLIC_URL = newPublicUrl;
   await server.stop();
   const start = performance.now();
@@ -192,6 +198,8 @@ for (const count of siteCounts) {
     waiting = still;
   }
   const followed = (performance.now() - start) / 1000;
+  while (!checksDone(server)) await sleep(20);
+  const checks = server.log().match(/checks after the start are done \(([\d.]+) s\)/)[1];
   report({
     name: `From start to the first answer after the public address changed, with ${count.toLocaleString("en")} sites, against an empty server`,
     value: firstAnswer / empty.milliseconds,
@@ -203,7 +211,7 @@ for (const count of siteCounts) {
     value: followed,
     unit: "s",
     atMost: count <= 300 ? 120 : undefined,
-    detail: `the start's checks took ${server.log().match(/checks after the start are done \(([\d.]+) s\)/)?.[1] ?? "?"} s`,
+    detail: `all the start's checks, the new address among them, took ${checks} s`,
   });
   delete process.env.QUENRO_PUBLIC_URL;
   await server.stop();

@@ -66,8 +66,8 @@ public:
 private:
     struct Designer {
         std::mutex owner_mutex;
-        std::mutex opening_mutex;  // held while the database opens or closes
-        std::shared_ptr<DesignerDb> database;  // guarded by `mutex_`
+        std::mutex opening_mutex;                     // held while the database opens or closes
+        std::shared_ptr<DesignerDb> database;         // guarded by `mutex_`
         std::list<Designer*>::iterator in_use_order;  // where it is in `open_`, while `database` is set
         bool was_opened = false;
         Instant last_asked{};  // guarded by `mutex_`
@@ -95,7 +95,7 @@ private:
     Preparation first_opening_;
     std::mutex mutex_;
     std::map<std::string, Designer, std::less<>> designers_;  // never shrinks, so references into it last
-    std::list<Designer*> open_;  // those with a database, the most recently used first
+    std::list<Designer*> open_;                               // those with a database, the most recently used first
     std::mutex owners_mutex_;
     std::map<std::string, KnownOwner, std::less<>> owners_;
 };

@@ -157,9 +157,10 @@ bool ConnectionBudget::take_if_free() {
 
 void ConnectionBudget::say_once_that_it_is_full() {
     if (has_said_full_.test_and_set()) return;
-    log_info("{} database connections are open, as many as the limit on open files leaves room for: from now on the "
-             "least recently used database closes as another opens",
-             most_);
+    log_info(
+        "{} database connections are open, as many as the limit on open files leaves room for: from now on the "
+        "least recently used database closes as another opens",
+        most_);
 }
 
 Db::~Db() {

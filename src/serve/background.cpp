@@ -46,7 +46,8 @@ Task<> repair_after_start(AppState& state) {
         if (state.stopping.stop_requested()) co_return;
         repair(state);
     }
-    log_info("the checks after the start are done ({:.1f} s)", std::chrono::duration<double>(Clock::now() - began).count());
+    log_info("the checks after the start are done ({:.1f} s)",
+             std::chrono::duration<double>(Clock::now() - began).count());
 }
 
 // A database that nobody has asked for in a while gives back its files and memory; the next request opens it again,

@@ -135,7 +135,8 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     AppState state(std::move(settings));
     TRY(in_context("couldn't open the database", state.core_db.check_open()));
     // Until a designer's database is first opened, its card orders of the last run may still be starting.
-    state.designers.set_first_opening([](std::string_view /*name*/, DesignerDb& db) { shop::undo_interrupted_orders(db); });
+    state.designers.set_first_opening(
+        [](std::string_view /*name*/, DesignerDb& db) { shop::undo_interrupted_orders(db); });
     TRY(in_context("couldn't make the admin account", prepare_admin_account(state)));
     load_domains(state);
 

@@ -120,11 +120,11 @@ void TestServer::start() {
     const auto logged_before = log().size();
     std::vector<std::string> words{program_path(), "serve", "0", web_dir()};
     if (setup.open_files) {
-        words.insert(words.begin(), {"/bin/sh", "-c", R"(ulimit -n "$0" && exec "$@")", std::to_string(*setup.open_files)});
+        words.insert(words.begin(),
+                     {"/bin/sh", "-c", R"(ulimit -n "$0" && exec "$@")", std::to_string(*setup.open_files)});
     }
-    process_ = must(ChildProcess::start({.words = std::move(words),
-                                         .environment = environment(),
-                                         .output = folder_.path() / "log"}));
+    process_ = must(ChildProcess::start(
+        {.words = std::move(words), .environment = environment(), .output = folder_.path() / "log"}));
 
     const auto has_logged = [&](std::string_view line) { return log().find(line, logged_before) != std::string::npos; };
     const auto is_serving = [&] {
