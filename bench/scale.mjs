@@ -289,3 +289,5 @@ report({
   detail: `median ${beside.median.toFixed(2)} ms (p90 ${beside.p90.toFixed(2)}) against ${alone.median.toFixed(2)} ms (p90 ${alone.p90.toFixed(2)}); ${ownerReads} of the owner's reads meanwhile`,
 });
 await server.stop();
+// The many keep-alive connections of the rounds above would hold the process a while longer.
+process.exit(0);
