@@ -65,7 +65,9 @@ TEST_F(ManyDesigners, AreAllInTheBackup) {
     const auto archive = server.data_dir() / "backups" / fmt::format("quenro-{}.tar.gz", today());
     const auto listing = server.data_dir() / "listing";
     const auto has_everyone = [&] {
-        const Launch launch{.words = {"tar", "-tzf", archive, "--wildcards", "*/data.db"}, .output = listing};
+        (void)remove_path(listing);
+        const Launch launch{.words = {"tar", "-tzf", archive, "--wildcards", "*/designers/d*/data.db"},
+                            .output = listing};
         if (!is_file(archive) || must(ChildProcess::start(launch)).wait() != 0) return false;
         return std::ranges::count(read_file(listing).value_or(""), '\n') == designer_count;
     };
