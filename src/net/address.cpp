@@ -66,8 +66,10 @@ bool is_mapped_ipv4(Bits address) {
 
 // "[2001:db8::1]:443" and "10.0.0.1:80" give the address alone; so does a zone ("fe80::1%eth0").
 std::string_view address_alone(std::string_view text) {
-    if (text.starts_with('[')) text = before_any(text.substr(1), "]");
-    else if (std::ranges::count(text, ':') == 1) text = before_any(text, ":");
+    if (text.starts_with('['))
+        text = before_any(text.substr(1), "]");
+    else if (std::ranges::count(text, ':') == 1)
+        text = before_any(text, ":");
     return before_any(text, "%");
 }
 
