@@ -25,6 +25,8 @@ struct AppState {
     explicit AppState(Settings given);
 
     const Settings settings;
+    // What is older was left by an earlier run.
+    const std::chrono::system_clock::time_point started = std::chrono::system_clock::now();
 
     CoreDb core_db;
     // Stands for the database of a site that nobody owns: reads find nothing and writes fail.

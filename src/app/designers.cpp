@@ -1,5 +1,6 @@
 #include "app/designers.h"
 
+#include <ranges>
 #include <utility>
 
 #include "base/log.h"
@@ -12,21 +13,90 @@ constexpr size_t most_known_owners = 100'000;
 
 }  // namespace
 
+Designers::Designers(Path folder, CoreDb& core_db, Path core_file, size_t most_connections)
+    : folder_(std::move(folder)),
+      core_db_(core_db),
+      core_file_(std::move(core_file)),
+      connections_(most_connections, [this] { return close_one_idle(); }) {}
+
 std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
     auto& designer = find(name);
-    const std::lock_guard lock(designer.opening_mutex);
-    if (designer.database) return designer.database;
+    const auto open_one = [&]() -> std::shared_ptr<DesignerDb> {
+        const std::lock_guard lock(mutex_);
+        if (!designer.database) return nullptr;
+        open_.splice(open_.begin(), open_, designer.in_use_order);
+        designer.last_asked = Clock::now();
+        return designer.database;
+    };
+    if (auto database = open_one()) {
+        close_beyond_the_bound();
+        return database;
+    }
 
+    const std::lock_guard opening(designer.opening_mutex);
+    if (auto database = open_one()) return database;
     // A request may outlive its account, and what it wrote then would be left for the next account of that name.
     // A folder that isn't made shows as a database that won't open.
     if (user_by_name(core_db_, name)) (void)make_folder(folder_of(name));
-    auto database = std::make_shared<DesignerDb>(database_file_of(name), core_file_);
-    if (const auto open = database->check_open()) {
-        designer.database = database;
-    } else {
+    auto database = std::make_shared<DesignerDb>(database_file_of(name), core_file_, &connections_);
+    if (const auto open = database->check_open(); !open) {
         log_failure("couldn't open the database of {}: {}", name, open.error().message);
+        return database;
     }
+    if (!std::exchange(designer.was_opened, true) && first_opening_) first_opening_(name, *database);
+    const std::lock_guard lock(mutex_);
+    designer.database = database;
+    designer.in_use_order = open_.insert(open_.begin(), &designer);
+    designer.last_asked = Clock::now();
     return database;
+}
+
+void Designers::close_beyond_the_bound() {
+    while (connections_.in_use() > connections_.most() && close_one_idle()) {
+    }
+}
+
+bool Designers::close_one_idle() {
+    const auto [closing, opening] = take_idle(Instant::max());
+    if (!closing) return false;
+    closing->close();
+    return true;
+}
+
+size_t Designers::close_idle(Duration idle_for) {
+    const auto asked_before = Clock::now() - idle_for;
+    size_t closed = 0;
+    for (auto idle = take_idle(asked_before); idle.first; idle = take_idle(asked_before)) {
+        idle.first->close();
+        ++closed;
+    }
+    return closed;
+}
+
+std::pair<std::shared_ptr<DesignerDb>, std::unique_lock<std::mutex>> Designers::take_idle(Instant asked_before) {
+    const std::lock_guard lock(mutex_);
+    for (auto* designer : open_ | std::views::reverse) {
+        if (designer->last_asked >= asked_before) break;
+        // One in use stays, and one that is being opened or closed already is left to whoever does that.
+        if (designer->database.use_count() > 1) continue;
+        std::unique_lock opening(designer->opening_mutex, std::try_to_lock);
+        if (!opening.owns_lock()) continue;
+        auto database = designer->database;
+        forget_database(*designer);
+        return {std::move(database), std::move(opening)};
+    }
+    return {};
+}
+
+void Designers::forget_database(Designer& designer) {
+    if (!designer.database) return;
+    open_.erase(designer.in_use_order);
+    designer.database = nullptr;
+}
+
+size_t Designers::open_databases() {
+    const std::lock_guard lock(mutex_);
+    return open_.size();
 }
 
 std::optional<SiteOwner> Designers::owner_of(std::string_view site) {
@@ -55,8 +125,14 @@ std::optional<SiteOwner> Designers::owner_of(std::string_view site) {
 
 Result<void> Designers::while_closed(std::string_view name, const std::function<Result<void>()>& work) {
     auto& designer = find(name);
-    const std::lock_guard lock(designer.opening_mutex);
-    if (const auto database = std::exchange(designer.database, nullptr)) database->close();
+    const std::lock_guard opening(designer.opening_mutex);
+    std::shared_ptr<DesignerDb> database;
+    {
+        const std::lock_guard lock(mutex_);
+        database = designer.database;
+        forget_database(designer);
+    }
+    if (database) database->close();
     return work();
 }
 

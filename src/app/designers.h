@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/clock.h"
 #include "base/files.h"
 #include "base/result.h"
 #include "db/db.h"
@@ -20,20 +22,22 @@ struct SiteOwner {
     std::string name;
 };
 
-// What the server keeps for each designer, by account name: a folder, an open database and a lock.
+// What the server keeps for each designer, by account name: a folder, a database and a lock.
+// The databases stay open while they are used, and after that for as long as their connections fit within
+// `most_connections`: then the one least recently used closes as another opens.
 // For any number of threads.
 class Designers {
 public:
-    Designers(Path folder, CoreDb& core_db, Path core_file)
-        : folder_(std::move(folder)), core_db_(core_db), core_file_(std::move(core_file)) {}
+    Designers(Path folder, CoreDb& core_db, Path core_file, size_t most_connections = 4096);
 
     const Path& folder() const { return folder_; }
     Path folder_of(std::string_view name) const { return folder_ / name; }
     Path database_file_of(std::string_view name) const { return folder_of(name) / "data.db"; }
 
-    // Opens the database on first use, making what is missing if there is such an account. Never null: when the file
-    // won't open, that is logged, every statement fails with the reason, and the next call tries again.
-    // Not to be called within a transaction, for which `while_closed` may be waiting.
+    // Opens the database unless it is open, making what is missing if there is such an account. Never null: when the
+    // file won't open, that is logged, every statement fails with the reason, and the next call tries again.
+    // It stays open for as long as the handle lasts. Not to be called within a transaction, for which `while_closed`
+    // may be waiting.
     std::shared_ptr<DesignerDb> database_of(std::string_view name);
 
     // Closes the database and keeps it closed during `work`, which may move or replace its files but not ask for it.
@@ -47,14 +51,37 @@ public:
     // That can take seconds, so take it on the slow pool only, and before any database.
     [[nodiscard]] std::unique_lock<std::mutex> lock(std::string_view name);
 
+    // Called with each database as it first opens in this process, before anything else reads or writes it: for what
+    // the last run left unfinished there. Set before the server serves.
+    using Preparation = std::function<void(std::string_view name, DesignerDb&)>;
+    void set_first_opening(Preparation prepare) { first_opening_ = std::move(prepare); }
+
+    // Closes the databases that nobody has asked for within `idle_for`, giving how many.
+    size_t close_idle(Duration idle_for);
+
+    // The databases open now, and the connections that they hold.
+    size_t open_databases();
+    const ConnectionBudget& connections() const { return connections_; }
+
 private:
     struct Designer {
         std::mutex owner_mutex;
-        std::mutex opening_mutex;
-        std::shared_ptr<DesignerDb> database;
+        std::mutex opening_mutex;                     // held while the database opens or closes
+        std::shared_ptr<DesignerDb> database;         // guarded by `mutex_`
+        std::list<Designer*>::iterator in_use_order;  // where it is in `open_`, while `database` is set
+        bool was_opened = false;
+        Instant last_asked{};  // guarded by `mutex_`
     };
 
     Designer& find(std::string_view name);
+    // Closes the database least recently used of those that nobody uses, telling whether there was one.
+    bool close_one_idle();
+    // Takes the database of the least recently used designer that nobody uses and that was last asked for before
+    // `asked_before`, if any, out of those open. The caller closes it, under the lock that this gives.
+    std::pair<std::shared_ptr<DesignerDb>, std::unique_lock<std::mutex>> take_idle(Instant asked_before);
+    // After every database was in use at once, the connections went beyond the bound.
+    void close_beyond_the_bound();
+    void forget_database(Designer& designer);
 
     struct KnownOwner {
         std::optional<SiteOwner> owner;
@@ -64,8 +91,11 @@ private:
     const Path folder_;
     CoreDb& core_db_;
     const Path core_file_;
+    ConnectionBudget connections_;
+    Preparation first_opening_;
     std::mutex mutex_;
     std::map<std::string, Designer, std::less<>> designers_;  // never shrinks, so references into it last
+    std::list<Designer*> open_;                               // those with a database, the most recently used first
     std::mutex owners_mutex_;
     std::map<std::string, KnownOwner, std::less<>> owners_;
 };

@@ -30,12 +30,6 @@ std::shared_ptr<DesignerDb> owned_site_db(AppState& state, std::string_view site
     return owner ? designer_db(state, owner->name) : nullptr;
 }
 
-std::vector<std::shared_ptr<DesignerDb>> all_designer_dbs(AppState& state) {
-    std::vector<std::shared_ptr<DesignerDb>> databases;
-    for (const auto& user : all_users(state.core_db)) databases.push_back(designer_db(state, user.name));
-    return databases;
-}
-
 Path site_chat_dir(AppState& state, std::string_view site) {
     const auto owner = site_owner(state, site);
     return (owner ? designer_chat_dir(state.settings, owner->name) : state.settings.data_dir / "chat") / site;

@@ -21,6 +21,8 @@ constexpr int pages_kept_in_log = 4096;
 // How long a copy of the log waits for the grouped writes that came during the commit that made it due.
 constexpr auto checkpoint_gives_way_for = std::chrono::milliseconds(200);
 constexpr std::string_view in_memory = ":memory:";
+// Reads of one database at once, each on a connection of its own; more wait for one of those.
+constexpr size_t most_readers = 4;
 
 constexpr std::string_view connection_settings = R"(
     PRAGMA journal_mode = WAL;
@@ -129,23 +131,57 @@ T found_or_logged(DbResult<T> found) {
 
 }  // namespace
 
+bool ConnectionBudget::take() {
+    while (!take_if_free()) {
+        say_once_that_it_is_full();
+        if (!make_room_ || !make_room_()) return false;
+    }
+    return true;
+}
+
+void ConnectionBudget::take_even_beyond() {
+    if (!take()) in_use_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ConnectionBudget::give_back() {
+    in_use_.fetch_sub(1, std::memory_order_relaxed);
+}
+
+bool ConnectionBudget::take_if_free() {
+    auto used = in_use_.load(std::memory_order_relaxed);
+    while (used < most_) {
+        if (in_use_.compare_exchange_weak(used, used + 1, std::memory_order_relaxed)) return true;
+    }
+    return false;
+}
+
+void ConnectionBudget::say_once_that_it_is_full() {
+    if (has_said_full_.test_and_set()) return;
+    log_info(
+        "{} database connections are open, as many as the limit on open files leaves room for: from now on the "
+        "least recently used database closes as another opens",
+        most_);
+}
+
 Db::~Db() {
     close();
 }
 
-void Db::open(const Path& file, std::string_view schema, const Path& core_file) {
+void Db::open(const Path& file, std::string_view schema, const Path& core_file, ConnectionBudget* budget) {
+    if (budget != nullptr) budget->take_even_beyond();
+    budget_ = budget;
+    has_writer_budget_ = budget != nullptr;
     if (const auto connected = connect(file, schema, core_file); !connected) {
         close();
         closed_because_ = connected.error().message;
         return;
     }
-    // An in-memory database has no second connection: its reads take turns with its writes.
+    // An in-memory database has no other connections: its reads take turns with its writes.
     if (file == in_memory) return;
-    if (const auto reading = connect_reader(file, core_file); !reading) {
-        log_failure("couldn't open a connection for reading {}: {}", file.native(), reading.error().message);
-        const std::lock_guard lock(reader_mutex_);
-        sqlite3_close(std::exchange(reader_, nullptr));
-    }
+    const std::lock_guard lock(readers_mutex_);
+    file_ = file;
+    core_file_ = core_file;
+    may_read_apart_ = true;
 }
 
 void Db::open_for_reading(const Path& file) {
@@ -172,22 +208,92 @@ DbResult<> Db::connect(const Path& file, std::string_view schema, const Path& co
     return {};
 }
 
-DbResult<> Db::connect_reader(const Path& file, const Path& core_file) {
-    const std::lock_guard lock(reader_mutex_);
+DbResult<std::unique_ptr<Db::Reader>> Db::connect_reader() {
+    auto reader = std::make_unique<Reader>();
+    const auto failed = [&] {
+        auto error = connection_error(reader->connection);
+        close_reader(*reader);
+        return error;
+    };
     constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file_uri(file).c_str(), &reader_, flags, nullptr) != SQLITE_OK)
-        return connection_error(reader_);
-    sqlite3_busy_timeout(reader_, busy_timeout_ms);
-    if (sqlite3_exec(reader_, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return connection_error(reader_);
+    if (sqlite3_open_v2(file_uri(file_).c_str(), &reader->connection, flags, nullptr) != SQLITE_OK) return failed();
+    sqlite3_busy_timeout(reader->connection, busy_timeout_ms);
+    if (sqlite3_exec(reader->connection, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return failed();
     }
-    if (core_file.empty()) return {};
+    if (core_file_.empty()) return reader;
 
-    const auto uri = core_uri(core_file);  // bound as it is, so it must outlive the step
-    auto* attach = TRY(prepare(reader_, reader_statements_, attach_core, {uri}));
-    const Running statement(attach, reset_statement);
-    if (sqlite3_step(attach) != SQLITE_DONE) return connection_error(reader_);
+    const auto uri = core_uri(core_file_);  // bound as it is, so it must outlive the step
+    const auto attach = prepare(reader->connection, reader->statements, attach_core, {uri});
+    if (!attach) return failed();
+    const Running statement(*attach, reset_statement);
+    if (sqlite3_step(*attach) != SQLITE_DONE) return failed();
+    return reader;
+}
+
+void Db::close_reader(Reader& reader) {
+    for (const auto& [sql, statement] : std::exchange(reader.statements, {})) sqlite3_finalize(statement);
+    sqlite3_close(std::exchange(reader.connection, nullptr));
+}
+
+Db::ReaderLoan Db::borrow_reader() {
+    std::unique_lock lock(readers_mutex_);
+    while (may_read_apart_) {
+        if (!idle_readers_.empty()) {
+            auto reader = std::move(idle_readers_.back());
+            idle_readers_.pop_back();
+            ++lent_readers_;
+            return {*this, std::move(reader)};
+        }
+        if (lent_readers_ < most_readers) {
+            // The place is kept while the budget makes room, which may close another database.
+            ++lent_readers_;
+            lock.unlock();
+            if (auto reader = open_reader_within_budget()) return {*this, std::move(reader)};
+            lock.lock();
+            --lent_readers_;
+            reader_returned_.notify_all();
+        }
+        // With no reader at all, as when the bound is reached, the read takes its turn on the writing connection.
+        if (lent_readers_ == 0) return {};
+        reader_returned_.wait(lock);
+    }
     return {};
+}
+
+std::unique_ptr<Db::Reader> Db::open_reader_within_budget() {
+    if (budget_ != nullptr && !budget_->take()) return nullptr;
+    auto reader = connect_reader();
+    if (reader) return std::move(*reader);
+    log_failure("couldn't open a connection for reading {}: {}", file_.native(), reader.error().message);
+    if (budget_ != nullptr) budget_->give_back();
+    return nullptr;
+}
+
+void Db::give_back(std::unique_ptr<Reader> reader) {
+    const std::lock_guard lock(readers_mutex_);
+    --lent_readers_;
+    if (may_read_apart_) {
+        idle_readers_.push_back(std::move(reader));
+    } else {
+        close_reader(*reader);
+        if (budget_ != nullptr) budget_->give_back();
+    }
+    reader_returned_.notify_all();
+}
+
+Db::ReaderLoan::~ReaderLoan() {
+    if (reader_) db_->give_back(std::move(reader_));
+}
+
+size_t Db::connection_count() {
+    size_t count = 0;
+    {
+        const std::lock_guard lock(readers_mutex_);
+        count = idle_readers_.size() + lent_readers_;
+    }
+    const std::lock_guard lock(mutex_);
+    return count + (connection_ != nullptr ? 1 : 0);
 }
 
 DbResult<> Db::check_open() {
@@ -198,13 +304,20 @@ DbResult<> Db::check_open() {
 
 void Db::close() {
     {
-        const std::lock_guard lock(reader_mutex_);
-        for (const auto& [sql, statement] : std::exchange(reader_statements_, {})) sqlite3_finalize(statement);
-        sqlite3_close(std::exchange(reader_, nullptr));
+        // Readers lent out are closed as they come back.
+        std::unique_lock lock(readers_mutex_);
+        may_read_apart_ = false;
+        for (auto& reader : std::exchange(idle_readers_, {})) {
+            close_reader(*reader);
+            if (budget_ != nullptr) budget_->give_back();
+        }
+        reader_returned_.notify_all();
+        reader_returned_.wait(lock, [&] { return lent_readers_ == 0; });
     }
     const std::lock_guard lock(mutex_);
     for (const auto& [sql, statement] : std::exchange(statements_, {})) sqlite3_finalize(statement);
     sqlite3_close(std::exchange(connection_, nullptr));
+    if (std::exchange(has_writer_budget_, false)) budget_->give_back();
 }
 
 DbResult<> Db::execute(std::string_view sql, Parameters parameters) {
@@ -299,19 +412,18 @@ DbResult<Db::Running> Db::start(std::string_view sql, Parameters parameters) {
 
 DbResult<Db::Reading> Db::start_reading(std::string_view sql, Parameters parameters) {
     if (transaction_owner_ != std::this_thread::get_id()) {
-        std::unique_lock reader_lock(reader_mutex_);
-        if (reader_ != nullptr) {
-            // A write, say with RETURNING, is for the other connection.
-            Running statement(TRY(prepare(reader_, reader_statements_, sql, parameters)), reset_statement);
+        if (auto reader = borrow_reader()) {
+            // A write, say with RETURNING, is for the writing connection.
+            Running statement(TRY(prepare(reader->connection, reader->statements, sql, parameters)), reset_statement);
             if (sqlite3_stmt_readonly(statement.get()) != 0) {
-                return Reading{.reader_lock = std::move(reader_lock), .lock = {}, .statement = std::move(statement)};
+                return Reading{.reader = std::move(reader), .lock = {}, .statement = std::move(statement)};
             }
         }
     }
 
     std::unique_lock lock(mutex_);
     auto statement = TRY(start(sql, parameters));
-    return Reading{.reader_lock = {}, .lock = std::move(lock), .statement = std::move(statement)};
+    return Reading{.reader = {}, .lock = std::move(lock), .statement = std::move(statement)};
 }
 
 DbResult<bool> Db::step(const Running& statement) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <concepts>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -57,9 +59,38 @@ struct Parameter {
 
 using Parameters = std::initializer_list<Parameter>;
 
+// The connections that databases may hold at once, as a process may open only so many files. Each connection holds a
+// few: its file and log, and those of the database it attaches. For any number of threads.
+class ConnectionBudget {
+public:
+    // `make_room` closes a database that nobody uses, telling whether there was one. It is called without any lock of
+    // the budget's held.
+    explicit ConnectionBudget(size_t most, std::function<bool()> make_room = {})
+        : most_(std::max<size_t>(most, 1)), make_room_(std::move(make_room)) {}
+
+    // Room for one more connection, made by closing idle databases where needed. False when there is none.
+    bool take();
+    // The same, though beyond the bound when nothing can be closed: for a connection that a request can't do without.
+    void take_even_beyond();
+    void give_back();
+
+    size_t most() const { return most_; }
+    size_t in_use() const { return in_use_.load(std::memory_order_relaxed); }
+
+private:
+    bool take_if_free();
+    void say_once_that_it_is_full();
+
+    const size_t most_;
+    const std::function<bool()> make_room_;
+    std::atomic<size_t> in_use_ = 0;
+    std::atomic_flag has_said_full_;
+};
+
 // One SQLite database, for any number of threads: they take turns, a statement or a transaction at a time.
-// A database in a file has a second connection for reading, so that a read outside a transaction waits for no write,
-// nor for its commit, and sees what was last committed. A transaction's own reads see its writes.
+// A database in a file opens connections for reading as reads come, up to a few at once, so that a read outside a
+// transaction waits for no write, nor for its commit, nor for another read, and sees what was last committed. Those
+// connections stay open for the next reads. A transaction's own reads see its writes.
 // The write-ahead log is copied into the database by the thread whose commit made it long, after that commit, once the
 // thread has let go of the connection and, for a long log, the grouped writes that came meanwhile have had their turn.
 //
@@ -128,14 +159,19 @@ public:
 
     // Succeeds while the connection is open; otherwise says why it isn't.
     DbResult<> check_open();
-    // Waits for the statement under way and lets go of the file.
+    // Waits for the statements under way and lets go of the file.
     void close();
+
+    // The connections open now, the writing one among them.
+    size_t connection_count();
 
 protected:
     Db() = default;
 
-    // Opens `file`, makes what is missing of `schema`, and attaches `core_file`, if given, for reading.
-    void open(const Path& file, std::string_view schema, const Path& core_file = {});
+    // Opens `file`, makes what is missing of `schema`, and attaches `core_file`, if given, for reading. Its
+    // connections count in `budget`, if given: the writing one even beyond it, those for reading only within it.
+    void open(const Path& file, std::string_view schema, const Path& core_file = {},
+              ConnectionBudget* budget = nullptr);
     // Opens a file that exists already, and never writes it.
     void open_for_reading(const Path& file);
 
@@ -158,9 +194,31 @@ private:
     using Running = std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)>;
     using Statements = std::map<std::string, sqlite3_stmt*, std::less<>>;
 
-    // A statement that reads, with the lock of the connection that runs it, held until it is done.
+    // A connection that only reads, with its statements.
+    struct Reader {
+        sqlite3* connection = nullptr;
+        Statements statements;
+    };
+    // A reader lent to one thread, given back as this goes.
+    class ReaderLoan {
+    public:
+        ReaderLoan() = default;
+        ReaderLoan(Db& db, std::unique_ptr<Reader> reader) : db_(&db), reader_(std::move(reader)) {}
+        ReaderLoan(ReaderLoan&& other) noexcept = default;
+        ReaderLoan& operator=(ReaderLoan&& other) = delete;
+        ~ReaderLoan();
+
+        Reader* operator->() const { return reader_.get(); }
+        explicit operator bool() const { return reader_ != nullptr; }
+
+    private:
+        Db* db_ = nullptr;
+        std::unique_ptr<Reader> reader_;
+    };
+
+    // A statement that reads, with the connection that runs it, held until it is done.
     struct Reading {
-        std::unique_lock<std::mutex> reader_lock;
+        ReaderLoan reader;
         std::unique_lock<TakingTurns> lock;
         Running statement;
     };
@@ -197,7 +255,12 @@ private:
     void run_in_savepoint(GroupedWrite& write);
 
     DbResult<> connect(const Path& file, std::string_view schema, const Path& core_file);
-    DbResult<> connect_reader(const Path& file, const Path& core_file);
+    DbResult<std::unique_ptr<Reader>> connect_reader();
+    // An idle reader, or a new one where the bounds allow; nothing when the writing connection must do.
+    ReaderLoan borrow_reader();
+    std::unique_ptr<Reader> open_reader_within_budget();
+    void give_back(std::unique_ptr<Reader> reader);
+    void close_reader(Reader& reader);
     DbResult<> run_script(const std::string& script);
     // A statement of the writing connection, run to its end, that leaves the log to the caller.
     DbResult<> run_statement(std::string_view sql, Parameters parameters = {});
@@ -238,10 +301,18 @@ private:
     std::vector<GroupedWrite*> next_group_;
     bool is_committing_ = false;
 
-    // Guards the reading connection and its statements.
-    std::mutex reader_mutex_;
-    sqlite3* reader_ = nullptr;
-    Statements reader_statements_;
+    // What more readers are opened from, if any.
+    Path file_;
+    Path core_file_;
+    ConnectionBudget* budget_ = nullptr;
+    bool has_writer_budget_ = false;
+
+    // Guards the readers. Those lent out are counted, not kept.
+    std::mutex readers_mutex_;
+    std::condition_variable reader_returned_;
+    std::vector<std::unique_ptr<Reader>> idle_readers_;
+    size_t lent_readers_ = 0;
+    bool may_read_apart_ = false;
 };
 
 // The accounts, and who owns what.
@@ -255,7 +326,8 @@ class DesignerDb : public Db {
 public:
     // Also brings its projects up to date, as `bring_projects_up_to_date` says; a failure of that is only logged.
     // The search indexes that a crash left short are for `make_indexes_whole`, once the server serves.
-    DesignerDb(const Path& file, const Path& core_file);
+    // Its connections count in `budget`, if given.
+    DesignerDb(const Path& file, const Path& core_file, ConnectionBudget* budget = nullptr);
 
     // Has the tables but no rows, and refuses to be written.
     static std::shared_ptr<DesignerDb> empty(const Path& core_file);

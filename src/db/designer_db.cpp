@@ -8,8 +8,8 @@
 
 namespace quenro {
 
-DesignerDb::DesignerDb(const Path& file, const Path& core_file) {
-    open(file, embedded::designer_schema, core_file);
+DesignerDb::DesignerDb(const Path& file, const Path& core_file, ConnectionBudget* budget) {
+    open(file, embedded::designer_schema, core_file, budget);
     if (!check_open()) return;
     if (const auto brought = bring_projects_up_to_date(*this); !brought) {
         log_failure("couldn't bring the projects of {} up to date: {}", file.native(), brought.error().message);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "app/client.h"
@@ -14,7 +15,6 @@
 #include "db/users.h"
 #include "features/accounts/removal.h"
 #include "features/cloud/cloud.h"
-#include "features/projects/projects.h"
 #include "features/shop/checkout.h"
 #include "net/http_server.h"
 #include "serve/background.h"
@@ -35,7 +35,17 @@ sigset_t stop_signals() {
     return signals;
 }
 
+// The soft limit on open files is often far below what the host allows; the databases that stay open take a share of
+// whichever it is.
+void open_files_up_to_the_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    (void)setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 void prepare_process() {
+    open_files_up_to_the_limit();
     // Every thread inherits the mask, so the signals wait for the main thread to ask for them.
     const auto signals = stop_signals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
@@ -126,15 +136,13 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     FeatureStates features(settings);
     AppState state(std::move(settings));
     TRY(in_context("couldn't open the database", state.core_db.check_open()));
+    // Until a designer's database is first opened, its card orders of the last run may still be starting.
+    state.designers.set_first_opening(
+        [](std::string_view /*name*/, DesignerDb& db) { shop::undo_interrupted_orders(db); });
     cloud::undo_unfinished_link(state);
     TRY(in_context("couldn't make the admin account", prepare_admin_account(state)));
     accounts::finish_removals(state);
     load_domains(state);
-
-    projects::sweep_unfinished_sites(state);
-    projects::restore_missing_sites(state);
-    projects::bring_sites_to_this_server(state);
-    shop::undo_interrupted_orders(state);
 
     const FrontDoor door(state, build_routes(state, features));
     const ServerOptions options{

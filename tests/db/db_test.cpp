@@ -134,6 +134,37 @@ TEST_F(Storage, AReadWaitsForNoOtherThreadsTransaction) {
     EXPECT_EQ(error_of(designer.select("SELECT 1")), "the database is closed");
 }
 
+TEST_F(Storage, AReadWaitsForNoOtherRead) {
+    must(set_setting(designer, "key", "before"));
+    auto long_read = std::async(std::launch::async, [&] {
+        return designer.select_row(R"(
+            WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000000) SELECT count(*) AS n FROM n)");
+    });
+    // The writing connection and the long read's own.
+    while (designer.connection_count() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    EXPECT_EQ(get_setting(designer, "key"), "before");
+    must(set_setting(designer, "key", "beside"));
+    EXPECT_EQ(get_setting(designer, "key"), "beside");
+    EXPECT_EQ(long_read.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_EQ(designer.connection_count(), 3);
+    EXPECT_EQ(must(long_read.get())["n"], 20'000'000);
+
+    designer.close();
+    EXPECT_EQ(designer.connection_count(), 0);
+}
+
+TEST_F(Storage, ReadsTakeTheirTurnOnTheWriterWhenNoConnectionIsLeft) {
+    ConnectionBudget budget(1);
+    DesignerDb bounded(scratch.path() / "bounded.db", core_file, &budget);
+    must(set_setting(bounded, "key", "value"));
+    EXPECT_EQ(get_setting(bounded, "key"), "value");
+    EXPECT_EQ(bounded.connection_count(), 1);
+    EXPECT_EQ(budget.in_use(), 1);
+    bounded.close();
+    EXPECT_EQ(budget.in_use(), 0);
+}
+
 // A writer of one transaction after another, as a large save is, lets a write that waits in after the transaction under
 // way, whether the write is grouped or not: it never waits for the writer to finish.
 TEST_F(Storage, AWriterOfManyTransactionsLetsTheOthersInBetweenThem) {

@@ -122,11 +122,19 @@ std::map<std::string, std::string> TestServer::environment() const {
 
 void TestServer::start() {
     const auto logged_before = log().size();
-    process_ = must(ChildProcess::start({.words = {program_path(), "serve", "0", web_dir()},
-                                         .environment = environment(),
-                                         .output = folder_.path() / "log"}));
+    std::vector<std::string> words{program_path(), "serve", "0", web_dir()};
+    if (setup.open_files) {
+        words.insert(words.begin(),
+                     {"/bin/sh", "-c", R"(ulimit -n "$0" && exec "$@")", std::to_string(*setup.open_files)});
+    }
+    process_ = must(ChildProcess::start(
+        {.words = std::move(words), .environment = environment(), .output = folder_.path() / "log"}));
 
-    const auto is_serving = [&] { return log().find("serving on", logged_before) != std::string::npos; };
+    const auto has_logged = [&](std::string_view line) { return log().find(line, logged_before) != std::string::npos; };
+    const auto is_serving = [&] {
+        return has_logged("serving on") &&
+               (!setup.waits_for_start_checks || has_logged("the checks after the start are done"));
+    };
     if (eventually([&] { return is_serving() || process_->exit_status(); }) && is_serving()) return;
     stop(SIGKILL);
     throw std::runtime_error("the server didn't start:\n" + log());

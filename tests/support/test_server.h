@@ -69,6 +69,10 @@ struct ServerSetup {
     // Variables that name a file, and the text to put in it.
     std::map<std::string, std::string> secret_files{};
     Accounts accounts = Accounts::On;
+    // Whether a start waits for the checks that the server makes once it serves, such as writing missing sites again.
+    bool waits_for_start_checks = true;
+    // The most files that the server may open, if not the test's own limit.
+    std::optional<int> open_files{};
 };
 
 class TestServer {

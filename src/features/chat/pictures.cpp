@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <filesystem>
 
 #include <fmt/core.h>
 
@@ -83,6 +85,16 @@ Checked<KeptPicture> keep_picture(AppState& state, std::string_view site, std::s
     return kept;
 }
 
+namespace {
+
+bool is_older_than_the_server(const AppState& state, const Path& path) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    return !error && std::chrono::file_clock::to_sys(written) < state.started;
+}
+
+}  // namespace
+
 Result<void> show_picture(const KeptPicture& picture) {
     return rename_path(hidden_path(picture), picture.folder / picture.name);
 }
@@ -92,11 +104,13 @@ void drop_picture(const KeptPicture& picture) {
 }
 
 void finish_kept_pictures(AppState& state, const User& owner) {
-    const auto db = designer_db(state, owner.name);
+    std::shared_ptr<DesignerDb> db;
     for (const auto& folder : list_folder(designer_chat_dir(state.settings, owner.name))) {
         const auto site = folder.filename().native();
         for (const auto& path : list_folder(folder)) {
-            if (!is_temporary(path)) continue;
+            // Those of this run wait for their message, which may come yet.
+            if (!is_temporary(path) || !is_older_than_the_server(state, path)) continue;
+            if (!db) db = designer_db(state, owner.name);
             const KeptPicture kept{.folder = folder,
                                    .name = path.filename().native().substr(TemporaryFolder::prefix.size())};
             const auto is_sent = is_picture_name(kept.name) ? is_chat_picture_sent(*db, site, kept.name) : false;

@@ -137,6 +137,8 @@ void restore_missing_sites(AppState& state) {
 void sweep_unfinished_sites(AppState& state) {
     remove_temporaries_in(unowned_sites_dir(state.settings));
     for (const auto& designer : list_folder(designers_dir(state.settings))) {
+        // A publish under way has a folder of its own here.
+        const auto lock = state.designers.lock(designer.filename().native());
         remove_temporaries_in(designer_sites_dir(state.settings, designer.filename().native()));
     }
     for (const auto& user : all_users(state.core_db)) chat::finish_kept_pictures(state, user);

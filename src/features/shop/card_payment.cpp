@@ -152,10 +152,8 @@ Task<Result<std::string>> start_card_payment(AppState& state, const CardPayment&
     co_return page;
 }
 
-void undo_unstarted_payments(AppState& state, int64_t placed_before) {
-    for (const auto& db : all_designer_dbs(state)) {
-        for (const auto& order : starting_payments(*db, placed_before)) undo_order(*db, order);
-    }
+void undo_unstarted_payments(DesignerDb& db, int64_t placed_before) {
+    for (const auto& order : starting_payments(db, placed_before)) undo_order(db, order);
 }
 
 }  // namespace quenro::shop

@@ -30,6 +30,6 @@ struct CardPayment {
 Task<Result<std::string>> start_card_payment(AppState& state, const CardPayment& payment);
 
 // Undoes every order placed before that time that is still starting. Nobody may be waiting for any of them.
-void undo_unstarted_payments(AppState& state, int64_t placed_before);
+void undo_unstarted_payments(DesignerDb& db, int64_t placed_before);
 
 }  // namespace quenro::shop

@@ -27,6 +27,18 @@ constexpr int64_t seconds_followed = 3 * seconds_per_day;
 // Twice what the two requests that start a payment may take together.
 constexpr int64_t most_seconds_starting = 3600;
 
+FileStamp stamp_of_file(const Path& file) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(file, error);
+    const auto size = error ? 0 : std::filesystem::file_size(file, error);
+    return error ? FileStamp{} : FileStamp{.written = written, .size = size};
+}
+
+// The database and its log, which takes every commit until it is copied in.
+std::array<FileStamp, 2> stamp_of(const Path& database) {
+    return {stamp_of_file(database), stamp_of_file(Path(database.native() + "-wal"))};
+}
+
 // A payment stays made when the owner moves the order on, to "done" or, after a refund, to "cancelled".
 bool is_paid(const StoredOrder& order) {
     return order.settled == 1 || order.status == OrderStatus::Paid;
@@ -121,26 +133,44 @@ Task<Reply> get_order_paid(AppState& state, const Request& request) {
 
 }  // namespace
 
-void undo_interrupted_orders(AppState& state) {
-    undo_unstarted_payments(state, std::numeric_limits<int64_t>::max());
+void undo_interrupted_orders(DesignerDb& db) {
+    undo_unstarted_payments(db, std::numeric_limits<int64_t>::max());
 }
 
 Task<> check_open_payments(AppState& state) {
-    // These are left over when undoing them failed too, as on a full disk.
-    undo_unstarted_payments(state, now_secs() - most_seconds_starting);
+    QuietDesigners none;
+    co_await check_open_payments(state, none);
+}
 
-    for (const auto& db : all_designer_dbs(state)) {
-        for (const auto& [order, is_overdue] : open_payments(*db, now_secs() - seconds_followed)) {
+Task<> check_open_payments(AppState& state, QuietDesigners& quiet) {
+    for (const auto& user : all_users(state.core_db)) {
+        // Taken before the look, so that a write during the look changes it.
+        const auto stamp = stamp_of(state.designers.database_file_of(user.name));
+        const auto known = quiet.find(user.name);
+        if (known != quiet.end() && known->second == stamp) continue;
+
+        const auto db = designer_db(state, user.name);
+        // These are left over when undoing them failed too, as on a full disk.
+        undo_unstarted_payments(*db, now_secs() - most_seconds_starting);
+        const auto payments = open_payments(*db, now_secs() - seconds_followed);
+        for (const auto& [order, is_overdue] : payments) {
             const bool paid = co_await check_order_payment(state, *db, order);
             if (state.stopping.stop_requested()) co_return;
             if (is_overdue && !paid) log_if_failed(order, release_overdue_order(*db, order));
+        }
+        const bool is_quiet = payments.empty() && starting_payments(*db, std::numeric_limits<int64_t>::max()).empty();
+        if (is_quiet) {
+            quiet.insert_or_assign(user.name, stamp);
+        } else if (known != quiet.end()) {
+            quiet.erase(known);
         }
     }
 }
 
 Task<> follow_checkout(AppState& state) {
+    QuietDesigners quiet;
     while (co_await sleep_for(pause_between_passes, state.stopping.get_token()) == Woken::TimedOut) {
-        co_await check_open_payments(state);
+        co_await check_open_payments(state, quiet);
     }
 }
 

@@ -42,6 +42,38 @@ TEST_F(PublicAddress, SetLaterItReachesTheSitesPublishedBefore) {
     EXPECT_TRUE(is_file(annas_sites() / "menu" / "left alone"));
 }
 
+TEST_F(PublicAddress, PagesFollowWhileTheServerServesAndADesignersPublishWins) {
+    std::vector<std::string> addresses;
+    for (int index = 0; index < 5; ++index) {
+        const auto id = fmt::format("p{}", index);
+        addresses.push_back(publish_site(server, anna, id, small_site(id)));
+    }
+    server.setup.waits_for_start_checks = false;
+    const auto logged_before = server.log().size();
+    restart_at_public_url();
+    const auto are_checks_done = [&] {
+        return server.log().find("the checks after the start are done", logged_before) != std::string::npos;
+    };
+
+    const auto calls = [&](const TestResponse& page, const std::string& url) {
+        return page.body.contains(url + "/api/hit/");
+    };
+    // Served as it was or as it is now, never half of each.
+    const auto is_whole = [&](const TestResponse& page) {
+        return page.status == 200 && page.body.ends_with("</html>\n") &&
+               calls(page, public_url) != calls(page, server.url());
+    };
+    publish_site(server, anna, "p4", small_site("p4", "Changed meanwhile"));
+    while (!are_checks_done()) {
+        for (const auto& address : addresses) EXPECT_TRUE(is_whole(fetch(address + "/"))) << address;
+    }
+    for (const auto& address : addresses) {
+        const auto page = fetch(address + "/");
+        EXPECT_TRUE(is_whole(page) && calls(page, public_url)) << address;
+    }
+    EXPECT_TRUE(fetch(addresses.back() + "/").body.contains("Changed meanwhile"));
+}
+
 // Earlier versions published a copy of another project's document with that project's address.
 TEST_F(PublicAddress, ACopyPublishedBeforeCallsItsOwnProjectOnceItIsSet) {
     const auto address = publish_site(server, anna, "copy");

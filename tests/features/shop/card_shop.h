@@ -33,12 +33,13 @@ public:
     }
 
     // One pass of the follow-up, which the server itself makes only once a minute.
-    void follow_up() const {
+    // With `quiet`, it passes over the designers that an earlier pass found nothing new with.
+    void follow_up(QuietDesigners* quiet = nullptr) const {
         Settings settings;
         settings.data_dir = server.data_dir();
         settings.stripe_url = stripe.url();
         AppState state(std::move(settings));
-        sync_wait(state.workers, check_open_payments(state));
+        sync_wait(state.workers, quiet != nullptr ? check_open_payments(state, *quiet) : check_open_payments(state));
         EXPECT_TRUE(state.workers.wait_for_tasks(std::chrono::seconds(30)));
     }
 

@@ -117,6 +117,20 @@ TEST(Checkout, APublishedShopLeadsOnlyItsBuyerBackAndOnlyToItsOwnPages) {
     EXPECT_EQ(form_value(shop.stripe.requests().at(1), "cancel_url"), home);
 }
 
+TEST(Checkout, TheFollowUpLooksAgainOnlyWhereSomethingWasWritten) {
+    CardShop shop;
+    QuietDesigners quiet;
+    shop.follow_up(&quiet);
+    ASSERT_TRUE(quiet.contains("anna"));
+
+    shop.server.call(order_of({entry("tea", 2)}));
+    shop.report_sessions_as(paid);
+    shop.follow_up(&quiet);
+    EXPECT_EQ(shop.orders().at(0)["status"], "paid");
+    shop.follow_up(&quiet);
+    EXPECT_TRUE(quiet.contains("anna")) << "nothing is left to follow";
+}
+
 TEST(Checkout, TheFollowUpSettlesForBuyersWhoNeverComeBack) {
     CardShop shop;
     shop.server.call(order_of({entry("tea", 2)}));

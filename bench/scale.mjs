@@ -1,0 +1,293 @@
+// A server of many designers and sites answers as soon as an empty one does, and holds the files and memory of the work
+// under way, not of its accounts. After the public address changes, every page carries the new one soon. A shopper's
+// order takes as long beside the busy owner's open pages as without them.
+//
+// The accounts and orders are written straight into the server's files, as the API would take hours for them; the
+// sites are made through the API. The server runs under a limit of 4,096 open files, as many hosts set.
+
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { createHash, randomBytes } from "node:crypto";
+import { copyFileSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+
+import { apiClient, startServer } from "../tests/support/server.mjs";
+import { saveSite } from "../tests/support/sites.mjs";
+import { report } from "./support/report.mjs";
+
+const openFileLimit = 4096;
+const designerCounts = [20, 1000, 10_000];
+const siteCounts = [300, 3000];
+const sitesPerDesigner = 10;
+const orderCount = 100_000;
+
+// The server inherits it.
+execFileSync("prlimit", ["--pid", String(process.pid), `--nofile=${openFileLimit}:${openFileLimit}`]);
+
+const sql = (file, statements) => execFileSync("sqlite3", [file], { input: statements, encoding: "utf8" });
+const coreFile = (server) => join(server.data, "quenro.db");
+const openFiles = (server) => readdirSync(`/proc/${server.pid}/fd`).length;
+const megabytes = (server) => readFileSync(`/proc/${server.pid}/status`, "utf8").match(/VmRSS:\s+(\d+)/)[1] / 1000;
+// After this long, and a little more, a database that nobody asked for is closed.
+const idleDatabasesClose = 21_000;
+const checksDone = (server) => server.log().includes("the checks after the start are done");
+
+/** From a start to the first answer, the fastest of three, with the files and memory held at that answer. */
+async function measureStart(server, rounds = 3) {
+  let best = { milliseconds: Infinity };
+  for (let round = 0; round < rounds; round++) {
+    await server.stop();
+    const start = performance.now();
+    await server.start();
+    await (await fetch(`${server.url}/api/status`)).json();
+    const milliseconds = performance.now() - start;
+    if (milliseconds < best.milliseconds) best = { milliseconds, files: openFiles(server), memory: megabytes(server) };
+  }
+  return best;
+}
+
+/**
+ * The most files and memory held while the start's checks open every designer's database once, and what is held once
+ * those that nobody asks for have closed again.
+ */
+async function afterTheChecks(server) {
+  let most = { files: 0, memory: 0 };
+  const start = performance.now();
+  while (!checksDone(server)) {
+    most = { files: Math.max(most.files, openFiles(server)), memory: Math.max(most.memory, megabytes(server)) };
+    await sleep(20);
+  }
+  const checks = (performance.now() - start) / 1000;
+  await sleep(idleDatabasesClose);
+  return { most, checks, files: openFiles(server), memory: megabytes(server) };
+}
+
+const ratio = (ours, empty) => ours / empty;
+function reportScale(what, measured, settled, empty) {
+  report({
+    name: `From start to the first answer ${what}, against an empty server`,
+    value: ratio(measured.milliseconds, empty.milliseconds),
+    atMost: 2,
+    detail: `${measured.milliseconds.toFixed(1)} ms against ${empty.milliseconds.toFixed(1)} ms; the start's checks took ${settled.checks.toFixed(1)} s`,
+  });
+  report({
+    name: `Open files ${what}, at the first answer and once idle, against an empty server`,
+    value: ratio(Math.max(measured.files, settled.files), empty.files),
+    atMost: 2,
+    detail: `${measured.files} and ${settled.files} against ${empty.files}; at most ${settled.most.files} during the start's checks, of ${openFileLimit} allowed`,
+  });
+  report({
+    name: `Memory ${what}, at the first answer and once idle, against an empty server`,
+    value: ratio(Math.max(measured.memory, settled.memory), empty.memory),
+    atMost: 2,
+    detail: `${measured.memory.toFixed(1)} and ${settled.memory.toFixed(1)} MB against ${empty.memory.toFixed(1)} MB; at most ${settled.most.memory.toFixed(1)} MB during the start's checks`,
+  });
+}
+
+// Accounts as the server's rows, each with the database that its first request made.
+function addDesigners(server, template, from, to, prefix = "d") {
+  sql(
+    coreFile(server),
+    `WITH RECURSIVE n(i) AS (SELECT ${from} UNION ALL SELECT i + 1 FROM n WHERE i < ${to - 1})
+     INSERT INTO users(name, hash, created) SELECT '${prefix}' || i, 'none', 0 FROM n;`,
+  );
+  for (let index = from; index < to; index++) {
+    const folder = join(server.data, "designers", `${prefix}${index}`);
+    mkdirSync(folder, { recursive: true });
+    copyFileSync(template, join(folder, "data.db"));
+  }
+}
+
+// A session of the designer's, as the server stores it.
+function signedIn(server, name) {
+  const token = randomBytes(16).toString("hex");
+  const digest = createHash("sha256").update(token).digest("hex");
+  sql(
+    coreFile(server),
+    `INSERT INTO sessions(token, user_id, created) SELECT '${digest}', id, 0 FROM users WHERE name = '${name}';`,
+  );
+  return apiClient(server.url, `quenro=${token}`);
+}
+
+const page = (id) => ({
+  name: id,
+  pages: [{ path: "/", page: { root: "r", nodes: { r: { kind: "text", text: `Page of ${id}` } } } }],
+});
+
+async function eachAtOnce(count, work, atOnce = 8) {
+  let next = 0;
+  await Promise.all(
+    Array.from({ length: atOnce }, async () => {
+      while (next < count) await work(next++);
+    }),
+  );
+}
+
+// ---- Designers
+
+// An empty server, apart from its admin's database, which the accounts below get a copy of.
+async function freshServer() {
+  const server = await startServer({ environment: { QUENRO_MAX_PROJECTS: String(sitesPerDesigner) } });
+  await (await server.signIn()).call("GET", "/api/projects");
+  return server;
+}
+
+let server = await freshServer();
+const empty = await measureStart(server, 5);
+await server.stop();
+const template = join(server.data, "designers", "admin", "data.db");
+
+let designers = 0;
+for (const count of designerCounts) {
+  addDesigners(server, template, designers, count);
+  designers = count;
+  const measured = await measureStart(server);
+  reportScale(`with ${count.toLocaleString("en")} designers`, measured, await afterTheChecks(server), empty);
+  await server.stop();
+}
+
+// ---- Sites, on a server of their own
+
+server = await freshServer();
+await server.stop();
+designers = 0;
+let sites = [];
+for (const count of siteCounts) {
+  const owners = Array.from({ length: (count - sites.length) / sitesPerDesigner }, (_, index) => {
+    return `s${sites.length / sitesPerDesigner + index}`;
+  });
+  addDesigners(server, template, sites.length / sitesPerDesigner, count / sitesPerDesigner, "s");
+  designers = count / sitesPerDesigner;
+  await server.start();
+  const clients = owners.map((name) => signedIn(server, name));
+  const made = [];
+  await eachAtOnce(owners.length, async (index) => {
+    for (let site = 0; site < sitesPerDesigner; site++) {
+      const id = `${owners[index]}p${site}`;
+      await saveSite(server, clients[index], id, page(id));
+      const { url } = await clients[index].call("POST", "/api/publish", { project: id });
+      made.push(`${server.url}/${url}`);
+    }
+  });
+  sites = sites.concat(made);
+
+  const measured = await measureStart(server);
+  reportScale(
+    `with ${designers.toLocaleString("en")} designers and ${count.toLocaleString("en")} sites`,
+    measured,
+    await afterTheChecks(server),
+    empty,
+  );
+
+  // Every page is asked for again and again, from the first answer on, until each carries the new address.
+  const newPublicUrl = `https://pages${count}.example.com`;
+  process.env.QUENRO_PUBLIC_URL = newPublicUrl;
+  await server.stop();
+  const start = performance.now();
+  await server.start();
+  await (await fetch(`${server.url}/api/status`)).json();
+  const firstAnswer = performance.now() - start;
+  let waiting = sites;
+  while (waiting.length > 0) {
+    const still = [];
+    await eachAtOnce(waiting.length, async (index) => {
+      const body = await (await fetch(waiting[index])).text();
+      if (!body.includes(`${newPublicUrl}/api/hit/`)) still.push(waiting[index]);
+    });
+    waiting = still;
+  }
+  const followed = (performance.now() - start) / 1000;
+  while (!checksDone(server)) await sleep(20);
+  const checks = server.log().match(/checks after the start are done \(([\d.]+) s\)/)[1];
+  report({
+    name: `From start to the first answer after the public address changed, with ${count.toLocaleString("en")} sites, against an empty server`,
+    value: firstAnswer / empty.milliseconds,
+    atMost: 2,
+    detail: `${firstAnswer.toFixed(1)} ms against ${empty.milliseconds.toFixed(1)} ms`,
+  });
+  report({
+    name: `From that start until every one of ${count.toLocaleString("en")} pages carries the new address`,
+    value: followed,
+    unit: "s",
+    atMost: count <= 300 ? 120 : undefined,
+    detail: `all the start's checks, the new address among them, took ${checks} s`,
+  });
+  delete process.env.QUENRO_PUBLIC_URL;
+  await server.stop();
+}
+
+// ---- A shopper beside the busy owner
+
+await server.start();
+const owner = await server.signIn();
+const goods = {
+  id: "goods",
+  fields: [{ key: "name" }, { key: "price", kind: "price" }, { key: "stock", kind: "stock" }],
+  items: [{ id: "tea", name: "Tea", price: "4.50", stock: "100000000" }],
+};
+await saveSite(server, owner, "shop", { ...page("shop"), collections: [goods] });
+await owner.call("POST", "/api/publish", { project: "shop" });
+
+let shoppers = 0;
+async function placeOrder() {
+  const shopper = shoppers++;
+  const response = await fetch(`${server.url}/api/order/shop`, {
+    method: "POST",
+    headers: {
+      "content-type": "application/json",
+      "x-forwarded-for": `198.51.${100 + (Math.floor(shopper / 256) % 100)}.${shopper % 256}`,
+    },
+    body: JSON.stringify({ name: "Ben", email: "ben@example.com", items: [{ c: "goods", i: "tea", q: 1 }] }),
+  });
+  const text = await response.text();
+  assert.equal(response.status, 200, text);
+}
+await placeOrder();
+await server.stop();
+sql(
+  join(server.data, "designers", "admin", "data.db"),
+  `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${orderCount})
+   INSERT INTO orders(site, time, customer, lines, cents, currency, status, track, staged)
+   SELECT o.site, o.time - n.i, o.customer, o.lines, o.cents, o.currency, o.status, o.track, o.staged
+   FROM orders o, n;`,
+);
+await server.start();
+while (!checksDone(server)) await sleep(20);
+
+/** The median and 90th percentile of orders placed one after another for `seconds`. */
+async function orderTimes(seconds = 3) {
+  const times = [];
+  for (const end = performance.now() + seconds * 1000; performance.now() < end;) {
+    const start = performance.now();
+    await placeOrder();
+    times.push(performance.now() - start);
+  }
+  times.sort((a, b) => a - b);
+  return { median: times[times.length >> 1], p90: times[Math.floor(times.length * 0.9)], count: times.length };
+}
+
+await orderTimes(1);
+const alone = await orderTimes();
+let ownerReads = 0;
+let ownerDone = false;
+// Two tabs of the owner's, each asking again as soon as it has its answer.
+const ownerTabs = ["/api/orders/shop", "/api/inbox"].map(async (path) => {
+  while (!ownerDone) {
+    await owner.call("GET", path);
+    ownerReads++;
+  }
+});
+await sleep(200);
+const beside = await orderTimes();
+ownerDone = true;
+await Promise.all(ownerTabs);
+report({
+  name: `A shopper's order beside the owner's open orders list and inbox of ${orderCount.toLocaleString("en")} orders, against none open`,
+  value: beside.median / alone.median,
+  atMost: 2,
+  detail: `median ${beside.median.toFixed(2)} ms (p90 ${beside.p90.toFixed(2)}) against ${alone.median.toFixed(2)} ms (p90 ${alone.p90.toFixed(2)}); ${ownerReads} of the owner's reads meanwhile`,
+});
+await server.stop();
+// The many keep-alive connections of the rounds above would hold the process a while longer.
+process.exit(0);

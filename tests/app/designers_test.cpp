@@ -1,0 +1,106 @@
+#include "app/designers.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "db/settings.h"
+#include "db/users.h"
+#include "support/results.h"
+#include "support/scratch.h"
+
+namespace quenro {
+namespace {
+
+// Room for two databases with a reader each, or four without.
+constexpr size_t most_connections = 4;
+
+struct BoundedDesigners : testing::Test {
+    BoundedDesigners() {
+        for (int index = 0; index < 12; ++index) {
+            names.push_back(fmt::format("d{}", index));
+            must(create_user(core, names.back(), "", Role::Designer));
+        }
+    }
+
+    void expect_within_bound() {
+        EXPECT_LE(designers.connections().in_use(), most_connections);
+        EXPECT_LE(designers.open_databases(), most_connections);
+    }
+
+    TemporaryFolder scratch = scratch_folder();
+    Path core_file = scratch.path() / "quenro.db";
+    CoreDb core{core_file};
+    Designers designers{scratch.path() / "designers", core, core_file, most_connections};
+    std::vector<std::string> names;
+};
+
+TEST_F(BoundedDesigners, MoreThanTheBoundAreEachServedAndKeepWhatTheyWrote) {
+    std::map<std::string, int> first_openings;
+    designers.set_first_opening(
+        [&](std::string_view /*name*/, DesignerDb& db) { ++first_openings[get_setting(db, "name").value_or("")]; });
+
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& name : names) {
+            const auto db = designers.database_of(name);
+            if (round == 0) {
+                must(set_setting(*db, "name", name));
+            } else {
+                EXPECT_EQ(get_setting(*db, "name"), name);
+            }
+            expect_within_bound();
+        }
+    }
+    // The first opening found no setting yet; every later one was a reopening.
+    EXPECT_EQ(first_openings, (std::map<std::string, int>{{"", 12}}));
+}
+
+TEST_F(BoundedDesigners, AHandleInUseOutlastsTheOthersComingAndGoing) {
+    const auto kept = designers.database_of("d0");
+    must(set_setting(*kept, "name", "d0"));
+    for (const auto& name : names) must(set_setting(*designers.database_of(name), "name", name));
+
+    EXPECT_EQ(get_setting(*kept, "name"), "d0");
+    EXPECT_EQ(designers.database_of("d0"), kept);
+    expect_within_bound();
+
+    // Those idle close; the one in use stays.
+    EXPECT_GT(designers.close_idle(std::chrono::seconds(0)), 0U);
+    EXPECT_EQ(designers.open_databases(), 1U);
+    EXPECT_EQ(get_setting(*kept, "name"), "d0");
+    EXPECT_EQ(get_setting(*designers.database_of("d5"), "name"), "d5");
+}
+
+TEST_F(BoundedDesigners, BeyondTheBoundOnlyWhileEveryOneIsInUse) {
+    std::vector<std::shared_ptr<DesignerDb>> all;
+    for (const auto& name : names) all.push_back(designers.database_of(name));
+    for (const auto& db : all) must(db->check_open());
+    EXPECT_EQ(designers.open_databases(), names.size());
+
+    all.clear();
+    (void)designers.database_of("d0");
+    expect_within_bound();
+}
+
+TEST_F(BoundedDesigners, OneKeptClosedStaysClosedUntilTheWorkIsDone) {
+    const auto before = designers.database_of("d1");
+    must(set_setting(*before, "name", "d1"));
+    must(designers.while_closed("d1", [&]() -> Result<void> {
+        EXPECT_FALSE(before->check_open());
+        // Others come and go meanwhile.
+        for (const auto& name : names) {
+            if (name != "d1") must(set_setting(*designers.database_of(name), "name", name));
+        }
+        return remove_path(designers.folder_of("d1"));
+    }));
+    const auto after = designers.database_of("d1");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(get_setting(*after, "name"), std::nullopt);
+    expect_within_bound();
+}
+
+}  // namespace
+}  // namespace quenro
