@@ -67,8 +67,8 @@ int64_t last_chat_message_id(DesignerDb& db, std::string_view site) {
 }
 
 int64_t count_chat_writers(DesignerDb& db, std::string_view site) {
-    const auto row =
-        query_row(db, "SELECT COUNT(*) AS n FROM chat_people WHERE site = ?1 AND wrote = 1 AND staff_id IS NULL", {site});
+    const auto row = query_row(
+        db, "SELECT COUNT(*) AS n FROM chat_people WHERE site = ?1 AND wrote = 1 AND staff_id IS NULL", {site});
     return row["n"].i64_or();
 }
 

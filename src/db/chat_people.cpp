@@ -165,8 +165,8 @@ json::Array ranked_contacts(DesignerDb& db, std::string_view site, const ChatPer
 
 std::vector<ChatContact> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now) {
     auto rows = ranked_contacts(db, site, viewer, now, most_contacts);
-    for (int64_t recent = most_contacts * 4;
-         std::ssize(rows) == most_contacts && rows.back()["sure"].i64_or(1) == 0; recent *= 4) {
+    for (int64_t recent = most_contacts * 4; std::ssize(rows) == most_contacts && rows.back()["sure"].i64_or(1) == 0;
+         recent *= 4) {
         rows = ranked_contacts(db, site, viewer, now, recent);
     }
 

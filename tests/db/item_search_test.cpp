@@ -44,16 +44,16 @@ struct Case {
     std::string collection{};
 };
 const Case cases[] = {
-    {.text = "tea"},         {.text = "TEA green"},   {.text = "tea", .collection = "cakes"},
-    {.text = "to go"},       {.text = "go to"},       {.text = "\"gre\"en bla"},
-    {.text = "na"},          {.text = "e"},           {.text = "twin"},
-    {.text = "tea NOT go"},  {.text = "text:tea"},    {.text = "ack tea cafe"},
+    {.text = "tea"},        {.text = "TEA green"}, {.text = "tea", .collection = "cakes"},
+    {.text = "to go"},      {.text = "go to"},     {.text = "\"gre\"en bla"},
+    {.text = "na"},         {.text = "e"},         {.text = "twin"},
+    {.text = "tea NOT go"}, {.text = "text:tea"},  {.text = "ack tea cafe"},
 };
 
 // What the index of all sites in one run found: the site's matches in the order they were written.
 json::Array search_in_one_run(DesignerDb& db, std::string_view site, const Case& search) {
-    if (count_chars(search.text) < 3) return search_items(db, {.site = site, .collection = search.collection,
-                                                                .text = search.text});
+    if (count_chars(search.text) < 3)
+        return search_items(db, {.site = site, .collection = search.collection, .text = search.text});
     std::vector<std::string> phrases;
     for (const auto word : split_words(search.text)) {
         if (count_chars(word) >= 3) {
@@ -75,17 +75,19 @@ TEST(ItemSearch, FindsWhatTheIndexOfAllSitesFoundAndIndexesAnOldDatabaseAgain) {
     std::vector<json::Array> before;
     {
         DesignerDb db(scratch.path() / "data.db", core_file);
-        must(db.execute("CREATE VIRTUAL TABLE items_fts USING fts5(site UNINDEXED, coll UNINDEXED, item UNINDEXED, "
-                        "text, tokenize = 'trigram')"));
+        must(
+            db.execute("CREATE VIRTUAL TABLE items_fts USING fts5(site UNINDEXED, coll UNINDEXED, item UNINDEXED, "
+                       "text, tokenize = 'trigram')"));
         // Twice each, in turns, with the index as a database from before has it: one run of rowids for all sites,
         // each save's rows in the order of its table.
         for (int round = 0; round < 2; ++round) {
             for (const auto site : sites) {
                 must(replace_items(db, site, items_of(site, texts)));
                 must(db.execute("DELETE FROM items_fts WHERE site = ?1", {site}));
-                must(db.execute("INSERT INTO items_fts(site, coll, item, text) "
-                                "SELECT site, coll, item, words FROM items WHERE site = ?1 ORDER BY rowid",
-                                {site}));
+                must(
+                    db.execute("INSERT INTO items_fts(site, coll, item, text) "
+                               "SELECT site, coll, item, words FROM items WHERE site = ?1 ORDER BY rowid",
+                               {site}));
             }
         }
         for (const auto& search : cases) before.push_back(search_in_one_run(db, "bakery", search));
@@ -102,8 +104,8 @@ TEST(ItemSearch, FindsWhatTheIndexOfAllSitesFoundAndIndexesAnOldDatabaseAgain) {
               json::parse(R"([{"site": "bakery"}, {"site": "cafe"}, {"site": "twin"}])").value());
     std::vector<json::Array> after;
     // The first search of a site makes its index whole; the start does the rest.
-    for (const auto& search : cases) after.push_back(search_items(db, {.site = "bakery", .collection = search.collection,
-                                                                      .text = search.text}));
+    for (const auto& search : cases)
+        after.push_back(search_items(db, {.site = "bakery", .collection = search.collection, .text = search.text}));
     EXPECT_EQ(make_indexes_whole(db), 2U);
     for (const auto& search : cases) {
         after.push_back(search_items(db, {.site = "cafe", .collection = search.collection, .text = search.text}));

@@ -194,9 +194,9 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
     const auto check = [&](std::string_view after) {
         const auto [kept, counted] = kept_and_counted();
         EXPECT_EQ(kept, counted) << after;
-        EXPECT_EQ(count_chat_writers(db, "tea"),
-                  query_row(db, "SELECT COUNT(*) AS n FROM chat_people WHERE staff_id IS NULL AND wrote = 1")["n"]
-                      .i64_or(-1))
+        EXPECT_EQ(
+            count_chat_writers(db, "tea"),
+            query_row(db, "SELECT COUNT(*) AS n FROM chat_people WHERE staff_id IS NULL AND wrote = 1")["n"].i64_or(-1))
             << after;
         for (const auto viewer : {staff, other_staff}) {
             EXPECT_EQ(contacts(*chat_person(db, "tea", viewer)), contacts_of_everyone(*chat_person(db, "tea", viewer)))
