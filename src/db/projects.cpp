@@ -94,8 +94,8 @@ constexpr AddedColumn added_columns[] = {
 constexpr std::string_view indexes_of_added_columns[] = {
     // These hold all that the list and the quota read, so that neither reaches a row, whose columns may lie behind
     // megabytes of body.
-    "CREATE INDEX IF NOT EXISTS projects_listed ON projects(user_id, saved, id, name, size, pages, publish, shop, "
-    "share)",
+    R"(CREATE INDEX IF NOT EXISTS projects_listed
+        ON projects(user_id, saved, id, name, size, pages, publish, shop, share))",
     "CREATE INDEX IF NOT EXISTS projects_measured ON projects(user_id, id, bytes)",
     // The chat's settings count the visitors who wrote from this alone.
     "CREATE INDEX IF NOT EXISTS chat_writers ON chat_people(site) WHERE wrote = 1 AND staff_id IS NULL",
