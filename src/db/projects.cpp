@@ -98,7 +98,7 @@ constexpr std::string_view indexes_of_added_columns[] = {
         ON projects(user_id, saved, id, name, size, pages, publish, shop, share))",
     "CREATE INDEX IF NOT EXISTS projects_measured ON projects(user_id, id, bytes)",
     // The chat's settings count the visitors who wrote from this alone.
-    "CREATE INDEX IF NOT EXISTS chat_writers ON chat_people(site) WHERE wrote = 1 AND staff_id IS NULL",
+    "CREATE INDEX IF NOT EXISTS chat_writers ON chat_people(site, staff_id, wrote) WHERE wrote = 1",
     // The staff's list takes the visitors with the latest messages from this, and who is online from the next.
     R"(CREATE INDEX IF NOT EXISTS chat_visitors_by_latest ON chat_people(site, latest)
         WHERE staff_id IS NULL AND gone = 0 AND latest > 0)",
