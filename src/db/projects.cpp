@@ -48,7 +48,7 @@ constexpr int64_t days_with_a_version_kept = 90;
 
 constexpr std::string_view tables_by_site[] = {
     "entries",     "likes",  "notes", "hits",           "items", "items_search", "items_search_sites",
-    "items_stale", "orders", "stock", "shop_customers", "staff", "chat_people",  "chat_msgs"};
+    "items_stale", "orders", "stock", "shop_customers", "staff", "chat_people",  "chat_msgs", "chat_writers"};
 
 // The columns that came later, as a database from before them gets them: behind the body, which the indexes below
 // make no matter. `pages` and `bytes` are NULL until the row is summarised.
@@ -57,6 +57,7 @@ struct AddedColumn {
     std::string_view name;
     std::string_view addition;
     std::string_view afterwards{};  // what the rows that were there need then
+    std::string_view and_then{};
 };
 constexpr AddedColumn added_columns[] = {
     {.table = "projects", .name = "pages", .addition = "ALTER TABLE projects ADD COLUMN pages INTEGER"},
@@ -79,8 +80,10 @@ constexpr AddedColumn added_columns[] = {
      .name = "wrote",
      .addition = "ALTER TABLE chat_people ADD COLUMN wrote INTEGER NOT NULL DEFAULT 0",
      .afterwards = R"(
-        UPDATE chat_people SET wrote = 1
-        WHERE EXISTS (SELECT 1 FROM chat_msgs m WHERE m.site = chat_people.site AND m.from_id = chat_people.id))"},
+        UPDATE chat_people SET wrote = 1 WHERE staff_id IS NULL
+            AND EXISTS (SELECT 1 FROM chat_msgs m WHERE m.site = chat_people.site AND m.from_id = chat_people.id))",
+     .and_then = R"(
+        REPLACE INTO chat_writers(site, n) SELECT site, COUNT(*) FROM chat_people WHERE wrote = 1 GROUP BY site)"},
     {.table = "chat_people",
      .name = "latest",
      .addition = "ALTER TABLE chat_people ADD COLUMN latest INTEGER NOT NULL DEFAULT 0",
@@ -97,8 +100,6 @@ constexpr std::string_view indexes_of_added_columns[] = {
     R"(CREATE INDEX IF NOT EXISTS projects_listed
         ON projects(user_id, saved, id, name, size, pages, publish, shop, share))",
     "CREATE INDEX IF NOT EXISTS projects_measured ON projects(user_id, id, bytes)",
-    // The chat's settings count the visitors who wrote from this alone.
-    "CREATE INDEX IF NOT EXISTS chat_writers ON chat_people(site, staff_id, wrote) WHERE wrote = 1",
     // The staff's list takes the visitors with the latest messages from this, and who is online from the next.
     R"(CREATE INDEX IF NOT EXISTS chat_visitors_by_latest ON chat_people(site, latest)
         WHERE staff_id IS NULL AND gone = 0 AND latest > 0)",
@@ -166,7 +167,10 @@ DbResult<> add_missing_columns(DesignerDb& db) {
         if (!found.empty()) continue;
         TRY(db.transaction([&]() -> DbResult<> {
             TRY(db.execute(column.addition));
-            return column.afterwards.empty() ? DbResult<>{} : db.execute(column.afterwards);
+            for (const auto statement : {column.afterwards, column.and_then}) {
+                if (!statement.empty()) TRY(db.execute(statement));
+            }
+            return {};
         }));
     }
     for (const auto index : indexes_of_added_columns) TRY(db.execute(index));

@@ -30,7 +30,6 @@ constexpr std::string_view without_the_pages_indexes[] = {
     "DROP INDEX shop_customers_by_site",
     "DROP INDEX chat_msgs_unread",
     "DROP INDEX chat_msgs_unread_to",
-    "DROP INDEX chat_writers",
     "DROP INDEX chat_visitors_by_latest",
     "DROP INDEX chat_visitors_seen",
     "DROP INDEX hits_by_label",
@@ -116,10 +115,18 @@ struct OwnerPages : testing::Test {
     std::pair<json::Array, json::Array> kept_and_counted() {
         return {query_rows(db, "SELECT id, wrote, latest FROM chat_people ORDER BY id"), query_rows(db, R"(
             SELECT id,
-                EXISTS (SELECT 1 FROM chat_msgs m WHERE m.site = p.site AND m.from_id = p.id) AS wrote,
+                p.staff_id IS NULL AND EXISTS (SELECT 1 FROM chat_msgs m WHERE m.site = p.site AND m.from_id = p.id)
+                    AS wrote,
                 IFNULL((SELECT MAX(id) FROM chat_msgs m WHERE m.site = p.site AND p.id IN (m.from_id, m.to_id)), 0)
                     AS latest
             FROM chat_people p ORDER BY id)")};
+    }
+
+    int64_t writers_of_messages() {
+        return query_row(db, R"(
+            SELECT COUNT(*) AS n FROM chat_people p WHERE site = 'tea' AND staff_id IS NULL
+                AND EXISTS (SELECT 1 FROM chat_msgs m WHERE m.site = p.site AND m.from_id = p.id))")["n"]
+            .i64_or(-1);
     }
 
     // The list of a staff member as ranking every person gives it.
@@ -194,10 +201,7 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
     const auto check = [&](std::string_view after) {
         const auto [kept, counted] = kept_and_counted();
         EXPECT_EQ(kept, counted) << after;
-        EXPECT_EQ(
-            count_chat_writers(db, "tea"),
-            query_row(db, "SELECT COUNT(*) AS n FROM chat_people WHERE staff_id IS NULL AND wrote = 1")["n"].i64_or(-1))
-            << after;
+        EXPECT_EQ(count_chat_writers(db, "tea"), writers_of_messages()) << after;
         for (const auto viewer : {staff, other_staff}) {
             EXPECT_EQ(contacts(*chat_person(db, "tea", viewer)), contacts_of_everyone(*chat_person(db, "tea", viewer)))
                 << after;
@@ -212,20 +216,26 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
     check("a message to a visitor");
     send(visitor, other_staff, false);
     check("a visitor's message");
+    send(visitor, staff, false);
+    check("their second");
     must(mark_chat_read(db, "tea", visitor, other_staff));
     check("reading it");
     must(set_chat_seen(db, visitor, now));
     check("coming back");
 
     // A database from before the kept columns gets them filled.
-    must(db.execute("DROP INDEX chat_writers"));
+    must(db.execute("DELETE FROM chat_writers"));
     must(db.execute("DROP INDEX chat_visitors_by_latest"));
     must(db.execute("ALTER TABLE chat_people DROP COLUMN wrote"));
     must(db.execute("ALTER TABLE chat_people DROP COLUMN latest"));
     DesignerDb again{scratch.path() / "data.db", core_file};
     const auto [kept, counted] = kept_and_counted();
     EXPECT_EQ(kept, counted);
+    EXPECT_EQ(count_chat_writers(again, "tea"), writers_of_messages());
     EXPECT_GT(count_chat_writers(again, "tea"), 300);
+
+    must(delete_site_rows(again, "tea"));
+    EXPECT_EQ(query_rows(again, "SELECT * FROM chat_writers"), json::Array{});
 }
 
 TEST_F(OwnerPages, AnswerAsTheTablesAloneDo) {

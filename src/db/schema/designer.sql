@@ -219,7 +219,7 @@ CREATE TABLE IF NOT EXISTS chat_people(
     gone     INTEGER NOT NULL DEFAULT 0,
     cust     INTEGER NOT NULL DEFAULT 0,
     away     INTEGER NOT NULL DEFAULT 0,
-    wrote    INTEGER NOT NULL DEFAULT 0,  -- 1 once a message came from them
+    wrote    INTEGER NOT NULL DEFAULT 0,  -- 1 once a message came from them, if they aren't staff
     latest   INTEGER NOT NULL DEFAULT 0   -- the latest message from or to them, or 0
 );
 CREATE INDEX IF NOT EXISTS chat_people_by_site ON chat_people(site, staff_id);
@@ -247,5 +247,10 @@ CREATE INDEX IF NOT EXISTS chat_msgs_between ON chat_msgs(site, from_id, to_id, 
 CREATE INDEX IF NOT EXISTS chat_msgs_by_site ON chat_msgs(site, id);
 -- Counting a contact's unread messages reads only these. `seen` is in it so that the count prefers it.
 CREATE INDEX IF NOT EXISTS chat_msgs_unread ON chat_msgs(site, from_id, to_id, seen) WHERE seen = 0;
+-- How many of a site's people who aren't staff have written, kept with their `wrote`.
+CREATE TABLE IF NOT EXISTS chat_writers(
+    site TEXT PRIMARY KEY,
+    n    INTEGER NOT NULL
+);
 -- The staff's list finds who has written to them unread from this.
 CREATE INDEX IF NOT EXISTS chat_msgs_unread_to ON chat_msgs(site, to_id, from_id) WHERE seen = 0;
