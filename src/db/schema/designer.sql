@@ -77,7 +77,7 @@ CREATE TABLE IF NOT EXISTS items_stale(
 -- An index from before the runs goes, and each site's is made whole again once the server serves, or at its first
 -- search.
 INSERT OR IGNORE INTO items_stale(site, rows)
-    SELECT DISTINCT site, 0 FROM items WHERE EXISTS (SELECT 1 FROM sqlite_schema WHERE name = 'items_fts');
+    SELECT DISTINCT i.site, 0 FROM (SELECT 1 FROM sqlite_schema WHERE name = 'items_fts') CROSS JOIN items i;
 DROP TABLE IF EXISTS items_fts;
 
 -- What visitors leave
