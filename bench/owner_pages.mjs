@@ -70,8 +70,8 @@ function history(site, orders) {
     UPDATE chat_people SET
       wrote = staff_id IS NULL
         AND EXISTS (SELECT 1 FROM chat_msgs m WHERE m.site = chat_people.site AND m.from_id = chat_people.id),
-      latest = IFNULL((SELECT MAX(id) FROM chat_msgs m
-        WHERE m.site = chat_people.site AND chat_people.id IN (m.from_id, m.to_id)), 0)
+      latest = IIF(staff_id IS NULL, IFNULL((SELECT MAX(id) FROM chat_msgs m
+        WHERE m.site = chat_people.site AND chat_people.id IN (m.from_id, m.to_id)), 0), 0)
       WHERE site = ${site_};
     REPLACE INTO chat_writers(site, n) SELECT site, COUNT(*) FROM chat_people WHERE site = ${site_} AND wrote = 1;
     WITH RECURSIVE d(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM d WHERE i < 364),

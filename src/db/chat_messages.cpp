@@ -18,7 +18,8 @@ DbResult<std::optional<int64_t>> insert_chat_message(DesignerDb& db, std::string
         const auto id = TRY(
             db.insert("INSERT INTO chat_msgs(site, from_id, to_id, text, pic, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
                       {site, message.from, message.to, message.text, message.pic, message.time}));
-        TRY(db.execute("UPDATE chat_people SET latest = ?1 WHERE id IN (?2, ?3)", {id, message.from, message.to}));
+        TRY(db.execute("UPDATE chat_people SET latest = ?1 WHERE id IN (?2, ?3) AND staff_id IS NULL",
+                       {id, message.from, message.to}));
         if (TRY(db.change("UPDATE chat_people SET wrote = 1 WHERE id = ?1 AND wrote = 0 AND staff_id IS NULL",
                           {message.from})) > 0) {
             TRY(db.execute("INSERT INTO chat_writers(site, n) VALUES (?1, 1) ON CONFLICT DO UPDATE SET n = n + 1",

@@ -88,9 +88,9 @@ constexpr AddedColumn added_columns[] = {
      .name = "latest",
      .addition = "ALTER TABLE chat_people ADD COLUMN latest INTEGER NOT NULL DEFAULT 0",
      .afterwards = R"(
-        UPDATE chat_people SET latest = MAX(
+        UPDATE chat_people SET latest = IIF(staff_id IS NOT NULL, 0, MAX(
             IFNULL((SELECT MAX(id) FROM chat_msgs m WHERE m.site = chat_people.site AND m.from_id = chat_people.id), 0),
-            IFNULL((SELECT MAX(id) FROM chat_msgs m WHERE m.site = chat_people.site AND m.to_id = chat_people.id), 0)))"},
+            IFNULL((SELECT MAX(id) FROM chat_msgs m WHERE m.site = chat_people.site AND m.to_id = chat_people.id), 0))))"},
 };
 
 // Indexes of the columns above, which a database from before them has only once they are added.

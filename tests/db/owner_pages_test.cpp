@@ -117,8 +117,9 @@ struct OwnerPages : testing::Test {
             SELECT id,
                 p.staff_id IS NULL AND EXISTS (SELECT 1 FROM chat_msgs m WHERE m.site = p.site AND m.from_id = p.id)
                     AS wrote,
-                IFNULL((SELECT MAX(id) FROM chat_msgs m WHERE m.site = p.site AND p.id IN (m.from_id, m.to_id)), 0)
-                    AS latest
+                IIF(p.staff_id IS NULL,
+                    IFNULL((SELECT MAX(id) FROM chat_msgs m WHERE m.site = p.site AND p.id IN (m.from_id, m.to_id)), 0),
+                    0) AS latest
             FROM chat_people p ORDER BY id)")};
     }
 

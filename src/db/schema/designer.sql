@@ -207,8 +207,9 @@ CREATE TABLE IF NOT EXISTS staff(
     UNIQUE(site, name)
 );
 
--- `wrote` and `latest` are kept with each message. A database from before them gets them, filled from the messages,
--- and their indexes when it is opened.
+-- For people who aren't staff, `wrote` is 1 once a message came from them, and `latest` the latest message from or to
+-- them, or 0: both kept with each message. A database from before them gets them, filled from the messages, and their
+-- indexes when it is opened.
 CREATE TABLE IF NOT EXISTS chat_people(
     id       INTEGER PRIMARY KEY,
     site     TEXT NOT NULL,
@@ -219,8 +220,8 @@ CREATE TABLE IF NOT EXISTS chat_people(
     gone     INTEGER NOT NULL DEFAULT 0,
     cust     INTEGER NOT NULL DEFAULT 0,
     away     INTEGER NOT NULL DEFAULT 0,
-    wrote    INTEGER NOT NULL DEFAULT 0,  -- 1 once a message came from them, if they aren't staff
-    latest   INTEGER NOT NULL DEFAULT 0   -- the latest message from or to them, or 0
+    wrote    INTEGER NOT NULL DEFAULT 0,
+    latest   INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS chat_people_by_site ON chat_people(site, staff_id);
 
