@@ -47,8 +47,8 @@ constexpr size_t body_bytes_stored_apart = size_t{4} << 20U;
 constexpr int64_t days_with_a_version_kept = 90;
 
 constexpr std::string_view tables_by_site[] = {
-    "entries",     "likes",  "notes", "hits",           "items", "items_search", "items_search_sites",
-    "items_stale", "orders", "stock", "shop_customers", "staff", "chat_people",  "chat_msgs", "chat_writers"};
+    "entries", "likes", "notes",          "hits",  "items",       "items_search", "items_search_sites", "items_stale",
+    "orders",  "stock", "shop_customers", "staff", "chat_people", "chat_msgs",    "chat_writers"};
 
 // The columns that came later, as a database from before them gets them: behind the body, which the indexes below
 // make no matter. `pages` and `bytes` are NULL until the row is summarised.
