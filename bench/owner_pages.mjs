@@ -67,6 +67,13 @@ function history(site, orders) {
       SELECT ${site_}, IIF(i % 2, visitor.first + i % ${visitors}, owner.id),
         IIF(i % 2, owner.id, visitor.first + i % ${visitors}), 'Is the tea loose or in bags?', ${first} + i,
         i <= ${messages - 30} FROM n, owner, visitor;
+    UPDATE chat_people SET
+      wrote = staff_id IS NULL
+        AND EXISTS (SELECT 1 FROM chat_msgs m WHERE m.site = chat_people.site AND m.from_id = chat_people.id),
+      latest = IIF(staff_id IS NULL, IFNULL((SELECT MAX(id) FROM chat_msgs m
+        WHERE m.site = chat_people.site AND chat_people.id IN (m.from_id, m.to_id)), 0), 0)
+      WHERE site = ${site_};
+    REPLACE INTO chat_writers(site, n) SELECT site, COUNT(*) FROM chat_people WHERE site = ${site_} AND wrote = 1;
     WITH RECURSIVE d(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM d WHERE i < 364),
       l(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM l WHERE j < ${labels - 1})
     INSERT INTO hits(site, day, kind, label, n)
@@ -76,8 +83,33 @@ function history(site, orders) {
     COMMIT;`;
 }
 
-const server = await startServer();
+// A site of 40 items, of which 30 hold the word looked for, as each of 300 sites of a designer and the one of another.
+const searchedSites = [1, 300];
+const goods = {
+  pages: [{ title: "Home", path: "/", blocks: [] }],
+  collections: [
+    {
+      id: "goods",
+      fields: [{ key: "name" }, { key: "price", kind: "price" }],
+      items: Array.from({ length: 40 }, (_, i) => ({
+        id: `item${i}`,
+        name: i % 4 ? `Loose leaf tea number ${i}` : `Porcelain cup ${i}`,
+        price: "4.50",
+      })),
+    },
+  ],
+};
+
+const server = await startServer({ environment: { QUENRO_MAX_PROJECTS: "400" } });
 const admin = await server.signIn();
+const searchers = {};
+for (const count of searchedSites) {
+  const name = `sites${count}`;
+  await admin.call("POST", "/api/users", { name, password: "a test password" });
+  const owner = await server.signIn(name);
+  for (let i = 0; i < count; ++i) await saveSite(server, owner, `${name}-${i}`, goods);
+  searchers[count] = `${name}-${Math.floor(count / 2)}`;
+}
 const designers = ["fresh", ...sizes.map((size) => `shop${size}`)];
 const owners = {};
 for (const name of designers) {
@@ -128,6 +160,32 @@ for (const [page, path] of Object.entries(pages)) {
       detail: `ms for a new shop, ${sizes.map((each) => each.toLocaleString("en")).join(", ")}: ${figures}`,
     });
   }
+}
+
+const searchTimes = {};
+for (const count of searchedSites) {
+  const path = `/api/search/${searchers[count]}?q=leaf%20tea`;
+  const { items } = await admin.call("GET", path);
+  if (items.length !== 30) throw new Error(`the search found ${items.length} items`);
+  searchTimes[count] = await fastest(() => admin.call("GET", path), 15);
+}
+report({
+  name: `A visitor's search on one of ${searchedSites[1]} sites of a designer, against a designer's only site`,
+  value: searchTimes[searchedSites[1]] / searchTimes[searchedSites[0]],
+  atMost: 1.5,
+  detail: `${searchTimes[searchedSites[1]].toFixed(2)} ms against ${searchTimes[searchedSites[0]].toFixed(2)} ms, 30 of 40 items found`,
+});
+
+// The chat's list and settings at the history's 20,000 messages among 2,000 visitors, against a new designer's.
+for (const page of ["The chat's list of people", "The chat's settings"]) {
+  const times = {};
+  for (const name of ["fresh", "shop100000"]) times[name] = await timeOf(name, pages[page]);
+  report({
+    name: `${page} at 20,000 messages among 2,000 visitors, against a new designer's`,
+    value: times.shop100000 / times.fresh,
+    atMost: 1.5,
+    detail: `${times.shop100000.toFixed(2)} ms against ${times.fresh.toFixed(2)} ms`,
+  });
 }
 await server.stop();
 

@@ -15,9 +15,17 @@ DbResult<std::optional<int64_t>> insert_chat_message(DesignerDb& db, std::string
                                                      const ChatMessage& message) {
     return db.grouped([&]() -> DbResult<std::optional<int64_t>> {
         if (!TRY(project_exists(db, site))) return std::nullopt;
-        return TRY(
+        const auto id = TRY(
             db.insert("INSERT INTO chat_msgs(site, from_id, to_id, text, pic, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
                       {site, message.from, message.to, message.text, message.pic, message.time}));
+        TRY(db.execute("UPDATE chat_people SET latest = ?1 WHERE id IN (?2, ?3) AND staff_id IS NULL",
+                       {id, message.from, message.to}));
+        if (TRY(db.change("UPDATE chat_people SET wrote = 1 WHERE id = ?1 AND wrote = 0 AND staff_id IS NULL",
+                          {message.from})) > 0) {
+            TRY(db.execute("INSERT INTO chat_writers(site, n) VALUES (?1, 1) ON CONFLICT DO UPDATE SET n = n + 1",
+                           {site}));
+        }
+        return id;
     });
 }
 
@@ -64,11 +72,7 @@ int64_t last_chat_message_id(DesignerDb& db, std::string_view site) {
 }
 
 int64_t count_chat_writers(DesignerDb& db, std::string_view site) {
-    const auto row = query_row(db, R"(
-        SELECT COUNT(*) AS n FROM chat_people p
-        WHERE site = ?1 AND staff_id IS NULL AND EXISTS (SELECT 1 FROM chat_msgs WHERE site = ?1 AND from_id = p.id))",
-                               {site});
-    return row["n"].i64_or();
+    return query_row(db, "SELECT n FROM chat_writers WHERE site = ?1", {site})["n"].i64_or();
 }
 
 }  // namespace quenro

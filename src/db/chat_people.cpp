@@ -18,6 +18,7 @@ struct PersonRow {
     int64_t away = 0;
     int64_t unread = 0;
     int64_t last = 0;  // the latest message between the two, or 0
+    int64_t sure = 1;  // 0 when someone left out of the list may come before them
 
     ChatPerson person() const {
         return {.id = id, .name = name, .staff = staff_id.has_value(), .seen = seen, .away = away != 0};
@@ -37,7 +38,8 @@ template <> inline constexpr auto json_form<PersonRow> = record("PersonRow",
     key("seen", &PersonRow::seen),
     key("away", &PersonRow::away),
     key("unread", &PersonRow::unread),
-    key("last", &PersonRow::last));
+    key("last", &PersonRow::last),
+    key("sure", &PersonRow::sure));
 // clang-format on
 
 }  // namespace quenro::json
@@ -118,25 +120,55 @@ DbResult<bool> delete_chat_token(DesignerDb& db, std::string_view token) {
     return TRY(db.change("DELETE FROM chat_tokens WHERE token = ?1", {sha256_hex(token)})) > 0;
 }
 
-std::vector<ChatContact> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now) {
+namespace {
+
+// The list ranks the staff, and for staff those visitors who have unread messages, who are online, and the `recent`
+// who have the latest messages of all. Nobody else can come before someone whose message with the viewer is as recent
+// as the least recent of those: when a whole list is made of such, it is the list. Where the viewer's messages are
+// older than others', the list asks for more of the recent.
+json::Array ranked_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now,
+                            int64_t recent) {
     // Each direction is asked for by itself, so that each is one look into an index. 0 stands for no message.
     // The union spares a visitor's list the walk past all other visitors.
-    const auto rows = query_rows(db, R"(
-        WITH listed AS (
+    return query_rows(db, R"(
+        WITH recent AS (
+            SELECT id, latest FROM chat_people
+            WHERE ?3 AND site = ?1 AND staff_id IS NULL AND gone = 0 AND latest > 0 ORDER BY latest DESC LIMIT ?6),
+        least_recent AS (SELECT IIF(COUNT(*) < ?6, 0, MIN(latest)) AS id FROM recent),
+        listed AS (
             SELECT * FROM chat_people WHERE site = ?1 AND staff_id IS NOT NULL
             UNION ALL
-            SELECT * FROM chat_people WHERE ?3 AND site = ?1 AND staff_id IS NULL)
-        SELECT p.id, p.name, p.staff_id, p.seen, p.away,
-            (SELECT COUNT(*) FROM chat_msgs WHERE site = ?1 AND from_id = p.id AND to_id = ?2 AND seen = 0) AS unread,
-            MAX(IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND from_id = p.id AND to_id = ?2), 0),
-                IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND from_id = ?2 AND to_id = p.id), 0)) AS last,
-            MAX(IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND from_id = p.id), 0),
-                IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND to_id = p.id), 0)) AS any
-        FROM listed p
-        WHERE p.gone = 0 AND p.id != ?2 AND (p.staff_id IS NOT NULL OR any > 0)
-        ORDER BY unread DESC, (p.seen > ?4 AND p.away = 0) DESC, last DESC, any DESC, p.staff_id IS NULL, p.name
+            SELECT * FROM chat_people WHERE staff_id IS NULL AND site = ?1 AND id IN (
+                SELECT id FROM recent
+                UNION SELECT from_id FROM chat_msgs WHERE ?3 AND site = ?1 AND to_id = ?2 AND seen = 0
+                UNION SELECT id FROM chat_people WHERE ?3 AND site = ?1 AND staff_id IS NULL AND seen > ?4)),
+        ranked AS (
+            SELECT p.id, p.name, p.staff_id, p.seen, p.away, p.gone,
+                (SELECT COUNT(*) FROM chat_msgs WHERE site = ?1 AND from_id = p.id AND to_id = ?2 AND seen = 0)
+                    AS unread,
+                MAX(IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND from_id = p.id AND to_id = ?2), 0),
+                    IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND from_id = ?2 AND to_id = p.id), 0))
+                    AS last,
+                MAX(IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND from_id = p.id), 0),
+                    IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = ?1 AND to_id = p.id), 0)) AS any
+            FROM listed p)
+        SELECT id, name, staff_id, seen, away, unread, last,
+            unread > 0 OR (seen > ?4 AND away = 0) OR last >= (SELECT id FROM least_recent) AS sure
+        FROM ranked
+        WHERE gone = 0 AND id != ?2 AND (staff_id IS NOT NULL OR any > 0)
+        ORDER BY unread DESC, (seen > ?4 AND away = 0) DESC, last DESC, any DESC, staff_id IS NULL, name
         LIMIT ?5)",
-                                 {site, viewer.id, viewer.staff, now - ChatPerson::presence_seconds, most_contacts});
+                      {site, viewer.id, viewer.staff, now - ChatPerson::presence_seconds, most_contacts, recent});
+}
+
+}  // namespace
+
+std::vector<ChatContact> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now) {
+    auto rows = ranked_contacts(db, site, viewer, now, most_contacts);
+    for (int64_t recent = most_contacts * 4; std::ssize(rows) == most_contacts && rows.back()["sure"].i64_or(1) == 0;
+         recent *= 4) {
+        rows = ranked_contacts(db, site, viewer, now, recent);
+    }
 
     std::vector<ChatContact> contacts;
     for (const auto& row : records_of<PersonRow>(rows)) {

@@ -37,15 +37,19 @@ json::Array search_items(DesignerDb& db, const ItemSearch& search) {
     constexpr std::string_view scan = R"(
         SELECT coll AS c, item AS i, data FROM items
         WHERE site = ?1 AND data LIKE ?2 AND (?3 = '' OR coll = ?3) LIMIT 30)";
+    // The index finds the site's rows by their run of rowids, without reading other sites' matches.
     constexpr std::string_view look_up = R"(
         SELECT i.coll AS c, i.item AS i, i.data
-        FROM items_fts f JOIN items i ON i.site = f.site AND i.coll = f.coll AND i.item = f.item
-        WHERE f.site = ?1 AND items_fts MATCH ?2 AND (?3 = '' OR f.coll = ?3) LIMIT 30)";
+        FROM items_search f JOIN items i ON i.site = f.site AND i.coll = f.coll AND i.item = f.item
+        WHERE items_search MATCH ?2 AND f.rowid BETWEEN ?4 AND ?5 AND f.site = ?1 AND (?3 = '' OR f.coll = ?3)
+        LIMIT 30)";
 
     const auto& [site, collection, text] = search;
     make_index_whole(db, site);
     if (!is_indexable(text)) return query_rows(db, scan, {site, like_pattern(text), collection});
-    return query_rows(db, look_up, {site, match_expression(text), collection});
+    const auto rows = search_rows_of(db, site);
+    if (!rows || !*rows) return {};
+    return query_rows(db, look_up, {site, match_expression(text), collection, (*rows)->first, (*rows)->last});
 }
 
 }  // namespace quenro

@@ -18,6 +18,9 @@ std::optional<int64_t> price_to_cents(std::string_view text) {
 
 namespace {
 
+// A site's run of rowids in the search index.
+constexpr int64_t rows_per_site_bits = 40;
+
 // The trigram index takes about a quarter of a second to add a megabyte of text, and longer to remove it again. A
 // transaction writes about this much of it, so that the designer's other writes never wait long for one.
 constexpr size_t index_bytes_per_transaction = size_t{256} << 10U;
@@ -35,8 +38,11 @@ struct IndexStep {
 
 // The site's rows of the index as last committed, as steps that remove them.
 DbResult<std::vector<IndexStep>> removals_of_index(DesignerDb& db, std::string_view site) {
-    const auto rows = TRY(
-        db.select("SELECT rowid AS row, length(CAST(text AS BLOB)) AS bytes FROM items_fts WHERE site = ?1", {site}));
+    const auto range = TRY(search_rows_of(db, site));
+    if (!range) return std::vector<IndexStep>{};
+    const auto rows = TRY(db.select(
+        "SELECT rowid AS row, length(CAST(text AS BLOB)) AS bytes FROM items_search WHERE rowid BETWEEN ?1 AND ?2",
+        {range->first, range->last}));
     std::vector<IndexStep> steps;
     steps.reserve(rows.size());
     for (const auto& row : rows) {
@@ -70,6 +76,16 @@ DbResult<size_t> write_items(DesignerDb& db, std::string_view site, std::span<co
     return data_bytes;
 }
 
+// The next rowid of the site's run, which its number gives; a site's first row gives it one.
+DbResult<> add_to_index(DesignerDb& db, std::string_view site, const IndexStep& step) {
+    TRY(db.execute("INSERT OR IGNORE INTO items_search_sites(site) VALUES (?1)", {site}));
+    TRY(db.execute("UPDATE items_search_sites SET next = next + 1 WHERE site = ?1", {site}));
+    const auto row = TRY(db.select_row("SELECT (id << ?2) + next - 1 AS row FROM items_search_sites WHERE site = ?1",
+                                       {site, rows_per_site_bits}));
+    return db.execute("INSERT INTO items_search(rowid, site, coll, item, text) VALUES (?1, ?2, ?3, ?4, ?5)",
+                      {row["row"].i64_or(), site, step.collection, step.item, step.words});
+}
+
 // Takes the steps from `done` on until the transaction has written its share, and moves `done` past them. `written` is
 // what it wrote before, counted as bytes of index; one that has written nothing takes at least one step. The last of
 // them takes away the site's mark. The caller holds the transaction.
@@ -79,10 +95,9 @@ DbResult<> write_index(DesignerDb& db, std::string_view site, std::span<const In
          ++done) {
         const IndexStep& step = steps[done];
         if (step.old_row != 0) {
-            TRY(db.execute("DELETE FROM items_fts WHERE rowid = ?1", {step.old_row}));
+            TRY(db.execute("DELETE FROM items_search WHERE rowid = ?1", {step.old_row}));
         } else {
-            TRY(db.execute("INSERT INTO items_fts(site, coll, item, text) VALUES (?1, ?2, ?3, ?4)",
-                           {site, step.collection, step.item, step.words}));
+            TRY(add_to_index(db, site, step));
         }
         written += step.bytes;
     }
@@ -119,7 +134,8 @@ DbResult<> write_rest_of_index(DesignerDb& db, std::string_view site, std::span<
 // Replaces the site's index with its items' words. The caller holds the index lock.
 DbResult<> index_again(DesignerDb& db, std::string_view site, const std::stop_token& stop) {
     auto steps = TRY(removals_of_index(db, site));
-    const auto items = TRY(db.select("SELECT coll, item, words FROM items WHERE site = ?1", {site}));
+    // In the order a save wrote them, which is the order a search finds them in.
+    const auto items = TRY(db.select("SELECT coll, item, words FROM items WHERE site = ?1 ORDER BY rowid", {site}));
     for (const auto& item : items) {
         const auto words = item["words"].as_string().value_or("");
         steps.push_back({.collection = item["coll"].as_string().value_or(""),
@@ -177,6 +193,13 @@ size_t make_indexes_whole(DesignerDb& db, const std::stop_token& stop) {
         made_whole += make_index_whole(db, row["site"].string_or(), stop) ? 1 : 0;
     }
     return made_whole;
+}
+
+DbResult<std::optional<SearchRows>> search_rows_of(DesignerDb& db, std::string_view site) {
+    const auto row = TRY(db.select_row("SELECT id FROM items_search_sites WHERE site = ?1", {site}));
+    if (row.is_null()) return std::nullopt;
+    const int64_t first = row["id"].i64_or() << rows_per_site_bits;
+    return SearchRows{.first = first, .last = first + (int64_t{1} << rows_per_site_bits) - 1};
 }
 
 DbResult<std::optional<ShopItem>> shop_item(DesignerDb& db, std::string_view site, std::string_view collection,

@@ -1,6 +1,6 @@
 #pragma once
 
-// A designer's `items` and `items_fts`: the rows of the sites' data tables, as orders and search read them.
+// A designer's `items` and `items_search`: the rows of the sites' data tables, as orders and search read them.
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +48,13 @@ DbResult<std::vector<std::string>> sites_with_lagging_items(DesignerDb& db);
 bool make_index_whole(DesignerDb& db, std::string_view site, const std::stop_token& stop = {});
 // The same for every site of the designer, after a start, giving the number of sites made whole.
 size_t make_indexes_whole(DesignerDb& db, const std::stop_token& stop = {});
+
+// The rowids of a site's rows in the search index, from `first` to `last`; nothing for a site that has never had one.
+struct SearchRows {
+    int64_t first = 0;
+    int64_t last = 0;
+};
+DbResult<std::optional<SearchRows>> search_rows_of(DesignerDb& db, std::string_view site);
 
 // What an order needs to know of an item.
 struct ShopItem {

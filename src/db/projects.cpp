@@ -46,9 +46,9 @@ constexpr int newest_versions_kept = 60;
 constexpr size_t body_bytes_stored_apart = size_t{4} << 20U;
 constexpr int64_t days_with_a_version_kept = 90;
 
-constexpr std::string_view tables_by_site[] = {"entries",   "likes",       "notes",    "hits",  "items",
-                                               "items_fts", "items_stale", "orders",   "stock", "shop_customers",
-                                               "staff",     "chat_people", "chat_msgs"};
+constexpr std::string_view tables_by_site[] = {
+    "entries", "likes", "notes",          "hits",  "items",       "items_search", "items_search_sites", "items_stale",
+    "orders",  "stock", "shop_customers", "staff", "chat_people", "chat_msgs",    "chat_writers"};
 
 // The columns that came later, as a database from before them gets them: behind the body, which the indexes below
 // make no matter. `pages` and `bytes` are NULL until the row is summarised.
@@ -57,6 +57,7 @@ struct AddedColumn {
     std::string_view name;
     std::string_view addition;
     std::string_view afterwards{};  // what the rows that were there need then
+    std::string_view and_then{};
 };
 constexpr AddedColumn added_columns[] = {
     {.table = "projects", .name = "pages", .addition = "ALTER TABLE projects ADD COLUMN pages INTEGER"},
@@ -75,13 +76,35 @@ constexpr AddedColumn added_columns[] = {
      .addition = "ALTER TABLE projects ADD COLUMN forms_url TEXT NOT NULL DEFAULT ''",
      .afterwards = "UPDATE projects SET pages = NULL"},
     {.table = "items", .name = "words", .addition = "ALTER TABLE items ADD COLUMN words TEXT NOT NULL DEFAULT ''"},
+    {.table = "chat_people",
+     .name = "wrote",
+     .addition = "ALTER TABLE chat_people ADD COLUMN wrote INTEGER NOT NULL DEFAULT 0",
+     .afterwards = R"(
+        UPDATE chat_people SET wrote = 1 WHERE staff_id IS NULL
+            AND EXISTS (SELECT 1 FROM chat_msgs m WHERE m.site = chat_people.site AND m.from_id = chat_people.id))",
+     .and_then = R"(
+        REPLACE INTO chat_writers(site, n) SELECT site, COUNT(*) FROM chat_people WHERE wrote = 1 GROUP BY site)"},
+    {.table = "chat_people",
+     .name = "latest",
+     .addition = "ALTER TABLE chat_people ADD COLUMN latest INTEGER NOT NULL DEFAULT 0",
+     .afterwards = R"(
+        UPDATE chat_people SET latest = IIF(staff_id IS NOT NULL, 0, MAX(
+            IFNULL((SELECT MAX(id) FROM chat_msgs m WHERE m.site = chat_people.site AND m.from_id = chat_people.id), 0),
+            IFNULL((SELECT MAX(id) FROM chat_msgs m WHERE m.site = chat_people.site AND m.to_id = chat_people.id), 0))))"},
 };
 
-// These hold all that the list and the quota read, so that neither reaches a row, whose columns may lie behind
-// megabytes of body.
-constexpr std::string_view listing_index = R"(
-    CREATE INDEX IF NOT EXISTS projects_listed ON projects(user_id, saved, id, name, size, pages, publish, shop, share))";
-constexpr std::string_view bytes_index = "CREATE INDEX IF NOT EXISTS projects_measured ON projects(user_id, id, bytes)";
+// Indexes of the columns above, which a database from before them has only once they are added.
+constexpr std::string_view indexes_of_added_columns[] = {
+    // These hold all that the list and the quota read, so that neither reaches a row, whose columns may lie behind
+    // megabytes of body.
+    R"(CREATE INDEX IF NOT EXISTS projects_listed
+        ON projects(user_id, saved, id, name, size, pages, publish, shop, share))",
+    "CREATE INDEX IF NOT EXISTS projects_measured ON projects(user_id, id, bytes)",
+    // The staff's list takes the visitors with the latest messages from this, and who is online from the next.
+    R"(CREATE INDEX IF NOT EXISTS chat_visitors_by_latest ON chat_people(site, latest)
+        WHERE staff_id IS NULL AND gone = 0 AND latest > 0)",
+    "CREATE INDEX IF NOT EXISTS chat_visitors_seen ON chat_people(site, seen) WHERE staff_id IS NULL",
+};
 
 Result<int64_t> count_elements(json::Reader& reader) {
     int64_t count = 0;
@@ -152,11 +175,14 @@ DbResult<> add_missing_columns(DesignerDb& db) {
         if (!found.empty()) continue;
         TRY(db.transaction([&]() -> DbResult<> {
             TRY(db.execute(column.addition));
-            return column.afterwards.empty() ? DbResult<>{} : db.execute(column.afterwards);
+            for (const auto statement : {column.afterwards, column.and_then}) {
+                if (!statement.empty()) TRY(db.execute(statement));
+            }
+            return {};
         }));
     }
-    TRY(db.execute(listing_index));
-    return db.execute(bytes_index);
+    for (const auto index : indexes_of_added_columns) TRY(db.execute(index));
+    return {};
 }
 
 DbResult<> summarize_unsummarized(DesignerDb& db) {

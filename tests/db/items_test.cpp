@@ -31,7 +31,7 @@ std::string words(uint32_t seed) {
 }
 
 int64_t index_rows(DesignerDb& db) {
-    return query_row(db, "SELECT count(*) AS n FROM items_fts WHERE site = 'cafe'")["n"].i64_or();
+    return query_row(db, "SELECT count(*) AS n FROM items_search WHERE site = 'cafe'")["n"].i64_or();
 }
 
 TEST(Items, AnIndexMadeWholeDuringADeleteOfItsSiteLeavesNothingOfIt) {

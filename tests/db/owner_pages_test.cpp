@@ -29,6 +29,9 @@ constexpr std::string_view without_the_pages_indexes[] = {
     "DROP INDEX orders_by_customer_totals",
     "DROP INDEX shop_customers_by_site",
     "DROP INDEX chat_msgs_unread",
+    "DROP INDEX chat_msgs_unread_to",
+    "DROP INDEX chat_visitors_by_latest",
+    "DROP INDEX chat_visitors_seen",
     "DROP INDEX hits_by_label",
     "DROP INDEX hits_views",
     "CREATE INDEX orders_by_site ON orders(site, time)",
@@ -71,10 +74,16 @@ struct OwnerPages : testing::Test {
         }
     }
 
-    // Visitors with and without messages, of the same name, one gone, one away, some with unread messages.
+    void send(int64_t from, int64_t to, bool seen) {
+        const auto id = must(insert_chat_message(db, "tea", {.from = from, .to = to, .text = "hi", .time = now}));
+        run("UPDATE chat_msgs SET seen = ?2 WHERE id = ?1", {*id, seen});
+    }
+
+    // Visitors with and without messages, of the same name, one gone, one away, some with unread messages; and more
+    // than a list shows who wrote to the other staff member after those who wrote to the first.
     void add_chat() {
         staff = must(insert_chat_staff_person(db, "tea", 1, "anna"));
-        must(insert_chat_staff_person(db, "tea", 2, "ben"));
+        other_staff = must(insert_chat_staff_person(db, "tea", 2, "ben"));
         for (int visitor = 0; visitor < 40; ++visitor) {
             const auto id = must(insert_chat_visitor(db, "tea", visitor % 4 ? "Ann" : "Cy", 0));
             run("UPDATE chat_people SET seen = ?2, gone = ?3, away = ?4 WHERE id = ?1",
@@ -83,11 +92,58 @@ struct OwnerPages : testing::Test {
             const int messages = 1 + visitor % 3;
             for (int message = 0; message < messages; ++message) {
                 const bool from_visitor = message % 2 == 0;
-                run("INSERT INTO chat_msgs(site, from_id, to_id, text, time, seen) VALUES ('tea', ?1, ?2, 'hi', ?3, "
-                    "?4)",
-                    {from_visitor ? id : staff, from_visitor ? staff : id, now, visitor % 4 == 0});
+                send(from_visitor ? id : staff, from_visitor ? staff : id, visitor % 4 == 0);
             }
         }
+        must(db.transaction([&]() -> DbResult<> {
+            for (int visitor = 0; visitor < 700; ++visitor) {
+                const auto id = must(insert_chat_visitor(db, "tea", "Dee", 0));
+                run("UPDATE chat_people SET seen = ?2 WHERE id = ?1", {id, now - 600});
+                if (visitor < 300) {
+                    send(id, staff, true);
+                } else if (visitor % 2) {
+                    send(other_staff, id, true);
+                } else {
+                    send(id, other_staff, true);
+                }
+            }
+            return {};
+        }));
+    }
+
+    // What the kept columns of the people say, against what their messages say.
+    std::pair<json::Array, json::Array> kept_and_counted() {
+        return {query_rows(db, "SELECT id, wrote, latest FROM chat_people ORDER BY id"), query_rows(db, R"(
+            SELECT id,
+                p.staff_id IS NULL AND EXISTS (SELECT 1 FROM chat_msgs m WHERE m.site = p.site AND m.from_id = p.id)
+                    AS wrote,
+                IIF(p.staff_id IS NULL,
+                    IFNULL((SELECT MAX(id) FROM chat_msgs m WHERE m.site = p.site AND p.id IN (m.from_id, m.to_id)), 0),
+                    0) AS latest
+            FROM chat_people p ORDER BY id)")};
+    }
+
+    int64_t writers_of_messages() {
+        return query_row(db, R"(
+            SELECT COUNT(*) AS n FROM chat_people p WHERE site = 'tea' AND staff_id IS NULL
+                AND EXISTS (SELECT 1 FROM chat_msgs m WHERE m.site = p.site AND m.from_id = p.id))")["n"]
+            .i64_or(-1);
+    }
+
+    // The list of a staff member as ranking every person gives it.
+    json::Array contacts_of_everyone(const ChatPerson& viewer) {
+        return query_rows(db, R"(
+            SELECT id, unread, last FROM (SELECT p.id,
+                (SELECT COUNT(*) FROM chat_msgs WHERE site = 'tea' AND from_id = p.id AND to_id = ?1 AND seen = 0)
+                    AS unread,
+                IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = 'tea' AND (from_id = p.id AND to_id = ?1
+                    OR from_id = ?1 AND to_id = p.id)), 0) AS last,
+                IFNULL((SELECT MAX(id) FROM chat_msgs WHERE site = 'tea' AND p.id IN (from_id, to_id)), 0) AS any
+            FROM chat_people p
+            WHERE site = 'tea' AND gone = 0 AND p.id != ?1 AND (p.staff_id IS NOT NULL OR any > 0)
+            ORDER BY unread DESC, (p.seen > ?2 AND p.away = 0) DESC, last DESC, any DESC, p.staff_id IS NULL, p.name
+            LIMIT 500))",
+                          {viewer.id, now - ChatPerson::presence_seconds});
     }
 
     // More labels than the statistics show, with equal counts across the cut.
@@ -121,6 +177,7 @@ struct OwnerPages : testing::Test {
             {"a customer's orders", orders_of_customer(db, "tea", 5)},
             {"writers", count_chat_writers(db, "tea")},
             {"staff's contacts", contacts(*chat_person(db, "tea", staff))},
+            {"other staff's contacts", contacts(*chat_person(db, "tea", other_staff))},
             {"a visitor's contacts", contacts(*chat_person(db, "tea", staff + 3))},
             {"views", views_per_day(db, "tea", "2027-01-05")},
             {"orders since", order_totals(db, "tea", now - 40 * 3'600)},
@@ -138,7 +195,49 @@ struct OwnerPages : testing::Test {
     DesignerDb db{scratch.path() / "data.db", core_file};
     int64_t user_id = 0;
     int64_t staff = 0;
+    int64_t other_staff = 0;
 };
+
+TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
+    const auto check = [&](std::string_view after) {
+        const auto [kept, counted] = kept_and_counted();
+        EXPECT_EQ(kept, counted) << after;
+        EXPECT_EQ(count_chat_writers(db, "tea"), writers_of_messages()) << after;
+        for (const auto viewer : {staff, other_staff}) {
+            EXPECT_EQ(contacts(*chat_person(db, "tea", viewer)), contacts_of_everyone(*chat_person(db, "tea", viewer)))
+                << after;
+        }
+    };
+    check("the messages");
+    ASSERT_EQ(contacts(*chat_person(db, "tea", staff)).size(), 500U);
+
+    const auto visitor = must(insert_chat_visitor(db, "tea", "Eve", 0));
+    check("a visitor who hasn't written");
+    send(staff, visitor, false);
+    check("a message to a visitor");
+    send(visitor, other_staff, false);
+    check("a visitor's message");
+    send(visitor, staff, false);
+    check("their second");
+    must(mark_chat_read(db, "tea", visitor, other_staff));
+    check("reading it");
+    must(set_chat_seen(db, visitor, now));
+    check("coming back");
+
+    // A database from before the kept columns gets them filled.
+    must(db.execute("DELETE FROM chat_writers"));
+    must(db.execute("DROP INDEX chat_visitors_by_latest"));
+    must(db.execute("ALTER TABLE chat_people DROP COLUMN wrote"));
+    must(db.execute("ALTER TABLE chat_people DROP COLUMN latest"));
+    DesignerDb again{scratch.path() / "data.db", core_file};
+    const auto [kept, counted] = kept_and_counted();
+    EXPECT_EQ(kept, counted);
+    EXPECT_EQ(count_chat_writers(again, "tea"), writers_of_messages());
+    EXPECT_GT(count_chat_writers(again, "tea"), 300);
+
+    must(delete_site_rows(again, "tea"));
+    EXPECT_EQ(query_rows(again, "SELECT * FROM chat_writers"), json::Array{});
+}
 
 TEST_F(OwnerPages, AnswerAsTheTablesAloneDo) {
     const auto indexed = answers();

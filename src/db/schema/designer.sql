@@ -57,8 +57,15 @@ CREATE TABLE IF NOT EXISTS items(
     PRIMARY KEY(site, coll, item)
 );
 
-CREATE VIRTUAL TABLE IF NOT EXISTS items_fts
+-- The search index. A site's rows lie in a run of rowids of its own, from its number in `items_search_sites` times
+-- 2^40 on, so that a search reads only its site's; `next` counts the rows the site has been given.
+CREATE VIRTUAL TABLE IF NOT EXISTS items_search
     USING fts5(site UNINDEXED, coll UNINDEXED, item UNINDEXED, text, tokenize = 'trigram');
+CREATE TABLE IF NOT EXISTS items_search_sites(
+    id   INTEGER PRIMARY KEY AUTOINCREMENT,  -- never used again, so no site inherits another's rows
+    site TEXT NOT NULL UNIQUE,
+    next INTEGER NOT NULL DEFAULT 0
+);
 
 -- The sites whose copies of their tables may lag their document: `rows` is 1 while the rows of `items` may, and 0
 -- while only the search index may. A row goes once its index is whole; each start makes good what one left.
@@ -66,6 +73,12 @@ CREATE TABLE IF NOT EXISTS items_stale(
     site TEXT PRIMARY KEY,
     rows INTEGER NOT NULL
 );
+
+-- An index from before the runs goes, and each site's is made whole again once the server serves, or at its first
+-- search.
+INSERT OR IGNORE INTO items_stale(site, rows)
+    SELECT DISTINCT i.site, 0 FROM (SELECT 1 FROM sqlite_schema WHERE name = 'items_fts') CROSS JOIN items i;
+DROP TABLE IF EXISTS items_fts;
 
 -- What visitors leave
 
@@ -194,6 +207,9 @@ CREATE TABLE IF NOT EXISTS staff(
     UNIQUE(site, name)
 );
 
+-- For people who aren't staff, `wrote` is 1 once a message came from them, and `latest` the latest message from or to
+-- them, or 0: both kept with each message. A database from before them gets them, filled from the messages, and their
+-- indexes when it is opened.
 CREATE TABLE IF NOT EXISTS chat_people(
     id       INTEGER PRIMARY KEY,
     site     TEXT NOT NULL,
@@ -203,7 +219,9 @@ CREATE TABLE IF NOT EXISTS chat_people(
     seen     INTEGER NOT NULL DEFAULT 0,
     gone     INTEGER NOT NULL DEFAULT 0,
     cust     INTEGER NOT NULL DEFAULT 0,
-    away     INTEGER NOT NULL DEFAULT 0
+    away     INTEGER NOT NULL DEFAULT 0,
+    wrote    INTEGER NOT NULL DEFAULT 0,
+    latest   INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS chat_people_by_site ON chat_people(site, staff_id);
 
@@ -230,3 +248,10 @@ CREATE INDEX IF NOT EXISTS chat_msgs_between ON chat_msgs(site, from_id, to_id, 
 CREATE INDEX IF NOT EXISTS chat_msgs_by_site ON chat_msgs(site, id);
 -- Counting a contact's unread messages reads only these. `seen` is in it so that the count prefers it.
 CREATE INDEX IF NOT EXISTS chat_msgs_unread ON chat_msgs(site, from_id, to_id, seen) WHERE seen = 0;
+-- How many of a site's people who aren't staff have written, kept with their `wrote`.
+CREATE TABLE IF NOT EXISTS chat_writers(
+    site TEXT PRIMARY KEY,
+    n    INTEGER NOT NULL
+);
+-- The staff's list finds who has written to them unread from this.
+CREATE INDEX IF NOT EXISTS chat_msgs_unread_to ON chat_msgs(site, to_id, from_id) WHERE seen = 0;

@@ -10,6 +10,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include "db/chat_messages.h"
 #include "support/results.h"
 #include "support/test_server.h"
 #include "support/test_sites.h"
@@ -67,10 +68,13 @@ protected:
 
     // Past the limit on how fast one may send.
     void store_messages(const Chatter& from, const Chatter& to, int count) const {
-        must(db->execute(R"(
-            WITH RECURSIVE numbers(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM numbers WHERE n < ?3)
-            INSERT INTO chat_msgs(site, from_id, to_id, text, time) SELECT 'cafe', ?1, ?2, n, 1000 FROM numbers)",
-                         {from.id, to.id, count}));
+        must(db->transaction([&]() -> DbResult<> {
+            for (int number = 1; number <= count; ++number) {
+                const ChatMessage message{.from = from.id, .to = to.id, .text = std::to_string(number), .time = 1000};
+                TRY(insert_chat_message(*db, "cafe", message));
+            }
+            return {};
+        }));
     }
 
     void set_seen(const Chatter& person, int64_t time) const {

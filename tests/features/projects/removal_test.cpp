@@ -111,7 +111,7 @@ TEST_F(Removal, DeletingTakesAllThatBelongsToTheSite) {
     must(db->execute("UPDATE projects SET body = 'lost' WHERE id = 'p'"));
 
     server.call(anna, del("/api/projects/p"));
-    for (const auto* table : {"projects", "items", "items_fts", "shop_customers", "shop_tokens", "settings"}) {
+    for (const auto* table : {"projects", "items", "items_search", "shop_customers", "shop_tokens", "settings"}) {
         EXPECT_EQ(query_text(*db, fmt::format("SELECT COUNT(*) FROM {}", table)), "1") << table;
     }
     EXPECT_EQ(query_text(*db, "SELECT GROUP_CONCAT(DISTINCT project_id) FROM versions"), "other");

@@ -51,13 +51,13 @@ TEST_F(Tables, PricesAndSearchFollowTheTables) {
     };
     EXPECT_EQ(query_rows(*db, "SELECT name, cents, currency FROM items ORDER BY rowid"),
               (Array{row("Cinnamon bun", 125051), row("Tea", nullptr), row("i4", nullptr)}));
-    EXPECT_EQ(query_rows(*db, "SELECT item FROM items_fts WHERE items_fts MATCH 'cinnamon'"),
+    EXPECT_EQ(query_rows(*db, "SELECT item FROM items_search WHERE items_search MATCH 'cinnamon'"),
               (Array{Object{{"item", "bun"}}}));
 }
 
 // The items whose index holds the word.
 json::Array found(DesignerDb& db, std::string_view word) {
-    return query_rows(db, "SELECT item FROM items_fts WHERE items_fts MATCH ?1 ORDER BY item", {word});
+    return query_rows(db, "SELECT item FROM items_search WHERE items_search MATCH ?1 ORDER BY item", {word});
 }
 
 Array items_named(std::initializer_list<std::string_view> ids) {
@@ -100,7 +100,7 @@ TEST_F(Tables, ALargeIndexIsReplacedWhole) {
 
     server.call(anna, put_tables(table(20, "new")));
 
-    EXPECT_EQ(query_text(*db, "SELECT count(*) FROM items_fts"), "20");
+    EXPECT_EQ(query_text(*db, "SELECT count(*) FROM items_search"), "20");
     EXPECT_EQ(found(*db, "old"), Array{});
     EXPECT_EQ(found(*db, "new19"), items_named({"i19"}));
 }
