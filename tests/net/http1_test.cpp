@@ -430,9 +430,10 @@ TEST_F(Http1, OneAddressHoldsNoMoreThanItsShare) {
     EXPECT_EQ(post_from(1, "small").body, "small");
 
     // Beyond its connections, a client's new ones are closed at once.
+    // More than it may hold, so that its connections fill its share even where a busy machine refuses one of them.
     std::list<TestClient> crowd;
     for (const uint8_t address : {5, 4}) {
-        for (int count = 0; count < 8; ++count) crowd.emplace_back(port(), address);
+        for (int count = 0; count < 12; ++count) crowd.emplace_back(port(), address);
     }
     std::this_thread::sleep_for(short_limit);
     EXPECT_TRUE(TestSocket::connect(port(), 6).wait_until_closed());
