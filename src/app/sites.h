@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/app_state.h"
 #include "db/projects.h"
-#include "db/users.h"
 #include "site/site.h"
 
 namespace quenro {
@@ -25,11 +23,6 @@ std::shared_ptr<DesignerDb> user_db(AppState& state, int64_t user_id);
 std::shared_ptr<DesignerDb> site_db(AppState& state, std::string_view site);
 // Null when nobody owns the site, for a route that has to tell.
 std::shared_ptr<DesignerDb> owned_site_db(AppState& state, std::string_view site);
-// Oldest account first, each opened as it is reached, so that no more are open at once than the loop holds.
-inline auto all_designer_dbs(AppState& state) {
-    return std::views::transform(all_users(state.core_db),
-                                 [&state](const User& user) { return designer_db(state, user.name); });
-}
 
 // `site` has passed `valid_id`.
 Path site_chat_dir(AppState& state, std::string_view site);

@@ -12,6 +12,7 @@
 #include "base/crypto.h"
 #include "base/log.h"
 #include "base/wakeup.h"
+#include "db/users.h"
 #include "features/shop/card_payment.h"
 #include "features/shop/held_stock.h"
 #include "features/shop/order_mail.h"
