@@ -81,6 +81,28 @@ Reply admit_staff(DesignerDb& db, std::string_view site, const StaffMember& memb
     });
 }
 
+// Only wrong guesses count, so that the staff and the owner get in from a network that many visitors share.
+Task<Reply> join_as_staff(AppState& state, const Headers& headers, DesignerDb& db, const std::string& site,
+                          std::string_view name, std::string_view password) {
+    const auto member = staff_by_name(db, site, name);
+    auto counted = CO_TRY(co_await begin_password_try(
+        state, headers,
+        {.realm = "staff " + site,
+         .typed = std::string(name),
+         .account = member ? std::optional(staff_browser(site, member->id)) : std::nullopt}));
+    if (member && (owner_is_let_in(state, headers, *member) ||
+                   co_await check_password(state, password, password_hash_of(state, *member)))) {
+        auto admitted = admit_staff(db, site, *member);
+        if (!admitted) co_return admitted;
+        counted.succeeded();
+        remember_browser(state, *admitted, headers, staff_browser(site, member->id));
+        co_return admitted;
+    }
+    counted.failed();
+    co_await pause_after_wrong_guess(state);
+    co_return refuse_staff();
+}
+
 Task<Reply> post_chat_join(AppState& state, const Request& request) {
     CO_TRY(request.require_text_body());
     const auto site = CO_TRY(chat_site(request));
@@ -97,26 +119,7 @@ Task<Reply> post_chat_join(AppState& state, const Request& request) {
         CO_TRY(count_try(state, limits::chat_visitors, request.headers, site));
         co_return join_as_visitor(*db, site, name, customer);
     }
-
-    // Only wrong guesses count, so that the staff and the owner get in from a network that many visitors share.
-    const auto member = staff_by_name(*db, site, name);
-    auto counted = CO_TRY(co_await begin_password_try(
-        state, request.headers,
-        {.realm = "staff " + site,
-         .typed = std::string(name),
-         .account = member ? std::optional(staff_browser(site, member->id)) : std::nullopt}));
-    const auto password = body["password"].string_or();
-    if (member && (owner_is_let_in(state, request.headers, *member) ||
-                   co_await check_password(state, password, password_hash_of(state, *member)))) {
-        auto admitted = admit_staff(*db, site, *member);
-        if (!admitted) co_return admitted;
-        counted.succeeded();
-        remember_browser(state, *admitted, request.headers, staff_browser(site, member->id));
-        co_return admitted;
-    }
-    counted.failed();
-    co_await pause_after_wrong_guess(state);
-    co_return refuse_staff();
+    co_return co_await join_as_staff(state, request.headers, *db, site, name, body["password"].string_or());
 }
 
 Reply get_chat_info(AppState& state, const Request& request) {
