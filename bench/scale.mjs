@@ -1,9 +1,10 @@
 // A server of many designers and sites answers as soon as an empty one does, and holds the files and memory of the work
-// under way, not of its accounts. After the public address changes, every page carries the new one soon. A shopper's
+// under way, not of its accounts, and a request that concerns one account or none costs the same among many. After the public address changes, every page carries the new one soon. A shopper's
 // order takes as long beside the busy owner's open pages as without them.
 //
 // The accounts and orders are written straight into the server's files, as the API would take hours for them; the
 // sites are made through the API. The server runs under a limit of 4,096 open files, as many hosts set.
+// QUENRO_BENCH_DESIGNERS_ONLY=1 measures the servers of many designers alone, leaving out the sites and the shopper.
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -21,6 +22,7 @@ const designerCounts = [20, 1000, 10_000];
 const siteCounts = [300, 3000];
 const sitesPerDesigner = 10;
 const orderCount = 100_000;
+const lookupRounds = 200;
 
 // The server inherits it.
 execFileSync("prlimit", ["--pid", String(process.pid), `--nofile=${openFileLimit}:${openFileLimit}`]);
@@ -124,6 +126,73 @@ async function eachAtOnce(count, work, atOnce = 8) {
   );
 }
 
+/** The median time of `rounds` answers to `ask`, one after another, after a warm-up. */
+async function medianTime(ask, rounds = lookupRounds) {
+  for (let round = 0; round < 20; round++) await ask();
+  const times = [];
+  for (let round = 0; round < rounds; round++) {
+    const start = performance.now();
+    await ask();
+    times.push(performance.now() - start);
+  }
+  times.sort((a, b) => a - b);
+  return times[times.length >> 1];
+}
+
+// A token that no sign-in ever had, on a site of the admin's.
+const lookupSite = "lobby";
+const unknownToken = randomBytes(16).toString("hex");
+async function endUnknownSignIn(path) {
+  const response = await fetch(`${server.url}${path}`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify({ t: unknownToken }),
+  });
+  const text = await response.text();
+  assert.equal(response.status, 200, `${path}: ${text}`);
+}
+
+/** What answers that concern one account, or none, take among all of them; the list of designers holds them all. */
+async function lookupTimes(count) {
+  const admin = await server.signIn();
+  let listed = 0;
+  const list = await medianTime(async () => {
+    listed = (await admin.call("GET", "/api/users")).users.length;
+  });
+  return {
+    count,
+    listed,
+    list,
+    leave: await medianTime(() => endUnknownSignIn(`/api/chat/${lookupSite}/leave`)),
+    logout: await medianTime(() => endUnknownSignIn(`/api/shop/${lookupSite}/logout`)),
+    config: await medianTime(() => admin.call("GET", "/api/config")),
+  };
+}
+
+const lookups = [
+  ["leave", "A chat leave with an unknown token"],
+  ["logout", "A shop's sign-out with an unknown token"],
+  ["config", "The admin's settings, `GET /api/config`,"],
+];
+function reportLookups(ours, few) {
+  const at = `at ${ours.count.toLocaleString("en")} designers, against ${few.count.toLocaleString("en")}`;
+  const perListed = (times) => (times.list / times.listed) * 1000;
+  report({
+    name: `The admin's list of designers ${at}, for each account listed`,
+    value: ratio(perListed(ours), perListed(few)),
+    atMost: 2,
+    detail: `${perListed(ours).toFixed(2)} µs against ${perListed(few).toFixed(2)} µs an account: ${ours.list.toFixed(2)} ms for ${ours.listed.toLocaleString("en")} accounts against ${few.list.toFixed(2)} ms for ${few.listed}`,
+  });
+  for (const [key, what] of lookups) {
+    report({
+      name: `${what} ${at}`,
+      value: ratio(ours[key], few[key]),
+      atMost: 2,
+      detail: `${ours[key].toFixed(2)} ms against ${few[key].toFixed(2)} ms, medians of ${lookupRounds}`,
+    });
+  }
+}
+
 // ---- Designers
 
 // An empty server, apart from its admin's database, which the accounts below get a copy of.
@@ -136,16 +205,27 @@ async function freshServer() {
 let server = await freshServer();
 const empty = await measureStart(server, 5);
 await server.stop();
-const template = join(server.data, "designers", "admin", "data.db");
+// Taken before the admin's site below, which stays the admin's alone.
+const template = join(server.data, "..", "designer.db");
+copyFileSync(join(server.data, "designers", "admin", "data.db"), template);
 
 let designers = 0;
+const timings = [];
 for (const count of designerCounts) {
   addDesigners(server, template, designers, count);
   designers = count;
   const measured = await measureStart(server);
   reportScale(`with ${count.toLocaleString("en")} designers`, measured, await afterTheChecks(server), empty);
+  if (count === designerCounts[0]) {
+    const admin = await server.signIn();
+    await saveSite(server, admin, lookupSite, page(lookupSite));
+    await admin.call("POST", "/api/publish", { project: lookupSite });
+  }
+  timings.push(await lookupTimes(count));
   await server.stop();
 }
+for (const ours of timings.slice(1)) reportLookups(ours, timings[0]);
+if (process.env.QUENRO_BENCH_DESIGNERS_ONLY) process.exit(0);
 
 // ---- Sites, on a server of their own
 
