@@ -226,8 +226,14 @@ DbResult<std::unique_ptr<Db::Reader>> Db::connect_reader() {
     const auto uri = core_uri(core_file_);  // bound as it is, so it must outlive the step
     const auto attach = prepare(reader->connection, reader->statements, attach_core, {uri});
     if (!attach) return failed();
-    const Running statement(*attach, reset_statement);
-    if (sqlite3_step(*attach) != SQLITE_DONE) return failed();
+    const bool attached = sqlite3_step(*attach) == SQLITE_DONE;
+    auto error = connection_error(reader->connection);
+    // Reset before a failure closes the connection, which finalizes the statement.
+    reset_statement(*attach);
+    if (!attached) {
+        close_reader(*reader);
+        return error;
+    }
     return reader;
 }
 
