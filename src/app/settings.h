@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,7 +67,15 @@ struct Settings {
     std::string connect_code;
 };
 
-// `port` counts unless QUENRO_LISTEN is set. Fails when the password file can't be used.
+// `port` counts unless QUENRO_LISTEN is set. Fails, with a sentence that names the variable and what it may be, when a
+// setting isn't what docs/configuration.md allows, or a file that one names can't be read or is empty.
 Result<Settings> read_settings(uint16_t port, Path web_dir);
+
+// A variable's text, or nothing when it is unset or blank: `environment_text`, or a test's own table.
+using SettingLookup = std::function<std::optional<std::string>(const char* variable)>;
+// The first setting whose text the server couldn't follow, said as `read_settings` says it.
+Result<void> check_settings(const SettingLookup& lookup);
+// The same for one of them, as a command that reads only that one needs.
+Result<void> check_setting(const char* variable, const SettingLookup& lookup);
 
 }  // namespace quenro

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/files.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "base/text.h"
 #include "cli/commands.h"
 
@@ -21,6 +23,8 @@ struct Command {
     // As the usage line shows them, optional ones in brackets: "KEY OUT [WEB]".
     std::string_view parameters;
     Result<void> (*run)(Arguments);
+    // What is wrong with the arguments, before anything runs; nothing when they are fine.
+    std::optional<std::string> (*misuse)(Arguments) = nullptr;
 
     bool takes(size_t count) const {
         const auto most = split_words(parameters).size();
@@ -29,14 +33,31 @@ struct Command {
     }
 };
 
+std::optional<std::string> not_a_folder(std::string_view name, Arguments arguments, size_t position) {
+    if (position >= arguments.size() || is_folder(Path(arguments[position]))) return std::nullopt;
+    return fmt::format("{} is \"{}\", which is no folder; it may be the folder of the front end, such as web", name,
+                       arguments[position]);
+}
+
+std::optional<std::string> serve_misuse(Arguments arguments) {
+    if (!arguments.empty() && !parse_integer<uint16_t>(arguments[0])) {
+        return fmt::format("PORT is \"{}\"; it may be a whole number from 0 to 65535", arguments[0]);
+    }
+    return not_a_folder("WEB", arguments, 1);
+}
+
+std::optional<std::string> export_misuse(Arguments arguments) {
+    return not_a_folder("WEB", arguments, 2);
+}
+
 const std::vector<Command> commands = {
-    {.name = "serve", .parameters = "[PORT] [WEB]", .run = run_serve},
+    {.name = "serve", .parameters = "[PORT] [WEB]", .run = run_serve, .misuse = serve_misuse},
     {.name = "host", .run = run_host},
     {.name = "desktop", .run = run_desktop},
     {.name = "templates", .run = run_templates},
     {.name = "json", .parameters = "KEY", .run = run_json},
-    {.name = "html", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_html},
-    {.name = "react", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_react},
+    {.name = "html", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_html, .misuse = export_misuse},
+    {.name = "react", .parameters = "KEY_OR_FILE OUT [WEB]", .run = run_react, .misuse = export_misuse},
     {.name = "vision", .parameters = "PICTURE OUT.json [NOTE]", .run = run_vision},
 };
 
@@ -68,6 +89,10 @@ int run_command_line(std::span<const std::string_view> words) {
 
     const auto command = std::ranges::find(commands, name, &Command::name);
     if (command == commands.end() || !command->takes(arguments.size())) return print_usage();
+    if (const auto misuse = command->misuse ? command->misuse(arguments) : std::nullopt) {
+        log_line(stderr, "quenro: ", *misuse);
+        return print_usage();
+    }
 
     const auto outcome = run(*command, arguments);
     if (outcome) return 0;

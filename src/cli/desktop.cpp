@@ -31,6 +31,7 @@ bool show_in_application_window(const char* browser, const std::string& url, con
 }  // namespace
 
 Result<void> run_desktop(Arguments /*arguments*/) {
+    TRY(check_setting("QUENRO_CLOUD", environment_text));
     const auto cloud = environment_text("QUENRO_CLOUD").value_or(std::string(hosted_service_url));
     const auto url = fmt::format("{}/app", trim_end(trim(cloud), "/"));
 

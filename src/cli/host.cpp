@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "app/settings.h"
 #include "base/crypto.h"
 #include "base/environment.h"
 #include "base/log.h"
@@ -57,6 +58,7 @@ void open_browser(AppState& state, std::string_view local_url) {
 }  // namespace
 
 Result<void> run_host(Arguments /*arguments*/) {
+    TRY(check_setting("QUENRO_HOST_PORT", environment_text));
     const auto folder = TRY(personal_data_folder());
     const auto port_text = environment_text("QUENRO_HOST_PORT").value_or("");
     const auto port = parse_integer<uint16_t>(trim(port_text)).value_or(default_port);

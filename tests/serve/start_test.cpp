@@ -86,6 +86,12 @@ TEST(Start, SaysWhyItCannotServe) {
         {"QUENRO_PASSWORD_FILE", scratch.path() / "blank", "quenro: the file that QUENRO_PASSWORD_FILE names is empty"},
         {"QUENRO_DATA", scratch.path() / "spoilt", "quenro: couldn't open the database: file is not a database"},
         {"QUENRO_LISTEN", fmt::format("127.0.0.1:{}", running.port()), "quenro: couldn't listen on 127.0.0.1"},
+        // Settings that the server would follow otherwise than they say.
+        {"QUENRO_SIGNUP", "closed", "quenro: QUENRO_SIGNUP is \"closed\"; it may be open, code or off\n"},
+        {"QUENRO_PUBLIC_URL", "sites.example.com", "quenro: QUENRO_PUBLIC_URL is \"sites.example.com\"; it may be"},
+        {"QUENRO_SMTP", "smtp://mail.example.com?tls=yes", "quenro: QUENRO_SMTP isn't what it may be"},
+        {"QUENRO_STRIPE_PLATFORM_FILE", scratch.path() / "missing", "quenro: couldn't read QUENRO_STRIPE_PLATFORM_FILE"},
+        {"QUENRO_TURN", "turn.example", "quenro: QUENRO_TURN is set, but not QUENRO_TURN_SECRET_FILE"},
     };
     for (const auto& [variable, value, line] : cases) {
         Launch launch{.words = {program_path(), "serve"}, .output = scratch.path() / "log"};
@@ -93,6 +99,28 @@ TEST(Start, SaysWhyItCannotServe) {
         launch.environment[variable] = value;
         EXPECT_EQ(must(ChildProcess::start(launch)).wait(), 1) << line;
         EXPECT_THAT(must(read_file(launch.output)), testing::HasSubstr(line));
+    }
+}
+
+TEST(Start, AnArgumentThatIsNoneOfItsFormsIsWrongUse) {
+    const auto scratch = scratch_folder();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string line;
+    } cases[] = {
+        {{"99999"}, "quenro: PORT is \"99999\"; it may be a whole number from 0 to 65535\n"},
+        {{"eighty"}, "quenro: PORT is \"eighty\""},
+        {{"8793", (scratch.path() / "nowhere").string()}, "quenro: WEB is \""},
+    };
+    for (const auto& [arguments, line] : cases) {
+        Launch launch{.words = {program_path(), "serve"}, .output = scratch.path() / "log"};
+        launch.words.insert(launch.words.end(), arguments.begin(), arguments.end());
+        launch.environment["QUENRO_DATA"] = scratch.path() / "data";
+        EXPECT_EQ(must(ChildProcess::start(launch)).wait(), 2) << line;
+        EXPECT_THAT(must(read_file(launch.output)), testing::AllOf(testing::HasSubstr(line),
+                                                                   testing::HasSubstr("usage: quenro serve")));
+        // Nothing was started that could have made the data folder.
+        EXPECT_FALSE(is_folder(scratch.path() / "data")) << line;
     }
 }
 

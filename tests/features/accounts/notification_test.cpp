@@ -70,8 +70,6 @@ TEST(TestNotification, AMailThatCannotGoSafelyIsLoggedWithoutThePassword) {
          .changes = {{"SSL_CERT_FILE", ""}},
          .reason = "certificate"},
         {.offered = MailTls::None, .scheme = "smtp", .query = "?tls=required", .reason = "STARTTLS"},
-        {.offered = MailTls::None, .scheme = "imap", .reason = "QUENRO_SMTP: "},
-        {.offered = MailTls::None, .scheme = "smtp", .changes = {{"QUENRO_MAIL_FROM", "Quenro"}}, .reason = "from: "},
     };
     for (const auto& [offered, scheme, query, changes, reason] : cases) {
         const TestMailServer mail(offered);

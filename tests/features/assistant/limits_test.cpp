@@ -76,10 +76,11 @@ TEST_F(Assistant, TheCapsHoldForTheDayAcrossACrash) {
     EXPECT_EQ(must(read_file(file)), fmt::format(R"({{"day":"{}","dollars":0.021}})", today()));
 }
 
-TEST_F(Assistant, AnUnreadableCapIsTheDefault) {
+// A cap that can't be read stops the start (the settings' own tests show that); a blank one is unset.
+TEST_F(Assistant, ABlankCapIsTheDefault) {
     must(add_user_spend(*server.core_db(), anna.id, 1));
     must(write_file(server.data_dir() / "spend.json", json::write(Object{{"day", today()}, {"dollars", 5}})));
-    restart_with({{"QUENRO_USER_DOLLARS", "NaN"}, {"QUENRO_DAILY_DOLLARS", "lots"}});
+    restart_with({{"QUENRO_USER_DOLLARS", " "}, {"QUENRO_DAILY_DOLLARS", ""}});
 
     server.expect({
         {.name = "own", .as = anna, .request = edit(), .status = 429, .contains = "today ($1) is used up"},
