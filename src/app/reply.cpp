@@ -14,6 +14,12 @@ Response ok_reply() {
     return json_reply(json::Object{{"ok", true}});
 }
 
+Response framed_only_by_own_origin(Response page) {
+    page.headers.add("x-frame-options", "SAMEORIGIN");
+    page.headers.add("content-security-policy", "frame-ancestors 'self'");
+    return page;
+}
+
 std::unexpected<ErrorReply> error_reply(int status, std::string_view message) {
     return std::unexpected(ErrorReply(json_reply(json::Object{{"error", message}}, status)));
 }

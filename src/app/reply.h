@@ -30,6 +30,10 @@ using Reply = Checked<Response>;
 Response json_reply(const json::Value& body, int status = 200);
 // {"ok": true}
 Response ok_reply();
+// For a page that acts for the owner, such as the editor: only a page of its own origin may show it in a frame, so
+// that no other site can lay it, unseen, under a click of its own.
+Response framed_only_by_own_origin(Response page);
+
 // {"error": message}
 [[nodiscard]] std::unexpected<ErrorReply> error_reply(int status, std::string_view message);
 

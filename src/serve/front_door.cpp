@@ -5,6 +5,7 @@
 #include "app/hosts/site_hosts.h"
 #include "app/names.h"
 #include "app/published_files.h"
+#include "app/reply.h"
 #include "base/text.h"
 #include "features/cloud/link_gate.h"
 #include "net/static_files.h"
@@ -51,9 +52,12 @@ std::optional<Response> FrontDoor::serve_files(const Request& request) const {
     const auto path = percent_decode(request.path);
     const auto& web_dir = state_.settings.web_dir;
 
-    if (is_editor_path(path)) return serve_file(request, web_dir, "admin.html");
     if (const auto below_sites = strip_prefix(path, "/sites/")) return serve_published(state_, request, *below_sites);
-    return serve_file_or_index(request, web_dir, path);
+    // The front end's files are the editor's.
+    auto file = is_editor_path(path) ? serve_file(request, web_dir, "admin.html")
+                                     : serve_file_or_index(request, web_dir, path);
+    if (file) return framed_only_by_own_origin(std::move(*file));
+    return file;
 }
 
 }  // namespace quenro

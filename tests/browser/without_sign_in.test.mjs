@@ -6,7 +6,7 @@ import { networkInterfaces } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
 
-import { launchBrowser, openPage } from "../support/browser.mjs";
+import { launchBrowser, openPage, serve } from "../support/browser.mjs";
 import { cafeSite } from "../support/documents.mjs";
 import { root, scratchFolder } from "../support/program.mjs";
 import { apiClient, freePort, launch } from "../support/server.mjs";
@@ -147,5 +147,51 @@ test("without sign-in, the sign-in form at another name of this computer says wh
   await page.getByRole("heading", { name: "Your sites" }).waitFor();
   assert.deepEqual(errors, [
     `Failed to load resource: the server responded with a status of 403 (Forbidden) (http://mybox.lan:${server.port}/api/login)`,
+  ]);
+});
+
+test("a page of another site that lays the editor, unseen, under its own button changes nothing", async (t) => {
+  const server = await startWithoutSignIn(t);
+  const admin = apiClient(server.url);
+  const { url: siteUrl } = await publishSite(server, admin, "cafe", cafeSite());
+  const browser = await launchBrowser();
+  t.after(() => browser.close());
+
+  // Where the editor shows its button to take the site off line.
+  const { page } = await openPage(browser);
+  await page.goto(`${server.url}/app`);
+  const box = await page.getByRole("button", { name: "Unpublish" }).boundingBox();
+  const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+
+  const trap = await serve((_, answer) => {
+    answer.writeHead(200, { "content-type": "text/html; charset=utf-8" });
+    answer.end(`<!doctype html><body style="margin:0">
+      <button style="position:absolute; left:${x - 60}px; top:${y - 20}px; width:120px; height:40px">Win a prize</button>
+      <iframe src="${server.url}/app" style="position:absolute; inset:0; width:100%; height:100%; border:0;
+        opacity:0.01; z-index:2"></iframe></body>`);
+  });
+  t.after(() => trap.close());
+  const { page: visitor } = await openPage(browser);
+  await visitor.goto(trap.url);
+  await visitor.waitForTimeout(1000);
+  await visitor.mouse.click(x, y);
+  await visitor.waitForTimeout(1000);
+
+  const { projects } = await admin.call("GET", "/api/projects");
+  assert.equal(projects.find(({ id }) => id === "cafe").live, true);
+  assert.equal((await fetch(siteUrl)).status, 200);
+
+  // What each page says of frames: the editor's and the setup pages only at their own origin, a site's as before.
+  const framing = async (path) => {
+    const { headers } = await fetch(`${server.url}${path}`);
+    return [path, headers.get("x-frame-options"), headers.get("content-security-policy")];
+  };
+  const own = ["SAMEORIGIN", "frame-ancestors 'self'"];
+  assert.deepEqual(await Promise.all(["/app", "/admin/main.js", "/", "/connect", "/sites/admin/cafe/"].map(framing)), [
+    ["/app", ...own],
+    ["/admin/main.js", ...own],
+    ["/", ...own],
+    ["/connect", ...own],
+    ["/sites/admin/cafe/", null, null],
   ]);
 });

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/reply.h"
 #include "base/text.h"
 #include "embedded/connect_page.h"
 #include "embedded/lock_page.h"
@@ -25,7 +26,7 @@ struct Filling {
 Response filled(std::string_view page, std::initializer_list<Filling> fillings) {
     std::string text(page);
     for (const auto& [placeholder, html] : fillings) text = replace_all(text, placeholder, html);
-    return html_response(200, std::move(text));
+    return framed_only_by_own_origin(html_response(200, std::move(text)));
 }
 
 struct Heading {

@@ -47,7 +47,8 @@ Reply get_front_page(AppState& state, const Request& request) {
     if (request.query_value("reset")) return redirect_response(303, "app?" + request.query);
 
     if (auto page = front_site_page(state)) return std::move(*page);
-    return serve_file(request, state.settings.web_dir, "index.html").value_or(not_found());
+    auto index = serve_file(request, state.settings.web_dir, "index.html");
+    return index ? framed_only_by_own_origin(std::move(*index)) : not_found();
 }
 
 Reply get_sitemap(AppState& state, const Request& request) {
