@@ -5,7 +5,13 @@
 #include <climits>
 #include <ranges>
 #include <string>
+#include <vector>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <libpsl.h>
+#include <netdb.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "base/files.h"
@@ -39,17 +45,87 @@ bool is_at_or_below(std::string_view domain, std::string_view suffix) {
     return above && (above->empty() || above->ends_with('.'));
 }
 
-bool is_host_name(std::string_view domain) {
+// In lower case; empty when the system doesn't say.
+std::string host_name() {
     std::array<char, HOST_NAME_MAX + 1> name{};
-    if (gethostname(name.data(), name.size()) != 0) return false;
-    const auto machine = ascii_lower(trim_end(name.data(), "."));
+    if (gethostname(name.data(), name.size()) != 0) return "";
+    return ascii_lower(trim_end(name.data(), "."));
+}
+
+bool is_host_name(std::string_view domain) {
+    const auto machine = host_name();
     return !machine.empty() && (domain == machine || domain == machine + ".local");
+}
+
+// The text of an address as `is_ip_address` reads it.
+std::string address_text(const sockaddr& address) {
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    const void* bytes = address.sa_family == AF_INET
+                            ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in&>(address).sin_addr)
+                            : static_cast<const void*>(&reinterpret_cast<const sockaddr_in6&>(address).sin6_addr);
+    return inet_ntop(address.sa_family, bytes, text.data(), text.size()) != nullptr ? text.data() : "";
+}
+
+std::vector<std::string> own_addresses() {
+    std::vector<std::string> addresses;
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return addresses;
+    for (const auto* entry = interfaces; entry != nullptr; entry = entry->ifa_next) {
+        const auto* address = entry->ifa_addr;
+        if (address != nullptr && (address->sa_family == AF_INET || address->sa_family == AF_INET6)) {
+            addresses.push_back(address_text(*address));
+        }
+    }
+    freeifaddrs(interfaces);
+    return addresses;
+}
+
+// The addresses that this machine's resolver gives the name; none when it knows none.
+std::vector<std::string> resolved_addresses(std::string_view domain) {
+    const addrinfo hints{.ai_socktype = SOCK_STREAM};
+    addrinfo* found = nullptr;
+    if (getaddrinfo(std::string(domain).c_str(), nullptr, &hints, &found) != 0) return {};
+    std::vector<std::string> addresses;
+    for (const auto* entry = found; entry != nullptr; entry = entry->ai_next) {
+        if (entry->ai_family == AF_INET || entry->ai_family == AF_INET6) addresses.push_back(address_text(*entry->ai_addr));
+    }
+    freeaddrinfo(found);
+    return addresses;
+}
+
+bool resolves_to_this_network(std::string_view domain) {
+    const auto resolved = resolved_addresses(domain);
+    if (resolved.empty()) return false;
+    const auto own = own_addresses();
+    return std::ranges::any_of(resolved, [&](const std::string& address) {
+        return is_loopback_address(address) || is_private_address(address) || address == "0.0.0.0" ||
+               address == "::" || std::ranges::find(own, address) != own.end();
+    });
+}
+
+// By the list that the system keeps, else by the one built into the library. Names of no known top-level domain are
+// no public suffix.
+bool is_public_suffix(std::string_view suffix) {
+    static const psl_ctx_t* const list = psl_latest(nullptr);
+    return list != nullptr &&
+           psl_is_public_suffix2(list, std::string(suffix).c_str(), PSL_TYPE_ANY | PSL_TYPE_NO_STAR_RULE) != 0;
+}
+
+bool is_machines_name_under_private_suffix(std::string_view domain) {
+    const auto name = host_name();
+    const auto machine = before_any(name, ".");
+    const auto suffix = machine.empty() ? std::nullopt : strip_prefix(domain, std::string(machine) + ".");
+    return suffix && !suffix->empty() && !is_public_suffix(*suffix);
 }
 
 }  // namespace
 
 bool is_local_name(std::string_view domain) {
     return std::ranges::any_of(local_suffixes, [&](std::string_view suffix) { return is_at_or_below(domain, suffix); });
+}
+
+bool names_a_device_of_this_network(std::string_view domain) {
+    return is_machines_name_under_private_suffix(domain) || resolves_to_this_network(domain);
 }
 
 bool gives_loopback_address(std::string_view hosts, std::string_view domain) {

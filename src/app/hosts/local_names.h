@@ -16,6 +16,12 @@ bool is_local_name(std::string_view domain);
 // hosts file gives a loopback address.
 bool is_machines_name(std::string_view domain);
 
+// Whether, for a server of the household, the normalised domain names this machine or a device of its network: a name
+// that this machine resolves, by its hosts file or its network's name server, to one of its own addresses, a loopback
+// or a private one; or the machine's name under a suffix that is no public one ("vm.station", "vm.attlocal.net"),
+// which a home router may answer for itself alone. It may wait for the name server.
+bool names_a_device_of_this_network(std::string_view domain);
+
 // Whether the text of a hosts file gives the normalised domain a loopback address: "127.0.1.1 vm.example.org vm".
 bool gives_loopback_address(std::string_view hosts, std::string_view domain);
 

@@ -5,6 +5,9 @@
 
 #include "app/hosts/hosted_site.h"
 #include "base/text.h"
+#include "net/address.h"
+#include "support/own_resolver.h"
+#include "support/scratch.h"
 
 namespace quenro {
 namespace {
@@ -79,6 +82,60 @@ TEST_F(Domains, NoSiteTakesANameThatOnlyThisComputerOrItsNetworkKnows) {
     }
     server.expect(exchanges);
     EXPECT_EQ(server.call(anna, get("/api/domains"))["domains"].as_array()->size(), 4);
+}
+
+std::string machine_name() {
+    std::array<char, HOST_NAME_MAX + 1> name{};
+    EXPECT_EQ(gethostname(name.data(), name.size()), 0);
+    return ascii_lower(before_any(name.data(), "."));
+}
+
+// A server of the household, where guests make accounts: none may take a name by which the household reaches this
+// machine or another of its devices, whichever router names them and whatever it calls its network.
+TEST(HouseholdDomains, NoGuestTakesANameThatThisNetworkGivesOneOfItsDevices) {
+    const auto scratch = scratch_folder();
+    const auto machine = machine_name();
+    // Its own address on the network, else one of loopback's.
+    const auto own = lan_address().value_or("127.0.1.1");
+    const auto hosts = scratch.path() / "hosts";
+    must(write_file(hosts, fmt::format("{0} {1}.box shop.example.com\n"
+                                       "192.168.1.20 printer.example.org\n"
+                                       "fd00::7 nas.example.net\n"
+                                       "169.254.10.1 camera.example.org\n"
+                                       "203.0.113.5 bakery.example.com {1}.com\n",
+                                       own, machine)));
+    auto environment = own_resolver(hosts);
+    environment["QUENRO_HOST_MODE"] = "1";
+    TestServer server({.environment = environment});
+    const auto guest = server.account("guest");
+    publish_site(server, guest, "menu", small_site("Day menu", "Soup of the day"));
+
+    const std::string local = "known only on this computer or its local network";
+    std::vector<Exchange> exchanges;
+    // The machine's name under the suffixes that routers give their networks, which the name server needn't know.
+    for (const auto* suffix : {".station", ".gateway", ".domain", ".attlocal.net", ".hsd1.ca.comcast.net", ".box"}) {
+        exchanges.push_back({.name = machine + suffix,
+                             .as = guest,
+                             .request = attach(machine + suffix, "guest/day-menu"),
+                             .status = 400,
+                             .contains = local});
+    }
+    // Names that this network resolves to this machine or to a private address.
+    for (const auto* domain : {"shop.example.com", "printer.example.org", "nas.example.net", "camera.example.org"}) {
+        exchanges.push_back({.name = domain,
+                             .as = guest,
+                             .request = attach(domain, "guest/day-menu"),
+                             .status = 400,
+                             .contains = local});
+    }
+    // The internet's names, and those that nobody resolves yet, are anyone's.
+    for (const auto& domain : {std::string("bakery.example.com"), machine + ".com", std::string("new.example.org")}) {
+        exchanges.push_back({.name = domain,
+                             .as = guest,
+                             .request = attach(domain, "guest/day-menu"),
+                             .has = Object{{"domain", domain}}});
+    }
+    server.expect(exchanges);
 }
 
 }  // namespace
