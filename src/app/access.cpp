@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/client.h"
+#include "app/hosts/local_names.h"
 #include "app/names.h"
 #include "app/sites.h"
 #include "base/clock.h"
@@ -37,12 +38,20 @@ bool is_named_as_this_computer(const Settings& settings, const Headers& headers)
 
 // The editor's address on this computer, as the start printed it; for a server that listens on every address, at
 // loopback.
+bool is_everywhere(std::string_view host) {
+    return host.empty() || host == "0.0.0.0" || host == "::";
+}
+
 std::string editor_at_this_computer(const Settings& settings) {
     const auto listen = split_host_and_port(settings.listen).value_or(HostAndPort{});
-    const auto host = without_brackets(listen.host);
-    const bool is_everywhere = host.empty() || host == "0.0.0.0" || host == "::";
-    const auto name = is_everywhere ? "127.0.0.1" : listen.host;
+    const auto name = is_everywhere(without_brackets(listen.host)) ? "127.0.0.1" : listen.host;
     return listen.port ? fmt::format("http://{}:{}/app", name, *listen.port) : fmt::format("http://{}/app", name);
+}
+
+// Whether a program of this computer sent it, by loopback or from the address of one of its own interfaces, or a
+// proxy speaks for such a program.
+bool is_sent_from_this_computer(const Headers& headers) {
+    return comes_from_this_computer(headers) || is_own_address(client_address(headers));
 }
 
 }  // namespace
@@ -52,13 +61,30 @@ bool is_asked_at_this_computer(const Settings& settings, const Headers& headers)
            !comes_from_another_origin(headers);
 }
 
-std::string no_sign_in_here(const Settings& settings) {
+std::optional<std::string> nobody_can_edit(const Settings& settings) {
+    const auto listen = split_host_and_port(settings.listen);
+    if (!settings.accounts_off || !listen) return std::nullopt;
+    const auto host = without_brackets(listen->host);
+    if (!is_ip_address(host) || is_loopback_address(host) || is_everywhere(host)) return std::nullopt;
+    return fmt::format(
+        "This Quenro has no sign-in and listens only on {}, where no request comes from this computer itself, so "
+        "nobody can edit it. To edit it on this computer, start it with QUENRO_LISTEN=127.0.0.1:{} (or "
+        "0.0.0.0:{}); for sign-ins, with QUENRO_PASSWORD_FILE.",
+        host, listen->port.value_or(0), listen->port.value_or(0));
+}
+
+std::string no_sign_in_here(const Settings& settings, const Headers& headers) {
+    if (auto nobody = nobody_can_edit(settings)) return std::move(*nobody);
+    if (is_sent_from_this_computer(headers)) {
+        return fmt::format("This Quenro has no sign-in, so its editor opens only at this computer's own names: go to {}.",
+                           editor_at_this_computer(settings));
+    }
     return fmt::format("This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at {}.",
                        editor_at_this_computer(settings));
 }
 
 std::unexpected<ErrorReply> refusal_elsewhere_than_this_computer(const Settings& settings, const Headers& headers) {
-    if (!comes_from_this_computer(headers)) return error_reply(403, no_sign_in_here(settings));
+    if (!comes_from_this_computer(headers)) return error_reply(403, no_sign_in_here(settings, headers));
     if (comes_from_another_origin(headers)) return error_reply(403, only_own_pages);
     return error_reply(403,
                        "This Quenro has no sign-in, so it takes that only at this computer's own names, such as "

@@ -25,8 +25,12 @@ bool is_asked_at_this_computer(const Settings& settings, const Headers& headers)
 
 // Without sign-in, what a request that isn't asked at this computer is told, with the reason.
 std::unexpected<ErrorReply> refusal_elsewhere_than_this_computer(const Settings& settings, const Headers& headers);
-// The sentence for a sign-in there: that there is none, and where the editor opens instead.
-std::string no_sign_in_here(const Settings& settings);
+// The sentence for a sign-in there: that there is none, and where the editor opens instead, in the words for one who
+// asks from this computer, at another of its names, or from elsewhere.
+std::string no_sign_in_here(const Settings& settings, const Headers& headers);
+// Without sign-in, a server that listens on one network address alone, and not on loopback, takes no request as its
+// owner's: the sentence that says so and what to do; nothing for any other server.
+std::optional<std::string> nobody_can_edit(const Settings& settings);
 
 std::optional<std::string_view> session_cookie(const Headers& headers);
 std::optional<User> current_user(AppState& state, const Headers& headers);

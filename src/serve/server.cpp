@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "app/access.h"
 #include "app/client.h"
 #include "app/hosts/hosts.h"
 #include "app/server_config.h"
@@ -93,11 +94,14 @@ std::string signup_line(AppState& state) {
 
 void print_banner(AppState& state) {
     const auto& settings = state.settings;
-    log_info("serving on http://{}/ (the editor is at /app)", settings.listen);
+    const auto nobody_edits = nobody_can_edit(settings);
+    log_info("serving on http://{}/{}", settings.listen, nobody_edits ? "" : " (the editor is at /app)");
     log_info("data in {}", settings.data_dir.string());
     // The owner needs it to make the first account, wherever the copy runs.
     if (!settings.connect_code.empty()) log_info("the setup code is {}", settings.connect_code);
-    if (settings.accounts_off) {
+    if (nobody_edits) {
+        log_info("{}", *nobody_edits);
+    } else if (settings.accounts_off) {
         log_info(
             "accounts are off, so requests to this computer's own names act as the admin; see QUENRO_PASSWORD_FILE");
     } else {

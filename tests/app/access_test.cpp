@@ -60,6 +60,10 @@ TEST(WithoutSignIn, OnlyThisComputersOwnProgramsAndPagesActAsTheAdmin) {
         "This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at "
         "http://127.0.0.1:" +
         port + "/app.";
+    // One who is on this computer, at another of its names, is told where to go there.
+    const auto here = "This Quenro has no sign-in, so its editor opens only at this computer's own names: go to "
+                      "http://127.0.0.1:" +
+                      port + "/app.";
     const auto sign_in = post("/api/login", Object{{"name", "admin"}, {"password", "a guess"}});
 
     server.expect({
@@ -76,7 +80,14 @@ TEST(WithoutSignIn, OnlyThisComputersOwnProgramsAndPagesActAsTheAdmin) {
         {.name = "a sign-in at another name",
          .request = at("mybox.lan:" + port, sign_in),
          .status = 403,
-         .error = elsewhere},
+         .error = here},
+        // The editor's page shows that at once, rather than a form for accounts that don't exist.
+        {.name = "the status at another name",
+         .request = at("mybox.lan:" + port, get("/api/status")),
+         .has = Object{{"signed", false}, {"no_sign_in", here}}},
+        {.name = "the status through a proxy",
+         .request = from_client("192.168.1.20", get("/api/status")),
+         .has = Object{{"no_sign_in", elsewhere}}},
         {.name = "a sign-in through a proxy", .request = from_client("192.168.1.20", sign_in), .status = 403},
         {.name = "a sign-in at this computer", .request = sign_in, .has = Object{{"ok", true}}},
         {.name = "still there", .request = get("/api/projects/cafe"), .contains = "Our menu"},

@@ -101,8 +101,9 @@ test(
     const admin = apiClient(server.url);
     await publishSite(server, admin, "cafe", cafeSite());
 
+    // The device here is this computer at its own network address, and is told so.
     const elsewhere =
-      "This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at " +
+      "This Quenro has no sign-in, so its editor opens only at this computer's own names: go to " +
       `http://127.0.0.1:${server.port}/app.`;
     const device = (host, method, path, body) => askAt(networkAddress, server.port, host, method, path, body);
     const names = [`localhost:${server.port}`, `127.0.0.1:${server.port}`, `0.0.0.0:${server.port}`];
@@ -125,30 +126,47 @@ test(
   },
 );
 
-test("without sign-in, the sign-in form at another name of this computer says where the editor is", async (t) => {
+test("without sign-in, the editor at another name of this computer says at once where it is", async (t) => {
   const server = await startWithoutSignIn(t);
   const browser = await launchBrowser({ names: ["mybox.lan"] });
   t.after(() => browser.close());
   const { page, errors } = await openPage(browser);
 
   await page.goto(`http://mybox.lan:${server.port}/app`);
-  await page.getByLabel("Name").fill("admin");
-  await page.getByLabel("Password").fill("a guess");
-  await page.getByRole("button", { name: "Sign in" }).click();
-  const said =
-    "This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at " +
-    `http://127.0.0.1:${server.port}/app.`;
-  await page.getByRole("alert").filter({ hasText: said }).waitFor();
+  const editor = `http://127.0.0.1:${server.port}/app`;
+  const said = `This Quenro has no sign-in, so its editor opens only at this computer's own names: go to ${editor}.`;
+  await page.getByText(said).waitFor();
+  assert.equal(await page.getByLabel("Password").count(), 0);
   const screenshots = process.env.QUENRO_SCREENSHOTS;
   if (screenshots) await page.screenshot({ path: join(screenshots, "no-sign-in-here.png") });
 
   // There the editor opens without one.
-  await page.goto(`http://127.0.0.1:${server.port}/app`);
+  await page.getByRole("link", { name: editor }).click();
   await page.getByRole("heading", { name: "Your sites" }).waitFor();
-  assert.deepEqual(errors, [
-    `Failed to load resource: the server responded with a status of 403 (Forbidden) (http://mybox.lan:${server.port}/api/login)`,
-  ]);
+  assert.deepEqual(errors, []);
 });
+
+test(
+  "without sign-in on one network address alone, the start says that nobody can edit it, and how to",
+  { skip: !networkAddress && "this computer has no address on a network" },
+  async (t) => {
+    const server = await startWithoutSignIn(t, (port) => ({ QUENRO_LISTEN: `${networkAddress}:${port}` }));
+    const nobody =
+      `This Quenro has no sign-in and listens only on ${networkAddress}, where no request comes from this computer ` +
+      `itself, so nobody can edit it. To edit it on this computer, start it with QUENRO_LISTEN=127.0.0.1:${server.port} ` +
+      `(or 0.0.0.0:${server.port}); for sign-ins, with QUENRO_PASSWORD_FILE.`;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.match(server.log(), new RegExp(`Quenro: serving on http://${networkAddress}:${server.port}/\n`));
+    assert.ok(server.log().includes(`Quenro: ${nobody}\n`), server.log());
+    assert.ok(!server.log().includes("the editor is at"), server.log());
+
+    const host = `${networkAddress}:${server.port}`;
+    assert.deepEqual(await askAt(networkAddress, server.port, host, "DELETE", "/api/projects/cafe"), [403, nobody]);
+    // The editor's page says the same at once.
+    const status = await (await fetch(`http://${host}/api/status`)).json();
+    assert.deepEqual([status.signed, status.no_sign_in], [false, nobody]);
+  },
+);
 
 test("a page of another site that lays the editor, unseen, under its own button changes nothing", async (t) => {
   const server = await startWithoutSignIn(t);

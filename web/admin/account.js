@@ -17,6 +17,19 @@ function showForm(template, { path, extra, then = enter }) {
   return parts;
 }
 
+/** Shows the server's sentence, with the editor's address in it as a link. */
+function showNoSignIn(text) {
+  const { element, parts } = copyOf("no-sign-in");
+  const [before, address, after = ""] = text.split(/(https?:\/\/\S+?\/app)/);
+  parts.text.append(before);
+  if (address) {
+    const link = document.createElement("a");
+    link.href = link.textContent = address;
+    parts.text.append(link, after);
+  }
+  show(element);
+}
+
 function showNotice(text) {
   const { element, parts } = copyOf("notice");
   parts.text.textContent = text;
@@ -26,6 +39,8 @@ function showNotice(text) {
 export function showSignIn(status) {
   // No one could sign in yet.
   if (status.needs_first_account) return show(copyOf("first-account").element);
+  // Nor anywhere, on a server without sign-in: it says where its editor is instead.
+  if (status.no_sign_in) return showNoSignIn(status.no_sign_in);
   const parts = showForm("sign-in", { path: "/api/login" });
   parts["sign-up"].hidden = status.signup === "off";
 }

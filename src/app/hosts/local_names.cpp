@@ -124,6 +124,13 @@ bool is_local_name(std::string_view domain) {
     return std::ranges::any_of(local_suffixes, [&](std::string_view suffix) { return is_at_or_below(domain, suffix); });
 }
 
+bool is_own_address(std::string_view address) {
+    const auto bare = without_brackets(address);
+    if (is_loopback_address(bare)) return true;
+    const auto own = own_addresses();
+    return std::ranges::find(own, bare) != own.end();
+}
+
 bool names_a_device_of_this_network(std::string_view domain) {
     return is_machines_name_under_private_suffix(domain) || resolves_to_this_network(domain);
 }

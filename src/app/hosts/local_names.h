@@ -22,6 +22,9 @@ bool is_machines_name(std::string_view domain);
 // which a home router may answer for itself alone. It may wait for the name server.
 bool names_a_device_of_this_network(std::string_view domain);
 
+// Whether the IP address is one of this machine's: loopback, or that of one of its network interfaces.
+bool is_own_address(std::string_view address);
+
 // Whether the text of a hosts file gives the normalised domain a loopback address: "127.0.1.1 vm.example.org vm".
 bool gives_loopback_address(std::string_view hosts, std::string_view domain);
 

@@ -30,7 +30,7 @@ Task<Reply> post_login(AppState& state, const Request& request) {
     if (state.settings.accounts_off) {
         // Elsewhere a browser would show the form again and again, since nobody can be signed in.
         if (!is_asked_at_this_computer(state.settings, request.headers)) {
-            co_return error_reply(403, no_sign_in_here(state.settings));
+            co_return error_reply(403, no_sign_in_here(state.settings, request.headers));
         }
         co_return ok_reply();
     }

@@ -9,7 +9,7 @@ namespace {
 
 Reply get_status(AppState& state, const Request& request) {
     const auto user = current_user(state, request.headers);
-    return json_reply(json::Object{
+    json::Object status{
         {"signed", user.has_value()},
         {"user", user ? json::Value(user->name) : nullptr},
         {"admin", user && user->admin},
@@ -18,7 +18,13 @@ Reply get_status(AppState& state, const Request& request) {
         {"mail", mail_enabled(state)},
         {"cloud", cloud::cloud_info(state)},
         {"needs_first_account", cloud::awaits_first_account(state)},
-    });
+    };
+    // Without sign-in, one who isn't the owner here learns at once where the editor is, rather than a form for
+    // accounts that don't exist.
+    if (state.settings.accounts_off && !user) {
+        status.set("no_sign_in", no_sign_in_here(state.settings, request.headers));
+    }
+    return json_reply(status);
 }
 
 }  // namespace
