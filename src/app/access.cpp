@@ -76,8 +76,9 @@ std::optional<std::string> nobody_can_edit(const Settings& settings) {
 std::string no_sign_in_here(const Settings& settings, const Headers& headers) {
     if (auto nobody = nobody_can_edit(settings)) return std::move(*nobody);
     if (is_sent_from_this_computer(headers)) {
-        return fmt::format("This Quenro has no sign-in, so its editor opens only at this computer's own names: go to {}.",
-                           editor_at_this_computer(settings));
+        return fmt::format(
+            "This Quenro has no sign-in, so its editor opens only at this computer's own names: go to {}.",
+            editor_at_this_computer(settings));
     }
     return fmt::format("This Quenro has no sign-in, so its editor opens only on the computer that it runs on, at {}.",
                        editor_at_this_computer(settings));

@@ -99,15 +99,14 @@ const SettingForm setting_forms[] = {
     {"QUENRO_MAIL_FROM", "an email address, such as sites@example.com or Sites <sites@example.com>", is_mailbox},
     {"SSL_CERT_FILE", "a file of certificates", is_file_name},
     {"QUENRO_STRIPE_URL", web_address, is_web_address},
-    {"QUENRO_TURN", "a TURN server's host, with its port if it isn't 3478, such as turn.example.com:3478", is_turn_server},
+    {"QUENRO_TURN", "a TURN server's host, with its port if it isn't 3478, such as turn.example.com:3478",
+     is_turn_server},
     {"QUENRO_ANTHROPIC_URL", web_address, is_web_address},
     {"QUENRO_DAILY_DOLLARS", "a number of US dollars, 0 or more, such as 5 or 0.5", is_dollars},
     {"QUENRO_USER_DOLLARS", "a number of US dollars, 0 or more, such as 1 or 0.25", is_dollars},
     {"QUENRO_CLOUD", web_address, is_web_address},
     {"QUENRO_HOST_PORT", "a whole number from 1 to 65535", is_port},
 };
-
-
 
 std::string refusal(const SettingForm& form, std::string_view text) {
     if (!form.is_shown) {
@@ -126,7 +125,8 @@ Result<void> check_form(const SettingForm& form, const SettingLookup& lookup) {
 }  // namespace
 
 Result<void> check_setting(const char* variable, const SettingLookup& lookup) {
-    const auto form = std::ranges::find_if(setting_forms, [&](const auto& form) { return std::string_view(form.variable) == variable; });
+    const auto form = std::ranges::find_if(
+        setting_forms, [&](const auto& form) { return std::string_view(form.variable) == variable; });
     return form == std::end(setting_forms) ? Result<void>{} : check_form(*form, lookup);
 }
 

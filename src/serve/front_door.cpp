@@ -17,6 +17,11 @@ namespace {
 // Reading a body beyond this size is slow work, whatever its route.
 constexpr size_t large_body_bytes = 1 << 20;
 
+std::optional<Response> own_page(std::optional<Response> file) {
+    if (file) return framed_only_by_own_origin(std::move(*file));
+    return file;
+}
+
 }  // namespace
 
 Dispatch FrontDoor::admit(Request& request) const {
@@ -52,12 +57,10 @@ std::optional<Response> FrontDoor::serve_files(const Request& request) const {
     const auto path = percent_decode(request.path);
     const auto& web_dir = state_.settings.web_dir;
 
-    if (const auto below_sites = strip_prefix(path, "/sites/")) return serve_published(state_, request, *below_sites);
     // The front end's files are the editor's.
-    auto file = is_editor_path(path) ? serve_file(request, web_dir, "admin.html")
-                                     : serve_file_or_index(request, web_dir, path);
-    if (file) return framed_only_by_own_origin(std::move(*file));
-    return file;
+    if (is_editor_path(path)) return own_page(serve_file(request, web_dir, "admin.html"));
+    if (const auto below_sites = strip_prefix(path, "/sites/")) return serve_published(state_, request, *below_sites);
+    return own_page(serve_file_or_index(request, web_dir, path));
 }
 
 }  // namespace quenro

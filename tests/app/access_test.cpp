@@ -61,9 +61,10 @@ TEST(WithoutSignIn, OnlyThisComputersOwnProgramsAndPagesActAsTheAdmin) {
         "http://127.0.0.1:" +
         port + "/app.";
     // One who is on this computer, at another of its names, is told where to go there.
-    const auto here = "This Quenro has no sign-in, so its editor opens only at this computer's own names: go to "
-                      "http://127.0.0.1:" +
-                      port + "/app.";
+    const auto here =
+        "This Quenro has no sign-in, so its editor opens only at this computer's own names: go to "
+        "http://127.0.0.1:" +
+        port + "/app.";
     const auto sign_in = post("/api/login", Object{{"name", "admin"}, {"password", "a guess"}});
 
     server.expect({

@@ -1,8 +1,9 @@
+#include "app/settings.h"
+
 #include <map>
 
 #include <gmock/gmock.h>
 
-#include "app/settings.h"
 #include "support/results.h"
 #include "support/scratch.h"
 
@@ -30,20 +31,34 @@ TEST(Settings, EachVariableIsOneOfTheFormsThatItsTableAllows) {
         std::vector<std::string> fits;
         std::vector<std::string> refused;
     } cases[] = {
-        {"QUENRO_LISTEN", {"127.0.0.1:8793", "0.0.0.0:80", "[::1]:8793", " localhost:8793 "}, {"8793", "127.0.0.1", "127.0.0.1:99999", "[::1]"}},
-        {"QUENRO_PROXIES", {"10.0.0.2", "10.0.0.2, fd00::2", "[fd00::2]"}, {"proxy.lan", "10.0.0.0/8", "10.0.0.2;10.0.0.3"}},
-        {"QUENRO_PUBLIC_URL", {"https://sites.example.com", "http://127.0.0.1:8793/", "https://example.com/quenro"},
-         {"sites.example.com", "ftp://sites.example.com", "https://", "https://example.com/?a=1", "https://example.com/#top"}},
-        {"QUENRO_SUBDOMAINS", {"sites.example.com", "Sites.example", "sites.localhost"}, {"https://sites.example.com", "sites.example.com:80", "sites example"}},
+        {"QUENRO_LISTEN",
+         {"127.0.0.1:8793", "0.0.0.0:80", "[::1]:8793", " localhost:8793 "},
+         {"8793", "127.0.0.1", "127.0.0.1:99999", "[::1]"}},
+        {"QUENRO_PROXIES",
+         {"10.0.0.2", "10.0.0.2, fd00::2", "[fd00::2]"},
+         {"proxy.lan", "10.0.0.0/8", "10.0.0.2;10.0.0.3"}},
+        {"QUENRO_PUBLIC_URL",
+         {"https://sites.example.com", "http://127.0.0.1:8793/", "https://example.com/quenro"},
+         {"sites.example.com", "ftp://sites.example.com", "https://", "https://example.com/?a=1",
+          "https://example.com/#top"}},
+        {"QUENRO_SUBDOMAINS",
+         {"sites.example.com", "Sites.example", "sites.localhost"},
+         {"https://sites.example.com", "sites.example.com:80", "sites example"}},
         {"QUENRO_SIGNUP", {"open", "off", " off "}, {"closed", "Open", "no", "0"}},
         {"QUENRO_MAX_PROJECTS", {"0", "5", "4294967295"}, {"-1", "five", "4294967296", "2.5"}},
         {"QUENRO_USER_MB", {"200", "0"}, {"200MB", "-5"}},
-        {"QUENRO_SMTP", {"smtps://user:pass@mail.example.com", "smtp://mail.example.com?tls=required", "smtp://127.0.0.1:2525", "smtps://mail.example.com/shop.example"},
+        {"QUENRO_SMTP",
+         {"smtps://user:pass@mail.example.com", "smtp://mail.example.com?tls=required", "smtp://127.0.0.1:2525",
+          "smtps://mail.example.com/shop.example"},
          {"mail.example.com", "imap://mail.example.com", "smtp://mail.example.com?tls=maybe", "smtp://"}},
         {"QUENRO_MAIL_FROM", {"sites@example.com", "Quenro Mail <mail@quenro.example>"}, {"Quenro", "sites@"}},
-        {"SSL_CERT_FILE", {certificates.string()}, {(scratch.path() / "missing.pem").string(), scratch.path().string()}},
+        {"SSL_CERT_FILE",
+         {certificates.string()},
+         {(scratch.path() / "missing.pem").string(), scratch.path().string()}},
         {"QUENRO_STRIPE_URL", {"https://api.stripe.com", "http://127.0.0.1:9000/"}, {"api.stripe.com"}},
-        {"QUENRO_TURN", {"turn.example", "turn:relay.example:3478", "[2001:db8::1]:3478"}, {"turn:relay.example:3478?transport=udp", "turn:", "relay.example:port"}},
+        {"QUENRO_TURN",
+         {"turn.example", "turn:relay.example:3478", "[2001:db8::1]:3478"},
+         {"turn:relay.example:3478?transport=udp", "turn:", "relay.example:port"}},
         {"QUENRO_ANTHROPIC_URL", {"https://api.anthropic.com"}, {"api.anthropic.com"}},
         {"QUENRO_DAILY_DOLLARS", {"5", "0.06", "0"}, {"lots", "NaN", "inf", "-1", "$5"}},
         {"QUENRO_USER_DOLLARS", {"1", "0.021"}, {"NaN", "one"}},

@@ -205,11 +205,17 @@ test("a page of another site that lays the editor, unseen, under its own button 
     return [path, headers.get("x-frame-options"), headers.get("content-security-policy")];
   };
   const own = ["SAMEORIGIN", "frame-ancestors 'self'"];
-  assert.deepEqual(await Promise.all(["/app", "/admin/main.js", "/", "/connect", "/sites/admin/cafe/"].map(framing)), [
-    ["/app", ...own],
-    ["/admin/main.js", ...own],
-    ["/", ...own],
-    ["/connect", ...own],
-    ["/sites/admin/cafe/", null, null],
-  ]);
+  assert.deepEqual(
+    await Promise.all(
+      ["/app", "/sites/admin/app", "/admin/main.js", "/", "/connect", "/sites/admin/cafe/"].map(framing),
+    ),
+    [
+      ["/app", ...own],
+      ["/sites/admin/app", ...own],
+      ["/admin/main.js", ...own],
+      ["/", ...own],
+      ["/connect", ...own],
+      ["/sites/admin/cafe/", null, null],
+    ],
+  );
 });

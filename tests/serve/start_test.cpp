@@ -90,7 +90,8 @@ TEST(Start, SaysWhyItCannotServe) {
         {"QUENRO_SIGNUP", "closed", "quenro: QUENRO_SIGNUP is \"closed\"; it may be open, code or off\n"},
         {"QUENRO_PUBLIC_URL", "sites.example.com", "quenro: QUENRO_PUBLIC_URL is \"sites.example.com\"; it may be"},
         {"QUENRO_SMTP", "smtp://mail.example.com?tls=yes", "quenro: QUENRO_SMTP isn't what it may be"},
-        {"QUENRO_STRIPE_PLATFORM_FILE", scratch.path() / "missing", "quenro: couldn't read QUENRO_STRIPE_PLATFORM_FILE"},
+        {"QUENRO_STRIPE_PLATFORM_FILE", scratch.path() / "missing",
+         "quenro: couldn't read QUENRO_STRIPE_PLATFORM_FILE"},
         {"QUENRO_TURN", "turn.example", "quenro: QUENRO_TURN is set, but not QUENRO_TURN_SECRET_FILE"},
     };
     for (const auto& [variable, value, line] : cases) {
@@ -117,8 +118,8 @@ TEST(Start, AnArgumentThatIsNoneOfItsFormsIsWrongUse) {
         launch.words.insert(launch.words.end(), arguments.begin(), arguments.end());
         launch.environment["QUENRO_DATA"] = scratch.path() / "data";
         EXPECT_EQ(must(ChildProcess::start(launch)).wait(), 2) << line;
-        EXPECT_THAT(must(read_file(launch.output)), testing::AllOf(testing::HasSubstr(line),
-                                                                   testing::HasSubstr("usage: quenro serve")));
+        EXPECT_THAT(must(read_file(launch.output)),
+                    testing::AllOf(testing::HasSubstr(line), testing::HasSubstr("usage: quenro serve")));
         // Nothing was started that could have made the data folder.
         EXPECT_FALSE(is_folder(scratch.path() / "data")) << line;
     }

@@ -53,7 +53,8 @@ bool is_numeric(const char* host, const char* service, const addrinfo* hints) {
 
 extern "C" int getaddrinfo(const char* host, const char* service, const addrinfo* hints, addrinfo** found) {
     const char* file = std::getenv("QUENRO_TEST_HOSTS");
-    if (file == nullptr || host == nullptr || ::strcasecmp(host, "localhost") == 0 || is_numeric(host, service, hints)) {
+    if (file == nullptr || host == nullptr || ::strcasecmp(host, "localhost") == 0 ||
+        is_numeric(host, service, hints)) {
         return real_lookup()(host, service, hints, found);
     }
 

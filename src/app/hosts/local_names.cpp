@@ -87,7 +87,8 @@ std::vector<std::string> resolved_addresses(std::string_view domain) {
     if (getaddrinfo(std::string(domain).c_str(), nullptr, &hints, &found) != 0) return {};
     std::vector<std::string> addresses;
     for (const auto* entry = found; entry != nullptr; entry = entry->ai_next) {
-        if (entry->ai_family == AF_INET || entry->ai_family == AF_INET6) addresses.push_back(address_text(*entry->ai_addr));
+        if (entry->ai_family == AF_INET || entry->ai_family == AF_INET6)
+            addresses.push_back(address_text(*entry->ai_addr));
     }
     freeaddrinfo(found);
     return addresses;
@@ -98,8 +99,8 @@ bool resolves_to_this_network(std::string_view domain) {
     if (resolved.empty()) return false;
     const auto own = own_addresses();
     return std::ranges::any_of(resolved, [&](const std::string& address) {
-        return is_loopback_address(address) || is_private_address(address) || address == "0.0.0.0" ||
-               address == "::" || std::ranges::find(own, address) != own.end();
+        return is_loopback_address(address) || is_private_address(address) || address == "0.0.0.0" || address == "::" ||
+               std::ranges::find(own, address) != own.end();
     });
 }
 

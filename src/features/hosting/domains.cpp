@@ -52,8 +52,7 @@ Reply post_domain(AppState& state, const Request& request) {
     }
     // There it would show the site in place of this server, or of a device of the household, to those who trust it.
     // A server of the household also asks its network, whose router names its devices under suffixes of its own.
-    if (is_local_name(added.domain) ||
-        (state.settings.host_mode && names_a_device_of_this_network(added.domain))) {
+    if (is_local_name(added.domain) || (state.settings.host_mode && names_a_device_of_this_network(added.domain))) {
         return error_reply(400,
                            "That name is known only on this computer or its local network, where it names the "
                            "devices there; give a domain of yours that works on the internet, such as "
