@@ -36,12 +36,12 @@ bool is_named_as_this_computer(const Settings& settings, const Headers& headers)
     return std::ranges::all_of(named, [&](auto host) { return !host || names_this_computer(settings, *host); });
 }
 
-// The editor's address on this computer, as the start printed it; for a server that listens on every address, at
-// loopback.
 bool is_everywhere(std::string_view host) {
     return host.empty() || host == "0.0.0.0" || host == "::";
 }
 
+// The editor's address on this computer, as the start printed it; for a server that listens on every address, at
+// loopback.
 std::string editor_at_this_computer(const Settings& settings) {
     const auto listen = split_host_and_port(settings.listen).value_or(HostAndPort{});
     const auto name = is_everywhere(without_brackets(listen.host)) ? "127.0.0.1" : listen.host;

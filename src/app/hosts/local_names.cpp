@@ -87,8 +87,9 @@ std::vector<std::string> resolved_addresses(std::string_view domain) {
     if (getaddrinfo(std::string(domain).c_str(), nullptr, &hints, &found) != 0) return {};
     std::vector<std::string> addresses;
     for (const auto* entry = found; entry != nullptr; entry = entry->ai_next) {
-        if (entry->ai_family == AF_INET || entry->ai_family == AF_INET6)
+        if (entry->ai_family == AF_INET || entry->ai_family == AF_INET6) {
             addresses.push_back(address_text(*entry->ai_addr));
+        }
     }
     freeaddrinfo(found);
     return addresses;
