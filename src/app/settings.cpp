@@ -6,7 +6,6 @@
 
 #include "ai/api_access.h"
 #include "base/environment.h"
-#include "base/log.h"
 #include "base/number.h"
 #include "base/text.h"
 #include "net/address.h"
