@@ -13,6 +13,29 @@ void count_hit(DesignerDb& db, const Hit& hit) {
     if (!counted) log_failure("couldn't count a hit on {}: {}", hit.site, counted.error().message);
 }
 
+DbResult<> lay_out_hits(DesignerDb& db) {
+    if (!TRY(db.select("SELECT 1 FROM pragma_table_list('hits') WHERE wr = 0")).empty()) {
+        return db.transaction([&]() -> DbResult<> {
+            TRY(db.execute("ALTER TABLE hits RENAME TO hits_by_day"));
+            // As the schema has it.
+            TRY(db.execute(R"(
+                CREATE TABLE hits(
+                    site  TEXT NOT NULL,
+                    day   TEXT NOT NULL,
+                    kind  TEXT NOT NULL,
+                    label TEXT NOT NULL,
+                    n     INTEGER NOT NULL,
+                    PRIMARY KEY(site, kind, day, label)
+                ) WITHOUT ROWID)"));
+            TRY(db.execute(R"(
+                INSERT INTO hits(site, day, kind, label, n)
+                    SELECT site, day, kind, label, n FROM hits_by_day ORDER BY site, kind, day, label)"));
+            return db.execute("DROP TABLE hits_by_day");
+        });
+    }
+    return {};
+}
+
 json::Array views_per_day(DesignerDb& db, std::string_view site, std::string_view first_day) {
     constexpr std::string_view sql = R"(
         SELECT day, SUM(n) AS n FROM hits WHERE site = ?1 AND kind = 'view' AND day >= ?2
@@ -30,10 +53,15 @@ json::Array top_labels(DesignerDb& db, std::string_view site, std::string_view k
 }
 
 json::Value order_totals(DesignerDb& db, std::string_view site, int64_t since) {
+    // The days after the first come from their totals; the first, which the period enters at `since`, from its orders.
     constexpr std::string_view sql = R"(
-        SELECT COUNT(*) AS n, COALESCE(SUM(cents), 0) AS cents, MAX(currency) AS currency FROM orders
-        WHERE site = ?1 AND status IN ('paid', 'done', 'new') AND time >= ?2)";
-    return query_row(db, sql, {site, since});
+        SELECT COALESCE(SUM(n), 0) AS n, COALESCE(SUM(cents), 0) AS cents, MAX(currency) AS currency FROM (
+            SELECT n, cents, currency FROM order_days WHERE site = ?1 AND day > ?3 AND n > 0
+            UNION ALL
+            SELECT 1, cents, currency FROM orders
+            WHERE site = ?1 AND status IN ('paid', 'done', 'new') AND time >= ?2 AND time < ?4))";
+    const auto next_day = since - (since % seconds_per_day) + seconds_per_day;
+    return query_row(db, sql, {site, since, day_key(since), next_day});
 }
 
 json::Value entry_totals(DesignerDb& db, std::string_view site, int64_t since) {

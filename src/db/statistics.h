@@ -20,6 +20,9 @@ struct Hit {
 // since no visitor can do anything about it.
 void count_hit(DesignerDb& db, const Hit& hit);
 
+// Lays out the counters of a database from before they lay by kind, as the schema has them now.
+DbResult<> lay_out_hits(DesignerDb& db);
+
 // The days that had views, in order: `day` and `n`.
 json::Array views_per_day(DesignerDb& db, std::string_view site, std::string_view first_day);
 // The 12 most frequent, highest first: `label` and `n`.
