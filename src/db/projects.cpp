@@ -54,6 +54,7 @@ struct SiteTable {
 };
 constexpr SiteTable tables_by_site[] = {
     {"entries"},
+    {.name = "entry_days", .key = "site, day"},  // after the entries, whose deletion counts them out
     {"likes"},
     {"notes"},
     {.name = "hits", .key = "site, kind, day, label"},

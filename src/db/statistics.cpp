@@ -5,6 +5,17 @@
 
 namespace quenro {
 
+namespace {
+
+// ?1 the site, ?2 the start of the period, ?3 its first day and ?4 the start of the next: the days after the first come
+// from their totals, and the first, which the period enters at its start, from its own rows.
+json::Value period_totals(DesignerDb& db, std::string_view sql, std::string_view site, int64_t since) {
+    const auto next_day = since - (since % seconds_per_day) + seconds_per_day;
+    return query_row(db, sql, {site, since, day_key(since), next_day});
+}
+
+}  // namespace
+
 void count_hit(DesignerDb& db, const Hit& hit) {
     constexpr std::string_view sql = R"(
         INSERT INTO hits(site, day, kind, label, n) VALUES (?1, ?2, ?3, ?4, 1)
@@ -53,19 +64,22 @@ json::Array top_labels(DesignerDb& db, std::string_view site, std::string_view k
 }
 
 json::Value order_totals(DesignerDb& db, std::string_view site, int64_t since) {
-    // The days after the first come from their totals; the first, which the period enters at `since`, from its orders.
     constexpr std::string_view sql = R"(
         SELECT COALESCE(SUM(n), 0) AS n, COALESCE(SUM(cents), 0) AS cents, MAX(currency) AS currency FROM (
             SELECT n, cents, currency FROM order_days WHERE site = ?1 AND day > ?3 AND n > 0
             UNION ALL
             SELECT 1, cents, currency FROM orders
             WHERE site = ?1 AND status IN ('paid', 'done', 'new') AND time >= ?2 AND time < ?4))";
-    const auto next_day = since - (since % seconds_per_day) + seconds_per_day;
-    return query_row(db, sql, {site, since, day_key(since), next_day});
+    return period_totals(db, sql, site, since);
 }
 
 json::Value entry_totals(DesignerDb& db, std::string_view site, int64_t since) {
-    return query_row(db, "SELECT COUNT(*) AS n FROM entries WHERE site = ?1 AND time >= ?2", {site, since});
+    constexpr std::string_view sql = R"(
+        SELECT COALESCE(SUM(n), 0) AS n FROM (
+            SELECT n FROM entry_days WHERE site = ?1 AND day > ?3
+            UNION ALL
+            SELECT 1 FROM entries WHERE site = ?1 AND time >= ?2 AND time < ?4))";
+    return period_totals(db, sql, site, since);
 }
 
 }  // namespace quenro

@@ -1,6 +1,7 @@
 #pragma once
 
-// A designer's `hits`, a counter for each site, day, kind and label, and the sums that the statistics show.
+// A designer's `hits`, a counter for each site, day, kind and label, and the sums that the statistics show, of the hits
+// and of the orders and entries, which are totalled by day as they come.
 // Days are `day_key`s and times Unix seconds.
 
 #include <cstdint>

@@ -244,7 +244,7 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
     EXPECT_EQ(query_rows(again, "SELECT * FROM chat_writers"), json::Array{});
 }
 
-// The orders' totals as the statistics show them, and as the orders give them, for periods that begin at several
+// The totals of orders and entries as the statistics show them, and as the rows give them, for periods that begin at several
 // moments of a day and of the fixture's hours.
 std::pair<json::Array, json::Array> totals_kept_and_counted(DesignerDb& db) {
     const auto day_start = now - (now % 86'400);
@@ -252,17 +252,19 @@ std::pair<json::Array, json::Array> totals_kept_and_counted(DesignerDb& db) {
     json::Array counted;
     for (const auto* site : {"tea", "cake", "empty"}) {
         for (const auto since : {now - 40 * 3'600, day_start, day_start - 1, now - 200 * 3'600, now_secs() - 100}) {
-            kept.push_back(order_totals(db, site, since));
-            counted.push_back(query_row(db, R"(
-                SELECT COUNT(*) AS n, COALESCE(SUM(cents), 0) AS cents, MAX(currency) AS currency FROM orders
-                WHERE site = ?1 AND status IN ('paid', 'done', 'new') AND time >= ?2)",
-                                        {site, since}));
+            kept.push_back(json::Array{order_totals(db, site, since), entry_totals(db, site, since)});
+            counted.push_back(json::Array{
+                query_row(db, R"(
+                    SELECT COUNT(*) AS n, COALESCE(SUM(cents), 0) AS cents, MAX(currency) AS currency FROM orders
+                    WHERE site = ?1 AND status IN ('paid', 'done', 'new') AND time >= ?2)",
+                          {site, since}),
+                query_row(db, "SELECT COUNT(*) AS n FROM entries WHERE site = ?1 AND time >= ?2", {site, since})});
         }
     }
     return {kept, counted};
 }
 
-TEST_F(OwnerPages, OrderTotalsKeepWhatTheOrdersSay) {
+TEST_F(OwnerPages, OrderAndEntryTotalsKeepWhatTheRowsSay) {
     const auto first = [&](std::string_view status) {
         return OrderKey{"tea", query_row(db, "SELECT MIN(id) AS id FROM orders WHERE site = 'tea' AND status = ?1",
                                          {status})["id"]
@@ -296,6 +298,13 @@ TEST_F(OwnerPages, OrderTotalsKeepWhatTheOrdersSay) {
         {"its payment after all", [&] { must(mark_order_paid(db, unpaid)); }},
         {"deleting a new order", [&] { must(delete_order(db, first("new"))); }},
         {"deleting a cancelled one", [&] { must(delete_order(db, first("cancelled"))); }},
+        {"an entry", [&] { must(insert_entry(db, {.site = "tea", .form = "f", .page = "/", .fields = "[]"})); }},
+        {"deleting entries",
+         [&] {
+             for (const auto id : must(newest_entry_ids(db, "tea"))) {
+                 if (id % 4 == 0) must(delete_entry(db, "tea", id));
+             }
+         }},
     };
     const auto check = [&](std::string_view after) {
         const auto [kept, counted] = totals_kept_and_counted(db);
@@ -308,11 +317,15 @@ TEST_F(OwnerPages, OrderTotalsKeepWhatTheOrdersSay) {
     }
     ASSERT_EQ(order_totals(db, "tea", now_secs() - 100)["currency"], "USD");
 
-    // A database from before the totals counts its orders once.
+    // A database from before the totals counts its rows once.
     must(db.execute("DROP TRIGGER order_placed"));
     must(db.execute("DROP TRIGGER order_changed"));
     must(db.execute("DROP TRIGGER order_deleted"));
     must(db.execute("DELETE FROM order_days"));
+    must(db.execute("DROP TRIGGER entry_added"));
+    must(db.execute("DROP TRIGGER entry_moved"));
+    must(db.execute("DROP TRIGGER entry_deleted"));
+    must(db.execute("DELETE FROM entry_days"));
     {
         DesignerDb again{scratch.path() / "data.db", core_file};
         const auto [kept, counted] = totals_kept_and_counted(again);
@@ -324,6 +337,7 @@ TEST_F(OwnerPages, OrderTotalsKeepWhatTheOrdersSay) {
 
     must(delete_site_rows(again, "tea"));
     EXPECT_EQ(query_text(again, "SELECT group_concat(DISTINCT site) FROM order_days"), "cake");
+    EXPECT_EQ(query_text(again, "SELECT COUNT(*) FROM entry_days"), "0");
     EXPECT_EQ(query_rows(again, "SELECT DISTINCT site FROM hits"), json::Array{});
 }
 

@@ -95,6 +95,34 @@ CREATE INDEX IF NOT EXISTS entries_by_site ON entries(site, time);
 -- `seen` lies behind `fields`, so without this, counting would read every entry to its end.
 CREATE INDEX IF NOT EXISTS entries_unseen ON entries(site) WHERE seen = 0;
 
+-- The entries by site and day, for the statistics, kept by the triggers below as `order_days` is kept of the orders.
+CREATE TABLE IF NOT EXISTS entry_days(
+    site TEXT NOT NULL,
+    day  TEXT NOT NULL,
+    n    INTEGER NOT NULL,
+    PRIMARY KEY(site, day)
+) WITHOUT ROWID;
+INSERT INTO entry_days(site, day, n)
+    SELECT e.site, date(e.time, 'unixepoch'), COUNT(*)
+    FROM (SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND name = 'entry_added'))
+        CROSS JOIN entries e
+    GROUP BY 1, 2;
+CREATE TRIGGER IF NOT EXISTS entry_added AFTER INSERT ON entries
+BEGIN
+    INSERT INTO entry_days(site, day, n) VALUES (new.site, date(new.time, 'unixepoch'), 1)
+        ON CONFLICT DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS entry_moved AFTER UPDATE OF site, time ON entries
+BEGIN
+    UPDATE entry_days SET n = n - 1 WHERE site = old.site AND day = date(old.time, 'unixepoch');
+    INSERT INTO entry_days(site, day, n) VALUES (new.site, date(new.time, 'unixepoch'), 1)
+        ON CONFLICT DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS entry_deleted AFTER DELETE ON entries
+BEGIN
+    UPDATE entry_days SET n = n - 1 WHERE site = old.site AND day = date(old.time, 'unixepoch');
+END;
+
 CREATE TABLE IF NOT EXISTS likes(
     site    TEXT NOT NULL,
     exhibit INTEGER NOT NULL,
