@@ -149,7 +149,9 @@ for (const size of sizes) {
 
 for (const days of Object.values(hitHistories)) {
   const name = hitsDesigner(days);
-  execFileSync("sqlite3", [join(server.data, "designers", name, "data.db")], { input: hitHistory(owners[name].site, days) });
+  execFileSync("sqlite3", [join(server.data, "designers", name, "data.db")], {
+    input: hitHistory(owners[name].site, days),
+  });
 }
 
 const started = performance.now();

@@ -244,8 +244,8 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
     EXPECT_EQ(query_rows(again, "SELECT * FROM chat_writers"), json::Array{});
 }
 
-// The totals of orders and entries as the statistics show them, and as the rows give them, for periods that begin at several
-// moments of a day and of the fixture's hours.
+// The totals of orders and entries as the statistics show them, and as the rows give them, for periods that begin at
+// several moments of a day and of the fixture's hours.
 std::pair<json::Array, json::Array> totals_kept_and_counted(DesignerDb& db) {
     const auto day_start = now - (now % 86'400);
     json::Array kept;
@@ -266,9 +266,8 @@ std::pair<json::Array, json::Array> totals_kept_and_counted(DesignerDb& db) {
 
 TEST_F(OwnerPages, OrderAndEntryTotalsKeepWhatTheRowsSay) {
     const auto first = [&](std::string_view status) {
-        return OrderKey{"tea", query_row(db, "SELECT MIN(id) AS id FROM orders WHERE site = 'tea' AND status = ?1",
-                                         {status})["id"]
-                                   .i64_or()};
+        const auto sql = "SELECT MIN(id) AS id FROM orders WHERE site = 'tea' AND status = ?1";
+        return OrderKey{"tea", query_row(db, sql, {status})["id"].i64_or()};
     };
     const NewOrder order{.site = "tea", .customer = "{}", .lines = "[]", .cents = 250, .currency = "USD"};
     OrderKey card;
@@ -289,7 +288,8 @@ TEST_F(OwnerPages, OrderAndEntryTotalsKeepWhatTheRowsSay) {
          }},
         {"undoing that", [&] { must(set_order_status(db, cancelled, OrderStatus::Paid)); }},
         {"finishing a new one", [&] { must(set_order_status(db, first("new"), OrderStatus::Done)); }},
-        {"setting one to await payment", [&] { must(set_order_status(db, first("done"), OrderStatus::AwaitingPayment)); }},
+        {"setting one to await payment",
+         [&] { must(set_order_status(db, first("done"), OrderStatus::AwaitingPayment)); }},
         {"cancelling an unpaid one",
          [&] {
              unpaid = first("awaiting payment");
