@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/log.h"
+#include "embedded/designer_schema.h"
 
 namespace quenro {
 
@@ -25,26 +26,19 @@ void count_hit(DesignerDb& db, const Hit& hit) {
 }
 
 DbResult<> lay_out_hits(DesignerDb& db) {
-    if (!TRY(db.select("SELECT 1 FROM pragma_table_list('hits') WHERE wr = 0")).empty()) {
-        return db.transaction([&]() -> DbResult<> {
-            TRY(db.execute("ALTER TABLE hits RENAME TO hits_by_day"));
-            // As the schema has it.
-            TRY(db.execute(R"(
-                CREATE TABLE hits(
-                    site  TEXT NOT NULL,
-                    day   TEXT NOT NULL,
-                    kind  TEXT NOT NULL,
-                    label TEXT NOT NULL,
-                    n     INTEGER NOT NULL,
-                    PRIMARY KEY(site, kind, day, label)
-                ) WITHOUT ROWID)"));
-            TRY(db.execute(R"(
-                INSERT INTO hits(site, day, kind, label, n)
-                    SELECT site, day, kind, label, n FROM hits_by_day ORDER BY site, kind, day, label)"));
-            return db.execute("DROP TABLE hits_by_day");
-        });
-    }
-    return {};
+    if (TRY(db.select("SELECT 1 FROM pragma_table_list('hits') WHERE wr = 0")).empty()) return {};
+    // The table as the schema makes it, where the old one stands aside meanwhile.
+    const auto& schema = embedded::designer_schema;
+    const auto start = schema.find("CREATE TABLE IF NOT EXISTS hits(");
+    const auto table = schema.substr(start, schema.find(';', start) - start);
+    return db.transaction([&]() -> DbResult<> {
+        TRY(db.execute("ALTER TABLE hits RENAME TO hits_by_day"));
+        TRY(db.execute(table));
+        TRY(db.execute(R"(
+            INSERT INTO hits(site, day, kind, label, n)
+                SELECT site, day, kind, label, n FROM hits_by_day ORDER BY site, kind, day, label)"));
+        return db.execute("DROP TABLE hits_by_day");
+    });
 }
 
 json::Array views_per_day(DesignerDb& db, std::string_view site, std::string_view first_day) {
