@@ -83,6 +83,22 @@ function history(site, orders) {
     COMMIT;`;
 }
 
+// The statistics of each period cost what the period holds, however long the site has counted hits: sites with one
+// day, a year and three years of them, as many labels a day as the shops'.
+const hitHistories = { "one day": 1, "a year": 365, "three years": 1095 };
+const periods = { day: 1, week: 7, month: 30, year: 365 };
+const hitsDesigner = (days) => `hits${days}`;
+
+function hitHistory(site, days) {
+  return `
+    WITH RECURSIVE d(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM d WHERE i < ${days - 1}),
+      l(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM l WHERE j < 219)
+    INSERT INTO hits(site, day, kind, label, n)
+      SELECT ${sqlText(site)}, date(${now} - i * ${secondsPerDay}, 'unixepoch'),
+        CASE j % 5 WHEN 0 THEN 'view' WHEN 1 THEN 'from' WHEN 2 THEN 'search' WHEN 3 THEN 'exhibit' ELSE 'cart' END,
+        '/page-' || j, 1 + (i * j) % 17 FROM d, l;`;
+}
+
 // A site of 40 items, of which 30 hold the word looked for, as each of 300 sites of a designer and the one of another.
 const searchedSites = [1, 300];
 const goods = {
@@ -111,8 +127,9 @@ for (const count of searchedSites) {
   searchers[count] = `${name}-${Math.floor(count / 2)}`;
 }
 const designers = ["fresh", ...sizes.map((size) => `shop${size}`)];
+const hitsDesigners = Object.values(hitHistories).map(hitsDesigner);
 const owners = {};
-for (const name of designers) {
+for (const name of [...designers, ...hitsDesigners]) {
   await admin.call("POST", "/api/users", { name, password: "a test password" });
   const owner = await server.signIn(name);
   for (const id of projects) await saveSite(server, owner, `${name}-${id}`, shop);
@@ -130,10 +147,17 @@ for (const size of sizes) {
   execFileSync("sqlite3", [file], { input: history(site, size) });
 }
 
+for (const days of Object.values(hitHistories)) {
+  const name = hitsDesigner(days);
+  execFileSync("sqlite3", [join(server.data, "designers", name, "data.db")], {
+    input: hitHistory(owners[name].site, days),
+  });
+}
+
 const started = performance.now();
 await server.start();
 // Every database gets its indexes when it is first opened.
-for (const name of designers) await owners[name].owner.call("GET", "/api/projects");
+for (const name of [...designers, ...hitsDesigners]) await owners[name].owner.call("GET", "/api/projects");
 const opening = performance.now() - started;
 
 const pages = {
@@ -158,6 +182,26 @@ for (const [page, path] of Object.entries(pages)) {
       value: times[`shop${size}`] / base,
       atMost: 1.5,
       detail: `ms for a new shop, ${sizes.map((each) => each.toLocaleString("en")).join(", ")}: ${figures}`,
+    });
+  }
+}
+
+// Each period against the same period of a site whose hits it holds whole: one day of hits for a day, a year for the
+// others.
+for (const [period, days] of Object.entries(periods)) {
+  const path = ({ site }) => `/api/stats/${site}?days=${days}`;
+  const times = {};
+  for (const [history, historyDays] of Object.entries(hitHistories)) {
+    times[history] = await timeOf(hitsDesigner(historyDays), path);
+  }
+  const base = days === 1 ? "one day" : "a year";
+  const figures = Object.entries(times).map(([history, time]) => `${history} ${time.toFixed(2)}`);
+  for (const history of Object.keys(hitHistories).filter((each) => hitHistories[each] > hitHistories[base])) {
+    report({
+      name: `The statistics of a ${period} with ${history} of hits, against ${base} of hits`,
+      value: times[history] / times[base],
+      atMost: 1.5,
+      detail: `ms with ${figures.join(", ")} of hits`,
     });
   }
 }

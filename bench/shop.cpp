@@ -58,6 +58,15 @@ Result<double> bare_orders(const std::string& database_file, size_t count, size_
     const auto steps = per_commit > 1 ? all_of_order : all_of_order.subspan(1, order.size() - 2);
     auto* const begin = prepare("BEGIN");
     auto* const commit = prepare("COMMIT");
+    // Counted, not taken from the connection's changes, which include those that the orders' triggers make.
+    auto* const count_orders = prepare("SELECT COUNT(*) FROM orders");
+    const auto orders_stored = [&] {
+        sqlite3_step(count_orders);
+        const auto stored = static_cast<size_t>(sqlite3_column_int64(count_orders, 0));
+        sqlite3_reset(count_orders);
+        return stored;
+    };
+    const auto stored_before = orders_stored();
 
     const double milliseconds = milliseconds_for([&] {
         for (size_t done = 0; done < count;) {
@@ -69,12 +78,11 @@ Result<double> bare_orders(const std::string& database_file, size_t count, size_
         }
     });
 
-    const auto changes = static_cast<size_t>(sqlite3_total_changes(connection));
+    const auto stored = orders_stored() - stored_before;
     for (auto* statement : order) sqlite3_finalize(statement);
-    sqlite3_finalize(begin);
-    sqlite3_finalize(commit);
+    for (auto* statement : {begin, commit, count_orders}) sqlite3_finalize(statement);
     sqlite3_close(connection);
-    if (changes != 2 * count) return fail("the orders weren't all stored");
+    if (stored != count) return fail("the orders weren't all stored");
     return milliseconds;
 }
 

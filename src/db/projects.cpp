@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "db/items.h"
 #include "db/records.h"
+#include "db/statistics.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -46,9 +47,30 @@ constexpr int newest_versions_kept = 60;
 constexpr size_t body_bytes_stored_apart = size_t{4} << 20U;
 constexpr int64_t days_with_a_version_kept = 90;
 
-constexpr std::string_view tables_by_site[] = {
-    "entries", "likes", "notes",          "hits",  "items",       "items_search", "items_search_sites", "items_stale",
-    "orders",  "stock", "shop_customers", "staff", "chat_people", "chat_msgs",    "chat_writers"};
+// With the key that a batch of a table's rows is deleted by.
+struct SiteTable {
+    std::string_view name;
+    std::string_view key = "rowid";
+};
+constexpr SiteTable tables_by_site[] = {
+    {"entries"},
+    {.name = "entry_days", .key = "site, day"},  // after the entries, whose deletion counts them out
+    {"likes"},
+    {"notes"},
+    {.name = "hits", .key = "site, kind, day, label"},
+    {"items"},
+    {"items_search"},
+    {"items_search_sites"},
+    {"items_stale"},
+    {"orders"},
+    {.name = "order_days", .key = "site, day, currency"},  // after the orders, whose deletion counts them out
+    {"stock"},
+    {"shop_customers"},
+    {"staff"},
+    {"chat_people"},
+    {"chat_msgs"},
+    {"chat_writers"},
+};
 
 // The columns that came later, as a database from before them gets them: behind the body, which the indexes below
 // make no matter. `pages` and `bytes` are NULL until the row is summarised.
@@ -298,6 +320,7 @@ ProjectSummary summarize_project(std::string_view body) {
 
 DbResult<> bring_projects_up_to_date(DesignerDb& db) {
     TRY(add_missing_columns(db));
+    TRY(lay_out_hits(db));
     // What a crash left of saves that had written a version and not yet its body.
     TRY(db.execute("DELETE FROM versions WHERE id IN (SELECT version_id FROM versions_ahead)"));
     TRY(summarize_earlier_summaries_again(db));
@@ -430,9 +453,9 @@ DbResult<bool> delete_project_row(DesignerDb& db, std::string_view site, int64_t
 DbResult<> delete_site_rows(DesignerDb& db, std::string_view site) {
     // Small enough that visitors' writes wait for no more than a few milliseconds between them.
     constexpr int64_t rows_at_once = 1000;
-    for (const auto table : tables_by_site) {
-        const auto some =
-            fmt::format("DELETE FROM {0} WHERE rowid IN (SELECT rowid FROM {0} WHERE site = ?1 LIMIT ?2)", table);
+    for (const auto& table : tables_by_site) {
+        const auto some = fmt::format("DELETE FROM {0} WHERE ({1}) IN (SELECT {1} FROM {0} WHERE site = ?1 LIMIT ?2)",
+                                      table.name, table.key);
         // Each batch commits together with the visitors' writes that came meanwhile.
         while (TRY(db.grouped([&] { return db.change(some, {site, rows_at_once}); })) == rows_at_once) {
         }

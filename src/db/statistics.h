@@ -1,6 +1,7 @@
 #pragma once
 
-// A designer's `hits`, a counter for each site, day, kind and label, and the sums that the statistics show.
+// A designer's `hits`, a counter for each site, day, kind and label, and the sums that the statistics show, of the hits
+// and of the orders and entries, which are totalled by day as they come.
 // Days are `day_key`s and times Unix seconds.
 
 #include <cstdint>
@@ -19,6 +20,9 @@ struct Hit {
 // Adds one to today's counter, committed in a group with the writes that come meanwhile. A failure is only logged,
 // since no visitor can do anything about it.
 void count_hit(DesignerDb& db, const Hit& hit);
+
+// Lays out the counters of a database from before they lay by kind, as the schema has them now.
+DbResult<> lay_out_hits(DesignerDb& db);
 
 // The days that had views, in order: `day` and `n`.
 json::Array views_per_day(DesignerDb& db, std::string_view site, std::string_view first_day);

@@ -2,10 +2,12 @@
 // table alone gives, row for row and in the same order, ties included.
 
 #include <array>
+#include <functional>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/clock.h"
 #include "db/chat_messages.h"
 #include "db/chat_people.h"
 #include "db/entries.h"
@@ -21,7 +23,7 @@
 namespace quenro {
 namespace {
 
-// The indexes that these pages read, and the two that they took the place of.
+// The indexes that these pages read, and the two that they took the place of; the counters of hits laid out by day.
 constexpr std::string_view without_the_pages_indexes[] = {
     "DROP INDEX orders_by_time",
     "DROP INDEX orders_by_number",
@@ -32,8 +34,11 @@ constexpr std::string_view without_the_pages_indexes[] = {
     "DROP INDEX chat_msgs_unread_to",
     "DROP INDEX chat_visitors_by_latest",
     "DROP INDEX chat_visitors_seen",
-    "DROP INDEX hits_by_label",
-    "DROP INDEX hits_views",
+    // The counters as they lay at first, by day.
+    "ALTER TABLE hits RENAME TO hits_by_kind",
+    "CREATE TABLE hits(site, day, kind, label, n, PRIMARY KEY(site, day, kind, label))",
+    "INSERT INTO hits SELECT site, day, kind, label, n FROM hits_by_kind",
+    "DROP TABLE hits_by_kind",
     "CREATE INDEX orders_by_site ON orders(site, time)",
     "CREATE INDEX orders_by_customer ON orders(site, cust)",
 };
@@ -239,6 +244,103 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
     EXPECT_EQ(query_rows(again, "SELECT * FROM chat_writers"), json::Array{});
 }
 
+// The totals of orders and entries as the statistics show them, and as the rows give them, for periods that begin at
+// several moments of a day and of the fixture's hours.
+std::pair<json::Array, json::Array> totals_kept_and_counted(DesignerDb& db) {
+    const auto day_start = now - (now % 86'400);
+    json::Array kept;
+    json::Array counted;
+    for (const auto* site : {"tea", "cake", "empty"}) {
+        for (const auto since : {now - 40 * 3'600, day_start, day_start - 1, now - 200 * 3'600, now_secs() - 100}) {
+            kept.push_back(json::Array{order_totals(db, site, since), entry_totals(db, site, since)});
+            counted.push_back(json::Array{
+                query_row(db, R"(
+                    SELECT COUNT(*) AS n, COALESCE(SUM(cents), 0) AS cents, MAX(currency) AS currency FROM orders
+                    WHERE site = ?1 AND status IN ('paid', 'done', 'new') AND time >= ?2)",
+                          {site, since}),
+                query_row(db, "SELECT COUNT(*) AS n FROM entries WHERE site = ?1 AND time >= ?2", {site, since})});
+        }
+    }
+    return {kept, counted};
+}
+
+TEST_F(OwnerPages, OrderAndEntryTotalsKeepWhatTheRowsSay) {
+    const auto first = [&](std::string_view status) {
+        const auto sql = "SELECT MIN(id) AS id FROM orders WHERE site = 'tea' AND status = ?1";
+        return OrderKey{"tea", query_row(db, sql, {status})["id"].i64_or()};
+    };
+    const NewOrder order{.site = "tea", .customer = "{}", .lines = "[]", .cents = 250, .currency = "USD"};
+    OrderKey card;
+    OrderKey cancelled;
+    OrderKey unpaid;
+    const std::pair<std::string_view, std::function<void()>> changes[] = {
+        {"placing an order", [&] { must(insert_order(db, order)); }},
+        {"placing a card order, which awaits payment",
+         [&] {
+             card = {"tea", must(insert_order(db, {.site = "tea", .cents = 300, .payment = Payment::ByCard}))};
+             must(set_order_awaiting_payment(db, card, "cs_1"));
+         }},
+        {"its payment", [&] { must(mark_order_paid(db, card)); }},
+        {"cancelling a paid order",
+         [&] {
+             cancelled = first("paid");
+             must(set_order_status(db, cancelled, OrderStatus::Cancelled));
+         }},
+        {"undoing that", [&] { must(set_order_status(db, cancelled, OrderStatus::Paid)); }},
+        {"finishing a new one", [&] { must(set_order_status(db, first("new"), OrderStatus::Done)); }},
+        {"setting one to await payment",
+         [&] { must(set_order_status(db, first("done"), OrderStatus::AwaitingPayment)); }},
+        {"cancelling an unpaid one",
+         [&] {
+             unpaid = first("awaiting payment");
+             must(cancel_unpaid_order(db, unpaid));
+         }},
+        {"its payment after all", [&] { must(mark_order_paid(db, unpaid)); }},
+        {"deleting a new order", [&] { must(delete_order(db, first("new"))); }},
+        {"deleting a cancelled one", [&] { must(delete_order(db, first("cancelled"))); }},
+        {"an entry", [&] { must(insert_entry(db, {.site = "tea", .form = "f", .page = "/", .fields = "[]"})); }},
+        {"deleting entries",
+         [&] {
+             for (const auto id : must(newest_entry_ids(db, "tea"))) {
+                 if (id % 4 == 0) must(delete_entry(db, "tea", id));
+             }
+         }},
+    };
+    const auto check = [&](std::string_view after) {
+        const auto [kept, counted] = totals_kept_and_counted(db);
+        EXPECT_EQ(kept, counted) << after;
+    };
+    check("the orders");
+    for (const auto& [change, make] : changes) {
+        make();
+        check(change);
+    }
+    ASSERT_EQ(order_totals(db, "tea", now_secs() - 100)["currency"], "USD");
+
+    // A database from before the totals counts its rows once.
+    must(db.execute("DROP TRIGGER order_placed"));
+    must(db.execute("DROP TRIGGER order_changed"));
+    must(db.execute("DROP TRIGGER order_deleted"));
+    must(db.execute("DELETE FROM order_days"));
+    must(db.execute("DROP TRIGGER entry_added"));
+    must(db.execute("DROP TRIGGER entry_moved"));
+    must(db.execute("DROP TRIGGER entry_deleted"));
+    must(db.execute("DELETE FROM entry_days"));
+    {
+        DesignerDb again{scratch.path() / "data.db", core_file};
+        const auto [kept, counted] = totals_kept_and_counted(again);
+        EXPECT_EQ(kept, counted);
+    }
+    DesignerDb again{scratch.path() / "data.db", core_file};
+    const auto [kept, counted] = totals_kept_and_counted(again);
+    EXPECT_EQ(kept, counted);
+
+    must(delete_site_rows(again, "tea"));
+    EXPECT_EQ(query_text(again, "SELECT group_concat(DISTINCT site) FROM order_days"), "cake");
+    EXPECT_EQ(query_text(again, "SELECT COUNT(*) FROM entry_days"), "0");
+    EXPECT_EQ(query_rows(again, "SELECT DISTINCT site FROM hits"), json::Array{});
+}
+
 TEST_F(OwnerPages, AnswerAsTheTablesAloneDo) {
     const auto indexed = answers();
     ASSERT_THAT(indexed, testing::HasSubstr(R"("orders":)"));
@@ -249,8 +351,10 @@ TEST_F(OwnerPages, AnswerAsTheTablesAloneDo) {
     must(mark_seen(db, Inbox::Orders, "tea"));
     must(mark_chat_read(db, "tea", staff + 1, staff));
     const auto seen = answers();
+    // Opened again, the counters lie by kind once more.
     DesignerDb again{scratch.path() / "data.db", core_file};
     EXPECT_EQ(seen, answers());
+    EXPECT_EQ(query_text(again, "SELECT wr FROM pragma_table_list('hits')"), "1");
 }
 
 }  // namespace

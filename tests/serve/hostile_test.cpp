@@ -65,8 +65,8 @@ TEST(Routes, EachHasASampleAndIsDocumented) {
 
 bool is_left_by_visitors(std::string_view belonging) {
     return is_one_of(before_any(belonging, " /"),
-                     {"entries", "likes", "notes", "hits", "orders", "shop_customers", "shop_tokens", "shop_resets",
-                      "chat_people", "chat_tokens", "chat_msgs", "chat_writers", "chat"});
+                     {"entries", "entry_days", "likes", "notes", "hits", "orders", "order_days", "shop_customers",
+                      "shop_tokens", "shop_resets", "chat_people", "chat_tokens", "chat_msgs", "chat_writers", "chat"});
 }
 
 class Hostile : public testing::Test {
@@ -95,9 +95,10 @@ protected:
         auto gone = lacking_in(now, last_seen_);
         auto added = lacking_in(last_seen_, now);
         if (access == Access::Visitor) {
-            // A count that visitors' messages raise changes as they write.
+            // A count that visitors' messages, entries and orders raise changes as they write.
             std::erase_if(gone, [&](const auto& belonging) {
-                return !at_first_.contains(belonging) || before_any(belonging, " ") == "chat_writers";
+                return !at_first_.contains(belonging) ||
+                       is_one_of(before_any(belonging, " "), {"chat_writers", "entry_days", "order_days"});
             });
             std::erase_if(added, is_left_by_visitors);
         }

@@ -95,6 +95,34 @@ CREATE INDEX IF NOT EXISTS entries_by_site ON entries(site, time);
 -- `seen` lies behind `fields`, so without this, counting would read every entry to its end.
 CREATE INDEX IF NOT EXISTS entries_unseen ON entries(site) WHERE seen = 0;
 
+-- The entries by site and day, for the statistics, kept by the triggers below as `order_days` is kept of the orders.
+CREATE TABLE IF NOT EXISTS entry_days(
+    site TEXT NOT NULL,
+    day  TEXT NOT NULL,
+    n    INTEGER NOT NULL,
+    PRIMARY KEY(site, day)
+) WITHOUT ROWID;
+INSERT INTO entry_days(site, day, n)
+    SELECT e.site, date(e.time, 'unixepoch'), COUNT(*)
+    FROM (SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND name = 'entry_added'))
+        CROSS JOIN entries e
+    GROUP BY 1, 2;
+CREATE TRIGGER IF NOT EXISTS entry_added AFTER INSERT ON entries
+BEGIN
+    INSERT INTO entry_days(site, day, n) VALUES (new.site, date(new.time, 'unixepoch'), 1)
+        ON CONFLICT DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS entry_moved AFTER UPDATE OF site, time ON entries
+BEGIN
+    UPDATE entry_days SET n = n - 1 WHERE site = old.site AND day = date(old.time, 'unixepoch');
+    INSERT INTO entry_days(site, day, n) VALUES (new.site, date(new.time, 'unixepoch'), 1)
+        ON CONFLICT DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS entry_deleted AFTER DELETE ON entries
+BEGIN
+    UPDATE entry_days SET n = n - 1 WHERE site = old.site AND day = date(old.time, 'unixepoch');
+END;
+
 CREATE TABLE IF NOT EXISTS likes(
     site    TEXT NOT NULL,
     exhibit INTEGER NOT NULL,
@@ -111,18 +139,17 @@ CREATE TABLE IF NOT EXISTS notes(
 );
 CREATE INDEX IF NOT EXISTS notes_by_site ON notes(site, id);
 
+-- One counter for each site, day, kind and label. The statistics read one kind over a run of days, and a counter lies
+-- in that order, with its count beside it: a period reads only its own rows, and a hit changes one row of one tree. A
+-- database from before has its counters laid out so when it is opened (`lay_out_hits`).
 CREATE TABLE IF NOT EXISTS hits(
     site  TEXT NOT NULL,
     day   TEXT NOT NULL,
     kind  TEXT NOT NULL,
     label TEXT NOT NULL,
     n     INTEGER NOT NULL,
-    PRIMARY KEY(site, day, kind, label)
-);
--- The statistics read one kind over a run of days from these alone: the top labels in the order of their labels, and
--- the views, which are counted by day, in the order of days.
-CREATE INDEX IF NOT EXISTS hits_by_label ON hits(site, kind, label, day, n);
-CREATE INDEX IF NOT EXISTS hits_views ON hits(site, kind, day, n) WHERE kind = 'view';
+    PRIMARY KEY(site, kind, day, label)
+) WITHOUT ROWID;
 
 -- The shop
 
@@ -147,7 +174,8 @@ CREATE TABLE IF NOT EXISTS orders(
     starting INTEGER NOT NULL DEFAULT 0,        -- 1 from placing a card order until it has its Checkout session
     settled  INTEGER NOT NULL DEFAULT 0         -- 1 once Stripe has reported its payment, whatever its status since
 );
--- The statistics total a period's orders from this alone. It takes the place of an index of the first two columns.
+-- The statistics total the first, partial day of a period from this alone. It takes the place of an index of the first
+-- two columns.
 CREATE INDEX IF NOT EXISTS orders_by_time ON orders(site, time, status, cents, currency);
 DROP INDEX IF EXISTS orders_by_site;
 -- The owner's list shows the newest by number.
@@ -160,6 +188,48 @@ CREATE INDEX IF NOT EXISTS orders_unpaid ON orders(time) WHERE status = 'awaitin
 -- place of an index of the first two columns.
 CREATE INDEX IF NOT EXISTS orders_by_customer_totals ON orders(site, cust, id, status, cents, time, currency);
 DROP INDEX IF EXISTS orders_by_customer;
+
+-- The orders that the statistics count (neither unpaid nor cancelled), totalled by site, day and currency, so that a
+-- period reads its days and not its orders. The triggers keep them with every write of an order, whatever makes it; a
+-- database from before them counts the orders that it holds once, as the triggers come.
+CREATE TABLE IF NOT EXISTS order_days(
+    site     TEXT NOT NULL,
+    day      TEXT NOT NULL,
+    currency TEXT NOT NULL,
+    n        INTEGER NOT NULL,
+    cents    INTEGER NOT NULL,
+    PRIMARY KEY(site, day, currency)
+) WITHOUT ROWID;
+INSERT INTO order_days(site, day, currency, n, cents)
+    SELECT o.site, date(o.time, 'unixepoch'), o.currency, COUNT(*), SUM(o.cents)
+    FROM (SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND name = 'order_placed'))
+        CROSS JOIN orders o
+    WHERE o.status IN ('paid', 'done', 'new')
+    GROUP BY 1, 2, 3;
+CREATE TRIGGER IF NOT EXISTS order_placed AFTER INSERT ON orders
+    WHEN new.status IN ('paid', 'done', 'new')
+BEGIN
+    INSERT INTO order_days(site, day, currency, n, cents)
+        VALUES (new.site, date(new.time, 'unixepoch'), new.currency, 1, new.cents)
+        ON CONFLICT DO UPDATE SET n = n + 1, cents = cents + excluded.cents;
+END;
+CREATE TRIGGER IF NOT EXISTS order_changed AFTER UPDATE OF site, time, cents, currency, status ON orders
+    WHEN old.status IN ('paid', 'done', 'new') OR new.status IN ('paid', 'done', 'new')
+BEGIN
+    UPDATE order_days SET n = n - 1, cents = cents - old.cents
+        WHERE old.status IN ('paid', 'done', 'new')
+            AND site = old.site AND day = date(old.time, 'unixepoch') AND currency = old.currency;
+    INSERT INTO order_days(site, day, currency, n, cents)
+        SELECT new.site, date(new.time, 'unixepoch'), new.currency, 1, new.cents
+        WHERE new.status IN ('paid', 'done', 'new')
+        ON CONFLICT DO UPDATE SET n = n + 1, cents = cents + excluded.cents;
+END;
+CREATE TRIGGER IF NOT EXISTS order_deleted AFTER DELETE ON orders
+    WHEN old.status IN ('paid', 'done', 'new')
+BEGIN
+    UPDATE order_days SET n = n - 1, cents = cents - old.cents
+        WHERE site = old.site AND day = date(old.time, 'unixepoch') AND currency = old.currency;
+END;
 
 CREATE TABLE IF NOT EXISTS stock(
     site TEXT NOT NULL,
