@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/client.h"
+#include "app/known_browsers.h"
 #include "app/names.h"
 #include "app/sites.h"
 #include "base/clock.h"
@@ -122,7 +123,9 @@ Response signed_in_reply(const Headers& request_headers, std::string_view token,
 Reply start_session(AppState& state, const Headers& headers, const User& user) {
     const auto token = random_token();
     TRY(saved(insert_session(state.core_db, token, user.id)));
-    return signed_in_reply(headers, token, user);
+    auto reply = signed_in_reply(headers, token, user);
+    remember_browser(state, reply, headers, designer_browser(user.id));
+    return reply;
 }
 
 }  // namespace quenro
