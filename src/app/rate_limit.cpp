@@ -6,7 +6,7 @@ namespace quenro {
 namespace {
 
 // A full table forgets this part of itself at once, so that making room costs a constant time for each newcomer.
-constexpr size_t share_freed_when_full = 8;
+constexpr size_t share_freed_when_full = 4;
 
 // A table full of keys that it may not forget looks again at most this often, so that a flood of newcomers it
 // refuses costs little each.
@@ -90,9 +90,8 @@ RateLimit::Entry* RateLimit::find_or_add(const Key& key, Instant now) {
     Entry entry{.most = most};
     const std::array<const std::string*, share_count> names{&key.network, &key.wider_network, &key.group};
     for (size_t share = 0; share < share_count; ++share) {
-        entry.shares[share] = holdings_.end();
         if (names[share]->empty()) continue;
-        entry.shares[share] = holdings_.try_emplace(*names[share], 0).first;
+        entry.shares[share] = &*holdings_.try_emplace(*names[share], 0).first;
         ++entry.shares[share]->second;
     }
     return &entries_.try_emplace(key.name, std::move(entry)).first->second;
@@ -114,8 +113,8 @@ void RateLimit::forget_old_tries(Entry& entry, Instant now) const {
 }
 
 RateLimit::Entries::iterator RateLimit::erase(Entries::iterator entry) {
-    for (const auto share : entry->second.shares) {
-        if (share != holdings_.end() && --share->second == 0) holdings_.erase(share);
+    for (auto* const share : entry->second.shares) {
+        if (share && --share->second == 0) holdings_.erase(holdings_.find(share->first));
     }
     return entries_.erase(entry);
 }

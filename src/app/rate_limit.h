@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/clock.h"
@@ -73,20 +74,24 @@ public:
     size_t key_count() const;
 
 private:
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
     // How many keys each network, wider network and group holds.
-    using Holdings = std::map<std::string, size_t, std::less<>>;
+    using Holdings = std::unordered_map<std::string, size_t, TextHash, std::equal_to<>>;
     static constexpr size_t share_count = 3;
 
     struct Entry {
         std::vector<Instant> tries;
-        // The shares that it is charged to; the end of the holdings for none.
-        std::array<Holdings::iterator, share_count> shares;
+        // The shares that it is charged to, which stay where they are while they hold it; null for none.
+        std::array<Holdings::value_type*, share_count> shares{};
         uint32_t most = 1;
         uint32_t unsettled = 0;
 
         bool is_locked() const { return tries.size() >= most; }
     };
-    using Entries = std::map<std::string, Entry, std::less<>>;
+    using Entries = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
 
     // Null when the key is new and there is no room for it; room is made beforehand, by `make_room`.
     Entry* find_or_add(const Key& key, Instant now);

@@ -64,8 +64,9 @@ Task<Checked<>> require_invitation(AppState& state, const Headers& headers, cons
     if (settings.is_off()) co_return error_reply(403, "Accounts are made by an admin here.");
     if (!settings.needs_code()) co_return Checked<>{};
 
-    auto counted = CO_TRY(co_await CountedTry::begin(state, {client_count(limits::wrong_invitation_codes, headers),
-                                                             nearby_count(limits::wrong_invitation_codes_nearby, headers)}));
+    auto counted =
+        CO_TRY(co_await CountedTry::begin(state, {client_count(limits::wrong_invitation_codes, headers),
+                                                  nearby_count(limits::wrong_invitation_codes_nearby, headers)}));
     if (!secrets_equal(trim(body["code"].as_string().value_or("")), settings.code)) {
         co_await pause_after_wrong_guess(state);
         co_return error_reply(403, "That invitation code isn't right.");

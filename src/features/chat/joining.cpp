@@ -87,12 +87,12 @@ Task<Reply> join_as_staff(AppState& state, const Headers& headers, DesignerDb& d
                           std::string_view name, const json::Value& body) {
     const auto member = staff_by_name(db, site, name);
     const auto carried_mark = body["mark"].string_or();
-    auto counted = CO_TRY(co_await begin_password_try(
-        state, headers,
-        {.realm = "staff " + site,
-         .typed = std::string(name),
-         .account = member ? std::optional(staff_browser(site, member->id)) : std::nullopt,
-         .carried_mark = carried_mark}));
+    auto counted = CO_TRY(
+        co_await begin_password_try(state, headers,
+                                    {.realm = "staff " + site,
+                                     .typed = std::string(name),
+                                     .account = member ? std::optional(staff_browser(site, member->id)) : std::nullopt,
+                                     .carried_mark = carried_mark}));
     if (member && (owner_is_let_in(state, headers, *member) ||
                    co_await check_password(state, body["password"].string_or(), password_hash_of(state, *member)))) {
         auto admitted = admit_staff(db, site, *member);

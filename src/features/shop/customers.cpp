@@ -116,8 +116,7 @@ Task<Reply> post_shop_login(AppState& state, const Request& request) {
     auto admitted = admit_customer(*site_db(state, site), site, *account);
     if (!admitted) co_return admitted;
     counted.succeeded();
-    remember_browser_on_page(state, *admitted, request.headers, shop_browser(site, account->customer.id),
-                             carried_mark);
+    remember_browser_on_page(state, *admitted, request.headers, shop_browser(site, account->customer.id), carried_mark);
     co_return admitted;
 }
 

@@ -217,7 +217,8 @@ TEST(HostMode, OnlyTheSignedInOwnerVerifiesAndHerSetUpBrowserIsKnown) {
     const TestServer copy(setup);
     const auto connected = copy.send(connect());
     EXPECT_TRUE(makes_the_browser_known(connected));
-    const auto here = signed_in_by(copy, post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}));
+    const auto here =
+        signed_in_by(copy, post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}));
 
     for (int guest = 0; guest < 110; ++guest) {
         const auto guess = with_password("/api/cloud/verify", fmt::format("guess {}", guest));
@@ -227,8 +228,11 @@ TEST(HostMode, OnlyTheSignedInOwnerVerifiesAndHerSetUpBrowserIsKnown) {
     }
     copy.expect({
         {.name = "the owner from a new device",
-         .request = from_client("192.168.9.9", post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}))},
-        {.name = "the owner, signed in", .as = here, .request = with_password("/api/cloud/verify"),
+         .request = from_client("192.168.9.9",
+                                post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}))},
+        {.name = "the owner, signed in",
+         .as = here,
+         .request = with_password("/api/cloud/verify"),
          .has = Object{{"state", "ok"}}},
     });
 
