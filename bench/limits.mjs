@@ -16,9 +16,11 @@ import { program, report } from "./support/report.mjs";
 const floodSeconds = 15;
 const guesser = "203.0.113.66";
 
-// Each wrk thread numbers its own networks, so that no two requests share one, and each comes from a /48 of its own
-// until they run out, so that the table fills up.
-const floodScript = `
+/**
+ * A wrk script of blank form posts, each from the network that `network` (Lua, with the thread's `id` and its count
+ * `sent`) names, to `path`; `more` is Lua of its own.
+ */
+const floodScript = ({ network, path, more = "" }) => `
 local threads = 0
 function setup(thread)
   threads = threads + 1
@@ -27,11 +29,18 @@ end
 local sent = 0
 request = function()
   sent = sent + 1
-  local network = string.format("2001:%x:%x:%x::1", id, sent % 65536, math.floor(sent / 65536))
+  local network = ${network}
   local headers = { ["x-forwarded-for"] = network, ["content-type"] = "application/x-www-form-urlencoded" }
-  return wrk.format("POST", "/api/form/wall/f" .. sent, headers, "")
+  return wrk.format("POST", ${path}, headers, "")
 end
-`;
+${more}`;
+
+// Each wrk thread numbers its own networks, so that no two requests share one, and each comes from a /48 of its own
+// until they run out, so that the table fills up.
+const newKeys = floodScript({
+  network: `string.format("2001:%x:%x:%x::1", id, sent % 65536, math.floor(sent / 65536))`,
+  path: `"/api/form/wall/f" .. sent`,
+});
 
 const send = (server, path, body, client) =>
   fetch(server.url + path, {
@@ -43,24 +52,14 @@ const send = (server, path, body, client) =>
 // A million new keys, each from a /64 of its own within one of 1,000 /48s; each thread stops after its share.
 const millionKeys = 1_000_000;
 const floodThreads = 2;
-const millionScript = `
-local threads = 0
-function setup(thread)
-  threads = threads + 1
-  thread:set("id", threads)
-end
-local sent = 0
-request = function()
-  sent = sent + 1
-  local key = (id - 1) * ${millionKeys / floodThreads} + sent
-  local network = string.format("2001:db8:%x:%x::1", key % 1000, math.floor(key / 1000))
-  local headers = { ["x-forwarded-for"] = network, ["content-type"] = "application/x-www-form-urlencoded" }
-  return wrk.format("POST", "/api/form/wall/contact", headers, "")
-end
-response = function()
-  if sent >= ${millionKeys / floodThreads} then wrk.thread:stop() end
-end
-`;
+const share = millionKeys / floodThreads;
+const millionScript = floodScript({
+  network: `string.format("2001:db8:%x:%x::1", ((id - 1) * ${share} + sent) % 1000, math.floor(((id - 1) * ${share} + sent) / 1000))`,
+  path: `"/api/form/wall/contact"`,
+  more: `response = function()
+  if sent >= ${share} then wrk.thread:stop() end
+end`,
+});
 
 const goods = {
   id: "goods",
@@ -108,7 +107,7 @@ const [flooded, twin] = [await preparedServer(), await preparedServer()];
 await lockWith21WrongPasswords(flooded);
 
 const script = join(scratchFolder(), "flood.lua");
-writeFileSync(script, floodScript);
+writeFileSync(script, newKeys);
 const flood = promisify(execFile)("wrk", ["-t2", "-c64", `-d${floodSeconds}s`, "--script", script, flooded.url]);
 
 // Honest sign-ins from an office that hasn't been seen, on both servers in turns, while the flood lasts.

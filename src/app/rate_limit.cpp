@@ -132,13 +132,8 @@ void RateLimit::make_room(size_t newcomers, Instant now) {
 }
 
 void RateLimit::sweep(Instant now, size_t room_needed) {
-    struct Candidate {
-        Entries::iterator entry;
-        size_t tries;
-        size_t most;
-        Instant last_try;
-    };
-    std::vector<Candidate> candidates;
+    auto& candidates = candidates_;
+    candidates.clear();
     for (auto entry = entries_.begin(); entry != entries_.end();) {
         auto& held = entry->second;
         forget_old_tries(held, now);
@@ -147,7 +142,9 @@ void RateLimit::sweep(Instant now, size_t room_needed) {
             continue;
         }
         if (room_needed > 0 && !held.is_locked() && held.unsettled == 0) {
-            candidates.push_back({.entry = entry, .tries = held.tries.size(), .most = held.most,
+            candidates.push_back({.entry = entry,
+                                  .tries = static_cast<uint32_t>(held.tries.size()),
+                                  .most = held.most,
                                   .last_try = held.tries.back()});
         }
         ++entry;
@@ -159,8 +156,8 @@ void RateLimit::sweep(Instant now, size_t room_needed) {
     if (to_forget > 0) {
         // The furthest from its limit first, and of those the one tried longest ago.
         const auto matters_less = [](const Candidate& one, const Candidate& other) {
-            const auto one_share = one.tries * other.most;
-            const auto other_share = other.tries * one.most;
+            const auto one_share = uint64_t{one.tries} * other.most;
+            const auto other_share = uint64_t{other.tries} * one.most;
             return one_share != other_share ? one_share < other_share : one.last_try < other.last_try;
         };
         const auto last = candidates.begin() + static_cast<std::ptrdiff_t>(to_forget);

@@ -92,6 +92,13 @@ private:
         bool is_locked() const { return tries.size() >= most; }
     };
     using Entries = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
+    // A key that a full table may forget.
+    struct Candidate {
+        Entries::iterator entry;
+        uint32_t tries;
+        uint32_t most;
+        Instant last_try;
+    };
 
     // Null when the key is new and there is no room for it; room is made beforehand, by `make_room`.
     Entry* find_or_add(const Key& key, Instant now);
@@ -107,6 +114,8 @@ private:
     mutable std::mutex mutex_;
     Entries entries_;
     Holdings holdings_;
+    // Kept from one sweep to the next, so that a full table's sweeps don't each ask for a large block anew.
+    std::vector<Candidate> candidates_;
     size_t next_sweep_size_ = 1024;
     // When a full table last found too few keys that it may forget.
     std::optional<Instant> stuck_at_;

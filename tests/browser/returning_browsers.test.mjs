@@ -62,7 +62,20 @@ async function visit(t, address) {
     await chat.getByPlaceholder("Staff password").fill(password);
     await chat.getByRole("button", { name: "Start chatting", exact: true }).click();
   }
-  return { page, drawer, chat, signInToTheShop, joinAsStaff };
+  /** Signs in as Zoe at the shop and out again, then joins the chat as Ben: each gets in, or is told how long to wait. */
+  async function signInToBoth(expected) {
+    await signInToTheShop();
+    await drawer.getByText(expected ?? "Signed in as Zoe").waitFor();
+    // A signed-in customer would join the chat as herself.
+    if (!expected) await drawer.getByRole("button", { name: "Sign out", exact: true }).click();
+    await page.keyboard.press("Escape");
+    await joinAsStaff();
+    await chat
+      .getByText(expected ?? "Staff", { exact: false })
+      .first()
+      .waitFor();
+  }
+  return { page, chat, signInToBoth };
 }
 
 /** Wrong passwords from as many networks, sent at once, as many as the account takes from everywhere and more. */
@@ -92,12 +105,7 @@ for (const [place, addressOf] of Object.entries(places)) {
     const address = await addressOf(id, published);
 
     const theirs = await visit(t, address);
-    await theirs.signInToTheShop();
-    await theirs.drawer.getByText("Signed in as Zoe").waitFor();
-    await theirs.drawer.getByRole("button", { name: "Sign out", exact: true }).click();
-    await theirs.page.keyboard.press("Escape");
-    await theirs.joinAsStaff();
-    await theirs.chat.getByText("Staff", { exact: false }).first().waitFor();
+    await theirs.signInToBoth();
     await theirs.chat.getByRole("button", { name: "Sign out", exact: true }).click();
 
     const statuses = await Promise.all([
@@ -106,20 +114,8 @@ for (const [place, addressOf] of Object.entries(places)) {
     ]);
     for (const each of statuses) assert.equal(each.filter((status) => status === 401).length, 100);
 
-    const strangers = await visit(t, address);
-    await strangers.signInToTheShop();
-    await strangers.drawer.getByText(tooMany).waitFor();
-    await strangers.page.keyboard.press("Escape");
-    await strangers.joinAsStaff();
-    await strangers.chat.getByText(tooMany).waitFor();
-
+    await (await visit(t, address)).signInToBoth(tooMany);
     await theirs.page.reload();
-    await theirs.signInToTheShop();
-    await theirs.drawer.getByText("Signed in as Zoe").waitFor();
-    // A signed-in customer would join the chat as herself.
-    await theirs.drawer.getByRole("button", { name: "Sign out", exact: true }).click();
-    await theirs.page.keyboard.press("Escape");
-    await theirs.joinAsStaff();
-    await theirs.chat.getByText("Staff", { exact: false }).first().waitFor();
+    await theirs.signInToBoth();
   });
 }
