@@ -187,7 +187,7 @@ for (const [what, times] of [
   });
 }
 report({
-  name: "The server's memory after that flood, against the idle twin's",
+  name: "The server's memory after the million new keys, against the idle twin's",
   value: fullMemory,
   unit: "MB",
   atMost: 300,
