@@ -1,22 +1,26 @@
 // A stranger locks the admin's sign-in with wrong passwords, then floods the server with requests that each bring a
 // new key: a blank post to a form name never used, from an IPv6 network never seen. Beside an idle twin in the same
 // run: how long an honest sign-in takes meanwhile, how much memory the server holds, and whether the lock held.
+// Then a flood of a million new keys from 1,000 networks, far more than the tables hold: how long a newcomer's order
+// and sign-in take after it, against the idle twin's, whether the lock held, and how much memory each table holds.
 
-import { execFile } from "node:child_process";
+import { execFile, execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
 
 import { scratchFolder } from "../tests/support/program.mjs";
 import { password, startServer } from "../tests/support/server.mjs";
-import { report } from "./support/report.mjs";
+import { program, report } from "./support/report.mjs";
 
 const floodSeconds = 15;
 const guesser = "203.0.113.66";
 
-// Each wrk thread numbers its own networks, so that no two requests share one, and each comes from a /48 of its own
-// until they run out, so that the table fills up.
-const floodScript = `
+/**
+ * A wrk script of blank form posts, each from the network that `network` (Lua, with the thread's `id` and its count
+ * `sent`) names, to `path`; `more` is Lua of its own.
+ */
+const floodScript = ({ network, path, more = "" }) => `
 local threads = 0
 function setup(thread)
   threads = threads + 1
@@ -25,11 +29,18 @@ end
 local sent = 0
 request = function()
   sent = sent + 1
-  local network = string.format("2001:%x:%x:%x::1", id, sent % 65536, math.floor(sent / 65536))
+  local network = ${network}
   local headers = { ["x-forwarded-for"] = network, ["content-type"] = "application/x-www-form-urlencoded" }
-  return wrk.format("POST", "/api/form/wall/f" .. sent, headers, "")
+  return wrk.format("POST", ${path}, headers, "")
 end
-`;
+${more}`;
+
+// Each wrk thread numbers its own networks, so that no two requests share one, and each comes from a /48 of its own
+// until they run out, so that the table fills up.
+const newKeys = floodScript({
+  network: `string.format("2001:%x:%x:%x::1", id, sent % 65536, math.floor(sent / 65536))`,
+  path: `"/api/form/wall/f" .. sent`,
+});
 
 const send = (server, path, body, client) =>
   fetch(server.url + path, {
@@ -38,10 +49,29 @@ const send = (server, path, body, client) =>
     body: JSON.stringify(body),
   });
 
+// A million new keys, each from a /64 of its own within one of 1,000 /48s; each thread stops after its share.
+const millionKeys = 1_000_000;
+const floodThreads = 2;
+const share = millionKeys / floodThreads;
+const millionScript = floodScript({
+  network: `string.format("2001:db8:%x:%x::1", ((id - 1) * ${share} + sent) % 1000, math.floor(((id - 1) * ${share} + sent) / 1000))`,
+  path: `"/api/form/wall/contact"`,
+  more: `response = function()
+  if sent >= ${share} then wrk.thread:stop() end
+end`,
+});
+
+const goods = {
+  id: "goods",
+  fields: [{ key: "name" }, { key: "price", kind: "price" }, { key: "left", kind: "stock" }],
+  items: [{ id: "tea", name: "Tea", price: "3", left: "1000000" }],
+};
+
 async function preparedServer() {
   const server = await startServer();
   const admin = await server.signIn();
-  await admin.call("PUT", "/api/projects/wall", { name: "Wall", pages: [{ title: "Home", path: "/" }] });
+  const pages = [{ title: "Home", path: "/" }];
+  await admin.call("PUT", "/api/projects/wall", { name: "Wall", pages, collections: [goods] });
   return server;
 }
 
@@ -57,14 +87,27 @@ async function signInMilliseconds(server, client) {
 
 const median = (times) => times.toSorted((a, b) => a - b)[times.length >> 1];
 
+async function orderMilliseconds(server, client) {
+  const order = { name: "Ben", email: "ben@example.com", items: [{ c: "goods", i: "tea", q: 1 }] };
+  const start = performance.now();
+  const answer = await send(server, "/api/order/wall", order, client);
+  const text = await answer.text();
+  if (answer.status !== 200 || JSON.parse(text).error) throw new Error(`a newcomer's order was refused: ${text}`);
+  return performance.now() - start;
+}
+
+const lockWith21WrongPasswords = (server) =>
+  Promise.all(
+    Array.from({ length: 21 }, () => send(server, "/api/login", { name: "admin", password: "not it" }, guesser)),
+  );
+
+const heldOrLifted = (lock) => (lock.status === 429 ? "the lock held" : `the lock was lifted (${lock.status})`);
+
 const [flooded, twin] = [await preparedServer(), await preparedServer()];
-const wrong = Array.from({ length: 21 }, () =>
-  send(flooded, "/api/login", { name: "admin", password: "not it" }, guesser),
-);
-await Promise.all(wrong);
+await lockWith21WrongPasswords(flooded);
 
 const script = join(scratchFolder(), "flood.lua");
-writeFileSync(script, floodScript);
+writeFileSync(script, newKeys);
 const flood = promisify(execFile)("wrk", ["-t2", "-c64", `-d${floodSeconds}s`, "--script", script, flooded.url]);
 
 // Honest sign-ins from an office that hasn't been seen, on both servers in turns, while the flood lasts.
@@ -80,7 +123,7 @@ const requests = Number(stdout.match(/(\d+) requests in/)[1]);
 const lock = await send(flooded, "/api/login", { name: "admin", password }, guesser);
 const [floodedMemory, twinMemory] = [residentMebibytes(flooded), residentMebibytes(twin)];
 const [floodedTime, twinTime] = [median(times.flooded), median(times.twin)];
-const held = lock.status === 429 ? "the lock held" : `the lock was lifted (${lock.status})`;
+const held = heldOrLifted(lock);
 
 report({
   name: `An honest sign-in during a flood of new keys, against an idle twin`,
@@ -98,3 +141,68 @@ report({
 
 await Promise.all([flooded.stop(), twin.stop()]);
 if (lock.status !== 429) process.exitCode = 1;
+
+// After a million new keys from 1,000 networks, a newcomer from an address never seen orders and signs in.
+const [full, idle] = [await preparedServer(), await preparedServer()];
+await lockWith21WrongPasswords(full);
+const millionFile = join(scratchFolder(), "million.lua");
+writeFileSync(millionFile, millionScript);
+// wrk runs for its whole time even once its threads stop, so that time comes from the first flood's pace.
+const millionSeconds = Math.ceil((1.25 * millionKeys * floodSeconds) / requests);
+const { stdout: millionOut } = await promisify(execFile)("wrk", [
+  `-t${floodThreads}`,
+  "-c64",
+  `-d${millionSeconds}s`,
+  "--script",
+  millionFile,
+  full.url,
+]);
+const millionSent = Number(millionOut.match(/(\d+) requests in/)[1]);
+
+const after = { full: { order: [], signIn: [] }, idle: { order: [], signIn: [] } };
+for (let round = 0; round < 30; ++round) {
+  for (const [name, server] of [
+    ["full", full],
+    ["idle", idle],
+  ]) {
+    after[name].order.push(await orderMilliseconds(server, `192.0.2.${round}`));
+    after[name].signIn.push(await signInMilliseconds(server, `192.0.2.${round}`));
+  }
+}
+const fullLock = await send(full, "/api/login", { name: "admin", password }, guesser);
+const [fullMemory, idleMemory] = [residentMebibytes(full), residentMebibytes(idle)];
+await Promise.all([full.stop(), idle.stop()]);
+
+const afterFlood = `after ${millionSent.toLocaleString("en")} new keys from 1,000 networks within ${millionSeconds} s`;
+for (const [what, times] of [
+  ["order", (side) => after[side].order],
+  ["sign-in", (side) => after[side].signIn],
+]) {
+  const [fullTime, idleTime] = [median(times("full")), median(times("idle"))];
+  report({
+    name: `A newcomer's ${what} after a flood of a million new keys, against an idle twin's`,
+    value: fullTime / idleTime,
+    atMost: 2,
+    detail: `${fullTime.toFixed(1)} ms against ${idleTime.toFixed(1)} ms, ${afterFlood}; ${heldOrLifted(fullLock)}`,
+  });
+}
+report({
+  name: "The server's memory after the million new keys, against the idle twin's",
+  value: fullMemory,
+  unit: "MB",
+  atMost: 300,
+  detail: `${fullMemory.toFixed(0)} MB against ${idleMemory.toFixed(0)} MB`,
+});
+
+// Each table filled by such a flood in a program of its own, so that its bytes are its own.
+for (const line of execFileSync(program("limits_bench"), { encoding: "utf8" }).trim().split("\n")) {
+  const [table, keys, bytes, nanoseconds] = line.split(" ");
+  report({
+    name: `The table of ${table.replace("-", " ")} after a flood of a million new keys from 1,000 networks`,
+    value: Number(bytes) / 1e6,
+    unit: "MB",
+    atMost: 50,
+    detail: `${Number(keys).toLocaleString("en")} keys; ${(Number(nanoseconds) / 1000).toFixed(1)} µs for each newcomer`,
+  });
+}
+if (fullLock.status !== 429) process.exitCode = 1;

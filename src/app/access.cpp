@@ -6,6 +6,7 @@
 
 #include "app/client.h"
 #include "app/hosts/local_names.h"
+#include "app/known_browsers.h"
 #include "app/names.h"
 #include "app/sites.h"
 #include "base/clock.h"
@@ -149,7 +150,9 @@ Response signed_in_reply(const Headers& request_headers, std::string_view token,
 Reply start_session(AppState& state, const Headers& headers, const User& user) {
     const auto token = random_token();
     TRY(saved(insert_session(state.core_db, token, user.id)));
-    return signed_in_reply(headers, token, user);
+    auto reply = signed_in_reply(headers, token, user);
+    remember_browser(state, reply, headers, designer_browser(user.id));
+    return reply;
 }
 
 }  // namespace quenro

@@ -45,7 +45,8 @@ Response with_session_cookie(Response response, const Headers& request_headers, 
 // That cookie and {"ok", "user", "admin"}.
 Response signed_in_reply(const Headers& request_headers, std::string_view token, const User& user);
 
-// Stores a new session for an account that was just made or linked, and answers as a sign-in does.
+// Stores a new session for an account that was just made or linked, and answers as a sign-in does: its password was
+// just proven, so the browser becomes known to it.
 Reply start_session(AppState& state, const Headers& headers, const User& user);
 
 }  // namespace quenro

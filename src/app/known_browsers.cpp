@@ -5,6 +5,8 @@
 #include "app/app_state.h"
 #include "base/crypto.h"
 #include "base/text.h"
+#include "json/reader.h"
+#include "json/writer.h"
 
 namespace quenro {
 namespace {
@@ -29,6 +31,28 @@ std::string new_mark() {
     return mark;
 }
 
+// A mark and its signature, as the cookie holds them.
+std::optional<std::string> checked_mark(AppState& state, std::string_view account, std::string_view signed_mark) {
+    const auto parts = split_first(signed_mark, ".");
+    if (!parts || parts->before.size() != 2 * mark_bytes) return std::nullopt;
+    if (!secrets_equal(parts->after, signature(state, account, parts->before))) return std::nullopt;
+    return std::string(parts->before);
+}
+
+std::string signed_mark(AppState& state, const Headers& request_headers, const BrowserAccount& browser,
+                        std::string_view carried) {
+    const auto mark = known_browser(state, request_headers, browser.account, carried).value_or(new_mark());
+    return fmt::format("{}.{}", mark, signature(state, browser.account, mark));
+}
+
+void set_cookie(Response& response, const Headers& request_headers, const BrowserAccount& browser,
+                std::string_view signed_text) {
+    const bool secure = request_headers.get("x-forwarded-proto") == "https";
+    response.headers.add("set-cookie", fmt::format("{}={}; HttpOnly; SameSite=Strict; Path={}; Max-Age={}{}",
+                                                   cookie_name(browser.account), signed_text, browser.path,
+                                                   cookie_seconds, secure ? "; Secure" : ""));
+}
+
 }  // namespace
 
 BrowserAccount designer_browser(int64_t user_id) {
@@ -43,23 +67,30 @@ BrowserAccount staff_browser(std::string_view site, int64_t staff_id) {
     return {.account = fmt::format("staff {} {}", site, staff_id), .path = fmt::format("/api/chat/{}/", site)};
 }
 
-std::optional<std::string> known_browser(AppState& state, const Headers& headers, std::string_view account) {
-    const auto cookie = find_cookie(headers, cookie_name(account));
-    if (!cookie) return std::nullopt;
-    const auto parts = split_first(*cookie, ".");
-    if (!parts || parts->before.size() != 2 * mark_bytes) return std::nullopt;
-    if (!secrets_equal(parts->after, signature(state, account, parts->before))) return std::nullopt;
-    return std::string(parts->before);
+std::optional<std::string> known_browser(AppState& state, const Headers& headers, std::string_view account,
+                                         std::string_view carried) {
+    if (const auto cookie = find_cookie(headers, cookie_name(account))) {
+        if (auto mark = checked_mark(state, account, *cookie)) return mark;
+    }
+    if (carried.empty()) return std::nullopt;
+    return checked_mark(state, account, carried);
 }
 
 void remember_browser(AppState& state, Response& response, const Headers& request_headers,
-                      const BrowserAccount& browser) {
-    const auto mark = known_browser(state, request_headers, browser.account).value_or(new_mark());
-    const bool secure = request_headers.get("x-forwarded-proto") == "https";
-    response.headers.add(
-        "set-cookie",
-        fmt::format("{}={}.{}; HttpOnly; SameSite=Strict; Path={}; Max-Age={}{}", cookie_name(browser.account), mark,
-                    signature(state, browser.account, mark), browser.path, cookie_seconds, secure ? "; Secure" : ""));
+                      const BrowserAccount& browser, std::string_view carried) {
+    set_cookie(response, request_headers, browser, signed_mark(state, request_headers, browser, carried));
+}
+
+void remember_browser_on_page(AppState& state, Response& response, const Headers& request_headers,
+                              const BrowserAccount& browser, std::string_view carried) {
+    const auto signed_text = signed_mark(state, request_headers, browser, carried);
+    set_cookie(response, request_headers, browser, signed_text);
+    auto* text = std::get_if<std::string>(&response.body);
+    if (!text) return;
+    auto answer = json::parse(*text);
+    if (!answer || !answer->as_object()) return;
+    answer->set("mark", signed_text);
+    *text = json::write(*answer);
 }
 
 }  // namespace quenro

@@ -27,11 +27,17 @@ BrowserAccount designer_browser(int64_t user_id);
 BrowserAccount shop_browser(std::string_view site, int64_t customer_id);
 BrowserAccount staff_browser(std::string_view site, int64_t staff_id);
 
-// What tells this browser apart, when it carries our cookie for that account.
-std::optional<std::string> known_browser(AppState& state, const Headers& headers, std::string_view account);
+// What tells this browser apart, when it carries our cookie for that account, or when its page sends the mark that it
+// keeps (`carried`): a page on another origin than ours, such as a shop on a domain of its own, never gets the cookie
+// back.
+std::optional<std::string> known_browser(AppState& state, const Headers& headers, std::string_view account,
+                                         std::string_view carried = {});
 
-// Adds that cookie to the answer of a sign-in that succeeded.
+// Adds that cookie to the answer of a sign-in that succeeded, with the same mark as before where there was one.
 void remember_browser(AppState& state, Response& response, const Headers& request_headers,
-                      const BrowserAccount& browser);
+                      const BrowserAccount& browser, std::string_view carried = {});
+// The same, and gives the mark to the page as `mark`, a member of the answer's JSON object, for it to keep.
+void remember_browser_on_page(AppState& state, Response& response, const Headers& request_headers,
+                              const BrowserAccount& browser, std::string_view carried);
 
 }  // namespace quenro

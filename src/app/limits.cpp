@@ -32,6 +32,14 @@ std::string wider_network_of(std::string_view client) {
     return fmt::format("{}:{}:{}::/48", groups[0], groups[1], groups[2]);
 }
 
+// The /24 around an IPv4 client, or the /48 around an IPv6 one; else nothing.
+std::string nearby_network_of(std::string_view client) {
+    if (client.contains(':')) return wider_network_of(client);
+    const auto bytes = split(client, ".");
+    if (bytes.size() != 4) return "";
+    return fmt::format("{}.{}.{}.0/24", bytes[0], bytes[1], bytes[2]);
+}
+
 std::string minutes(Duration wait) {
     const auto count = std::max<int64_t>(1, std::chrono::ceil<std::chrono::minutes>(wait).count());
     return count == 1 ? "a minute" : fmt::format("{} minutes", count);
@@ -79,6 +87,13 @@ RateLimit::Key shared_count(const Limit& limit, std::string_view scope) {
     return {.name = name, .network = name, .most = limit.most};
 }
 
+RateLimit::Key nearby_count(const Limit& limit, const Headers& headers, std::string_view scope) {
+    auto key = client_count(limit, headers, scope);
+    const auto nearby = nearby_network_of(key.network);
+    key.name = key_name(limit, scope, nearby.empty() ? key.network : nearby);
+    return key;
+}
+
 bool too_many_tries(AppState& state, const Limit& limit, const Headers& headers, std::string_view scope,
                     size_t weight) {
     const auto key = client_count(limit, headers, scope);
@@ -116,13 +131,16 @@ Task<Checked<CountedTry>> CountedTry::begin(AppState& state, std::vector<RateLim
 
 Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& headers, const PasswordAim& aim) {
     using namespace limits;
-    const auto browser = aim.account ? known_browser(state, headers, aim.account->account) : std::nullopt;
+    const auto browser =
+        aim.account ? known_browser(state, headers, aim.account->account, aim.carried_mark) : std::nullopt;
     if (browser) {
-        // Apart from every other, so that the browser's owner gets in while strangers are refused.
-        auto name = key_name(wrong_passwords_from_browser, aim.realm, *browser);
-        co_return co_await CountedTry::begin_counting(
-            state, state.try_log.known_browsers,
-            {{.name = name, .network = name, .most = wrong_passwords_from_browser.most}}, std::nullopt);
+        // Apart from every other, so that the browser's owner gets in while strangers are refused. It counts by
+        // itself from wherever it comes, but is charged to the client, which holds few marks of one account.
+        auto from_browser = client_count(wrong_passwords_from_browser, headers, aim.realm);
+        from_browser.name = key_name(wrong_passwords_from_browser, aim.realm, *browser);
+        from_browser.group = fmt::format("{} {}", aim.account->account, from_browser.network);
+        co_return co_await CountedTry::begin_counting(state, state.try_log.known_browsers, {std::move(from_browser)},
+                                                      std::nullopt);
     }
     // The account's count is charged to the client that first fails at it, so that names made up by the thousand
     // fill only that client's share.

@@ -6,8 +6,8 @@
 // Each limit counts the tries of one client within the hour, for one scope where it has one (a site, an account).
 // Cheap tries (posts, orders, joins, mails), failures (wrong passwords and codes) and the failures of browsers that
 // signed in before are kept in three tables apart, so that no flood of one can crowd out another. Each table is
-// bounded: a client, and the /48 around an IPv6 client, may hold only their shares of it, and a full table refuses the
-// newcomer rather than forget a lock.
+// bounded: a client, and the /48 around an IPv6 client, may hold only their shares of it, and a full table makes room
+// for a newcomer from the keys furthest from their limits, never from a lock.
 //
 // Only failures count against a password, and against the account it was aimed at as well as the client, so that
 // colleagues behind one address sign in whatever one of them mistypes. An account under attack still lets in at once
@@ -62,6 +62,9 @@ inline constexpr Limit wrong_passwords_at_account{.kind = "password-account", .m
 // A browser that signed in before counts by itself instead, from wherever it comes.
 inline constexpr Limit wrong_passwords_from_browser{.kind = "password-browser", .most = 20};
 inline constexpr Limit wrong_invitation_codes{.kind = "invitation", .most = 20};
+// The wider network around a client (the /48 of an IPv6 /64, the /24 of an IPv4 address) that one hosting customer
+// may hold whole, as few clients would together.
+inline constexpr Limit wrong_invitation_codes_nearby{.kind = "invitation-nearby", .most = 60};
 // Six digits are few, and a device on the network may make up its address. Besides each device's wrong codes, those
 // of all of them together are counted: at this rate, a year of guessing has about one chance in five.
 inline constexpr Limit wrong_setup_codes_here{.kind = "setup", .most = 20};
@@ -77,8 +80,10 @@ class Limits {
 public:
     RateLimit counts{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
     RateLimit failures{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
-    // Only a sign-in that succeeded makes a browser known, so strangers can't fill this one as they can the others.
-    RateLimit known_browsers{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
+    // Only a sign-in that succeeded makes a browser known, and a client holds only a few marks of one account here, so
+    // that a stranger's own account can't crowd out anyone else's.
+    RateLimit known_browsers{limits::window,
+                             {.most_keys = 100'000, .most_keys_per_network = 1'000, .most_keys_per_group = 5}};
 
     // Made once and kept in the core database, so that a browser stays known across restarts.
     std::string browser_key(AppState& state);
@@ -92,6 +97,8 @@ private:
 RateLimit::Key client_count(const Limit& limit, const Headers& headers, std::string_view scope = {});
 // The key of a limit for everyone together, in a scope.
 RateLimit::Key shared_count(const Limit& limit, std::string_view scope = {});
+// The key of a limit for the wider network around this client, charged to the client.
+RateLimit::Key nearby_count(const Limit& limit, const Headers& headers, std::string_view scope = {});
 
 // Counts a cheap try of this client, `weight` times, unless the limit is reached.
 bool too_many_tries(AppState& state, const Limit& limit, const Headers& headers, std::string_view scope = {},
@@ -107,6 +114,8 @@ struct PasswordAim {
     std::string typed;
     // The account of that name, if there is one.
     std::optional<BrowserAccount> account;
+    // The mark of a known browser as its page sent it, for a page that the cookie doesn't reach.
+    std::string carried_mark{};
 };
 
 // A try of which only failures count, such as signing in. Admitted unless one of its keys has failed its most within

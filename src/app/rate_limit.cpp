@@ -3,11 +3,22 @@
 #include <algorithm>
 
 namespace quenro {
+namespace {
+
+// A full table forgets this part of itself at once, so that making room costs a constant time for each newcomer.
+constexpr size_t share_freed_when_full = 4;
+
+// A table full of keys that it may not forget looks again at most this often, so that a flood of newcomers it
+// refuses costs little each.
+constexpr auto look_again_when_stuck = std::chrono::seconds(1);
+
+}  // namespace
 
 bool RateLimit::allows(const Key& key, Instant now) {
     const std::lock_guard lock(mutex_);
+    if (!entries_.contains(key.name)) make_room(1, now);
     auto* entry = find_or_add(key, now);
-    if (!entry || entry->tries.size() >= key.most) return false;
+    if (!entry || entry->is_locked()) return false;
     entry->tries.push_back(now);
     return true;
 }
@@ -18,6 +29,8 @@ bool RateLimit::allows(std::string_view key, size_t most, Instant now) {
 
 RateLimit::Admission RateLimit::admit(std::span<const Key> keys, Instant now) {
     const std::lock_guard lock(mutex_);
+    // Room is made for all of them before any is looked up, so that making it forgets none of them.
+    make_room(std::ranges::count_if(keys, [&](const Key& key) { return !entries_.contains(key.name); }), now);
     std::vector<Entry*> found;
     for (const auto& key : keys) {
         auto* entry = find_or_add(key, now);
@@ -25,7 +38,7 @@ RateLimit::Admission RateLimit::admit(std::span<const Key> keys, Instant now) {
         found.push_back(entry);
     }
     for (size_t index = 0; index < keys.size(); ++index) {
-        if (found[index]->tries.size() < keys[index].most) continue;
+        if (!found[index]->is_locked()) continue;
         return {.verdict = found[index]->unsettled > 0 ? Verdict::Wait : Verdict::Refused, .refused_by = index};
     }
     for (auto* entry : found) {
@@ -66,30 +79,33 @@ size_t RateLimit::key_count() const {
 }
 
 RateLimit::Entry* RateLimit::find_or_add(const Key& key, Instant now) {
+    const auto most = static_cast<uint32_t>(std::min<size_t>(key.most, UINT32_MAX));
     if (const auto found = entries_.find(key.name); found != entries_.end()) {
         forget_old_tries(found->second, now);
+        found->second.most = most;
         return &found->second;
     }
-    sweep_if_due(now);
-    if (!has_room_for(key)) return nullptr;
-    ++keys_of_network_[key.network];
-    if (!key.wider_network.empty()) ++keys_of_network_[key.wider_network];
-    const Entry entry{.network = key.network, .wider_network = key.wider_network};
-    return &entries_.try_emplace(key.name, entry).first->second;
+    if (entries_.size() >= bounds_.most_keys || !has_share_for(key)) return nullptr;
+
+    Entry entry{.most = most};
+    const std::array<const std::string*, share_count> names{&key.network, &key.wider_network, &key.group};
+    for (size_t share = 0; share < share_count; ++share) {
+        if (names[share]->empty()) continue;
+        entry.shares[share] = &*holdings_.try_emplace(*names[share], 0).first;
+        ++entry.shares[share]->second;
+    }
+    return &entries_.try_emplace(key.name, std::move(entry)).first->second;
 }
 
-bool RateLimit::has_room_for(const Key& key) const {
-    const auto has_room_in = [&](const std::string& network, size_t most) {
-        const auto held = keys_of_network_.find(network);
-        return held == keys_of_network_.end() || held->second < most;
+bool RateLimit::has_share_for(const Key& key) const {
+    const auto has_room_in = [&](const std::string& share, size_t most) {
+        if (share.empty()) return true;
+        const auto held = holdings_.find(share);
+        return held == holdings_.end() || held->second < most;
     };
-    return entries_.size() < bounds_.most_keys && has_room_in(key.network, bounds_.most_keys_per_network) &&
-           (key.wider_network.empty() || has_room_in(key.wider_network, bounds_.most_keys_per_wider_network));
-}
-
-void RateLimit::forget_key_of(const std::string& network) {
-    const auto held = keys_of_network_.find(network);
-    if (held != keys_of_network_.end() && --held->second == 0) keys_of_network_.erase(held);
+    return has_room_in(key.network, bounds_.most_keys_per_network) &&
+           has_room_in(key.wider_network, bounds_.most_keys_per_wider_network) &&
+           has_room_in(key.group, bounds_.most_keys_per_group);
 }
 
 void RateLimit::forget_old_tries(Entry& entry, Instant now) const {
@@ -97,26 +113,66 @@ void RateLimit::forget_old_tries(Entry& entry, Instant now) const {
 }
 
 RateLimit::Entries::iterator RateLimit::erase(Entries::iterator entry) {
-    forget_key_of(entry->second.network);
-    if (!entry->second.wider_network.empty()) forget_key_of(entry->second.wider_network);
+    for (auto* const share : entry->second.shares) {
+        if (share && --share->second == 0) holdings_.erase(holdings_.find(share->first));
+    }
     return entries_.erase(entry);
 }
 
-// Sweeping each time the table has doubled costs a constant time for each try. A full table is swept at most once a
-// second, so that a flood of newcomers it refuses costs little each.
-void RateLimit::sweep_if_due(Instant now) {
-    const bool is_full = entries_.size() >= bounds_.most_keys;
-    const bool has_grown = entries_.size() >= next_sweep_size_;
-    const bool swept_lately = last_sweep_ && now - *last_sweep_ < std::chrono::seconds(1);
-    if (!has_grown && (!is_full || swept_lately)) return;
+// Sweeping each time the table has doubled costs a constant time for each try, and so does a full table's, which
+// forgets a part of itself at once.
+void RateLimit::make_room(size_t newcomers, Instant now) {
+    if (newcomers == 0) return;
+    if (entries_.size() + newcomers > bounds_.most_keys) {
+        const bool stuck_lately = stuck_at_ && now - *stuck_at_ < look_again_when_stuck;
+        if (!stuck_lately) sweep(now, newcomers);
+    } else if (entries_.size() >= next_sweep_size_) {
+        sweep(now, 0);
+    }
+}
 
+void RateLimit::sweep(Instant now, size_t room_needed) {
+    auto& candidates = candidates_;
+    candidates.clear();
     for (auto entry = entries_.begin(); entry != entries_.end();) {
         auto& held = entry->second;
         forget_old_tries(held, now);
-        entry = held.tries.empty() && held.unsettled == 0 ? erase(entry) : std::next(entry);
+        if (held.tries.empty() && held.unsettled == 0) {
+            entry = erase(entry);
+            continue;
+        }
+        if (room_needed > 0 && !held.is_locked() && held.unsettled == 0) {
+            candidates.push_back({.entry = entry,
+                                  .tries = static_cast<uint32_t>(held.tries.size()),
+                                  .most = held.most,
+                                  .last_try = held.tries.back()});
+        }
+        ++entry;
+    }
+
+    const auto most = bounds_.most_keys;
+    const auto goal = most - std::min(most, std::max(room_needed, most / share_freed_when_full));
+    const auto to_forget = std::min(candidates.size(), entries_.size() > goal ? entries_.size() - goal : 0);
+    if (to_forget > 0) {
+        // The furthest from its limit first, and of those the one tried longest ago.
+        const auto matters_less = [](const Candidate& one, const Candidate& other) {
+            const auto one_share = uint64_t{one.tries} * other.most;
+            const auto other_share = uint64_t{other.tries} * one.most;
+            return one_share != other_share ? one_share < other_share : one.last_try < other.last_try;
+        };
+        const auto last = candidates.begin() + static_cast<std::ptrdiff_t>(to_forget);
+        std::ranges::nth_element(candidates, last, matters_less);
+        for (auto candidate = candidates.begin(); candidate != last; ++candidate) {
+            static_cast<void>(erase(candidate->entry));
+        }
+    }
+
+    if (room_needed > 0 && entries_.size() + room_needed > most) {
+        stuck_at_ = now;
+    } else if (room_needed > 0) {
+        stuck_at_.reset();
     }
     next_sweep_size_ = std::max<size_t>(1024, 2 * entries_.size());
-    last_sweep_ = now;
 }
 
 }  // namespace quenro

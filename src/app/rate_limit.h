@@ -1,11 +1,14 @@
 #pragma once
 
-#include <map>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/clock.h"
@@ -13,9 +16,14 @@
 namespace quenro {
 
 // Counts tries by key within a sliding window, in a table of bounded size. Each key is charged to the network of the
-// client that made it, and to a wider network around it where there is one, and each may hold only its share of the
-// table, so that a flood of new keys from one place fills that share and no more. A full table, or share, refuses
-// newcomers: a key is only forgotten once all its tries have left the window, so a lock always lasts its whole time.
+// client that made it, to a wider network around it where there is one, and to a group within it where there is one
+// (such as one account's marks from that client); each may hold only its share of the table, so that a flood of new
+// keys from one place fills that share and no more.
+//
+// A full table makes room for a newcomer from the keys that matter least: those furthest from their limits, and of
+// those the ones tried longest ago. A key at its limit (a lock) and one whose try is still being examined are never
+// forgotten, so a lock always lasts its whole time; only a table full of those refuses a newcomer. Pushing out a key
+// that is near its limit takes a table's worth of keys nearer still, which costs far more tries than it saves.
 // For any number of threads.
 class RateLimit {
 public:
@@ -23,6 +31,7 @@ public:
         size_t most_keys = 100'000;
         size_t most_keys_per_network = 1'000;
         size_t most_keys_per_wider_network = 10'000;
+        size_t most_keys_per_group = 5;
     };
 
     // A key, the network that it is charged to, and how many tries it may make within the window.
@@ -32,6 +41,8 @@ public:
         size_t most = 1;
         // Such as the /48 of an IPv6 /64; none when empty.
         std::string wider_network{};
+        // A narrower share within the network; none when empty.
+        std::string group{};
     };
 
     explicit RateLimit(Duration window) : RateLimit(window, Bounds{}) {}
@@ -63,29 +74,51 @@ public:
     size_t key_count() const;
 
 private:
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    // How many keys each network, wider network and group holds.
+    using Holdings = std::unordered_map<std::string, size_t, TextHash, std::equal_to<>>;
+    static constexpr size_t share_count = 3;
+
     struct Entry {
         std::vector<Instant> tries;
-        std::string network;
-        std::string wider_network;
-        size_t unsettled = 0;
-    };
-    using Entries = std::map<std::string, Entry, std::less<>>;
+        // The shares that it is charged to, which stay where they are while they hold it; null for none.
+        std::array<Holdings::value_type*, share_count> shares{};
+        uint32_t most = 1;
+        uint32_t unsettled = 0;
 
-    // Null when the key is new and there is no room for it.
+        bool is_locked() const { return tries.size() >= most; }
+    };
+    using Entries = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
+    // A key that a full table may forget.
+    struct Candidate {
+        Entries::iterator entry;
+        uint32_t tries;
+        uint32_t most;
+        Instant last_try;
+    };
+
+    // Null when the key is new and there is no room for it; room is made beforehand, by `make_room`.
     Entry* find_or_add(const Key& key, Instant now);
-    bool has_room_for(const Key& key) const;
-    void forget_key_of(const std::string& network);
+    void make_room(size_t newcomers, Instant now);
+    bool has_share_for(const Key& key) const;
     void forget_old_tries(Entry& entry, Instant now) const;
     Entries::iterator erase(Entries::iterator entry);
-    void sweep_if_due(Instant now);
+    // Forgets the keys whose tries have all left the window; a full table also forgets the least of the others.
+    void sweep(Instant now, size_t room_needed);
 
     const Duration window_;
     const Bounds bounds_;
     mutable std::mutex mutex_;
     Entries entries_;
-    std::map<std::string, size_t, std::less<>> keys_of_network_;
+    Holdings holdings_;
+    // Kept from one sweep to the next, so that a full table's sweeps don't each ask for a large block anew.
+    std::vector<Candidate> candidates_;
     size_t next_sweep_size_ = 1024;
-    std::optional<Instant> last_sweep_;
+    // When a full table last found too few keys that it may forget.
+    std::optional<Instant> stuck_at_;
 };
 
 }  // namespace quenro

@@ -33,29 +33,73 @@ TEST(RateLimit, ForgetsClientsThatHaveLeft) {
     EXPECT_LT(limit.key_count(), 1100);
 }
 
-// A lock lasts its whole time however many new keys arrive, and those of one network fill only its share.
-TEST(RateLimit, AFullTableRefusesNewcomersAndKeepsItsLocks) {
+// A lock lasts its whole time however many new keys arrive, those of one network fill only its share, and a full
+// table still lets newcomers in.
+TEST(RateLimit, AFullTableMakesRoomForNewcomersAndKeepsItsLocks) {
     RateLimit limit(1h, {.most_keys = 2000, .most_keys_per_network = 100});
     Instant now;
     const auto locked = key("guesser", "203.0.113.9");
     ASSERT_TRUE(limit.allows(locked, now));
 
     for (int flood = 0; flood < 10'000; ++flood) {
-        static_cast<void>(limit.allows(key(fmt::format("new {}", flood), "203.0.113.9"), now += 1ms));
+        static_cast<void>(limit.allows(key(fmt::format("new {}", flood), "203.0.113.9", 5), now += 1ms));
     }
     EXPECT_EQ(limit.key_count(), 100) << "one network fills its share and no more";
     EXPECT_FALSE(limit.allows(locked, now));
     EXPECT_TRUE(limit.allows(key("a neighbour", "198.51.100.1"), now));
 
-    for (int network = 0; network < 30; ++network) {
+    for (int network = 0; network < 1000; ++network) {
         for (int flood = 0; flood < 100; ++flood) {
-            static_cast<void>(limit.allows(key(fmt::format("{} {}", network, flood), std::to_string(network)), now));
+            const auto name = fmt::format("{} {}", network, flood);
+            static_cast<void>(limit.allows(key(name, std::to_string(network), 5), now += 1us));
         }
+        const auto newcomer = fmt::format("newcomer {}", network);
+        ASSERT_TRUE(limit.allows(key(newcomer, newcomer, 5), now))
+            << "a newcomer was refused after " << network << " networks";
+        ASSERT_LE(limit.key_count(), 2000);
     }
-    EXPECT_EQ(limit.key_count(), 2000);
-    EXPECT_FALSE(limit.allows(key("a newcomer", "192.0.2.1"), now));
     EXPECT_FALSE(limit.allows(locked, now + 59min)) << "the lock was forgotten";
-    EXPECT_TRUE(limit.allows(key("a newcomer", "192.0.2.1"), now + 1h)) << "room again once the flood has left";
+    EXPECT_FALSE(limit.allows(key("a neighbour", "198.51.100.1"), now)) << "its lock too";
+}
+
+// Of the keys that a full table may forget, those furthest from their limits go first, the oldest of them first;
+// keys whose tries are being examined stay.
+TEST(RateLimit, AFullTableForgetsTheKeysThatMatterLeast) {
+    RateLimit limit(1h, {.most_keys = 80, .most_keys_per_network = 80});
+    Instant now;
+    const auto near = key("near its limit", "a", 3);
+    ASSERT_TRUE(limit.allows(near, now));
+    ASSERT_TRUE(limit.allows(near, now));
+    const std::vector examined{key("being examined", "b", 100)};
+    ASSERT_EQ(limit.admit(examined, now).verdict, Verdict::Admitted);
+    ASSERT_TRUE(limit.allows(key("old", "c", 100), now));
+    ASSERT_TRUE(limit.allows(key("recent", "c", 100), now + 1min));
+
+    for (int flood = 0; flood < 10'000; ++flood) {
+        static_cast<void>(limit.allows(key(fmt::format("flood {}", flood), "d", 50), now + 2min));
+    }
+    EXPECT_TRUE(limit.allows(near, now + 2min)) << "the key near its limit was forgotten";
+    EXPECT_FALSE(limit.allows(near, now + 2min));
+    ASSERT_EQ(limit.admit(examined, now + 2min).verdict, Verdict::Admitted);
+    EXPECT_EQ(limit.time_until_free(key("being examined", "b", 2), now + 2min), 58min);
+
+    RateLimit two(1h, {.most_keys = 3, .most_keys_per_network = 3});
+    ASSERT_TRUE(two.allows(key("old", "c", 100), now));
+    ASSERT_TRUE(two.allows(key("recent", "c", 100), now + 1min));
+    ASSERT_TRUE(two.allows(key("third", "c", 100), now + 1min));
+    ASSERT_TRUE(two.allows(key("newcomer", "e", 100), now + 2min));
+    EXPECT_EQ(two.time_until_free(key("recent", "c", 1), now + 2min), 59min);
+    EXPECT_EQ(two.time_until_free(key("old", "c", 1), now + 2min), 0min) << "the oldest went first";
+}
+
+// Only a table full of locks refuses a newcomer, and it looks again within a second.
+TEST(RateLimit, ATableOfLocksRefusesNewcomers) {
+    RateLimit limit(1h, {.most_keys = 100, .most_keys_per_network = 100});
+    const Instant now;
+    for (int locked = 0; locked < 100; ++locked) ASSERT_TRUE(limit.allows(key(std::to_string(locked), "a"), now));
+    EXPECT_FALSE(limit.allows(key("newcomer", "b"), now));
+    EXPECT_FALSE(limit.allows(key("newcomer", "b"), now + 1h - 1s));
+    EXPECT_TRUE(limit.allows(key("newcomer", "b"), now + 1h));
 }
 
 TEST(RateLimit, AWiderNetworkHoldsItsShareToo) {
@@ -70,6 +114,15 @@ TEST(RateLimit, AWiderNetworkHoldsItsShareToo) {
     }
     EXPECT_EQ(limit.key_count(), 50);
     EXPECT_TRUE(limit.allows(key("elsewhere", "other"), now));
+
+    RateLimit grouped(1h, {.most_keys = 1000, .most_keys_per_network = 10, .most_keys_per_group = 2});
+    const auto in_group = [](std::string name, std::string group) {
+        return RateLimit::Key{.name = std::move(name), .network = "client", .group = std::move(group)};
+    };
+    EXPECT_TRUE(grouped.allows(in_group("1", "theirs"), now));
+    EXPECT_TRUE(grouped.allows(in_group("2", "theirs"), now));
+    EXPECT_FALSE(grouped.allows(in_group("3", "theirs"), now));
+    EXPECT_TRUE(grouped.allows(in_group("4", "mine"), now));
 }
 
 // Every key of a try counts it, and a success leaves no trace.

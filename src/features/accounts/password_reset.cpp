@@ -2,6 +2,7 @@
 
 #include "app/access.h"
 #include "app/client.h"
+#include "app/known_browsers.h"
 #include "app/limits.h"
 #include "app/mail.h"
 #include "app/passwords.h"
@@ -77,7 +78,9 @@ Task<Reply> post_reset(AppState& state, const Request& request) {
     if (!user) co_return co_await refuse_old_link(state);
 
     const json::Value answer = json::Object{{"ok", true}, {"user", user->name}};
-    co_return with_session_cookie(json_reply(answer), request.headers, session_token);
+    auto reply = with_session_cookie(json_reply(answer), request.headers, session_token);
+    remember_browser(state, reply, request.headers, designer_browser(user->id));
+    co_return reply;
 }
 
 Reply post_user_reset_link(AppState& state, const Request& request) {

@@ -57,13 +57,16 @@ void mail_activation(AppState& state, const Signup& signup, std::string_view lin
                .body = fmt::format(fmt::runtime(words.body), fmt::arg("name", signup.name), fmt::arg("link", link))});
 }
 
-// Wrong codes count as wrong passwords do.
+// Wrong codes count as wrong passwords do, and also for the wider network around the client, which one hosting
+// customer may hold whole.
 Task<Checked<>> require_invitation(AppState& state, const Headers& headers, const json::Value& body) {
     const auto settings = signup_settings(state);
     if (settings.is_off()) co_return error_reply(403, "Accounts are made by an admin here.");
     if (!settings.needs_code()) co_return Checked<>{};
 
-    auto counted = CO_TRY(co_await CountedTry::begin(state, {client_count(limits::wrong_invitation_codes, headers)}));
+    auto counted =
+        CO_TRY(co_await CountedTry::begin(state, {client_count(limits::wrong_invitation_codes, headers),
+                                                  nearby_count(limits::wrong_invitation_codes_nearby, headers)}));
     if (!secrets_equal(trim(body["code"].as_string().value_or("")), settings.code)) {
         co_await pause_after_wrong_guess(state);
         co_return error_reply(403, "That invitation code isn't right.");

@@ -82,20 +82,23 @@ Reply admit_staff(DesignerDb& db, std::string_view site, const StaffMember& memb
 }
 
 // Only wrong guesses count, so that the staff and the owner get in from a network that many visitors share.
+// A page on the site's own domain sends the mark that it keeps, since our cookie doesn't come back to it.
 Task<Reply> join_as_staff(AppState& state, const Headers& headers, DesignerDb& db, const std::string& site,
-                          std::string_view name, std::string_view password) {
+                          std::string_view name, const json::Value& body) {
     const auto member = staff_by_name(db, site, name);
-    auto counted = CO_TRY(co_await begin_password_try(
-        state, headers,
-        {.realm = "staff " + site,
-         .typed = std::string(name),
-         .account = member ? std::optional(staff_browser(site, member->id)) : std::nullopt}));
+    const auto carried_mark = body["mark"].string_or();
+    auto counted = CO_TRY(
+        co_await begin_password_try(state, headers,
+                                    {.realm = "staff " + site,
+                                     .typed = std::string(name),
+                                     .account = member ? std::optional(staff_browser(site, member->id)) : std::nullopt,
+                                     .carried_mark = carried_mark}));
     if (member && (owner_is_let_in(state, headers, *member) ||
-                   co_await check_password(state, password, password_hash_of(state, *member)))) {
+                   co_await check_password(state, body["password"].string_or(), password_hash_of(state, *member)))) {
         auto admitted = admit_staff(db, site, *member);
         if (!admitted) co_return admitted;
         counted.succeeded();
-        remember_browser(state, *admitted, headers, staff_browser(site, member->id));
+        remember_browser_on_page(state, *admitted, headers, staff_browser(site, member->id), carried_mark);
         co_return admitted;
     }
     counted.failed();
@@ -119,7 +122,7 @@ Task<Reply> post_chat_join(AppState& state, const Request& request) {
         CO_TRY(count_try(state, limits::chat_visitors, request.headers, site));
         co_return join_as_visitor(*db, site, name, customer);
     }
-    co_return co_await join_as_staff(state, request.headers, *db, site, name, body["password"].string_or());
+    co_return co_await join_as_staff(state, request.headers, *db, site, name, body);
 }
 
 Reply get_chat_info(AppState& state, const Request& request) {

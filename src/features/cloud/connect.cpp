@@ -192,13 +192,16 @@ Task<Reply> post_cloud_fresh(AppState& state, const Request& request) {
     co_return start_session(state, request.headers, {.id = id, .name = name, .admin = true});
 }
 
-// The copy's first account, signed in here, or whoever gives its password here too, as a sign-in would.
+// The copy's first account, signed in here, or whoever gives its password here too, as a sign-in would. In host mode
+// anyone on the network reaches the copy, and each guess of a guest's would count against its owner: there she signs
+// in first.
 Task<Checked<>> require_first_account(AppState& state, const Request& request, std::string_view name,
                                       std::string_view password) {
     if (const auto user = current_user(state, request.headers)) {
         if (user->name == name) co_return Checked<>{};
         co_return error_reply(403, fmt::format("Only {} signs this Quenro in to the cloud.", name));
     }
+    if (state.settings.host_mode) co_return error_reply(401, "Sign in first.");
     const auto account = user_by_name(state.core_db, name);
     auto counted = CO_TRY(co_await begin_password_try(
         state, request.headers,

@@ -76,7 +76,11 @@ Task<Reply> post_shop_join(AppState& state, const Request& request) {
     const auto customer = CO_TRY(read_new_customer(body));
     const auto password = CO_TRY(new_site_password(body));
     const auto hash = co_await make_password_hash(state, password);
-    co_return open_account(*db, site, customer, hash);
+    auto opened = open_account(*db, site, customer, hash);
+    if (const auto account = opened ? shop_customer_by_email(*db, site, customer.email) : std::nullopt) {
+        remember_browser_on_page(state, *opened, request.headers, shop_browser(site, account->customer.id), "");
+    }
+    co_return opened;
 }
 
 std::unexpected<ErrorReply> refuse_sign_in() {
@@ -97,19 +101,22 @@ Task<Reply> post_shop_login(AppState& state, const Request& request) {
     const auto body = visitor_body(request);
     const auto email = typed_email(body);
     const auto named = shop_customer_by_email(*site_db(state, site), site, email);
+    // A page on the shop's own domain sends the mark that it keeps, since our cookie doesn't come back to it.
+    const auto carried_mark = body["mark"].string_or();
     // Only wrong guesses count, so that customers who share a network all get in.
     auto counted = CO_TRY(co_await begin_password_try(
         state, request.headers,
         {.realm = "shop " + site,
          .typed = email,
-         .account = named ? std::optional(shop_browser(site, named->customer.id)) : std::nullopt}));
+         .account = named ? std::optional(shop_browser(site, named->customer.id)) : std::nullopt,
+         .carried_mark = carried_mark}));
 
     const auto account = co_await check_credentials(state, site, email, body["password"].string_or());
     if (!account) co_return refuse_sign_in();
     auto admitted = admit_customer(*site_db(state, site), site, *account);
     if (!admitted) co_return admitted;
     counted.succeeded();
-    remember_browser(state, *admitted, request.headers, shop_browser(site, account->customer.id));
+    remember_browser_on_page(state, *admitted, request.headers, shop_browser(site, account->customer.id), carried_mark);
     co_return admitted;
 }
 

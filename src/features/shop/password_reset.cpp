@@ -1,5 +1,6 @@
 #include <fmt/core.h>
 
+#include "app/known_browsers.h"
 #include "app/limits.h"
 #include "app/mail.h"
 #include "app/names.h"
@@ -97,10 +98,15 @@ Task<Reply> post_shop_reset(AppState& state, const Request& request) {
     const auto password = CO_TRY(new_site_password(body));
     const auto token = body["token"].string_or();
     const auto db = site_db(state, site);
-    CO_TRY(require_live_link(*db, site, token));
+    const auto customer = CO_TRY(require_live_link(*db, site, token));
 
     const auto hash = co_await make_password_hash(state, password);
-    co_return use_link(*db, site, token, hash);
+    auto reply = use_link(*db, site, token, hash);
+    if (reply) {
+        remember_browser_on_page(state, *reply, request.headers, shop_browser(site, customer.id),
+                                 body["mark"].string_or());
+    }
+    co_return reply;
 }
 
 }  // namespace

@@ -190,6 +190,53 @@ TEST(SignIn, AnAccountTakesAHundredGuessesFromEverywhereAndLetsItsOwnersBrowserI
     });
 }
 
+// Strangers who sign in to their own account again and again each time get a new mark, and one wrong password with each
+// would crowd the others out: one client holds few marks of one account.
+TEST(SignIn, AStrangersMarksOfTheirOwnAccountAreFew) {
+    TestServer server;
+    const std::string stranger = "203.0.113.66";
+    must(create_user(*server.core_db(), "mallory", hash_password(TestServer::password), Role::Designer));
+    std::vector<TestRequest> guesses;
+    for (int mark = 0; mark < 8; ++mark) {
+        const auto cookie = known_browser_cookie(server.send(from_client(stranger, login("mallory"))));
+        guesses.push_back(from_browser(cookie, from_client(stranger, login("mallory", "a wrong password"))));
+    }
+    EXPECT_THAT(statuses_at_once(server, guesses), testing::ElementsAre(testing::Pair(401, 5), testing::Pair(429, 3)));
+    server.expect({
+        {.name = "another client's",
+         .request =
+             from_browser(known_browser_cookie(server.send(login("mallory"))), login("mallory", "a wrong password")),
+         .status = 401},
+        {.name = "another account from there", .request = from_client(stranger, login("admin"))},
+    });
+}
+
+// Making an account, or a new password for it, proves its password as a sign-in does.
+TEST(SignIn, ABrowserIsKnownWhereverItsPasswordWasProven) {
+    TestServer server;
+    const auto signed_up = server.send(
+        post("/api/signup", Object{{"name", "anna"}, {"email", "a@example.com"}, {"password", new_password}}));
+    const auto anna = user_by_name(*server.core_db(), "anna").value().user.id;
+    const auto link =
+        server.call(server.admin(), post(fmt::format("/api/users/{}/reset-link", anna)))["link"].string_or();
+    const auto reset = server.send(
+        post("/api/reset", Object{{"token", token_after("?reset=", link)}, {"password", TestServer::password}}));
+    const auto browsers = {known_browser_cookie(signed_up), known_browser_cookie(reset)};
+
+    std::vector<TestRequest> guesses;
+    for (int network = 0; network < 110; ++network) {
+        guesses.push_back(from_client(fmt::format("2001:db8:{:x}::1", network), login("anna", "a wrong password")));
+    }
+    EXPECT_THAT(statuses_at_once(server, guesses),
+                testing::ElementsAre(testing::Pair(401, 100), testing::Pair(429, 10)));
+    server.expect(
+        {{.name = "a stranger's browser", .request = from_client("192.0.2.1", login("anna")), .status = 429}});
+    for (const auto& browser : browsers) {
+        ASSERT_THAT(browser, testing::StartsWith("quenro_known_"));
+        server.expect({{.name = "hers", .request = from_browser(browser, from_client("192.0.2.1", login("anna")))}});
+    }
+}
+
 // One colleague's typos lock that colleague's account from the office, and no one else's.
 TEST(SignIn, OneColleaguesTyposLockOnlyTheirOwnAccount) {
     TestServer server;

@@ -89,6 +89,33 @@ TEST(SignUp, WrongInvitationCodesAreCounted) {
     });
 }
 
+// A hosting customer may hold a whole /48 or /24, whose clients together check as many codes as three would.
+TEST(SignUp, WrongInvitationCodesAreCountedForTheWiderNetwork) {
+    const TestServer server({.environment = {{"QUENRO_SIGNUP", "code"}, {"QUENRO_SIGNUP_CODE", "sesame"}}});
+    const auto with_code = [](const std::string& client, std::string_view code) {
+        auto request = sign_up(fmt::format("n{}", std::hash<std::string>{}(client) % 100'000'000),
+                               {{"password", new_password}, {"code", code}});
+        return from_client(client, std::move(request));
+    };
+    for (const auto* const network : {"2001:db8:5:{:x}::1", "192.0.2.{}"}) {
+        std::vector<TestRequest> guesses;
+        for (int client = 0; client < 80; ++client) {
+            guesses.push_back(with_code(fmt::format(fmt::runtime(network), client), "guess"));
+        }
+        EXPECT_THAT(statuses_at_once(server, guesses),
+                    testing::ElementsAre(testing::Pair(403, 60), testing::Pair(429, 20)))
+            << network;
+    }
+    server.expect({
+        {.name = "a new client of that /48",
+         .request = with_code("2001:db8:5:ff::1", "sesame"),
+         .status = 429,
+         .error = "Too many tries from here; try again later."},
+        {.name = "the next /48", .request = with_code("2001:db8:6::1", "sesame")},
+        {.name = "the next /24", .request = with_code("192.0.3.1", "sesame")},
+    });
+}
+
 TEST(SignUp, IsLimitedToFiveTriesAClient) {
     const TestServer server;
     const auto status_of = [&](const std::string& name) {

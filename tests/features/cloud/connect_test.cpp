@@ -202,6 +202,44 @@ TEST(StartFresh, MakesTheAdminForWhoeverHasTheCode) {
     });
 }
 
+bool makes_the_browser_known(const TestResponse& response) {
+    return std::ranges::any_of(response.headers.get_all("set-cookie"),
+                               [](std::string_view cookie) { return cookie.starts_with("quenro_known_"); });
+}
+
+// In host mode every device of the network reaches the copy, so that a guest's guesses at verify would lock its owner
+// out: only she, signed in, may ask there. The browser that set the copy up is known to her account.
+TEST(HostMode, OnlyTheSignedInOwnerVerifiesAndHerSetUpBrowserIsKnown) {
+    TestServer cloud;
+    cloud.account("anna");
+    auto setup = self_hosted_copy_of(cloud.url());
+    setup.environment["QUENRO_HOST_MODE"] = "1";
+    const TestServer copy(setup);
+    const auto connected = copy.send(connect());
+    EXPECT_TRUE(makes_the_browser_known(connected));
+    const auto here =
+        signed_in_by(copy, post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}));
+
+    for (int guest = 0; guest < 110; ++guest) {
+        const auto guess = with_password("/api/cloud/verify", fmt::format("guess {}", guest));
+        const auto answer = copy.send(from_client(fmt::format("192.168.{}.{}", guest / 200, 2 + (guest % 200)), guess));
+        ASSERT_EQ(answer.status, 401);
+        ASSERT_EQ(json_of(answer)["error"], "Sign in first.");
+    }
+    copy.expect({
+        {.name = "the owner from a new device",
+         .request = from_client("192.168.9.9",
+                                post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}))},
+        {.name = "the owner, signed in",
+         .as = here,
+         .request = with_password("/api/cloud/verify"),
+         .has = Object{{"state", "ok"}}},
+    });
+
+    const TestServer fresh_copy(setup);
+    EXPECT_TRUE(makes_the_browser_known(fresh_copy.send(fresh("admin", "long enough"))));
+}
+
 TEST(StartFresh, TheCodeCannotBeGuessed) {
     const TestServer copy(self_hosted_copy_of("http://127.0.0.1:1"));
     for (int guess = 0; guess < 10; ++guess) {

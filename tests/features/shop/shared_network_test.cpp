@@ -19,8 +19,10 @@ const std::string office = "198.51.100.10";
 const std::string guesser = "203.0.113.66";
 const std::string too_many = "Too many tries from here; try again later.";
 
-TestRequest sign_in(std::string_view site, std::string_view password = "secret") {
-    return post(fmt::format("/api/shop/{}/login", site), Object{{"email", "zoe@example.com"}, {"password", password}});
+TestRequest sign_in(std::string_view site, std::string_view password = "secret", std::string_view mark = "") {
+    Object body{{"email", "zoe@example.com"}, {"password", password}};
+    if (!mark.empty()) body.set("mark", mark);
+    return post(fmt::format("/api/shop/{}/login", site), body);
 }
 
 TestRequest sign_up(std::string_view site, int number) {
@@ -79,6 +81,9 @@ TEST_F(SharedNetwork, AShopAccountTakesAHundredGuessesFromEverywhere) {
         if (cookie.starts_with("quenro_known_")) zoes_browser = before_any(cookie, ";");
     }
     ASSERT_THAT(signed_in.header("set-cookie"), testing::HasSubstr("; Path=/api/shop/cafe/;"));
+    // For her shop's page on a domain of its own, which our cookie doesn't reach.
+    const auto mark = json_of(signed_in)["mark"].string_or();
+    ASSERT_EQ(split_first(zoes_browser, "=")->after, mark);
 
     std::vector<TestRequest> guesses;
     for (int network = 0; network < 110; ++network) {
@@ -92,6 +97,14 @@ TEST_F(SharedNetwork, AShopAccountTakesAHundredGuessesFromEverywhere) {
          .contains = "too many wrong passwords; try again in "},
         {.name = "her browser",
          .request = with_header(from_client("192.0.2.1", sign_in("cafe")), "cookie", zoes_browser)},
+        {.name = "her page's mark", .request = from_client("192.0.2.2", sign_in("cafe", "secret", mark))},
+        {.name = "her page's mark, mistyping",
+         .request = from_client("192.0.2.2", sign_in("cafe", "typo", mark)),
+         .status = 401},
+        {.name = "a mark made up",
+         .request = from_client("192.0.2.2", sign_in("cafe", "secret", mark.substr(0, 33) + std::string(40, '0'))),
+         .status = 429},
+        {.name = "her mark at another shop", .request = from_client("192.0.2.2", sign_in("bakery", "secret", mark))},
         {.name = "at the other shop", .request = from_client("192.0.2.1", sign_in("bakery"))},
         {.name = "a colleague", .request = from_client(office, sign_up("cafe", 1))},
     });

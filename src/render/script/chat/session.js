@@ -1,6 +1,7 @@
 // Who this browser is in the site's chat, kept in local storage, and the requests made in that person's name.
 import { chatAddress } from "../addresses.js";
 import { announcer } from "../announcer.js";
+import { keepMark, keptMark } from "../known_marks.js";
 import { getJson, ignoreFailure, postJson } from "../requests.js";
 import { localStore } from "../storage.js";
 
@@ -29,7 +30,10 @@ export function loadIdentity() {
 
 /** `credentials` hold a name with `staff` and `password`, or with a shop customer's token `ct`. */
 export async function joinChat(credentials) {
-  const { t, me } = await postJson(`${chatAddress}/join`, credentials);
+  const staffAccount = credentials.staff ? `staff ${credentials.name}` : "";
+  const mark = staffAccount ? keptMark(chatAddress, staffAccount) : "";
+  const { t, me, mark: newMark } = await postJson(`${chatAddress}/join`, { ...credentials, ...(mark && { mark }) });
+  if (me.staff) keepMark(chatAddress, `staff ${me.name}`, newMark);
   setIdentity({ t, id: me.id, name: me.name, staff: me.staff });
 }
 

@@ -1,6 +1,7 @@
 import { pageAddress } from "../addresses.js";
 import { button, element, form, whileDisabled } from "../dom.js";
 import { language, texts } from "../language.js";
+import { keepMark, keptMark } from "../known_marks.js";
 import { postJson } from "../requests.js";
 import { shopAddress } from "./cart.js";
 import { contactFields, messageLine, newPasswordFields, passwordField, submitButton } from "./controls.js";
@@ -9,7 +10,9 @@ import { rememberCustomer } from "./customer.js";
 /** Posts to one of the routes that answer with a signed-in customer: "login", "join" or "reset". */
 export function requestSignIn({ route, body, send, message, onSignedIn }) {
   async function request() {
-    rememberCustomer(await postJson(`${shopAddress()}/${route}`, body));
+    const answer = await postJson(`${shopAddress()}/${route}`, body);
+    keepMark(shopAddress(), answer.me?.email, answer.mark);
+    rememberCustomer(answer);
     onSignedIn();
   }
   whileDisabled(send, request, message.showError);
@@ -40,7 +43,8 @@ export function signInForm(onSignedIn) {
   email.required = true;
 
   function submit() {
-    const body = { email: email.value, password: password.value, name: "", phone: "" };
+    const mark = keptMark(shopAddress(), email.value);
+    const body = { email: email.value, password: password.value, name: "", phone: "", mark };
     requestSignIn({ route: "login", body, send, message, onSignedIn });
   }
   return form("", submit, email, password, message.line, send, forgotPasswordButton(email, message));
