@@ -2,6 +2,7 @@
 
 #include <ranges>
 #include <utility>
+#include <vector>
 
 #include "base/log.h"
 #include "db/users.h"
@@ -70,6 +71,13 @@ size_t Designers::close_idle(Duration idle_for) {
         idle.first->close();
         ++closed;
     }
+    // Those that stay give back what a crowd of reads opened beyond their usual readers.
+    std::vector<std::shared_ptr<DesignerDb>> staying;
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto* designer : open_) staying.push_back(designer->database);
+    }
+    for (const auto& database : staying) database->close_surplus_readers();
     return closed;
 }
 

@@ -56,7 +56,8 @@ public:
     using Preparation = std::function<void(std::string_view name, DesignerDb&)>;
     void set_first_opening(Preparation prepare) { first_opening_ = std::move(prepare); }
 
-    // Closes the databases that nobody has asked for within `idle_for`, giving how many.
+    // Closes the databases that nobody has asked for within `idle_for`, giving how many, and the readers beyond those
+    // usually kept of the others.
     size_t close_idle(Duration idle_for);
 
     // The databases open now, and the connections that they hold.

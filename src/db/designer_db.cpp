@@ -9,11 +9,13 @@
 namespace quenro {
 
 DesignerDb::DesignerDb(const Path& file, const Path& core_file, ConnectionBudget* budget) {
-    open(file, embedded::designer_schema, core_file, budget);
-    if (!check_open()) return;
-    if (const auto brought = bring_projects_up_to_date(*this); !brought) {
-        log_failure("couldn't bring the projects of {} up to date: {}", file.native(), brought.error().message);
-    }
+    open(file, embedded::designer_schema, core_file, budget, [&] {
+        const auto brought = bring_projects_up_to_date(*this);
+        if (!brought) {
+            log_failure("couldn't bring the projects of {} up to date: {}", file.native(), brought.error().message);
+        }
+        return brought.has_value();
+    });
 }
 
 }  // namespace quenro
