@@ -9,6 +9,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "db/reading_vfs.h"
 #include "embedded/core_schema.h"
 
 namespace quenro {
@@ -45,9 +46,10 @@ std::string file_uri(const Path& file) {
     return "file://" + replace_all(replace_all(path, "?", "%3F"), "#", "%23");
 }
 
-// Read-only, so that the core's file has one writer: its own connection.
+// Read-only, so that the core's file has one writer: its own connection. Its files close with the connection that
+// attached it, where SQLite's own VFS would keep them open while the core's connections are.
 std::string core_uri(const Path& core_file) {
-    return file_uri(core_file) + "?mode=ro";
+    return fmt::format("{}?mode=ro&vfs={}", file_uri(core_file), reading_vfs());
 }
 constexpr std::string_view attach_core = "ATTACH DATABASE ?1 AS core";
 
