@@ -1,11 +1,16 @@
 #include "db/reading_vfs.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -37,6 +42,19 @@ sqlite3_vfs* sqlites_own() {
     return own;
 }
 
+// The shared memory beside a database, open once in the process for all the connections of this VFS to it, as SQLite's
+// own opens it once for its own. Its file's locks are the process's, so it counts which connection holds which, as
+// locks of one open file don't keep each other out.
+struct SharedMemory {
+    std::mutex mutex;  // guards all but `users`, which the memories' lock does
+    int descriptor = -1;
+    int region_size = 0;
+    std::vector<void*> regions;
+    std::array<int, SQLITE_SHM_NLOCK> readers{};
+    std::array<const void*, SQLITE_SHM_NLOCK> writer{};
+    size_t users = 0;
+};
+
 // A database file open for reading. SQLite gives it room of `szOsFile` bytes; it is made there and destroyed as it
 // closes.
 struct ReadingFile {
@@ -44,10 +62,12 @@ struct ReadingFile {
     int descriptor = -1;
     int lock = SQLITE_LOCK_NONE;
     std::string memory_path;
-    int memory_descriptor = -1;
-    std::vector<void*> regions;
-    int region_size = 0;
+    SharedMemory* memory = nullptr;
+    unsigned reading = 0;  // the locks of the memory that it holds, by bit
+    unsigned writing = 0;
 };
+
+void detach_memory(ReadingFile& self, bool delete_it);
 
 ReadingFile& reading(sqlite3_file* file) {
     return *reinterpret_cast<ReadingFile*>(file);
@@ -85,10 +105,7 @@ int busy_or(int error, int otherwise) {
 
 int close_file(sqlite3_file* file) {
     auto& self = reading(file);
-    for (auto* region : self.regions) {
-        if (region != nullptr) munmap(region, self.region_size);
-    }
-    if (self.memory_descriptor >= 0) close(self.memory_descriptor);
+    detach_memory(self, false);
     // The file's locks go with its descriptor, and only its own.
     if (self.descriptor >= 0) close(self.descriptor);
     self.~ReadingFile();
@@ -179,12 +196,11 @@ int device_characteristics(sqlite3_file* /*file*/) {
 
 // Opens the shared memory as SQLite's own does. The first connection of any process to open it, which finds nobody's
 // lock on the byte that says it is in use, cuts it short so that its header is made again from the log; the others
-// find a lock there, and every connection then holds one for as long as it has the memory open.
-int open_memory(ReadingFile& self) {
+// find a lock there, and the process holds one for as long as it has the memory open.
+int open_memory(int database_descriptor, const std::string& path, int* opened) {
     struct stat database{};
-    if (fstat(self.descriptor, &database) != 0) return SQLITE_IOERR_FSTAT;
-    const int descriptor =
-        open(self.memory_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, database.st_mode & 0777);
+    if (fstat(database_descriptor, &database) != 0) return SQLITE_IOERR_FSTAT;
+    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, database.st_mode & 0777);
     if (descriptor < 0) return SQLITE_CANTOPEN;
 
     int outcome = SQLITE_OK;
@@ -202,8 +218,55 @@ int open_memory(ReadingFile& self) {
         close(descriptor);
         return outcome;
     }
-    self.memory_descriptor = descriptor;
+    *opened = descriptor;
     return SQLITE_OK;
+}
+
+// The process's memories, by the path of their file.
+struct Memories {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<SharedMemory>, std::less<>> open;
+};
+
+Memories& memories() {
+    static Memories all;
+    return all;
+}
+
+int attach_memory(ReadingFile& self) {
+    auto& all = memories();
+    const std::lock_guard lock(all.mutex);
+    auto& memory = all.open[self.memory_path];
+    if (!memory) {
+        int descriptor = -1;
+        if (const int opened = open_memory(self.descriptor, self.memory_path, &descriptor); opened != SQLITE_OK) {
+            all.open.erase(self.memory_path);
+            return opened;
+        }
+        memory = std::make_unique<SharedMemory>();
+        memory->descriptor = descriptor;
+    }
+    ++memory->users;
+    self.memory = memory.get();
+    return SQLITE_OK;
+}
+
+int lock_memory(sqlite3_file* file, int offset, int count, int flags);
+
+// The last connection to let go of the memory unmaps it and closes its file, which lets go of the process's locks.
+void detach_memory(ReadingFile& self, bool delete_it) {
+    if (self.memory == nullptr) return;
+    (void)lock_memory(&self.base, 0, SQLITE_SHM_NLOCK, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+    auto& all = memories();
+    const std::lock_guard lock(all.mutex);
+    auto* memory = std::exchange(self.memory, nullptr);
+    if (--memory->users > 0) return;
+    for (auto* region : memory->regions) {
+        if (region != nullptr) munmap(region, memory->region_size);
+    }
+    close(memory->descriptor);
+    if (delete_it) unlink(self.memory_path.c_str());
+    all.open.erase(self.memory_path);
 }
 
 // Makes the file long enough for `length` bytes, as SQLite's own does: a byte written into each new page of the disk,
@@ -222,38 +285,88 @@ int extend_memory(int descriptor, off_t length) {
 int map_memory(sqlite3_file* file, int region, int size, int extend, void volatile** mapped) {
     auto& self = reading(file);
     *mapped = nullptr;
-    if (self.memory_descriptor < 0) {
-        if (const int opened = open_memory(self); opened != SQLITE_OK) return opened;
+    if (self.memory == nullptr) {
+        if (const int attached = attach_memory(self); attached != SQLITE_OK) return attached;
     }
-    self.region_size = size;
+    auto& memory = *self.memory;
+    const std::lock_guard lock(memory.mutex);
+    memory.region_size = size;
     const auto index = static_cast<size_t>(region);
-    if (index < self.regions.size() && self.regions[index] != nullptr) {
-        *mapped = self.regions[index];
+    if (index < memory.regions.size() && memory.regions[index] != nullptr) {
+        *mapped = memory.regions[index];
         return SQLITE_OK;
     }
 
     struct stat status{};
-    if (fstat(self.memory_descriptor, &status) != 0) return SQLITE_IOERR_SHMSIZE;
+    if (fstat(memory.descriptor, &status) != 0) return SQLITE_IOERR_SHMSIZE;
     const off_t end = static_cast<off_t>(region + 1) * size;
     if (status.st_size < end) {
         // Not there yet: SQLite asks again, to make it, when it writes.
         if (extend == 0) return SQLITE_OK;
-        if (const int extended = extend_memory(self.memory_descriptor, end); extended != SQLITE_OK) return extended;
+        if (const int extended = extend_memory(memory.descriptor, end); extended != SQLITE_OK) return extended;
     }
-    void* region_memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, self.memory_descriptor,
-                               static_cast<off_t>(region) * size);
+    void* region_memory =
+        mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, memory.descriptor, static_cast<off_t>(region) * size);
     if (region_memory == MAP_FAILED) return SQLITE_IOERR_SHMMAP;
-    if (self.regions.size() <= index) self.regions.resize(index + 1, nullptr);
-    self.regions[index] = region_memory;
+    if (memory.regions.size() <= index) memory.regions.resize(index + 1, nullptr);
+    memory.regions[index] = region_memory;
     *mapped = region_memory;
     return SQLITE_OK;
 }
 
+// Lets go of what the connection holds of the locks in `mask`, and of the process's lock on a byte that no other of its
+// connections holds then.
+int unlock_memory(ReadingFile& self, SharedMemory& memory, unsigned mask) {
+    int outcome = SQLITE_OK;
+    for (int slot = 0; slot < SQLITE_SHM_NLOCK; ++slot) {
+        const unsigned bit = 1U << slot;
+        if ((mask & bit) == 0) continue;
+        bool is_last = false;
+        if ((self.writing & bit) != 0) {
+            memory.writer[slot] = nullptr;
+            is_last = true;
+        } else if ((self.reading & bit) != 0) {
+            is_last = --memory.readers[slot] == 0;
+        }
+        if (is_last && lock_bytes(memory.descriptor, F_UNLCK, memory_locks + slot, 1) != 0) {
+            outcome = SQLITE_IOERR_SHMLOCK;
+        }
+    }
+    self.writing &= ~mask;
+    self.reading &= ~mask;
+    return outcome;
+}
+
 int lock_memory(sqlite3_file* file, int offset, int count, int flags) {
-    const auto descriptor = reading(file).memory_descriptor;
-    if (descriptor < 0) return SQLITE_IOERR_SHMLOCK;
-    const short type = (flags & SQLITE_SHM_UNLOCK) != 0 ? F_UNLCK : (flags & SQLITE_SHM_SHARED) != 0 ? F_RDLCK : F_WRLCK;
-    return busy_or(lock_bytes(descriptor, type, memory_locks + offset, count), SQLITE_IOERR_SHMLOCK);
+    auto& self = reading(file);
+    if (self.memory == nullptr) return SQLITE_IOERR_SHMLOCK;
+    auto& memory = *self.memory;
+    const std::lock_guard lock(memory.mutex);
+    const unsigned mask = ((1U << (offset + count)) - 1U) & ~((1U << offset) - 1U);
+    if ((flags & SQLITE_SHM_UNLOCK) != 0) return unlock_memory(self, memory, mask);
+
+    if ((flags & SQLITE_SHM_SHARED) != 0) {
+        if ((self.reading & mask) != 0) return SQLITE_OK;
+        if (memory.writer[offset] != nullptr) return SQLITE_BUSY;
+        if (memory.readers[offset] == 0) {
+            if (const int error = lock_bytes(memory.descriptor, F_RDLCK, memory_locks + offset, 1)) {
+                return busy_or(error, SQLITE_IOERR_SHMLOCK);
+            }
+        }
+        ++memory.readers[offset];
+        self.reading |= mask;
+        return SQLITE_OK;
+    }
+
+    for (int slot = offset; slot < offset + count; ++slot) {
+        if (memory.writer[slot] != nullptr || memory.readers[slot] > 0) return SQLITE_BUSY;
+    }
+    if (const int error = lock_bytes(memory.descriptor, F_WRLCK, memory_locks + offset, count)) {
+        return busy_or(error, SQLITE_IOERR_SHMLOCK);
+    }
+    for (int slot = offset; slot < offset + count; ++slot) memory.writer[slot] = &self;
+    self.writing |= mask;
+    return SQLITE_OK;
 }
 
 void memory_barrier(sqlite3_file* /*file*/) {
@@ -261,14 +374,7 @@ void memory_barrier(sqlite3_file* /*file*/) {
 }
 
 int unmap_memory(sqlite3_file* file, int delete_it) {
-    auto& self = reading(file);
-    for (auto* region : self.regions) {
-        if (region != nullptr) munmap(region, self.region_size);
-    }
-    self.regions.clear();
-    if (self.memory_descriptor >= 0) close(self.memory_descriptor);
-    self.memory_descriptor = -1;
-    if (delete_it != 0) unlink(self.memory_path.c_str());
+    detach_memory(reading(file), delete_it != 0);
     return SQLITE_OK;
 }
 

@@ -176,22 +176,28 @@ TEST_F(Storage, ACrowdOfReadsGetsReadersOfItsOwnWithinTheBudget) {
     ConnectionBudget budget(8);
     DesignerDb crowded(scratch.path() / "crowded.db", core_file, &budget);
     must(set_setting(crowded, "key", "before"));
+    must(crowded.execute(R"(
+        CREATE TABLE numbers AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250)
+            SELECT i FROM n)"));
     std::vector<std::future<DbResult<json::Value>>> long_reads;
     for (int read = 0; read < 6; ++read) {
         long_reads.push_back(std::async(std::launch::async, [&] {
-            return crowded.select_row(R"(
-                WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000000)
-                SELECT count(*) AS n FROM n)");
+            return crowded.select_row("SELECT count(*) AS n FROM numbers a, numbers b, numbers c WHERE a.i + b.i + c.i > 0");
         }));
     }
-    while (crowded.connection_count() < 7) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The writer and a reader for each.
+    const auto given_up = Clock::now() + std::chrono::seconds(10);
+    while (crowded.connection_count() < 7 && Clock::now() < given_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(crowded.connection_count(), 7);
 
     EXPECT_EQ(get_setting(crowded, "key"), "before");
     must(set_setting(crowded, "key", "beside"));
     EXPECT_EQ(get_setting(crowded, "key"), "beside");
     EXPECT_EQ(long_reads.back().wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     EXPECT_EQ(budget.in_use(), 8);
-    for (auto& read : long_reads) EXPECT_EQ(must(read.get())["n"], 10'000'000);
+    for (auto& read : long_reads) EXPECT_EQ(must(read.get())["n"], 250 * 250 * 250);
 
     crowded.close_surplus_readers();
     EXPECT_EQ(crowded.connection_count(), 5) << "the writer and the readers kept";
