@@ -1,16 +1,27 @@
 #include "app/designers.h"
 
+#include <chrono>
+#include <filesystem>
 #include <ranges>
 #include <utility>
 #include <vector>
 
 #include "base/log.h"
+#include "db/settings.h"
 #include "db/users.h"
 
 namespace quenro {
 namespace {
 
 constexpr size_t most_known_owners = 100'000;
+// The core's setting that names the schema that the large databases were last brought up to.
+constexpr std::string_view upgraded_schema_key = "designers_schema";
+
+uintmax_t file_bytes(const Path& file) {
+    std::error_code failed;
+    const auto bytes = std::filesystem::file_size(file, failed);
+    return failed ? 0 : bytes;
+}
 
 }  // namespace
 
@@ -50,6 +61,26 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
     designer.in_use_order = open_.insert(open_.begin(), &designer);
     designer.last_asked = Clock::now();
     return database;
+}
+
+void Designers::upgrade_large_databases(uintmax_t from_bytes) {
+    const auto schema = DesignerDb::schema_digest();
+    if (get_setting(core_db_, upgraded_schema_key) == schema) return;
+    const auto began = Clock::now();
+    size_t upgraded = 0;
+    for (const auto& user : all_users(core_db_)) {
+        const auto file = database_file_of(user.name);
+        if (file_bytes(file) + file_bytes(file.native() + "-wal") < from_bytes) continue;
+        // Opening it brings it up to date; it stays open while there is room.
+        (void)database_of(user.name);
+        ++upgraded;
+    }
+    if (const auto noted = set_setting(core_db_, upgraded_schema_key, schema); !noted) {
+        log_failure("couldn't note that the large databases are up to date: {}", noted.error().message);
+    }
+    if (upgraded == 0) return;
+    log_info("brought {} large databases up to date before serving ({:.1f} s)", upgraded,
+             std::chrono::duration<double>(Clock::now() - began).count());
 }
 
 void Designers::close_beyond_the_bound() {

@@ -28,6 +28,9 @@ struct SiteOwner {
 // For any number of threads.
 class Designers {
 public:
+    // A database from which on bringing it up to date may take a while.
+    static constexpr uintmax_t large_database_bytes = 8 << 20;
+
     Designers(Path folder, CoreDb& core_db, Path core_file, size_t most_connections = 4096);
 
     const Path& folder() const { return folder_; }
@@ -55,6 +58,11 @@ public:
     // the last run left unfinished there. Set before the server serves.
     using Preparation = std::function<void(std::string_view name, DesignerDb&)>;
     void set_first_opening(Preparation prepare) { first_opening_ = std::move(prepare); }
+
+    // Brings the designers' databases of `from_bytes` or more up to date, once for each schema that this version brings
+    // them to, since that may build indexes over all their rows: so that the first writes of a large shop's visitors
+    // wait for none of it. For the start, before the server serves; the rest are brought up to date as they open.
+    void upgrade_large_databases(uintmax_t from_bytes = large_database_bytes);
 
     // Closes the databases that nobody has asked for within `idle_for`, giving how many, and the readers beyond those
     // usually kept of the others.

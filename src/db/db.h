@@ -342,6 +342,9 @@ public:
     // Has the tables but no rows, and refuses to be written.
     static std::shared_ptr<DesignerDb> empty(const Path& core_file);
 
+    // Names the schema that this version brings a designer's database up to.
+    static std::string schema_digest();
+
     // Held while a site's search index is written, so that a save and a search that makes the index whole take turns.
     std::mutex& index_lock() { return index_lock_; }
 

@@ -1,6 +1,7 @@
 // Opening a designer's database. It stands apart from the connections, since bringing the projects up to date
 // builds on them.
 
+#include "base/crypto.h"
 #include "base/log.h"
 #include "db/db.h"
 #include "db/projects.h"
@@ -16,6 +17,10 @@ DesignerDb::DesignerDb(const Path& file, const Path& core_file, ConnectionBudget
         }
         return brought.has_value();
     });
+}
+
+std::string DesignerDb::schema_digest() {
+    return sha256_hex(embedded::designer_schema);
 }
 
 }  // namespace quenro

@@ -102,5 +102,31 @@ TEST_F(BoundedDesigners, OneKeptClosedStaysClosedUntilTheWorkIsDone) {
     expect_within_bound();
 }
 
+// A large database from before an index gets it as the server starts, before any visitor's write, once for each
+// schema; a small one gets it as it opens.
+TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateBeforeServingOnceForEachSchema) {
+    const auto has_index = [&](std::string_view name) {
+        return !query_rows(*designers.database_of(name), "SELECT 1 FROM sqlite_schema WHERE name = 'orders_by_number'")
+                    .empty();
+    };
+    const auto from_before_the_index = [&](std::string_view name) {
+        must(designers.database_of(name)->execute("DROP INDEX orders_by_number"));
+    };
+    must(set_setting(*designers.database_of("d0"), "large", std::string(1 << 20, 'x')));
+    from_before_the_index("d0");
+    from_before_the_index("d1");
+    designers.close_idle(std::chrono::seconds(0));
+
+    designers.upgrade_large_databases(1 << 19);
+    EXPECT_EQ(designers.open_databases(), 1U) << "the large one alone";
+    EXPECT_TRUE(has_index("d0"));
+    EXPECT_TRUE(has_index("d1")) << "as it opened";
+
+    from_before_the_index("d0");
+    designers.close_idle(std::chrono::seconds(0));
+    designers.upgrade_large_databases(1 << 19);
+    EXPECT_EQ(designers.open_databases(), 0U) << "brought up to this schema already";
+}
+
 }  // namespace
 }  // namespace quenro
