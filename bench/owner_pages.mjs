@@ -227,7 +227,7 @@ for (const crowd of crowdSizes) {
   });
   await sleep(300);
   const times = { busy: [], other: [] };
-  for (const end = performance.now() + 4000; performance.now() < end; ) {
+  for (const end = performance.now() + 4000; performance.now() < end;) {
     const [ours, theirs] = await Promise.all([timedOrder(busy.site), timedOrder(other.site)]);
     times.busy.push(ours);
     times.other.push(theirs);
@@ -241,6 +241,28 @@ for (const crowd of crowdSizes) {
     detail: `median ${median(times.busy).toFixed(2)} ms (longest ${longest(times.busy).toFixed(1)}) against ${median(times.other).toFixed(2)} ms (longest ${longest(times.other).toFixed(1)}), ${times.busy.length} orders each; ${crowdReads} of the owner's pages meanwhile`,
   });
 }
+
+// A shopper's first order after an upgrade, when the largest shop's database lacks indexes that the new version makes,
+// against her next. The core forgets which schema its databases were brought up to, as a new version finds it.
+const largest = owners[`shop${sizes[2]}`];
+await server.stop();
+execFileSync("sqlite3", [join(server.data, "designers", `shop${sizes[2]}`, "data.db")], {
+  input: "DROP INDEX orders_by_time; DROP INDEX orders_by_customer_totals; DROP INDEX orders_by_number;",
+});
+execFileSync("sqlite3", [join(server.data, "quenro.db")], {
+  input: "DELETE FROM settings WHERE key = 'designers_schema';",
+});
+const upgradeStarted = performance.now();
+await server.start();
+const upgradeStart = performance.now() - upgradeStarted;
+const firstOrder = await timedOrder(largest.site);
+const nextOrder = await timedOrder(largest.site);
+report({
+  name: `A shopper's first order after an upgrade that gives a shop of ${sizes[2].toLocaleString("en")} orders new indexes, against her next`,
+  value: firstOrder / nextOrder,
+  atMost: 2,
+  detail: `${firstOrder.toFixed(1)} ms against ${nextOrder.toFixed(1)} ms; the start took ${upgradeStart.toFixed(0)} ms`,
+});
 await server.stop();
 
 // The export of the largest, on a server that has done nothing else, so that its peak is the export's.

@@ -73,14 +73,19 @@ ReadingFile& reading(sqlite3_file* file) {
     return *reinterpret_cast<ReadingFile*>(file);
 }
 
-// Takes, or with F_UNLCK lets go of, a lock of the open file on `length` bytes from `start`, without waiting. Gives
-// errno, or 0.
-int lock_bytes(int descriptor, short type, off_t start, off_t length) {
+struct flock byte_range(short type, off_t start, off_t length) {
     struct flock lock{};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = start;
     lock.l_len = length;
+    return lock;
+}
+
+// Takes, or with F_UNLCK lets go of, a lock of the open file on `length` bytes from `start`, without waiting. Gives
+// errno, or 0.
+int lock_bytes(int descriptor, short type, off_t start, off_t length) {
+    auto lock = byte_range(type, start, length);
     while (fcntl(descriptor, F_OFD_SETLK, &lock) != 0) {
         if (errno != EINTR) return errno;
     }
@@ -89,11 +94,7 @@ int lock_bytes(int descriptor, short type, off_t start, off_t length) {
 
 // What another holds on those bytes, if anything would keep `type` out: F_UNLCK for nothing. -1 when it can't tell.
 short lock_held(int descriptor, short type, off_t start, off_t length) {
-    struct flock lock{};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = length;
+    auto lock = byte_range(type, start, length);
     if (fcntl(descriptor, F_OFD_GETLK, &lock) != 0) return -1;
     return lock.l_type;
 }

@@ -2,16 +2,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <latch>
-#include <thread>
-#include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
-
 #include <gtest/gtest.h>
 
 #include "base/clock.h"
@@ -182,7 +181,8 @@ TEST_F(Storage, ACrowdOfReadsGetsReadersOfItsOwnWithinTheBudget) {
     std::vector<std::future<DbResult<json::Value>>> long_reads;
     for (int read = 0; read < 6; ++read) {
         long_reads.push_back(std::async(std::launch::async, [&] {
-            return crowded.select_row("SELECT count(*) AS n FROM numbers a, numbers b, numbers c WHERE a.i + b.i + c.i > 0");
+            return crowded.select_row(
+                "SELECT count(*) AS n FROM numbers a, numbers b, numbers c WHERE a.i + b.i + c.i > 0");
         }));
     }
     // The writer and a reader for each.
