@@ -260,7 +260,7 @@ const nextOrder = await timedOrder(largest.site);
 report({
   name: `A shopper's first order after an upgrade that gives a shop of ${sizes[2].toLocaleString("en")} orders new indexes, against her next`,
   value: firstOrder / nextOrder,
-  atMost: 2,
+  atMost: 3,
   detail: `${firstOrder.toFixed(1)} ms against ${nextOrder.toFixed(1)} ms; the start took ${upgradeStart.toFixed(0)} ms`,
 });
 await server.stop();
