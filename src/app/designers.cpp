@@ -89,6 +89,11 @@ void Designers::close_beyond_the_bound() {
 }
 
 bool Designers::close_one_idle() {
+    // A reader that a crowd of reads opened beyond those kept costs nobody its database.
+    for (const auto& database : open_databases_now()) {
+        if (database->close_surplus_reader()) return true;
+    }
+
     const auto [closing, opening] = take_idle(Instant::max());
     if (!closing) return false;
     closing->close();
@@ -103,12 +108,7 @@ size_t Designers::close_idle(Duration idle_for) {
         ++closed;
     }
     // Those that stay give back what a crowd of reads opened beyond their usual readers.
-    std::vector<std::shared_ptr<DesignerDb>> staying;
-    {
-        const std::lock_guard lock(mutex_);
-        for (auto* designer : open_) staying.push_back(designer->database);
-    }
-    for (const auto& database : staying) database->close_surplus_readers();
+    for (const auto& database : open_databases_now()) database->close_surplus_readers();
     return closed;
 }
 
@@ -131,6 +131,14 @@ void Designers::forget_database(Designer& designer) {
     if (!designer.database) return;
     open_.erase(designer.in_use_order);
     designer.database = nullptr;
+}
+
+std::vector<std::shared_ptr<DesignerDb>> Designers::open_databases_now() {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<DesignerDb>> open;
+    open.reserve(open_.size());
+    for (auto* designer : open_) open.push_back(designer->database);
+    return open;
 }
 
 size_t Designers::open_databases() {

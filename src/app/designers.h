@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/files.h"
@@ -83,7 +84,10 @@ private:
     };
 
     Designer& find(std::string_view name);
-    // Closes the database least recently used of those that nobody uses, telling whether there was one.
+    // Handles to the databases open now, which keep them open as long as they last.
+    std::vector<std::shared_ptr<DesignerDb>> open_databases_now();
+    // Closes a reader beyond those usually kept, or else the database least recently used of those that nobody uses,
+    // telling whether there was one.
     bool close_one_idle();
     // Takes the database of the least recently used designer that nobody uses and that was last asked for before
     // `asked_before`, if any, out of those open. The caller closes it, under the lock that this gives.

@@ -376,12 +376,17 @@ Db::ReaderLoan::~ReaderLoan() {
 }
 
 void Db::close_surplus_readers() {
-    const std::lock_guard lock(readers_mutex_);
-    while (idle_readers_.size() > readers_kept) {
-        close_reader(*idle_readers_.back());
-        idle_readers_.pop_back();
-        if (budget_ != nullptr) budget_->give_back();
+    while (close_surplus_reader()) {
     }
+}
+
+bool Db::close_surplus_reader() {
+    const std::lock_guard lock(readers_mutex_);
+    if (idle_readers_.size() <= readers_kept) return false;
+    close_reader(*idle_readers_.back());
+    idle_readers_.pop_back();
+    if (budget_ != nullptr) budget_->give_back();
+    return true;
 }
 
 size_t Db::connection_count() {

@@ -165,8 +165,10 @@ public:
 
     // The connections open now, the writing one among them.
     size_t connection_count();
-    // Closes the readers that nobody uses beyond those kept for the next reads, which a crowd of reads opened.
+    // Closes the readers that nobody uses beyond those kept for the next reads, which a crowd of reads opened; or one
+    // of them, telling whether there was one.
     void close_surplus_readers();
+    bool close_surplus_reader();
 
 protected:
     Db() = default;
