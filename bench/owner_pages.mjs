@@ -250,7 +250,7 @@ execFileSync("sqlite3", [join(server.data, "designers", `shop${sizes[2]}`, "data
   input: "DROP INDEX orders_by_time; DROP INDEX orders_by_customer_totals; DROP INDEX orders_by_number;",
 });
 execFileSync("sqlite3", [join(server.data, "quenro.db")], {
-  input: "DELETE FROM settings WHERE key = 'designers_schema';",
+  input: "DELETE FROM designer_schemas;",
 });
 const upgradeStarted = performance.now();
 await server.start();

@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "base/log.h"
-#include "db/settings.h"
 #include "db/users.h"
 
 namespace quenro {
 namespace {
 
 constexpr size_t most_known_owners = 100'000;
-// The core's setting that names the schema that the large databases were last brought up to.
-constexpr std::string_view upgraded_schema_key = "designers_schema";
 
 uintmax_t file_bytes(const Path& file) {
     std::error_code failed;
@@ -65,7 +62,7 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
 
 void Designers::upgrade_large_databases(uintmax_t from_bytes) {
     const auto schema = DesignerDb::schema_digest();
-    if (get_setting(core_db_, upgraded_schema_key) == schema) return;
+    if (were_brought_up_to(core_db_, schema)) return;
     const auto began = Clock::now();
     size_t upgraded = 0;
     for (const auto& user : all_users(core_db_)) {
@@ -75,7 +72,7 @@ void Designers::upgrade_large_databases(uintmax_t from_bytes) {
         (void)database_of(user.name);
         ++upgraded;
     }
-    if (const auto noted = set_setting(core_db_, upgraded_schema_key, schema); !noted) {
+    if (const auto noted = note_brought_up_to(core_db_, schema); !noted) {
         log_failure("couldn't note that the large databases are up to date: {}", noted.error().message);
     }
     if (upgraded == 0) return;

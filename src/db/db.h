@@ -354,6 +354,10 @@ private:
     std::mutex index_lock_;
 };
 
+// Whether the designers' large databases were brought up to the schema of `digest` as a start began.
+bool were_brought_up_to(CoreDb& core, std::string_view digest);
+DbResult<> note_brought_up_to(CoreDb& core, std::string_view digest);
+
 // For reads where a failure may count as finding nothing. It is logged.
 json::Array query_rows(Db& db, std::string_view sql, Parameters parameters = {});
 // The first row, or null.

@@ -23,4 +23,12 @@ std::string DesignerDb::schema_digest() {
     return sha256_hex(embedded::designer_schema);
 }
 
+bool were_brought_up_to(CoreDb& core, std::string_view digest) {
+    return !query_rows(core, "SELECT 1 FROM designer_schemas WHERE digest = ?1", {digest}).empty();
+}
+
+DbResult<> note_brought_up_to(CoreDb& core, std::string_view digest) {
+    return core.execute("INSERT OR IGNORE INTO designer_schemas(digest) VALUES (?1)", {digest});
+}
+
 }  // namespace quenro
