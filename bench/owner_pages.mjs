@@ -6,6 +6,7 @@
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
 
 import { startServer } from "../tests/support/server.mjs";
 import { saveSite } from "../tests/support/sites.mjs";
@@ -231,6 +232,81 @@ for (const page of ["The chat's list of people", "The chat's settings"]) {
     detail: `${times.shop100000.toFixed(2)} ms against ${times.fresh.toFixed(2)} ms`,
   });
 }
+
+// ---- A shopper beside a crowd of the owner's pages
+
+// A shopper's order on the busy designer's shop, beside 2, 8 and 16 of her pages loading at once over and over (several
+// people of her staff, or tabs), against another designer's shopper in the same moment. Each shopper comes from an
+// address of her own, as the shop counts orders by address.
+const crowdSizes = [2, 8, 16];
+const busy = owners[`shop${sizes[1]}`];
+const other = owners[`shop${sizes[0]}`];
+const crowdPages = Object.values(pages).map((path) => path(busy));
+let crowdShoppers = 0;
+async function timedOrder(site) {
+  const shopper = crowdShoppers++;
+  const start = performance.now();
+  const response = await fetch(`${server.url}/api/order/${site}`, {
+    method: "POST",
+    headers: {
+      "content-type": "application/json",
+      "x-forwarded-for": `198.18.${Math.floor(shopper / 250) % 250}.${1 + (shopper % 250)}`,
+    },
+    body: JSON.stringify({ name: "Ben", email: "ben@example.com", items: [{ c: "goods", i: "tea", q: 1 }] }),
+  });
+  const text = await response.text();
+  if (response.status !== 200) throw new Error(`an order failed: ${response.status} ${text}`);
+  return performance.now() - start;
+}
+const median = (times) => times.toSorted((a, b) => a - b)[times.length >> 1];
+const longest = (times) => Math.max(...times);
+for (const crowd of crowdSizes) {
+  let crowdDone = false;
+  let crowdReads = 0;
+  const tabs = Array.from({ length: crowd }, async (_, tab) => {
+    for (let next = tab; !crowdDone; next++) {
+      await busy.owner.call("GET", crowdPages[next % crowdPages.length]);
+      crowdReads++;
+    }
+  });
+  await sleep(300);
+  const times = { busy: [], other: [] };
+  for (const end = performance.now() + 4000; performance.now() < end;) {
+    const [ours, theirs] = await Promise.all([timedOrder(busy.site), timedOrder(other.site)]);
+    times.busy.push(ours);
+    times.other.push(theirs);
+  }
+  crowdDone = true;
+  await Promise.all(tabs);
+  report({
+    name: `A shopper's order beside ${crowd} of the owner's pages loading at once, against another designer's shopper in the same moment`,
+    value: median(times.busy) / median(times.other),
+    atMost: 1.5,
+    detail: `median ${median(times.busy).toFixed(2)} ms (longest ${longest(times.busy).toFixed(1)}) against ${median(times.other).toFixed(2)} ms (longest ${longest(times.other).toFixed(1)}), ${times.busy.length} orders each; ${crowdReads} of the owner's pages meanwhile`,
+  });
+}
+
+// A shopper's first order after an upgrade, when the largest shop's database lacks indexes that the new version makes,
+// against her next. The core forgets which schema its databases were brought up to, as a new version finds it.
+const largest = owners[`shop${sizes[2]}`];
+await server.stop();
+execFileSync("sqlite3", [join(server.data, "designers", `shop${sizes[2]}`, "data.db")], {
+  input: "DROP INDEX orders_by_time; DROP INDEX orders_by_customer_totals; DROP INDEX orders_by_number;",
+});
+execFileSync("sqlite3", [join(server.data, "quenro.db")], {
+  input: "DELETE FROM designer_schemas;",
+});
+const upgradeStarted = performance.now();
+await server.start();
+const upgradeStart = performance.now() - upgradeStarted;
+const firstOrder = await timedOrder(largest.site);
+const nextOrder = await timedOrder(largest.site);
+report({
+  name: `A shopper's first order after an upgrade that gives a shop of ${sizes[2].toLocaleString("en")} orders new indexes, against her next`,
+  value: firstOrder / nextOrder,
+  atMost: 3,
+  detail: `${firstOrder.toFixed(1)} ms against ${nextOrder.toFixed(1)} ms; the start took ${upgradeStart.toFixed(0)} ms`,
+});
 await server.stop();
 
 // The export of the largest, on a server that has done nothing else, so that its peak is the export's.

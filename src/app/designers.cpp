@@ -1,7 +1,10 @@
 #include "app/designers.h"
 
+#include <chrono>
+#include <filesystem>
 #include <ranges>
 #include <utility>
+#include <vector>
 
 #include "base/log.h"
 #include "db/users.h"
@@ -10,6 +13,12 @@ namespace quenro {
 namespace {
 
 constexpr size_t most_known_owners = 100'000;
+
+uintmax_t file_bytes(const Path& file) {
+    std::error_code failed;
+    const auto bytes = std::filesystem::file_size(file, failed);
+    return failed ? 0 : bytes;
+}
 
 }  // namespace
 
@@ -51,12 +60,37 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
     return database;
 }
 
+void Designers::upgrade_large_databases(uintmax_t from_bytes) {
+    const auto schema = DesignerDb::schema_digest();
+    if (were_brought_up_to(core_db_, schema)) return;
+    const auto began = Clock::now();
+    size_t upgraded = 0;
+    for (const auto& user : all_users(core_db_)) {
+        const auto file = database_file_of(user.name);
+        if (file_bytes(file) + file_bytes(file.native() + "-wal") < from_bytes) continue;
+        // Opening it brings it up to date; it stays open while there is room.
+        (void)database_of(user.name);
+        ++upgraded;
+    }
+    if (const auto noted = note_brought_up_to(core_db_, schema); !noted) {
+        log_failure("couldn't note that the large databases are up to date: {}", noted.error().message);
+    }
+    if (upgraded == 0) return;
+    log_info("brought {} large databases up to date before serving ({:.1f} s)", upgraded,
+             std::chrono::duration<double>(Clock::now() - began).count());
+}
+
 void Designers::close_beyond_the_bound() {
     while (connections_.in_use() > connections_.most() && close_one_idle()) {
     }
 }
 
 bool Designers::close_one_idle() {
+    // A reader that a crowd of reads opened beyond those kept costs nobody its database.
+    for (const auto& database : open_databases_now()) {
+        if (database->close_surplus_reader()) return true;
+    }
+
     const auto [closing, opening] = take_idle(Instant::max());
     if (!closing) return false;
     closing->close();
@@ -70,6 +104,8 @@ size_t Designers::close_idle(Duration idle_for) {
         idle.first->close();
         ++closed;
     }
+    // Those that stay give back what a crowd of reads opened beyond their usual readers.
+    for (const auto& database : open_databases_now()) database->close_surplus_readers();
     return closed;
 }
 
@@ -92,6 +128,14 @@ void Designers::forget_database(Designer& designer) {
     if (!designer.database) return;
     open_.erase(designer.in_use_order);
     designer.database = nullptr;
+}
+
+std::vector<std::shared_ptr<DesignerDb>> Designers::open_databases_now() {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<DesignerDb>> open;
+    open.reserve(open_.size());
+    for (auto* designer : open_) open.push_back(designer->database);
+    return open;
 }
 
 size_t Designers::open_databases() {

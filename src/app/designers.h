@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/files.h"
@@ -28,6 +29,9 @@ struct SiteOwner {
 // For any number of threads.
 class Designers {
 public:
+    // A database from which on bringing it up to date may take a while.
+    static constexpr uintmax_t large_database_bytes = 8 << 20;
+
     Designers(Path folder, CoreDb& core_db, Path core_file, size_t most_connections = 4096);
 
     const Path& folder() const { return folder_; }
@@ -56,7 +60,13 @@ public:
     using Preparation = std::function<void(std::string_view name, DesignerDb&)>;
     void set_first_opening(Preparation prepare) { first_opening_ = std::move(prepare); }
 
-    // Closes the databases that nobody has asked for within `idle_for`, giving how many.
+    // Brings the designers' databases of `from_bytes` or more up to date, once for each schema that this version brings
+    // them to, since that may build indexes over all their rows: so that the first writes of a large shop's visitors
+    // wait for none of it. For the start, before the server serves; the rest are brought up to date as they open.
+    void upgrade_large_databases(uintmax_t from_bytes = large_database_bytes);
+
+    // Closes the databases that nobody has asked for within `idle_for`, giving how many, and the readers beyond those
+    // usually kept of the others.
     size_t close_idle(Duration idle_for);
 
     // The databases open now, and the connections that they hold.
@@ -74,7 +84,10 @@ private:
     };
 
     Designer& find(std::string_view name);
-    // Closes the database least recently used of those that nobody uses, telling whether there was one.
+    // Handles to the databases open now, which keep them open as long as they last.
+    std::vector<std::shared_ptr<DesignerDb>> open_databases_now();
+    // Closes a reader beyond those usually kept, or else the database least recently used of those that nobody uses,
+    // telling whether there was one.
     bool close_one_idle();
     // Takes the database of the least recently used designer that nobody uses and that was last asked for before
     // `asked_before`, if any, out of those open. The caller closes it, under the lock that this gives.

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "base/log.h"
 #include "base/text.h"
+#include "db/reading_vfs.h"
 #include "embedded/core_schema.h"
 
 namespace quenro {
@@ -21,8 +23,11 @@ constexpr int pages_kept_in_log = 4096;
 // How long a copy of the log waits for the grouped writes that came during the commit that made it due.
 constexpr auto checkpoint_gives_way_for = std::chrono::milliseconds(200);
 constexpr std::string_view in_memory = ":memory:";
-// Reads of one database at once, each on a connection of its own; more wait for one of those.
-constexpr size_t most_readers = 4;
+// Connections for reading that a database opens as reads come and keeps for the next ones, each read on one of its own.
+constexpr size_t readers_kept = 4;
+// A crowd of reads, say of many of the owner's pages at once, gets more where the budget has room to spare, so that a
+// visitor's read, on which her write waits, waits for none of them. Reads beyond these wait for a reader.
+constexpr size_t most_readers = 32;
 
 constexpr std::string_view connection_settings = R"(
     PRAGMA journal_mode = WAL;
@@ -41,9 +46,10 @@ std::string file_uri(const Path& file) {
     return "file://" + replace_all(replace_all(path, "?", "%3F"), "#", "%23");
 }
 
-// Read-only, so that the core's file has one writer: its own connection.
+// Read-only, so that the core's file has one writer: its own connection. Its files close with the connection that
+// attached it, where SQLite's own VFS would keep them open while the core's connections are.
 std::string core_uri(const Path& core_file) {
-    return file_uri(core_file) + "?mode=ro";
+    return fmt::format("{}?mode=ro&vfs={}", file_uri(core_file), reading_vfs());
 }
 constexpr std::string_view attach_core = "ATTACH DATABASE ?1 AS core";
 
@@ -122,6 +128,67 @@ DbResult<sqlite3_stmt*> prepare(sqlite3* connection, std::map<std::string, sqlit
     return cached->second;
 }
 
+// A file as it was when this process brought it up to date. One put in its place since, or changed by another program,
+// differs, as does a new file made where an old one was.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int64_t schema_version = 0;
+    int64_t user_version = 0;
+
+    bool operator==(const FileState&) const = default;
+};
+
+std::optional<FileState> file_state(sqlite3* connection, const Path& file) {
+    struct stat status{};
+    if (::stat(file.c_str(), &status) != 0) return std::nullopt;
+    sqlite3_stmt* statement = nullptr;
+    constexpr std::string_view versions =
+        "SELECT s.schema_version, u.user_version FROM pragma_schema_version s, pragma_user_version u";
+    if (sqlite3_prepare_v2(connection, versions.data(), static_cast<int>(versions.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        return std::nullopt;
+    }
+    std::optional<FileState> state;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        state = FileState{.device = status.st_dev,
+                          .inode = status.st_ino,
+                          .schema_version = sqlite3_column_int64(statement, 0),
+                          .user_version = sqlite3_column_int64(statement, 1)};
+    }
+    sqlite3_finalize(statement);
+    return state;
+}
+
+// The files that this process has brought up to date, by path and schema, so that a database that closes and opens
+// again as designers come and go costs the opening of a file, not its upgrade.
+class UpToDateFiles {
+public:
+    bool contains(const std::string& key, const FileState& state) {
+        const std::lock_guard lock(mutex_);
+        const auto found = files_.find(key);
+        return found != files_.end() && found->second == state;
+    }
+
+    void add(std::string key, const FileState& state) {
+        const std::lock_guard lock(mutex_);
+        files_.insert_or_assign(std::move(key), state);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, FileState, std::less<>> files_;
+};
+
+UpToDateFiles& up_to_date_files() {
+    static UpToDateFiles files;
+    return files;
+}
+
+std::string up_to_date_key(const Path& file, std::string_view schema) {
+    return fmt::format("{}\n{}", std::filesystem::absolute(file).native(), std::hash<std::string_view>{}(schema));
+}
+
 template <class T>
 T found_or_logged(DbResult<T> found) {
     if (found) return std::move(*found);
@@ -167,21 +234,31 @@ Db::~Db() {
     close();
 }
 
-void Db::open(const Path& file, std::string_view schema, const Path& core_file, ConnectionBudget* budget) {
+void Db::open(const Path& file, std::string_view schema, const Path& core_file, ConnectionBudget* budget,
+              const Upgrade& upgrade) {
     if (budget != nullptr) budget->take_even_beyond();
     budget_ = budget;
     has_writer_budget_ = budget != nullptr;
-    if (const auto connected = connect(file, schema, core_file); !connected) {
+    const auto connected = connect(file, schema, core_file);
+    if (!connected) {
         close();
         closed_because_ = connected.error().message;
         return;
     }
     // An in-memory database has no other connections: its reads take turns with its writes.
-    if (file == in_memory) return;
-    const std::lock_guard lock(readers_mutex_);
-    file_ = file;
-    core_file_ = core_file;
-    may_read_apart_ = true;
+    if (file == in_memory) {
+        if (upgrade) (void)upgrade();
+        return;
+    }
+    {
+        const std::lock_guard lock(readers_mutex_);
+        file_ = file;
+        core_file_ = core_file;
+        may_read_apart_ = true;
+    }
+    if (*connected || (upgrade && !upgrade())) return;
+    const std::lock_guard lock(mutex_);
+    if (const auto state = file_state(connection_, file)) up_to_date_files().add(up_to_date_key(file, schema), *state);
 }
 
 void Db::open_for_reading(const Path& file) {
@@ -196,16 +273,19 @@ void Db::open_for_reading(const Path& file) {
     }
 }
 
-DbResult<> Db::connect(const Path& file, std::string_view schema, const Path& core_file) {
+DbResult<bool> Db::connect(const Path& file, std::string_view schema, const Path& core_file) {
     constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file_uri(file).c_str(), &connection_, flags, nullptr) != SQLITE_OK) return last_error();
     sqlite3_busy_timeout(connection_, busy_timeout_ms);
     // In place of SQLite's checkpoint inside the commit, which holds the connection while it copies every page.
     sqlite3_wal_hook(connection_, note_log_length, this);
-    TRY(run_script(fmt::format("{} BEGIN;\n{}\nCOMMIT;", connection_settings, schema)));
+    TRY(run_script(std::string(connection_settings)));
+    const auto state = file == in_memory ? std::nullopt : file_state(connection_, file);
+    const bool is_up_to_date = state && up_to_date_files().contains(up_to_date_key(file, schema), *state);
+    if (!is_up_to_date) TRY(run_script(fmt::format("BEGIN;\n{}\nCOMMIT;", schema)));
 
     if (!core_file.empty()) TRY(run_statement(attach_core, {core_uri(core_file)}));
-    return {};
+    return is_up_to_date;
 }
 
 DbResult<std::unique_ptr<Db::Reader>> Db::connect_reader() {
@@ -252,23 +332,26 @@ Db::ReaderLoan Db::borrow_reader() {
             return {*this, std::move(reader)};
         }
         if (lent_readers_ < most_readers) {
-            // The place is kept while the budget makes room, which may close another database.
+            // The place is kept while the budget makes room, which may close another database, but only for those
+            // kept: beyond them a crowd of one database's reads takes only the room that nobody needs.
+            const auto room = lent_readers_ < readers_kept ? Room::MadeWhereNeeded : Room::SpareOnly;
             ++lent_readers_;
             lock.unlock();
-            if (auto reader = open_reader_within_budget()) return {*this, std::move(reader)};
+            if (auto reader = open_reader_within_budget(room)) return {*this, std::move(reader)};
             lock.lock();
             --lent_readers_;
             reader_returned_.notify_all();
         }
-        // With no reader at all, as when the bound is reached, the read takes its turn on the writing connection.
+        // With no reader at all, as when the bound is reached, the read takes its turn on the writing connection, as
+        // there is none to wait for. Otherwise it waits for one, never going ahead of a write.
         if (lent_readers_ == 0) return {};
         reader_returned_.wait(lock);
     }
     return {};
 }
 
-std::unique_ptr<Db::Reader> Db::open_reader_within_budget() {
-    if (budget_ != nullptr && !budget_->take()) return nullptr;
+std::unique_ptr<Db::Reader> Db::open_reader_within_budget(Room room) {
+    if (budget_ != nullptr && !(room == Room::SpareOnly ? budget_->take_if_free() : budget_->take())) return nullptr;
     auto reader = connect_reader();
     if (reader) return std::move(*reader);
     log_failure("couldn't open a connection for reading {}: {}", file_.native(), reader.error().message);
@@ -290,6 +373,20 @@ void Db::give_back(std::unique_ptr<Reader> reader) {
 
 Db::ReaderLoan::~ReaderLoan() {
     if (reader_) db_->give_back(std::move(reader_));
+}
+
+void Db::close_surplus_readers() {
+    while (close_surplus_reader()) {
+    }
+}
+
+bool Db::close_surplus_reader() {
+    const std::lock_guard lock(readers_mutex_);
+    if (idle_readers_.size() <= readers_kept) return false;
+    close_reader(*idle_readers_.back());
+    idle_readers_.pop_back();
+    if (budget_ != nullptr) budget_->give_back();
+    return true;
 }
 
 size_t Db::connection_count() {

@@ -70,6 +70,8 @@ public:
 
     // Room for one more connection, made by closing idle databases where needed. False when there is none.
     bool take();
+    // Room for one more connection if some is free, closing nothing. False when there is none.
+    bool take_if_free();
     // The same, though beyond the bound when nothing can be closed: for a connection that a request can't do without.
     void take_even_beyond();
     void give_back();
@@ -78,7 +80,6 @@ public:
     size_t in_use() const { return in_use_.load(std::memory_order_relaxed); }
 
 private:
-    bool take_if_free();
     void say_once_that_it_is_full();
 
     const size_t most_;
@@ -164,14 +165,22 @@ public:
 
     // The connections open now, the writing one among them.
     size_t connection_count();
+    // Closes the readers that nobody uses beyond those kept for the next reads, which a crowd of reads opened; or one
+    // of them, telling whether there was one.
+    void close_surplus_readers();
+    bool close_surplus_reader();
 
 protected:
     Db() = default;
 
-    // Opens `file`, makes what is missing of `schema`, and attaches `core_file`, if given, for reading. Its
-    // connections count in `budget`, if given: the writing one even beyond it, those for reading only within it.
-    void open(const Path& file, std::string_view schema, const Path& core_file = {},
-              ConnectionBudget* budget = nullptr);
+    // What brings a file up to date beyond its schema, once it is open; false when it failed, which it has logged.
+    using Upgrade = std::function<bool()>;
+
+    // Opens `file`, makes what is missing of `schema`, attaches `core_file`, if given, for reading, and runs
+    // `upgrade`, if given. A file is brought up to date once in a process: opened again as it was left, it only opens.
+    // Its connections count in `budget`, if given: the writing one even beyond it, those for reading only within it.
+    void open(const Path& file, std::string_view schema, const Path& core_file = {}, ConnectionBudget* budget = nullptr,
+              const Upgrade& upgrade = {});
     // Opens a file that exists already, and never writes it.
     void open_for_reading(const Path& file);
 
@@ -254,11 +263,14 @@ private:
     GroupedWrite* commit_or_find_undoing(std::span<GroupedWrite* const> writes);
     void run_in_savepoint(GroupedWrite& write);
 
-    DbResult<> connect(const Path& file, std::string_view schema, const Path& core_file);
+    // Tells whether the file was up to date already, and so was spared the schema.
+    DbResult<bool> connect(const Path& file, std::string_view schema, const Path& core_file);
     DbResult<std::unique_ptr<Reader>> connect_reader();
     // An idle reader, or a new one where the bounds allow; nothing when the writing connection must do.
     ReaderLoan borrow_reader();
-    std::unique_ptr<Reader> open_reader_within_budget();
+    // Whether a new reader may have the budget close an idle database to make room for it.
+    enum class Room { MadeWhereNeeded, SpareOnly };
+    std::unique_ptr<Reader> open_reader_within_budget(Room room);
     void give_back(std::unique_ptr<Reader> reader);
     void close_reader(Reader& reader);
     DbResult<> run_script(const std::string& script);
@@ -332,12 +344,19 @@ public:
     // Has the tables but no rows, and refuses to be written.
     static std::shared_ptr<DesignerDb> empty(const Path& core_file);
 
+    // Names the schema that this version brings a designer's database up to.
+    static std::string schema_digest();
+
     // Held while a site's search index is written, so that a save and a search that makes the index whole take turns.
     std::mutex& index_lock() { return index_lock_; }
 
 private:
     std::mutex index_lock_;
 };
+
+// Whether the designers' large databases were brought up to the schema of `digest` as a start began.
+bool were_brought_up_to(CoreDb& core, std::string_view digest);
+DbResult<> note_brought_up_to(CoreDb& core, std::string_view digest);
 
 // For reads where a failure may count as finding nothing. It is logged.
 json::Array query_rows(Db& db, std::string_view sql, Parameters parameters = {});

@@ -1,6 +1,7 @@
 // Opening a designer's database. It stands apart from the connections, since bringing the projects up to date
 // builds on them.
 
+#include "base/crypto.h"
 #include "base/log.h"
 #include "db/db.h"
 #include "db/projects.h"
@@ -9,11 +10,25 @@
 namespace quenro {
 
 DesignerDb::DesignerDb(const Path& file, const Path& core_file, ConnectionBudget* budget) {
-    open(file, embedded::designer_schema, core_file, budget);
-    if (!check_open()) return;
-    if (const auto brought = bring_projects_up_to_date(*this); !brought) {
-        log_failure("couldn't bring the projects of {} up to date: {}", file.native(), brought.error().message);
-    }
+    open(file, embedded::designer_schema, core_file, budget, [&] {
+        const auto brought = bring_projects_up_to_date(*this);
+        if (!brought) {
+            log_failure("couldn't bring the projects of {} up to date: {}", file.native(), brought.error().message);
+        }
+        return brought.has_value();
+    });
+}
+
+std::string DesignerDb::schema_digest() {
+    return sha256_hex(embedded::designer_schema);
+}
+
+bool were_brought_up_to(CoreDb& core, std::string_view digest) {
+    return !query_rows(core, "SELECT 1 FROM designer_schemas WHERE digest = ?1", {digest}).empty();
+}
+
+DbResult<> note_brought_up_to(CoreDb& core, std::string_view digest) {
+    return core.execute("INSERT OR IGNORE INTO designer_schemas(digest) VALUES (?1)", {digest});
 }
 
 }  // namespace quenro

@@ -147,6 +147,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     TRY(in_context("couldn't make the admin account", prepare_admin_account(state)));
     accounts::finish_removals(state);
     load_domains(state);
+    state.designers.upgrade_large_databases();
 
     const FrontDoor door(state, build_routes(state, features));
     const ServerOptions options{

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -100,6 +101,61 @@ TEST_F(BoundedDesigners, OneKeptClosedStaysClosedUntilTheWorkIsDone) {
     EXPECT_NE(after, before);
     EXPECT_EQ(get_setting(*after, "name"), std::nullopt);
     expect_within_bound();
+}
+
+// Room for another database comes from the readers that a crowd of one's reads opened beyond those kept, before any
+// database closes.
+TEST(CrowdedDesigners, GiveBackTheReadersOfACrowdBeforeAnyDatabaseCloses) {
+    const auto scratch = scratch_folder();
+    const auto core_file = scratch.path() / "quenro.db";
+    CoreDb core{core_file};
+    for (const auto* name : {"crowded", "other"}) must(create_user(core, name, "", Role::Designer));
+    Designers designers{scratch.path() / "designers", core, core_file, 8};
+    {
+        const auto crowded = designers.database_of("crowded");
+        must(crowded->execute(R"(
+            CREATE TABLE numbers AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250)
+                SELECT i FROM n)"));
+        std::vector<std::jthread> reads;
+        for (int read = 0; read < 6; ++read) {
+            reads.emplace_back([&] {
+                must(crowded->select("SELECT count(*) FROM numbers a, numbers b, numbers c WHERE a.i + b.i + c.i > 0"));
+            });
+        }
+    }
+    EXPECT_EQ(designers.connections().in_use(), 7U) << "the writer and a reader for each read";
+
+    const auto other = designers.database_of("other");
+    EXPECT_EQ(get_setting(*other, "key"), std::nullopt);
+    EXPECT_EQ(other->connection_count(), 2U) << "the writer and a reader";
+    EXPECT_EQ(designers.open_databases(), 2U);
+    EXPECT_LE(designers.connections().in_use(), 8U);
+}
+
+// A large database from before an index gets it as the server starts, before any visitor's write, once for each
+// schema; a small one gets it as it opens.
+TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateBeforeServingOnceForEachSchema) {
+    const auto has_index = [&](std::string_view name) {
+        return !query_rows(*designers.database_of(name), "SELECT 1 FROM sqlite_schema WHERE name = 'orders_by_number'")
+                    .empty();
+    };
+    const auto from_before_the_index = [&](std::string_view name) {
+        must(designers.database_of(name)->execute("DROP INDEX orders_by_number"));
+    };
+    must(set_setting(*designers.database_of("d0"), "large", std::string(1 << 20, 'x')));
+    from_before_the_index("d0");
+    from_before_the_index("d1");
+    designers.close_idle(std::chrono::seconds(0));
+
+    designers.upgrade_large_databases(1 << 19);
+    EXPECT_EQ(designers.open_databases(), 1U) << "the large one alone";
+    EXPECT_TRUE(has_index("d0"));
+    EXPECT_TRUE(has_index("d1")) << "as it opened";
+
+    from_before_the_index("d0");
+    designers.close_idle(std::chrono::seconds(0));
+    designers.upgrade_large_databases(1 << 19);
+    EXPECT_EQ(designers.open_databases(), 0U) << "brought up to this schema already";
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <latch>
+#include <memory>
 #include <thread>
+#include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "base/clock.h"
@@ -163,6 +167,105 @@ TEST_F(Storage, ReadsTakeTheirTurnOnTheWriterWhenNoConnectionIsLeft) {
     EXPECT_EQ(budget.in_use(), 1);
     bounded.close();
     EXPECT_EQ(budget.in_use(), 0);
+}
+
+// Reads of the owner's many pages at once take readers beyond those kept where the budget has room to spare, so that a
+// visitor's read waits for none of them, and give them back once idle.
+TEST_F(Storage, ACrowdOfReadsGetsReadersOfItsOwnWithinTheBudget) {
+    ConnectionBudget budget(8);
+    DesignerDb crowded(scratch.path() / "crowded.db", core_file, &budget);
+    must(set_setting(crowded, "key", "before"));
+    must(crowded.execute(R"(
+        CREATE TABLE numbers AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250)
+            SELECT i FROM n)"));
+    std::vector<std::future<DbResult<json::Value>>> long_reads;
+    for (int read = 0; read < 6; ++read) {
+        long_reads.push_back(std::async(std::launch::async, [&] {
+            return crowded.select_row(
+                "SELECT count(*) AS n FROM numbers a, numbers b, numbers c WHERE a.i + b.i + c.i > 0");
+        }));
+    }
+    // The writer and a reader for each.
+    const auto given_up = Clock::now() + std::chrono::seconds(10);
+    while (crowded.connection_count() < 7 && Clock::now() < given_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(crowded.connection_count(), 7);
+
+    EXPECT_EQ(get_setting(crowded, "key"), "before");
+    must(set_setting(crowded, "key", "beside"));
+    EXPECT_EQ(get_setting(crowded, "key"), "beside");
+    EXPECT_EQ(long_reads.back().wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_EQ(budget.in_use(), 8);
+    for (auto& read : long_reads) EXPECT_EQ(must(read.get())["n"], 250 * 250 * 250);
+
+    crowded.close_surplus_readers();
+    EXPECT_EQ(crowded.connection_count(), 5) << "the writer and the readers kept";
+    EXPECT_EQ(budget.in_use(), 5);
+}
+
+// The core's files that a designer's connections open close with them, however many there were, while the core's own
+// connections stay open; and what they read of the core is each commit whole, however the core copies its log.
+TEST_F(Storage, TheCoresFilesCloseWithTheDesignersConnectionsThatAttachedIt) {
+    const auto core_files = [&] {
+        const auto core_path = std::filesystem::canonical(core_file).native();
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code failed;
+            const auto target = std::filesystem::read_symlink(entry.path(), failed);
+            if (!failed && target.native().starts_with(core_path)) ++count;
+        }
+        return count;
+    };
+    must(set_setting(core, "a", "0"));
+    must(set_setting(core, "b", "0"));
+    EXPECT_EQ(query_text(designer, "SELECT value FROM core.settings WHERE key = 'a'"), "0");
+    const auto at_rest = core_files();
+
+    std::atomic<bool> is_done = false;
+    std::jthread writer([&] {
+        for (int count = 1; count <= 300; ++count) {
+            must(core.transaction([&]() -> DbResult<> {
+                TRY(set_setting(core, "a", std::to_string(count)));
+                return set_setting(core, "b", std::to_string(count));
+            }));
+            EXPECT_GE(std::stoi(query_text(designer, "SELECT value FROM core.settings WHERE key = 'a'").value_or("0")),
+                      count)
+                << "a read after the commit sees it";
+            if (count % 25 == 0) must(core.execute("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        is_done = true;
+    });
+    {
+        std::vector<std::unique_ptr<DesignerDb>> designers;
+        for (int index = 0; index < 8; ++index) {
+            designers.push_back(
+                std::make_unique<DesignerDb>(scratch.path() / fmt::format("designer{}.db", index), core_file));
+        }
+        std::vector<std::jthread> readers;
+        for (const auto& each : designers) {
+            readers.emplace_back([&, db = each.get()] {
+                int64_t last = 0;
+                while (!is_done) {
+                    const auto row = must(db->select_row(R"(
+                        SELECT (SELECT value FROM core.settings WHERE key = 'a') AS a,
+                            (SELECT value FROM core.settings WHERE key = 'b') AS b)"));
+                    EXPECT_EQ(row["a"], row["b"]);
+                    const auto now = std::stoll(row["a"].string_or("0"));
+                    EXPECT_GE(now, last);
+                    last = now;
+                }
+            });
+        }
+        readers.clear();
+        EXPECT_GT(core_files(), at_rest + designers.size());
+    }
+    EXPECT_EQ(core_files(), at_rest);
+
+    // Alone with the core, a reader makes its shared memory again from the log.
+    must(set_setting(core, "a", "last"));
+    core.close();
+    EXPECT_EQ(query_text(designer, "SELECT value FROM core.settings WHERE key = 'a'"), "last");
 }
 
 // A writer of one transaction after another, as a large save is, lets a write that waits in after the transaction under

@@ -1,5 +1,6 @@
 #include "db/projects.h"
 
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,14 @@ struct ProjectSummaries : testing::Test {
                 .share = must(json::parse(row["share"].string_or())),
                 .has_shop = row["shop"].i64_or() != 0,
                 .forms_url = row["forms_url"].string_or()};
+    }
+
+    // The closed file as a later run finds it, put in its place anew as a restored copy is: within a run, a database is
+    // brought up to date once.
+    void as_a_later_run_finds_it(std::string_view file = "data.db") {
+        const auto path = scratch.path() / file;
+        std::filesystem::copy_file(path, path.string() + ".copy");
+        std::filesystem::rename(path.string() + ".copy", path);
     }
 
     TemporaryFolder scratch = scratch_folder();
@@ -159,14 +168,18 @@ TEST_F(ProjectSummaries, AnUpgradeGivesEachProjectItsOwnFormsAddress) {
 }
 
 TEST_F(ProjectSummaries, ARowWithoutItsSummaryIsListedFromItsBody) {
-    const auto db = open();
     const std::string body = R"({"pages":[{},{}],"publish":"anna/menu"})";
-    save(*db, "menu", "{}");
-    must(db->execute("UPDATE projects SET body = ?1, pages = NULL", {body}));
+    {
+        const auto db = open();
+        save(*db, "menu", "{}");
+        must(db->execute("UPDATE projects SET body = ?1, pages = NULL", {body}));
 
-    EXPECT_EQ(must(list_projects(*db, user_id))[0]["pages"], 2);
-    EXPECT_EQ(project_summary(*db, "menu"), summarize_project(body));
-    EXPECT_EQ(stored(*open(), "menu"), summarize_project(body)) << "summarised when next opened";
+        EXPECT_EQ(must(list_projects(*db, user_id))[0]["pages"], 2);
+        EXPECT_EQ(project_summary(*db, "menu"), summarize_project(body));
+    }
+    EXPECT_TRUE(query_row(*open(), "SELECT pages FROM projects")["pages"].is_null()) << "opened again, not upgraded";
+    as_a_later_run_finds_it();
+    EXPECT_EQ(stored(*open(), "menu"), summarize_project(body)) << "summarised when a later run opens it";
 }
 
 TEST_F(ProjectSummaries, AnAdoptedDatabaseIsSummarisedAgain) {

@@ -72,3 +72,9 @@ CREATE TABLE IF NOT EXISTS settings(
     key   TEXT PRIMARY KEY,
     value TEXT NOT NULL
 );
+
+-- The schemas that the designers' large databases were brought up to as a start began, before it served, so that the
+-- next start of the same version needn't look at them again.
+CREATE TABLE IF NOT EXISTS designer_schemas(
+    digest TEXT PRIMARY KEY
+);
