@@ -22,6 +22,8 @@ namespace {
 constexpr size_t spare_descriptors = 1024;
 // How long clients wait to be accepted when there is no room for them.
 constexpr std::chrono::milliseconds accept_pause{20};
+// Of the clients that hold most, how many are looked at for a connection that waits, and so can make room.
+constexpr size_t heaviest_looked_at = 8;
 
 // Raises the limit on open files as far as needed and allowed, and gives how many connections then fit.
 size_t make_room_for(size_t connections) {
@@ -138,18 +140,22 @@ private:
     }
 
     // A client that is idle, or slow to send its request, makes room for a new one, or a few clients could keep out
-    // all others by sending slowly. Closing it now is what its deadline would do later. A body that keeps its pace
-    // goes last.
+    // all others by sending slowly. Closing it now is what its deadline would do later. The clients that hold the most
+    // connections and memory make room first, so that many slow uploads from a few places can't push out a newcomer
+    // that has yet to send its head; among the waits of a client, and of all when none holds much, a body that keeps
+    // its pace goes last.
     void give_up_first_wait() {
-        while (auto* thread = first_to_give_up().thread) {
-            if (thread->give_up_first_wait()) return;
+        while (true) {
+            const auto [thread, client, first] = first_to_give_up();
+            if (thread == nullptr) return;
+            if (client ? thread->give_up_first_wait_of(*client) : thread->give_up_first_wait()) return;
         }
     }
 
     // A body is given up only once no other wait has come up for a moment: connections that were just dealt out may
     // not have begun their waits yet.
     bool may_make_room() {
-        const auto [thread, first] = first_to_give_up();
+        const auto [thread, client, first] = first_to_give_up();
         if (thread == nullptr) return false;
         if (first.kind != WaitKind::Body) {
             only_bodies_since_.reset();
@@ -161,15 +167,23 @@ private:
 
     struct Candidate {
         EventThread* thread = nullptr;  // Nothing when none waits.
+        std::shared_ptr<AddressShare> client;  // Nothing when the wait is the first of all.
         RequestWaits::First first{};
     };
 
     // The connection to give up first of those that wait for a whole request.
     Candidate first_to_give_up() {
         Candidate chosen;
+        for (auto& client : server_.addresses->heaviest(heaviest_looked_at)) {
+            for (const auto& thread : threads_) {
+                const auto first = thread->request_waits().first_of(*client);
+                if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), client, *first};
+            }
+            if (chosen.thread != nullptr) return chosen;
+        }
         for (const auto& thread : threads_) {
             const auto first = thread->request_waits().first();
-            if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), *first};
+            if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), nullptr, *first};
         }
         return chosen;
     }

@@ -81,7 +81,10 @@ Connection::Connection(const ServerContext& server, const std::shared_ptr<EventL
       socket_(*loop, std::move(client.socket)),
       request_waits_(request_waits),
       peer_address_(std::move(client.address)),
-      share_(std::move(share)) {}
+      share_(std::move(share)),
+      spool_place_(server.options.spool_folder, server.options.body_limit) {
+    request_wait_.client = share_.get();
+}
 
 Connection::~Connection() {
     if (share_) --share_->connections;
@@ -89,8 +92,8 @@ Connection::~Connection() {
     hang_up_handlers();
 }
 
-IncomingRequest Connection::incoming_request() const {
-    IncomingRequest incoming(server_, share_);
+IncomingRequest Connection::incoming_request() {
+    IncomingRequest incoming(server_, share_, &spool_place_);
     incoming.request().peer_address = peer_address_;
     return incoming;
 }

@@ -9,6 +9,7 @@
 
 #include "base/task.h"
 #include "net/response.h"
+#include "net/server/body_spool.h"
 #include "net/server/event_loop.h"
 #include "net/server/incoming_request.h"
 #include "net/server/listening_socket.h"
@@ -39,7 +40,7 @@ public:
 
     const ServerContext& server() const { return server_; }
     // A request of this connection, put together within the server's limits and the address's share.
-    IncomingRequest incoming_request() const;
+    IncomingRequest incoming_request();
     // When something that begins to stall now is to be given up.
     Instant stall_deadline() const { return Clock::now() + server_.options.stall_limit; }
 
@@ -103,6 +104,7 @@ private:
     std::optional<WaitKind> waits_for_request_;
     std::string peer_address_;
     std::shared_ptr<AddressShare> share_;
+    SpoolPlace spool_place_;
     std::string input_;
     uint64_t sent_ = 0;  // Into the socket.
     uint64_t read_ = 0;  // By the client, as far as we have seen.

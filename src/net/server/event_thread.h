@@ -28,12 +28,15 @@ public:
     // Cuts the connection that is the first to give up of those that wait for a whole request; false when none waits.
     // The ticket of the connection is dropped soon after.
     bool give_up_first_wait();
+    // The same among the waits of one client.
+    bool give_up_first_wait_of(const AddressShare& client);
     RequestWaits& request_waits() { return request_waits_; }
     void begin_stop();
 
 private:
     Task<> serve(Client client, std::shared_ptr<AddressShare> share, std::shared_ptr<void> ticket);
     void tell_connections(void (Connection::*order)());
+    bool cut_if_still_given_up(std::weak_ptr<Connection> given_up);
 
     const ServerContext& server_;
     RequestWaits request_waits_;

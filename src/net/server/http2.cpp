@@ -37,19 +37,24 @@ bool ends_stream(const nghttp2_frame& frame) {
 // A client whose heads keep being refused is sent away, since each costs us more than it costs the client. But a proxy
 // carries many people, and one of them may try what is refused again and again: refusals count only against the
 // requests that the same connection has had taken lately, each tally losing half its weight every `half_life`.
-class RefusalTally {
+// Frames that ask for nothing but an answer, such as PING and SETTINGS, are counted the same way.
+class CostTally {
 public:
     // Of refusals, before any count against the connection: 16 in a quick row, which lose a little weight meanwhile.
-    static constexpr double least_count = 15.5;
+    static constexpr double least_refusals = 15.5;
+    // Of frames that cost us a reply: a browser sends a few, a proxy a few more as it keeps a quiet connection alive.
+    static constexpr double least_chatter = 31.5;
     static constexpr double outnumbering = 4;  // Times the requests taken.
     static constexpr std::chrono::seconds half_life{10};
 
-    void refused() { add(refused_); }
+    explicit CostTally(double least_count) : least_count(least_count) {}
+
+    void costly() { add(costly_); }
     void taken() { add(taken_); }
     // Once the connection has been asked to go, as many again end it.
     bool far_outnumber(bool after_goodbye) const {
         const double least = after_goodbye ? 2 * least_count : least_count;
-        return refused_ >= least && refused_ > outnumbering * taken_;
+        return costly_ >= least && costly_ > outnumbering * taken_;
     }
 
 private:
@@ -57,16 +62,20 @@ private:
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - since_).count();
         const double kept = std::exp2(-elapsed / std::chrono::duration<double>(half_life).count());
-        refused_ *= kept;
+        costly_ *= kept;
         taken_ *= kept;
         since_ = now;
         count += 1;
     }
 
-    double refused_ = 0;
+    double least_count;
+    double costly_ = 0;
     double taken_ = 0;
     Instant since_ = Clock::now();
 };
+
+// A field costs its length and this much more, as the protocol counts the size of a head.
+constexpr size_t field_overhead = 32;
 
 // What goes out in one turn: the frames that nghttp2 wrote, and among them the files that DATA frames carry. A body of
 // text is copied in once; a file is sent from the file.
@@ -93,6 +102,7 @@ private:
     void advance_streams();
     std::optional<nghttp2_error_code> take_input();
     void count_refusal();
+    int end_for_flooding();
     void go_away(nghttp2_error_code reason);
     Task<> say_goodbye(nghttp2_error_code reason);
     bool produce_output(Output& output);
@@ -117,7 +127,9 @@ private:
     // From the first frame of a burst of output until the output has all gone out.
     std::optional<Pace> output_pace_;
     int32_t last_request_id_ = 0;
-    RefusalTally refusals_;
+    CostTally refusals_{CostTally::least_refusals};
+    CostTally chatter_{CostTally::least_chatter};
+    size_t block_size_ = 0;  // Of the head being decoded, as the protocol counts it.
     bool said_goodbye_ = false;
     bool broke_protocol_ = false;
 };
@@ -139,9 +151,10 @@ Session::Session(Connection& connection) : connection_(connection) {
     if (error != 0) throw std::bad_alloc();
     session_.reset(session);
 
-    const std::array<nghttp2_settings_entry, 2> settings{{
+    const std::array<nghttp2_settings_entry, 3> settings{{
         {NGHTTP2_SETTINGS_MAX_CONCURRENT_STREAMS, stream_limit},
         {NGHTTP2_SETTINGS_INITIAL_WINDOW_SIZE, receive_window},
+        {NGHTTP2_SETTINGS_MAX_HEADER_LIST_SIZE, static_cast<uint32_t>(connection.server().options.head_limit)},
     }};
     nghttp2_submit_settings(session, NGHTTP2_FLAG_NONE, settings.data(), settings.size());
     nghttp2_session_set_local_window_size(session, NGHTTP2_FLAG_NONE, 0, receive_window);
@@ -230,13 +243,20 @@ std::optional<nghttp2_error_code> Session::take_input() {
 }
 
 void Session::count_refusal() {
-    refusals_.refused();
+    refusals_.costly();
     if (!refusals_.far_outnumber(said_goodbye_)) return;
     if (said_goodbye_) {
         nghttp2_session_terminate_session(session_.get(), NGHTTP2_ENHANCE_YOUR_CALM);
     } else {
         go_away(NGHTTP2_ENHANCE_YOUR_CALM);
     }
+}
+
+// Tells the client why, and stops reading what it has sent: the rest would only cost more.
+int Session::end_for_flooding() {
+    said_goodbye_ = true;
+    nghttp2_session_terminate_session(session_.get(), NGHTTP2_ENHANCE_YOUR_CALM);
+    return NGHTTP2_ERR_CALLBACK_FAILURE;
 }
 
 bool Session::produce_output(Output& output) {
@@ -272,6 +292,12 @@ Http2Stream* Session::find(int32_t id) {
 int Session::on_begin_frame(nghttp2_session* session, const nghttp2_frame_hd* head, void* self) {
     auto& owner = *static_cast<Session*>(self);
     const auto id = head->stream_id;
+    const bool asks_reply = (head->type == NGHTTP2_PING || head->type == NGHTTP2_SETTINGS) &&
+                            (head->flags & NGHTTP2_FLAG_ACK) == 0;
+    if (asks_reply) {
+        owner.chatter_.costly();
+        if (owner.chatter_.far_outnumber(false)) return owner.end_for_flooding();
+    }
     if (head->type != NGHTTP2_HEADERS || owner.broke_protocol_) return 0;
     if (id > owner.last_request_id_) {
         owner.last_request_id_ = id;
@@ -287,6 +313,7 @@ int Session::on_begin_frame(nghttp2_session* session, const nghttp2_frame_hd* he
 int Session::on_begin_headers(nghttp2_session* session, const nghttp2_frame* frame, void* self) {
     auto& owner = *static_cast<Session*>(self);
     const auto id = frame->hd.stream_id;
+    owner.block_size_ = 0;
     if (frame->headers.cat == NGHTTP2_HCAT_REQUEST && !owner.broke_protocol_) {
         owner.streams_.try_emplace(id, owner.connection_, *session, id);
     }
@@ -294,17 +321,19 @@ int Session::on_begin_headers(nghttp2_session* session, const nghttp2_frame* fra
 }
 
 // nghttp2 checks every field that it decodes, which costs as much as the field is long, and a short reference to a
-// long field in its table can be sent thousands of times in one frame. So once a refused head has gone on for as long
-// again, nghttp2 is told to reset the stream and skip the rest of the block, which it then only decodes.
+// long field in its table can be sent thousands of times in one frame. A head that decodes beyond the size that we
+// announced is no request that anyone sends for a user, so it ends the connection.
 int Session::on_header(nghttp2_session*, const nghttp2_frame* frame, const uint8_t* name, size_t name_size,
                        const uint8_t* value, size_t value_size, uint8_t /*flags*/, void* self) {
     auto& owner = *static_cast<Session*>(self);
+    owner.block_size_ += name_size + value_size + field_overhead;
+    if (owner.block_size_ > owner.connection_.server().options.head_limit) return owner.end_for_flooding();
     auto* stream = owner.find(frame->hd.stream_id);
     if (!stream) return 0;
     const bool was_refused = stream->was_refused();
-    const bool goes_on = stream->take_field(text_of(name, name_size), text_of(value, value_size));
+    stream->take_field(text_of(name, name_size), text_of(value, value_size));
     if (!was_refused && stream->was_refused()) owner.count_refusal();
-    return goes_on ? 0 : NGHTTP2_ERR_TEMPORAL_CALLBACK_FAILURE;
+    return 0;
 }
 
 int Session::on_data(nghttp2_session*, uint8_t /*flags*/, int32_t id, const uint8_t* bytes, size_t size, void* self) {
@@ -318,6 +347,7 @@ int Session::on_frame_received(nghttp2_session*, const nghttp2_frame* frame, voi
     if (stream && frame->hd.type == NGHTTP2_HEADERS && !stream->was_refused()) {
         if (stream->end_head()) {
             owner.refusals_.taken();
+            owner.chatter_.taken();
         } else if (stream->was_refused()) {
             owner.count_refusal();
         }
