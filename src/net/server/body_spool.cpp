@@ -55,14 +55,15 @@ void SpoolFile::free_region(size_t region, size_t size) {
 }
 
 bool SpooledBody::append(std::string_view piece) {
-    while (!piece.empty()) {
-        const auto written =
-            ::pwrite(file_->number(), piece.data(), piece.size(), static_cast<off_t>(offset_ + size_));
+    size_t done = 0;
+    while (done < piece.size()) {
+        const auto written = ::pwrite(file_->number(), piece.data() + done, piece.size() - done,
+                                      static_cast<off_t>(offset_ + size_ + done));
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
-        size_ += static_cast<size_t>(written);
-        piece.remove_prefix(static_cast<size_t>(written));
+        done += static_cast<size_t>(written);
     }
+    size_ += done;
     return true;
 }
 

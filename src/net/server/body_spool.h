@@ -46,7 +46,7 @@ public:
     ~SpooledBody() { file_->free_region(region_, size_); }
 
     size_t size() const { return size_; }
-    // False when the disk has no room for it.
+    // False when the disk has no room for it, and then the body is as it was.
     [[nodiscard]] bool append(std::string_view piece);
     // The whole body, appended to `body`. False when it can't be read back.
     [[nodiscard]] bool read_into(std::string& body) const;

@@ -89,7 +89,16 @@ Result<void, Refusal> IncomingRequest::add_body(std::string_view piece) {
     const size_t size = body_size() + piece.size();
     if (size > options_.body_limit) return body_too_large();
     if (!spooled_ && goes_to_disk(std::max(size, announced_body_size_))) begin_spooling();
-    if (spooled_) return spool(piece, size);
+    if (spooled_) {
+        if (!spool_lease_->cover(share_for_body(size))) return server_busy();
+        if (spooled_->append(piece)) {
+            if (pace_) pace_->moved(piece.size());
+            return {};
+        }
+        // The disk is full, which the handler may have to say, so the body is held in memory after all.
+        spool_place_ = nullptr;
+        TRY(read_in());
+    }
     TRY(lease_memory(share_for_body(size)));
 
     if (size >= believable_body_size) body.reserve(room_for_large_body());
@@ -117,17 +126,16 @@ void IncomingRequest::begin_spooling() {
     lease_.shrink_to(head_size_);
 }
 
-Result<void, Refusal> IncomingRequest::spool(std::string_view piece, size_t size) {
-    if (!spool_lease_->cover(share_for_body(size)) || !spooled_->append(piece)) return server_busy();
-    if (pace_) pace_->moved(piece.size());
-    return {};
-}
-
 Result<void, Refusal> IncomingRequest::end_body() {
     if (!spooled_) return {};
+    return read_in();
+}
+
+// What has come of the body moves from disk to memory, where it counts from now on.
+Result<void, Refusal> IncomingRequest::read_in() {
     const auto spooled = std::exchange(spooled_, nullptr);
-    TRY(lease_memory(spooled->size()));
-    request_.body.reserve(room_for_body(spooled->size()));
+    TRY(lease_memory(share_for_body(spooled->size())));
+    request_.body.reserve(room_for_body(std::max(spooled->size(), announced_body_size_)));
     if (!spooled->read_into(request_.body)) return server_busy();
     spool_lease_.reset();
     return {};

@@ -59,7 +59,7 @@ private:
     size_t body_size() const { return spooled_ ? spooled_->size() : request_.body.size(); }
     bool goes_to_disk(size_t body_size) const;
     void begin_spooling();
-    Result<void, Refusal> spool(std::string_view piece, size_t size);
+    Result<void, Refusal> read_in();
     size_t room_for_large_body() const;
     size_t share_for_body(size_t arrived) const;
     Result<void, Refusal> count_head(size_t size);
