@@ -193,6 +193,7 @@ async function measureBeside(attacked, twin, seconds) {
   }
   const summary = (list) => ({
     median: list.toSorted((a, b) => a - b)[list.length >> 1],
+    p90: list.toSorted((a, b) => a - b)[Math.floor(list.length * 0.9)],
     failed: list.filter((time) => time === Infinity).length,
     count: list.length,
   });
@@ -300,7 +301,12 @@ function frame(type, flags, stream, payload) {
 const endHeadersAndStream = 0x5;
 // A GET of the page, its fields in HPACK's plainest form: indexed, or a literal of an indexed name.
 const plainGet = (stream, path) =>
-  frame(0x1, endHeadersAndStream, stream, Buffer.from(`\x82\x86\x04${String.fromCharCode(path.length)}${path}\x01\x04cafe`, "latin1"));
+  frame(
+    0x1,
+    endHeadersAndStream,
+    stream,
+    Buffer.from(`\x82\x86\x04${String.fromCharCode(path.length)}${path}\x01\x04cafe`, "latin1"),
+  );
 // A long field goes into the table once, and each frame then refers to it thousands of times, a byte for each.
 const tableEntry = Buffer.from(`\x40\x04bomb\x7f\xa1\x1e${"b".repeat(4000)}`, "latin1");
 const bomb = (stream, first = Buffer.alloc(0)) => {
@@ -470,8 +476,9 @@ async function measureBuild(file, web, network) {
 }
 
 function reportRows(ours, baseline, network) {
-  const shown = ({ median, failed, count }) =>
-    `median ${median === Infinity ? "∞" : median.toFixed(1)} ms, ${failed} of ${count} failed`;
+  const time = (ms) => (ms === Infinity ? "∞" : ms.toFixed(1));
+  const shown = ({ median, p90, failed, count }) =>
+    `median ${time(median)} ms, p90 ${time(p90)} ms, ${failed} of ${count} failed`;
   const connections = ({ made, connections }) =>
     made === undefined ? "" : `, ${made} heads refused over ${connections} connection${connections === 1 ? "" : "s"}`;
   const addresses = network ? `${trickledFrom} addresses of a network of their own` : "one address";
@@ -527,8 +534,6 @@ if (process.argv[2] === "trickle") {
   const [host, port, seconds, shape, ...addresses] = process.argv.slice(3);
   await trickle(host, Number(port), Number(seconds), JSON.parse(shape), addresses);
 } else {
-  // Room for the many connections of the attacking clients, which inherit it.
-  execFileSync("prlimit", ["--pid", String(process.pid), "--nofile=65536:65536"]);
   const network = makeOwnNetwork();
   for (const signal of ["SIGINT", "SIGTERM"]) {
     process.once(signal, () => {

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
-#include <span>
-
 #include <atomic>
 #include <memory>
+#include <ranges>
+#include <span>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

@@ -166,7 +166,7 @@ private:
     }
 
     struct Candidate {
-        EventThread* thread = nullptr;  // Nothing when none waits.
+        EventThread* thread = nullptr;         // Nothing when none waits.
         std::shared_ptr<AddressShare> client;  // Nothing when the wait is the first of all.
         RequestWaits::First first{};
     };
@@ -177,7 +177,8 @@ private:
         for (auto& client : server_.addresses->heaviest(heaviest_looked_at)) {
             for (const auto& thread : threads_) {
                 const auto first = thread->request_waits().first_of(*client);
-                if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), client, *first};
+                if (first && (chosen.thread == nullptr || *first < chosen.first))
+                    chosen = {thread.get(), client, *first};
             }
             if (chosen.thread != nullptr) return chosen;
         }

@@ -37,7 +37,8 @@ struct ServerOptions {
     // A body larger than a small buffer waits on disk until it has all come, so that clients who send theirs slowly
     // hold little memory; it is read in whole for its handler, and counts against the memory then. Its file lies in
     // this folder, or in the system's when it is empty, and has no name there. A connection has one such file at a
-    // time, whatever the number of its bodies. Where no file can be made, or the disk is full, a body is held in memory.
+    // time, whatever the number of its bodies. Where no file can be made, or the disk is full, a body is held in
+    // memory.
     std::filesystem::path spool_folder;
     // For all bodies on disk, and those of one client, counted like memory.
     size_t spool_limit = size_t{4} * 1024 * mebibyte;

@@ -64,9 +64,10 @@ TEST(AddressShares, TheClientThatHoldsMostMakesRoomFirst) {
     RequestWaits waits;
     std::vector<RequestWait> places(4);
     const auto alive = std::make_shared<int>(0);  // Stands for the connections, which need only be alive.
-    const std::pair<const AddressShare*, WaitKind> entered[] = {
-        {newcomer.get(), WaitKind::Head}, {hoarder.get(), WaitKind::Body},
-        {hoarder.get(), WaitKind::Body},  {hoarder.get(), WaitKind::Head}};
+    const std::pair<const AddressShare*, WaitKind> entered[] = {{newcomer.get(), WaitKind::Head},
+                                                                {hoarder.get(), WaitKind::Body},
+                                                                {hoarder.get(), WaitKind::Body},
+                                                                {hoarder.get(), WaitKind::Head}};
     for (size_t index = 0; index < places.size(); ++index) {
         places[index].client = entered[index].first;
         places[index].connection = std::shared_ptr<Connection>(alive, nullptr);

@@ -276,9 +276,7 @@ TEST_F(Http1, LargeBodiesShareABudgetThatSparesSmallRequests) {
 TEST_F(Http1, ABodyHoldsMemoryAsItComesAndThoseThatFitSucceed) {
     // Room for four such bodies on disk, and in memory, beside the share that is kept for small requests.
     constexpr size_t body_size = ServerOptions::mebibyte;
-    start({.memory_limit = 6 * ServerOptions::mebibyte,
-           .spool_limit = 6 * ServerOptions::mebibyte,
-           .body_grace = 30s});
+    start({.memory_limit = 6 * ServerOptions::mebibyte, .spool_limit = 6 * ServerOptions::mebibyte, .body_grace = 30s});
     const auto head = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n", body_size);
     const TestRequest awaited{
         .method = "POST",
@@ -331,7 +329,8 @@ TEST_F(Http1, LargeBodiesWaitOnDiskUntilTheyHaveAllCome) {
                            fmt::format("{:x}\r\n{}\r\n", half, body.substr(0, half)));
     std::this_thread::sleep_for(short_limit);
 
-    EXPECT_TRUE(post(patterned_bytes(2 * ServerOptions::mebibyte)).body == patterned_bytes(2 * ServerOptions::mebibyte));
+    EXPECT_TRUE(post(patterned_bytes(2 * ServerOptions::mebibyte)).body ==
+                patterned_bytes(2 * ServerOptions::mebibyte));
     EXPECT_TRUE(std::filesystem::is_empty(spool_folder));
     chunked.socket().write(fmt::format("{:x}\r\n{}\r\n0\r\n\r\n", body.size() - half, body.substr(half)));
     EXPECT_TRUE(chunked.read_response("POST").body == body);

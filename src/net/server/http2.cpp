@@ -292,8 +292,8 @@ Http2Stream* Session::find(int32_t id) {
 int Session::on_begin_frame(nghttp2_session* session, const nghttp2_frame_hd* head, void* self) {
     auto& owner = *static_cast<Session*>(self);
     const auto id = head->stream_id;
-    const bool asks_reply = (head->type == NGHTTP2_PING || head->type == NGHTTP2_SETTINGS) &&
-                            (head->flags & NGHTTP2_FLAG_ACK) == 0;
+    const bool asks_reply =
+        (head->type == NGHTTP2_PING || head->type == NGHTTP2_SETTINGS) && (head->flags & NGHTTP2_FLAG_ACK) == 0;
     if (asks_reply) {
         owner.chatter_.costly();
         if (owner.chatter_.far_outnumber(false)) return owner.end_for_flooding();

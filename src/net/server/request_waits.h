@@ -22,7 +22,7 @@ enum class WaitKind { Head, Body };
 // A connection's place among those of its thread that wait for a request.
 struct RequestWait : boost::intrusive::list_base_hook<> {
     std::weak_ptr<Connection> connection;
-    const AddressShare* client = nullptr;  // Nothing for a peer that speaks for many.
+    const AddressShare* client = nullptr;              // Nothing for a peer that speaks for many.
     boost::intrusive::list_member_hook<> client_hook;  // Among the waits of the same client.
     Instant since;
     WaitKind kind = WaitKind::Head;

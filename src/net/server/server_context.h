@@ -15,7 +15,8 @@ struct ServerContext {
     // Handlers hold leases on it, and may outlive the server.
     std::shared_ptr<MemoryBudget> budget;
     // Of the bodies that wait on disk.
-    std::shared_ptr<MemoryBudget> spool = std::make_shared<MemoryBudget>(options.spool_limit, options.address_spool_limit);
+    std::shared_ptr<MemoryBudget> spool =
+        std::make_shared<MemoryBudget>(options.spool_limit, options.address_spool_limit);
     std::shared_ptr<AddressShares> addresses = std::make_shared<AddressShares>();
 };
 
