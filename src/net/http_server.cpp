@@ -20,6 +20,8 @@ namespace {
 
 // Left over for databases, files being served and outside calls.
 constexpr size_t spare_descriptors = 1024;
+// A connection's socket, and the file in which its bodies wait while they come.
+constexpr size_t files_per_connection = 2;
 // How long clients wait to be accepted when there is no room for them.
 constexpr std::chrono::milliseconds accept_pause{20};
 // Of the clients that hold most, how many are looked at for a connection that waits, and so can make room.
@@ -29,12 +31,15 @@ constexpr size_t heaviest_looked_at = 8;
 size_t make_room_for(size_t connections) {
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
-    const bool beyond_hard_limit = connections > files.rlim_max - std::min<rlim_t>(spare_descriptors, files.rlim_max);
-    const rlim_t wanted = beyond_hard_limit ? files.rlim_max : connections + spare_descriptors;
+    const auto room_beside_spare = [](rlim_t limit) {
+        return static_cast<size_t>(limit - std::min<rlim_t>(spare_descriptors, limit / 2)) / files_per_connection;
+    };
+    const bool beyond_hard_limit = connections >= room_beside_spare(files.rlim_max);
+    const rlim_t wanted = beyond_hard_limit ? files.rlim_max : connections * files_per_connection + spare_descriptors;
     files.rlim_cur = std::max(wanted, files.rlim_cur);
     ::setrlimit(RLIMIT_NOFILE, &files);
     ::getrlimit(RLIMIT_NOFILE, &files);
-    return std::min<size_t>(connections, files.rlim_cur - std::min<rlim_t>(spare_descriptors, files.rlim_cur / 2));
+    return std::min(connections, room_beside_spare(files.rlim_cur));
 }
 
 // Counts the open connections of all threads.

@@ -241,10 +241,12 @@ size_t Connection::take_read_progress() {
     return static_cast<size_t>(read - std::exchange(read_, read));
 }
 
-Task<> Connection::linger() {
+Task<> Connection::linger(size_t byte_limit) {
     ::shutdown(socket_.number(), SHUT_WR);
     const auto deadline = Clock::now() + linger_limit;
-    while (!stopping_) {
+    size_t discarded = 0;
+    while (!stopping_ && discarded <= byte_limit) {
+        discarded += input_.size();
         consume(input_.size());
         const auto arrival = co_await receive(deadline);
         if (arrival == Arrival::Closed || arrival == Arrival::TimedOut) break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -67,9 +68,9 @@ public:
     // Also gives the thread's other connections a turn. The client must keep reading at its pace meanwhile.
     Task<bool> wait_until_writable(Pace& pace);
 
-    // Ends the output and discards input for a moment. Closing with input unread would reset the connection, and the
-    // client might never see the answer.
-    Task<> linger();
+    // Ends the output and discards input for a moment, or until that much has come. Closing with input unread would
+    // reset the connection, and the client might never see the answer.
+    Task<> linger(size_t byte_limit = std::numeric_limits<size_t>::max());
 
     // Gives the request to the dispatcher.
     std::shared_ptr<Answer> dispatch(IncomingRequest incoming);

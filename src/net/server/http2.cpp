@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -22,6 +23,8 @@ constexpr uint32_t stream_limit = 128;
 constexpr size_t frame_head_size = 9;
 // The protocol's own windows of 64 KiB would make uploads crawl.
 constexpr int32_t receive_window = ServerOptions::mebibyte;
+// What a client that was sent away for flooding may still send before its connection is closed.
+constexpr size_t flood_linger_size = 64 * ServerOptions::kibibyte;
 // How much goes out before the client is listened to again.
 constexpr size_t output_turn_size = 64 * ServerOptions::kibibyte;
 
@@ -95,6 +98,8 @@ public:
     explicit Session(Connection& connection);
 
     Task<> serve();
+    // Whether the client was sent away for what it cost.
+    bool flooded() const { return flooded_; }
 
 private:
     Task<bool> wait_for_news();
@@ -132,6 +137,7 @@ private:
     size_t block_size_ = 0;  // Of the head being decoded, as the protocol counts it.
     bool said_goodbye_ = false;
     bool broke_protocol_ = false;
+    bool flooded_ = false;
 };
 
 Session::Session(Connection& connection) : connection_(connection) {
@@ -238,8 +244,8 @@ std::optional<nghttp2_error_code> Session::take_input() {
         nghttp2_session_mem_recv(session_.get(), reinterpret_cast<const uint8_t*>(input.data()), input.size());
     connection_.consume(input.size());
     if (used >= 0) return std::nullopt;
-    const bool floods = used == NGHTTP2_ERR_FLOODED || used == NGHTTP2_ERR_TOO_MANY_CONTINUATIONS;
-    return floods ? NGHTTP2_ENHANCE_YOUR_CALM : NGHTTP2_PROTOCOL_ERROR;
+    flooded_ = flooded_ || used == NGHTTP2_ERR_FLOODED || used == NGHTTP2_ERR_TOO_MANY_CONTINUATIONS;
+    return flooded_ ? NGHTTP2_ENHANCE_YOUR_CALM : NGHTTP2_PROTOCOL_ERROR;
 }
 
 void Session::count_refusal() {
@@ -255,6 +261,7 @@ void Session::count_refusal() {
 // Tells the client why, and stops reading what it has sent: the rest would only cost more.
 int Session::end_for_flooding() {
     said_goodbye_ = true;
+    flooded_ = true;
     nghttp2_session_terminate_session(session_.get(), NGHTTP2_ENHANCE_YOUR_CALM);
     return NGHTTP2_ERR_CALLBACK_FAILURE;
 }
@@ -384,9 +391,12 @@ int Session::on_send_data(nghttp2_session*, nghttp2_frame* frame, const uint8_t*
 
 }  // namespace
 
+// A client that was sent away for flooding may go on sending as fast as it can, and reading all that would cost as
+// much as its floods did: it is given a little time to see the goodbye, but not all of that.
 Task<> serve_http2(Connection& connection) {
-    co_await Session(connection).serve();
-    co_await connection.linger();
+    Session session(connection);
+    co_await session.serve();
+    co_await connection.linger(session.flooded() ? flood_linger_size : std::numeric_limits<size_t>::max());
 }
 
 }  // namespace quenro
