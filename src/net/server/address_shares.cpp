@@ -31,13 +31,18 @@ std::shared_ptr<AddressShare> AddressShares::share_of(std::string_view peer_addr
 }
 
 std::vector<std::shared_ptr<AddressShare>> AddressShares::heaviest(size_t count) {
-    std::vector<std::pair<size_t, std::shared_ptr<AddressShare>>> weighed;
+    // Shares are let go only once the lock is: the last of one would take it again to forget its address.
+    std::vector<std::shared_ptr<AddressShare>> alive;
     {
         const std::lock_guard lock(mutex_);
+        alive.reserve(shares_.size());
         for (const auto& [address, held] : shares_) {
-            auto share = held.lock();
-            if (share && share->connections > 1) weighed.emplace_back(share->weight(), std::move(share));
+            if (auto share = held.lock()) alive.push_back(std::move(share));
         }
+    }
+    std::vector<std::pair<size_t, std::shared_ptr<AddressShare>>> weighed;
+    for (auto& share : alive) {
+        if (share->connections > 1) weighed.emplace_back(share->weight(), std::move(share));
     }
     count = std::min(count, weighed.size());
     std::ranges::partial_sort(weighed, weighed.begin() + static_cast<ptrdiff_t>(count), std::ranges::greater{},
