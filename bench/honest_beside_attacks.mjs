@@ -46,6 +46,7 @@ const hoarded = [
 // Uploads that keep their pace and, with the server's open files cut down, fill its connections.
 const crowding = { addresses: 256, connections: 12, size: mebibyte, sent: 4096, bytesASecond: 300, openFiles: 3000 };
 const bombing = { connections: 4, bombsPerRequest: 3 };
+const bombSeconds = 8;
 const promisedFromLoopback = { connections: 40, size: 20_000_000 };
 
 const largeSite = (name, size = 3 * mebibyte) => ({
@@ -358,14 +359,23 @@ function processorTime(pid) {
   return [pid, ...children].reduce((sum, id) => sum + ticks(id), 0) / 100;
 }
 
+/** The processor time that the heads alone cost a server, over `bombSeconds`. */
+async function bombAlone(pid, port, path) {
+  const before = processorTime(pid);
+  const end = Date.now() + bombSeconds * 1000;
+  const figures = bombHeads(port, path, end);
+  await sleep(bombSeconds * 1000 + 200);
+  return { ...figures, seconds: processorTime(pid) - before };
+}
+
 async function measureBombs(prepared, twin) {
-  const before = processorTime(prepared.server.pid);
+  const cost = await bombAlone(prepared.server.pid, prepared.server.port, prepared.pagePath);
   const end = Date.now() + (measureSeconds + 2) * 1000;
-  const figures = bombHeads(prepared.server.port, prepared.pagePath, end);
+  bombHeads(prepared.server.port, prepared.pagePath, end);
   await sleep(1000);
   const honest = await measureBeside(http1(prepared), http1(twin), measureSeconds);
   await sleep(Math.max(0, end - Date.now()) + 200);
-  return { ...honest, ...figures, seconds: processorTime(prepared.server.pid) - before };
+  return { ...honest, ...cost };
 }
 
 /** The same heads against nginx, for as long, with as many workers as the machine has processors. */
@@ -384,11 +394,7 @@ async function bombNginx() {
   const nginx = spawn("nginx", ["-c", join(folder, "nginx.conf"), "-p", folder], { stdio: "ignore" });
   try {
     await sleep(500);
-    const before = processorTime(nginx.pid);
-    const end = Date.now() + (measureSeconds + 2) * 1000;
-    const figures = bombHeads(port, "/", end);
-    await sleep(Math.max(0, end - Date.now()) + 200);
-    return { ...figures, seconds: processorTime(nginx.pid) - before };
+    return await bombAlone(nginx.pid, port, "/");
   } finally {
     nginx.kill("SIGKILL");
   }
@@ -512,7 +518,7 @@ function reportRows(ours, baseline, network) {
     }
   }
   const bombs = ({ bombs: { seconds, bombs: sent, connections: made } }) =>
-    `${seconds.toFixed(2)} s of processor for ${sent} heads over ${made} connections`;
+    `${seconds.toFixed(2)} s of processor in ${bombSeconds} s for ${sent} heads over ${made} connections`;
   report({
     name: `Processor time under ${attacks.bombs}, against nginx's under the same attack`,
     value: ours.bombs.seconds / Math.max(ours.nginx.seconds, 0.01),

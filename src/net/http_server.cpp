@@ -157,12 +157,13 @@ private:
         }
     }
 
-    // A body is given up only once no other wait has come up for a moment: connections that were just dealt out may
-    // not have begun their waits yet.
+    // A body is given up only once every connection that was dealt out has begun its wait, or no other wait has come
+    // up for a moment.
     bool may_make_room() {
         const auto [thread, client, first] = first_to_give_up();
         if (thread == nullptr) return false;
-        if (first.kind != WaitKind::Body) {
+        const bool all_wait = std::ranges::none_of(threads_, &EventThread::has_unstarted);
+        if (first.kind != WaitKind::Body || all_wait) {
             only_bodies_since_.reset();
             return true;
         }

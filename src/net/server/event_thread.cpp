@@ -45,6 +45,7 @@ EventThread::~EventThread() {
 }
 
 void EventThread::adopt(Client client, std::shared_ptr<AddressShare> share, std::shared_ptr<void> ticket) {
+    ++unstarted_;
     loop_->post([task = serve(std::move(client), std::move(share), std::move(ticket))]() mutable {
         start_here(std::move(task));
     });
@@ -76,6 +77,8 @@ Task<> EventThread::serve(Client client, std::shared_ptr<AddressShare> share,
     const auto connection =
         std::make_shared<Connection>(server_, loop_, request_waits_, std::move(client), std::move(share));
     connections_.insert(connection);
+    connection->wait_for_request();
+    --unstarted_;
     try {
         co_await serve_either_protocol(*connection);
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <unordered_set>
@@ -31,6 +32,8 @@ public:
     // The same among the waits of one client.
     bool give_up_first_wait_of(const AddressShare& client);
     RequestWaits& request_waits() { return request_waits_; }
+    // Whether a connection that it was given has yet to begin its wait for a request.
+    bool has_unstarted() const { return unstarted_ > 0; }
     void begin_stop();
 
 private:
@@ -42,6 +45,7 @@ private:
     RequestWaits request_waits_;
     std::shared_ptr<EventLoop> loop_ = std::make_shared<EventLoop>();
     std::unordered_set<std::shared_ptr<Connection>> connections_;
+    std::atomic<size_t> unstarted_ = 0;
     std::jthread thread_;
 };
 
