@@ -25,7 +25,7 @@ constexpr size_t files_per_connection = 2;
 // How long clients wait to be accepted when there is no room for them.
 constexpr std::chrono::milliseconds accept_pause{20};
 // Of the clients that hold most, how many are looked at for a connection that waits, and so can make room.
-constexpr size_t heaviest_looked_at = 8;
+constexpr size_t heaviest_looked_at = 32;
 
 // Raises the limit on open files as far as needed and allowed, and gives how many connections then fit.
 size_t make_room_for(size_t connections) {
@@ -42,7 +42,7 @@ size_t make_room_for(size_t connections) {
     return std::min(connections, room_beside_spare(files.rlim_cur));
 }
 
-// Counts the open connections of all threads.
+// Counts the open connections of all threads, but for those that have been cut to make room and are about to go.
 class Census {
 public:
     // The connection counts until the ticket is dropped.
@@ -54,7 +54,13 @@ public:
 
     size_t count() {
         const std::lock_guard lock(mutex_);
-        return count_;
+        return count_ - std::min(leaving_, count_);
+    }
+
+    // A connection has been cut, and leaves soon. Whichever leaves next counts as it.
+    void expect_leave() {
+        const std::lock_guard lock(mutex_);
+        ++leaving_;
     }
 
     void wait_until_empty(Duration limit) {
@@ -65,12 +71,14 @@ public:
 private:
     void leave() {
         const std::lock_guard lock(mutex_);
+        if (leaving_ > 0) --leaving_;
         if (--count_ == 0) emptied_.notify_all();
     }
 
     std::mutex mutex_;
     std::condition_variable emptied_;
     size_t count_ = 0;
+    size_t leaving_ = 0;
 };
 
 }  // namespace
@@ -132,8 +140,11 @@ private:
             auto share = share_of(client->address);
             // Closed at once: one client's many connections must not crowd out the others'.
             if (share && share->connections >= server_.options.address_connection_limit) continue;
-            if (share) ++share->connections;
-            if (full) give_up_first_wait();
+            if (share) {
+                ++share->connections;
+                ++share->starting;
+            }
+            if (full && give_up_first_wait()) census_.expect_leave();
             threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), std::move(share), census_.enter());
         }
     }
@@ -149,19 +160,20 @@ private:
     // connections and memory make room first, so that many slow uploads from a few places can't push out a newcomer
     // that has yet to send its head; among the waits of a client, and of all when none holds much, a body that keeps
     // its pace goes last.
-    void give_up_first_wait() {
+    bool give_up_first_wait() {
         while (true) {
             const auto [thread, client, first] = first_to_give_up();
-            if (thread == nullptr) return;
-            if (client ? thread->give_up_first_wait_of(*client) : thread->give_up_first_wait()) return;
+            if (thread == nullptr) return false;
+            if (client ? thread->give_up_first_wait_of(*client) : thread->give_up_first_wait()) return true;
         }
     }
 
-    // A body is given up only once every connection that was dealt out has begun its wait, or no other wait has come
-    // up for a moment.
+    // A body is given up only once every connection that was dealt out, of its client or of all, has begun its wait,
+    // or no other wait has come up for a moment.
     bool may_make_room() {
         const auto [thread, client, first] = first_to_give_up();
         if (thread == nullptr) return false;
+        if (client) return true;
         const bool all_wait = std::ranges::none_of(threads_, &EventThread::has_unstarted);
         if (first.kind != WaitKind::Body || all_wait) {
             only_bodies_since_.reset();

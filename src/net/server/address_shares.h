@@ -15,7 +15,8 @@ namespace quenro {
 struct AddressShare {
     std::atomic<size_t> connections = 0;
     std::atomic<size_t> memory = 0;
-    std::atomic<size_t> spooled = 0;  // Of bodies that wait on disk for the rest of them.
+    std::atomic<size_t> spooled = 0;   // Of bodies that wait on disk for the rest of them.
+    std::atomic<size_t> starting = 0;  // Connections accepted that have yet to begin their wait for a request.
 
     // How much the client holds, to tell who must make room first: a connection weighs as much as a mebibyte held.
     size_t weight() const;

@@ -74,11 +74,13 @@ void EventThread::begin_stop() {
 
 Task<> EventThread::serve(Client client, std::shared_ptr<AddressShare> share,
                           [[maybe_unused]] std::shared_ptr<void> ticket) {
+    auto* const starting = share.get();
     const auto connection =
         std::make_shared<Connection>(server_, loop_, request_waits_, std::move(client), std::move(share));
     connections_.insert(connection);
     connection->wait_for_request();
     --unstarted_;
+    if (starting != nullptr) --starting->starting;
     try {
         co_await serve_either_protocol(*connection);
     } catch (const std::exception& error) {
