@@ -168,19 +168,12 @@ private:
         }
     }
 
-    // A body is given up only once every connection that was dealt out, of its client or of all, has begun its wait,
-    // or no other wait has come up for a moment.
+    // A body is given up only once every connection that was dealt out, of its client or of all, has begun its wait:
+    // one might be about to wait for its head.
     bool may_make_room() {
         const auto [thread, client, first] = first_to_give_up();
         if (thread == nullptr) return false;
-        if (client) return true;
-        const bool all_wait = std::ranges::none_of(threads_, &EventThread::has_unstarted);
-        if (first.kind != WaitKind::Body || all_wait) {
-            only_bodies_since_.reset();
-            return true;
-        }
-        if (!only_bodies_since_) only_bodies_since_ = Clock::now();
-        return Clock::now() - *only_bodies_since_ >= accept_pause;
+        return client || first.kind != WaitKind::Body || std::ranges::none_of(threads_, &EventThread::has_unstarted);
     }
 
     struct Candidate {
@@ -191,15 +184,18 @@ private:
 
     // The connection to give up first of those that wait for a whole request.
     Candidate first_to_give_up() {
-        Candidate chosen;
         for (auto& client : server_.addresses->heaviest(heaviest_looked_at)) {
+            Candidate chosen;
             for (const auto& thread : threads_) {
                 const auto first = thread->request_waits().first_of(*client);
                 if (first && (chosen.thread == nullptr || *first < chosen.first))
                     chosen = {thread.get(), client, *first};
             }
-            if (chosen.thread != nullptr) return chosen;
+            // The client's connections that have just been dealt out may be about to wait for their heads.
+            const bool may_go_last = chosen.first.kind == WaitKind::Body && client->starting > 0;
+            if (chosen.thread != nullptr && !may_go_last) return chosen;
         }
+        Candidate chosen;
         for (const auto& thread : threads_) {
             const auto first = thread->request_waits().first();
             if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), nullptr, *first};
@@ -214,7 +210,6 @@ private:
     std::vector<std::unique_ptr<EventThread>> threads_;
     std::optional<WatchedSocket> socket_;
     size_t dealt_ = 0;
-    std::optional<Instant> only_bodies_since_;
 };
 
 Result<std::unique_ptr<HttpServer>> HttpServer::listen(std::string_view address, Dispatcher dispatcher,
