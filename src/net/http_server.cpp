@@ -20,35 +20,40 @@ namespace {
 
 // Left over for databases, files being served and outside calls.
 constexpr size_t spare_descriptors = 1024;
-// A connection's socket, and the file in which its bodies wait while they come.
+// At most: a connection's socket, and the file in which its bodies wait while they come.
 constexpr size_t files_per_connection = 2;
 // How long clients wait to be accepted when there is no room for them.
 constexpr std::chrono::milliseconds accept_pause{20};
 // Of the clients that hold most, how many are looked at for a connection that waits, and so can make room.
 constexpr size_t heaviest_looked_at = 32;
 
-// Raises the limit on open files as far as needed and allowed, and gives how many connections then fit.
+size_t room_beside_spare(rlim_t limit) {
+    return static_cast<size_t>(limit - std::min<rlim_t>(spare_descriptors, limit / 2));
+}
+
+// Raises the limit on open files as far as the connections' files need and it is allowed, and gives how many of them
+// then fit.
 size_t make_room_for(size_t connections) {
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
-    const auto room_beside_spare = [](rlim_t limit) {
-        return static_cast<size_t>(limit - std::min<rlim_t>(spare_descriptors, limit / 2)) / files_per_connection;
-    };
-    const bool beyond_hard_limit = connections >= room_beside_spare(files.rlim_max);
+    const bool beyond_hard_limit = connections >= room_beside_spare(files.rlim_max) / files_per_connection;
     const rlim_t wanted = beyond_hard_limit ? files.rlim_max : connections * files_per_connection + spare_descriptors;
     files.rlim_cur = std::max(wanted, files.rlim_cur);
     ::setrlimit(RLIMIT_NOFILE, &files);
     ::getrlimit(RLIMIT_NOFILE, &files);
-    return std::min(connections, room_beside_spare(files.rlim_cur));
+    return room_beside_spare(files.rlim_cur);
 }
 
 // Counts the open connections of all threads, but for those that have been cut to make room and are about to go.
 class Census {
 public:
+    explicit Census(ClientFiles& files) : files_(files) {}
+
     // The connection counts until the ticket is dropped.
     std::shared_ptr<void> enter() {
         const std::lock_guard lock(mutex_);
         ++count_;
+        ++files_.connections;
         return {this, [](Census* census) { census->leave(); }};
     }
 
@@ -71,10 +76,12 @@ public:
 private:
     void leave() {
         const std::lock_guard lock(mutex_);
+        --files_.connections;
         if (leaving_ > 0) --leaving_;
         if (--count_ == 0) emptied_.notify_all();
     }
 
+    ClientFiles& files_;
     std::mutex mutex_;
     std::condition_variable emptied_;
     size_t count_ = 0;
@@ -91,8 +98,12 @@ public:
         : server_{.options = options,
                   .dispatcher = std::move(dispatcher),
                   .budget = std::make_shared<MemoryBudget>(options.memory_limit, options.address_memory_limit)},
-          connection_limit_(make_room_for(options.connection_limit)),
+          census_(*server_.files),
           accepting_(std::make_unique<EventThread>(server_)) {
+        // A connection holds a second file only while it receives a large body; until the files run out, each of
+        // them is one more connection.
+        server_.files->limit = make_room_for(options.connection_limit);
+        connection_limit_ = std::min(options.connection_limit, server_.files->limit);
         const unsigned count = options.event_threads > 0 ? options.event_threads : std::thread::hardware_concurrency();
         for (unsigned made = 0; made < std::max(count, 1U); ++made) {
             threads_.push_back(std::make_unique<EventThread>(server_));
@@ -133,7 +144,9 @@ private:
     // False when there is no room for more.
     bool accept_waiting_clients() {
         while (true) {
-            const bool full = census_.count() >= connection_limit_;
+            const size_t connections = census_.count();
+            const bool full =
+                connections >= connection_limit_ || connections + server_.files->spools >= server_.files->limit;
             if (full && !may_make_room()) return false;
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
@@ -204,8 +217,8 @@ private:
     }
 
     ServerContext server_;
-    size_t connection_limit_;
     Census census_;
+    size_t connection_limit_ = 0;
     std::unique_ptr<EventThread> accepting_;
     std::vector<std::unique_ptr<EventThread>> threads_;
     std::optional<WatchedSocket> socket_;

@@ -26,11 +26,25 @@ Descriptor open_nameless_file(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::shared_ptr<SpoolFile> SpoolFile::open(const std::filesystem::path& folder, size_t region_size) {
+bool ClientFiles::take_spool() {
+    size_t seen = spools;
+    do {
+        if (connections + seen >= limit) return false;
+    } while (!spools.compare_exchange_weak(seen, seen + 1));
+    return true;
+}
+
+std::shared_ptr<SpoolFile> SpoolFile::open(const std::filesystem::path& folder, size_t region_size,
+                                           std::shared_ptr<ClientFiles> files) {
+    if (!files->take_spool()) return nullptr;
     const auto place = folder.empty() ? std::filesystem::temp_directory_path() : folder;
     auto file = open_nameless_file(place);
-    if (!file) return nullptr;
-    return std::make_shared<SpoolFile>(std::move(file), (region_size + page_size - 1) / page_size * page_size);
+    if (!file) {
+        --files->spools;
+        return nullptr;
+    }
+    const size_t regions_at = (region_size + page_size - 1) / page_size * page_size;
+    return std::make_shared<SpoolFile>(std::move(file), regions_at, std::move(files));
 }
 
 size_t SpoolFile::take_region() {
@@ -87,7 +101,7 @@ bool SpooledBody::read_into(std::string& body) const {
 std::unique_ptr<SpooledBody> SpoolPlace::new_body() {
     auto file = file_.lock();
     if (!file) {
-        file = SpoolFile::open(folder_, body_limit_);
+        file = SpoolFile::open(folder_, body_limit_, files_);
         if (!file) return nullptr;
         file_ = file;
     }

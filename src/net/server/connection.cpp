@@ -82,7 +82,7 @@ Connection::Connection(const ServerContext& server, const std::shared_ptr<EventL
       request_waits_(request_waits),
       peer_address_(std::move(client.address)),
       share_(std::move(share)),
-      spool_place_(server.options.spool_folder, server.options.body_limit) {
+      spool_place_(server.options.spool_folder, server.options.body_limit, server.files) {
     request_wait_.client = share_.get();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "net/dispatch.h"
+#include "net/server/body_spool.h"
 #include "net/server/memory_budget.h"
 #include "net/server_options.h"
 
@@ -18,6 +19,7 @@ struct ServerContext {
     std::shared_ptr<MemoryBudget> spool =
         std::make_shared<MemoryBudget>(options.spool_limit, options.address_spool_limit);
     std::shared_ptr<AddressShares> addresses = std::make_shared<AddressShares>();
+    std::shared_ptr<ClientFiles> files = std::make_shared<ClientFiles>();
 };
 
 }  // namespace quenro
