@@ -189,6 +189,17 @@ private:
         return client || first.kind != WaitKind::Body || std::ranges::none_of(threads_, &EventThread::has_unstarted);
     }
 
+    // Looking through every client takes a while when there are many, and who holds most changes slowly, so the
+    // answer is kept for a moment.
+    const std::vector<std::shared_ptr<AddressShare>>& heaviest_clients() {
+        const auto now = Clock::now();
+        if (now - heaviest_since_ >= accept_pause) {
+            heaviest_ = server_.addresses->heaviest(heaviest_looked_at);
+            heaviest_since_ = now;
+        }
+        return heaviest_;
+    }
+
     struct Candidate {
         EventThread* thread = nullptr;         // Nothing when none waits.
         std::shared_ptr<AddressShare> client;  // Nothing when the wait is the first of all.
@@ -197,7 +208,7 @@ private:
 
     // The connection to give up first of those that wait for a whole request.
     Candidate first_to_give_up() {
-        for (auto& client : server_.addresses->heaviest(heaviest_looked_at)) {
+        for (const auto& client : heaviest_clients()) {
             Candidate chosen;
             for (const auto& thread : threads_) {
                 const auto first = thread->request_waits().first_of(*client);
@@ -223,6 +234,8 @@ private:
     std::vector<std::unique_ptr<EventThread>> threads_;
     std::optional<WatchedSocket> socket_;
     size_t dealt_ = 0;
+    std::vector<std::shared_ptr<AddressShare>> heaviest_;
+    Instant heaviest_since_{};
 };
 
 Result<std::unique_ptr<HttpServer>> HttpServer::listen(std::string_view address, Dispatcher dispatcher,
