@@ -316,26 +316,51 @@ const bomb = (stream, first = Buffer.alloc(0)) => {
   return frame(0x1, endHeadersAndStream, stream, fields);
 };
 
-/** Connections that send three such heads beside each real request, each connection made anew once it is ended. */
-function bombHeads(port, path, end) {
-  const figures = { bombs: 0, connections: 0 };
+const ping = frame(0x6, 0, 0, Buffer.from("12345678"));
+const emptySettings = frame(0x4, 0, 0, Buffer.alloc(0));
+const controlBurst = 16;
+/**
+ * What each attack sends in one turn on its connection: three such heads beside each real request, or a burst of
+ * PING or of SETTINGS frames, which each ask for an answer.
+ */
+const floods = {
+  heads: {
+    text: `${bombing.bombsPerRequest} heads that blow up in decoding beside each real request`,
+    turn: (state, path) => {
+      const frames = [plainGet(state.stream, path)];
+      for (let count = 0; count < bombing.bombsPerRequest; count++) {
+        frames.push(bomb((state.stream += 2), state.stream === 3 ? tableEntry : undefined));
+      }
+      state.stream += 2;
+      return { bytes: Buffer.concat(frames), sent: bombing.bombsPerRequest };
+    },
+  },
+  pings: {
+    text: "PING frames",
+    turn: () => ({ bytes: Buffer.concat(Array(controlBurst).fill(ping)), sent: controlBurst }),
+  },
+  settings: {
+    text: "SETTINGS frames",
+    turn: () => ({ bytes: Buffer.concat(Array(controlBurst).fill(emptySettings)), sent: controlBurst }),
+  },
+};
+
+/** Connections that send an attack as fast as they can, each connection made anew once it is ended. */
+function flood(port, path, end, { turn }) {
+  const figures = { sent: 0, connections: 0 };
   const open = () => {
     if (Date.now() >= end) return;
     figures.connections++;
     const socket = connect({ port, host: "127.0.0.1" });
-    let stream = 1;
+    const state = { stream: 1 };
     const round = () => {
       if (!socket.writable || Date.now() >= end) return socket.destroy();
-      const frames = [plainGet(stream, path)];
-      for (let count = 0; count < bombing.bombsPerRequest; count++) {
-        frames.push(bomb((stream += 2), stream === 3 ? tableEntry : undefined));
-      }
-      stream += 2;
-      figures.bombs += bombing.bombsPerRequest;
-      socket.write(Buffer.concat(frames), () => setImmediate(round));
+      const { bytes, sent } = turn(state, path);
+      figures.sent += sent;
+      socket.write(bytes, () => setImmediate(round));
     };
     socket.on("connect", () => {
-      socket.write(Buffer.concat([Buffer.from("PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n"), frame(0x4, 0, 0, Buffer.alloc(0))]));
+      socket.write(Buffer.concat([Buffer.from("PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n"), emptySettings]));
       round();
     });
     socket.on("data", () => {});
@@ -359,27 +384,30 @@ function processorTime(pid) {
   return [pid, ...children].reduce((sum, id) => sum + ticks(id), 0) / 100;
 }
 
-/** The processor time that the heads alone cost a server, over `bombSeconds`. */
-async function bombAlone(pid, port, path) {
-  const before = processorTime(pid);
-  const end = Date.now() + bombSeconds * 1000;
-  const figures = bombHeads(port, path, end);
-  await sleep(bombSeconds * 1000 + 200);
-  return { ...figures, seconds: processorTime(pid) - before };
+/** The processor time that each attack alone costs a server, over `bombSeconds`. */
+async function floodCosts(pid, port, path) {
+  const costs = {};
+  for (const [name, attack] of Object.entries(floods)) {
+    const before = processorTime(pid);
+    const figures = flood(port, path, Date.now() + bombSeconds * 1000, attack);
+    await sleep(bombSeconds * 1000 + 200);
+    costs[name] = { ...figures, seconds: processorTime(pid) - before };
+  }
+  return costs;
 }
 
 async function measureBombs(prepared, twin) {
-  const cost = await bombAlone(prepared.server.pid, prepared.server.port, prepared.pagePath);
+  const costs = await floodCosts(prepared.server.pid, prepared.server.port, prepared.pagePath);
   const end = Date.now() + (measureSeconds + 2) * 1000;
-  bombHeads(prepared.server.port, prepared.pagePath, end);
+  flood(prepared.server.port, prepared.pagePath, end, floods.heads);
   await sleep(1000);
   const honest = await measureBeside(http1(prepared), http1(twin), measureSeconds);
   await sleep(Math.max(0, end - Date.now()) + 200);
-  return { ...honest, ...cost };
+  return { ...honest, costs };
 }
 
-/** The same heads against nginx, for as long, with as many workers as the machine has processors. */
-async function bombNginx() {
+/** The same attacks against nginx, for as long, with as many workers as the machine has processors. */
+async function floodNginx() {
   const folder = scratchFolder();
   const port = await freePort();
   mkdirSync(join(folder, "temp"));
@@ -394,7 +422,7 @@ async function bombNginx() {
   const nginx = spawn("nginx", ["-c", join(folder, "nginx.conf"), "-p", folder], { stdio: "ignore" });
   try {
     await sleep(500);
-    return await bombAlone(nginx.pid, port, "/");
+    return await floodCosts(nginx.pid, port, "/");
   } finally {
     nginx.kill("SIGKILL");
   }
@@ -493,7 +521,7 @@ function reportRows(ours, baseline, network) {
   const attacks = {
     trickling: `${trickled.connections} promised ${trickled.size / mebibyte} MiB bodies trickled from each of ${addresses} and ${promisedFromLoopback.connections} promised 20 MB bodies from loopback`,
     refusals: "a refused head beside each page asked for on the same HTTP/2 connection",
-    bombs: `${bombing.bombsPerRequest} heads that blow up in decoding beside each real request on ${bombing.connections} HTTP/2 connections`,
+    bombs: `${floods.heads.text} on ${bombing.connections} HTTP/2 connections`,
     pauses: `an upload and a download that pause ${pauseSeconds} s`,
     ...Object.fromEntries(hoarded.map((shape) => [`hoarding${shape.addresses}`, hoarding(shape)])),
     crowding: `${crowding.addresses * crowding.connections} uploads in their pace from ${crowding.addresses} addresses at the connection limit (${crowding.openFiles} open files)`,
@@ -517,14 +545,17 @@ function reportRows(ours, baseline, network) {
       });
     }
   }
-  const bombs = ({ bombs: { seconds, bombs: sent, connections: made } }) =>
-    `${seconds.toFixed(2)} s of processor in ${bombSeconds} s for ${sent} heads over ${made} connections`;
-  report({
-    name: `Processor time under ${attacks.bombs}, against nginx's under the same attack`,
-    value: ours.bombs.seconds / Math.max(ours.nginx.seconds, 0.01),
-    atMost: 2,
-    detail: `ours ${bombs(ours)}; nginx ${bombs({ bombs: ours.nginx })}${baseline ? `; last release ${bombs(baseline)}` : ""}`,
-  });
+  const cost = ({ seconds, sent, connections: made }) =>
+    `${seconds.toFixed(2)} s of processor in ${bombSeconds} s for ${sent} sent over ${made} connections`;
+  for (const [name, { text }] of Object.entries(floods)) {
+    const [mine, theirs, old] = [ours.bombs.costs[name], ours.nginx[name], baseline?.bombs.costs[name]];
+    report({
+      name: `Processor time under ${text} on ${bombing.connections} HTTP/2 connections, against nginx's under the same attack`,
+      value: mine.seconds / Math.max(theirs.seconds, 0.01),
+      atMost: 2,
+      detail: `ours ${cost(mine)}; nginx ${cost(theirs)}${old ? `; last release ${cost(old)}` : ""}`,
+    });
+  }
   const outcome = ({ pauses }) =>
     `upload ${pauses.uploaded ? "saved" : "cut"}, download ${pauses.whole ? "whole" : "cut"}`;
   report({
@@ -549,7 +580,7 @@ if (process.argv[2] === "trickle") {
   }
   try {
     const ours = await measureBuild(undefined, undefined, network);
-    ours.nginx = await bombNginx();
+    ours.nginx = await floodNginx();
     const baselineFile = process.env.QUENRO_BENCH_BASELINE;
     const baselineWeb = baselineFile && join(dirname(dirname(baselineFile)), "web");
     const baseline =
