@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <memory>
 #include <ranges>
 #include <span>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -89,6 +92,20 @@ std::string ipv4_text(Bits bits) {
     return ::inet_ntop(AF_INET, &address, text.data(), text.size());
 }
 
+constexpr auto ipv6_host_bits = 64U;
+
+Bits network_of(Bits address) {
+    return address >> ipv6_host_bits << ipv6_host_bits;
+}
+
+// Set before serving, read by every request.
+std::atomic<std::shared_ptr<const std::vector<Bits>>> own_networks;
+
+bool is_own_network(Bits network) {
+    const auto networks = own_networks.load(std::memory_order_acquire);
+    return networks && std::ranges::find(*networks, network) != networks->end();
+}
+
 }  // namespace
 
 std::string client_network(std::string_view text) {
@@ -97,8 +114,35 @@ std::string client_network(std::string_view text) {
     if (!address) return std::string(text);
     if (is_loopback_address(alone)) return "loopback";
     if (is_mapped_ipv4(*address)) return ipv4_text(*address ^ mapped_ipv4_prefix);
-    constexpr auto host_bits = 64U;
-    return ipv6_text(*address >> host_bits << host_bits) + "/64";
+    const auto network = network_of(*address);
+    if (is_own_network(network)) return ipv6_text(*address);
+    return ipv6_text(network) + "/64";
+}
+
+void count_own_networks_by_address(const std::vector<std::string>& own_addresses) {
+    auto networks = std::make_shared<std::vector<Bits>>();
+    for (const auto& text : own_addresses) {
+        const auto address = parse_address(address_alone(text));
+        if (address && !is_mapped_ipv4(*address) && !is_loopback_address(text)) {
+            networks->push_back(network_of(*address));
+        }
+    }
+    own_networks.store(networks->empty() ? nullptr : std::move(networks), std::memory_order_release);
+}
+
+std::vector<std::string> own_ipv6_addresses() {
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) return {};
+    std::vector<std::string> addresses;
+    for (const auto* interface = interfaces; interface != nullptr; interface = interface->ifa_next) {
+        if (interface->ifa_addr == nullptr || interface->ifa_addr->sa_family != AF_INET6) continue;
+        const auto& address = reinterpret_cast<const sockaddr_in6*>(interface->ifa_addr)->sin6_addr;
+        std::array<char, INET6_ADDRSTRLEN> text{};
+        if (::inet_ntop(AF_INET6, &address, text.data(), text.size()) == nullptr) continue;
+        if (!is_loopback_address(text.data())) addresses.emplace_back(text.data());
+    }
+    ::freeifaddrs(interfaces);
+    return addresses;
 }
 
 bool is_ip_address(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // An IP address here is an IPv4 or IPv6 literal, the latter with or without brackets. An IPv4 address in IPv6 form
 // ("::ffff:10.0.0.1") counts as the IPv4 address. Names are never looked up: "localhost" is no IP address.
@@ -20,7 +21,15 @@ bool is_private_address(std::string_view text);
 // IPv4 address (also in its IPv6 form) for itself, and an IPv6 address for its /64, the network that one home, phone or
 // cloud machine is given. A port and brackets are left out ("[2001:db8:1:2::9]:80" gives "2001:db8:1:2::/64"); text
 // that is no IP address stands for itself.
+// In host mode the server's own networks are its household's, where each device is a client of its own, by its own
+// address.
 std::string client_network(std::string_view address);
+
+// The IPv6 addresses of the networks whose devices `client_network` is to tell apart from now on; none turns that off.
+// Call it before the server serves.
+void count_own_networks_by_address(const std::vector<std::string>& own_addresses);
+// This machine's IPv6 addresses, but for loopback.
+std::vector<std::string> own_ipv6_addresses();
 
 // "::1" for "[::1]"; any other host as it is.
 std::string_view without_brackets(std::string_view host);

@@ -20,34 +20,52 @@ namespace {
 
 // Left over for databases, files being served and outside calls.
 constexpr size_t spare_descriptors = 1024;
+// At most: a connection's socket, and the file in which its bodies wait while they come.
+constexpr size_t files_per_connection = 2;
 // How long clients wait to be accepted when there is no room for them.
 constexpr std::chrono::milliseconds accept_pause{20};
+// Of the clients that hold most, how many are looked at for a connection that waits, and so can make room.
+constexpr size_t heaviest_looked_at = 32;
 
-// Raises the limit on open files as far as needed and allowed, and gives how many connections then fit.
+size_t room_beside_spare(rlim_t limit) {
+    return static_cast<size_t>(limit - std::min<rlim_t>(spare_descriptors, limit / 2));
+}
+
+// Raises the limit on open files as far as the connections' files need and it is allowed, and gives how many of them
+// then fit.
 size_t make_room_for(size_t connections) {
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
-    const bool beyond_hard_limit = connections > files.rlim_max - std::min<rlim_t>(spare_descriptors, files.rlim_max);
-    const rlim_t wanted = beyond_hard_limit ? files.rlim_max : connections + spare_descriptors;
+    const bool beyond_hard_limit = connections >= room_beside_spare(files.rlim_max) / files_per_connection;
+    const rlim_t wanted = beyond_hard_limit ? files.rlim_max : connections * files_per_connection + spare_descriptors;
     files.rlim_cur = std::max(wanted, files.rlim_cur);
     ::setrlimit(RLIMIT_NOFILE, &files);
     ::getrlimit(RLIMIT_NOFILE, &files);
-    return std::min<size_t>(connections, files.rlim_cur - std::min<rlim_t>(spare_descriptors, files.rlim_cur / 2));
+    return room_beside_spare(files.rlim_cur);
 }
 
-// Counts the open connections of all threads.
+// Counts the open connections of all threads, but for those that have been cut to make room and are about to go.
 class Census {
 public:
+    explicit Census(ClientFiles& files) : files_(files) {}
+
     // The connection counts until the ticket is dropped.
     std::shared_ptr<void> enter() {
         const std::lock_guard lock(mutex_);
         ++count_;
+        ++files_.connections;
         return {this, [](Census* census) { census->leave(); }};
     }
 
     size_t count() {
         const std::lock_guard lock(mutex_);
-        return count_;
+        return count_ - std::min(leaving_, count_);
+    }
+
+    // A connection has been cut, and leaves soon. Whichever leaves next counts as it.
+    void expect_leave() {
+        const std::lock_guard lock(mutex_);
+        ++leaving_;
     }
 
     void wait_until_empty(Duration limit) {
@@ -58,12 +76,16 @@ public:
 private:
     void leave() {
         const std::lock_guard lock(mutex_);
+        --files_.connections;
+        if (leaving_ > 0) --leaving_;
         if (--count_ == 0) emptied_.notify_all();
     }
 
+    ClientFiles& files_;
     std::mutex mutex_;
     std::condition_variable emptied_;
     size_t count_ = 0;
+    size_t leaving_ = 0;
 };
 
 }  // namespace
@@ -76,8 +98,12 @@ public:
         : server_{.options = options,
                   .dispatcher = std::move(dispatcher),
                   .budget = std::make_shared<MemoryBudget>(options.memory_limit, options.address_memory_limit)},
-          connection_limit_(make_room_for(options.connection_limit)),
+          census_(*server_.files),
           accepting_(std::make_unique<EventThread>(server_)) {
+        // A connection holds a second file only while it receives a large body; until the files run out, each of
+        // them is one more connection.
+        server_.files->limit = make_room_for(options.connection_limit);
+        connection_limit_ = std::min(options.connection_limit, server_.files->limit);
         const unsigned count = options.event_threads > 0 ? options.event_threads : std::thread::hardware_concurrency();
         for (unsigned made = 0; made < std::max(count, 1U); ++made) {
             threads_.push_back(std::make_unique<EventThread>(server_));
@@ -118,15 +144,20 @@ private:
     // False when there is no room for more.
     bool accept_waiting_clients() {
         while (true) {
-            const bool full = census_.count() >= connection_limit_;
+            const size_t connections = census_.count();
+            const bool full =
+                connections >= connection_limit_ || connections + server_.files->spools >= server_.files->limit;
             if (full && !may_make_room()) return false;
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
             auto share = share_of(client->address);
             // Closed at once: one client's many connections must not crowd out the others'.
             if (share && share->connections >= server_.options.address_connection_limit) continue;
-            if (share) ++share->connections;
-            if (full) give_up_first_wait();
+            if (share) {
+                ++share->connections;
+                ++share->starting;
+            }
+            if (full && give_up_first_wait()) census_.expect_leave();
             threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), std::move(share), census_.enter());
         }
     }
@@ -138,50 +169,73 @@ private:
     }
 
     // A client that is idle, or slow to send its request, makes room for a new one, or a few clients could keep out
-    // all others by sending slowly. Closing it now is what its deadline would do later. A body that keeps its pace
-    // goes last.
-    void give_up_first_wait() {
-        while (auto* thread = first_to_give_up().thread) {
-            if (thread->give_up_first_wait()) return;
+    // all others by sending slowly. Closing it now is what its deadline would do later. The clients that hold the most
+    // connections and memory make room first, so that many slow uploads from a few places can't push out a newcomer
+    // that has yet to send its head; among the waits of a client, and of all when none holds much, a body that keeps
+    // its pace goes last.
+    bool give_up_first_wait() {
+        while (true) {
+            const auto [thread, client, first] = first_to_give_up();
+            if (thread == nullptr) return false;
+            if (client ? thread->give_up_first_wait_of(*client) : thread->give_up_first_wait()) return true;
         }
     }
 
-    // A body is given up only once no other wait has come up for a moment: connections that were just dealt out may
-    // not have begun their waits yet.
+    // A body is given up only once every connection that was dealt out, of its client or of all, has begun its wait:
+    // one might be about to wait for its head.
     bool may_make_room() {
-        const auto [thread, first] = first_to_give_up();
+        const auto [thread, client, first] = first_to_give_up();
         if (thread == nullptr) return false;
-        if (first.kind != WaitKind::Body) {
-            only_bodies_since_.reset();
-            return true;
+        return client || first.kind != WaitKind::Body || std::ranges::none_of(threads_, &EventThread::has_unstarted);
+    }
+
+    // Looking through every client takes a while when there are many, and who holds most changes slowly, so the
+    // answer is kept for a moment.
+    const std::vector<std::shared_ptr<AddressShare>>& heaviest_clients() {
+        const auto now = Clock::now();
+        if (now - heaviest_since_ >= accept_pause) {
+            heaviest_ = server_.addresses->heaviest(heaviest_looked_at);
+            heaviest_since_ = now;
         }
-        if (!only_bodies_since_) only_bodies_since_ = Clock::now();
-        return Clock::now() - *only_bodies_since_ >= accept_pause;
+        return heaviest_;
     }
 
     struct Candidate {
-        EventThread* thread = nullptr;  // Nothing when none waits.
+        EventThread* thread = nullptr;         // Nothing when none waits.
+        std::shared_ptr<AddressShare> client;  // Nothing when the wait is the first of all.
         RequestWaits::First first{};
     };
 
     // The connection to give up first of those that wait for a whole request.
     Candidate first_to_give_up() {
+        for (const auto& client : heaviest_clients()) {
+            Candidate chosen;
+            for (const auto& thread : threads_) {
+                const auto first = thread->request_waits().first_of(*client);
+                if (first && (chosen.thread == nullptr || *first < chosen.first))
+                    chosen = {thread.get(), client, *first};
+            }
+            // The client's connections that have just been dealt out may be about to wait for their heads.
+            const bool may_go_last = chosen.first.kind == WaitKind::Body && client->starting > 0;
+            if (chosen.thread != nullptr && !may_go_last) return chosen;
+        }
         Candidate chosen;
         for (const auto& thread : threads_) {
             const auto first = thread->request_waits().first();
-            if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), *first};
+            if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), nullptr, *first};
         }
         return chosen;
     }
 
     ServerContext server_;
-    size_t connection_limit_;
     Census census_;
+    size_t connection_limit_ = 0;
     std::unique_ptr<EventThread> accepting_;
     std::vector<std::unique_ptr<EventThread>> threads_;
     std::optional<WatchedSocket> socket_;
     size_t dealt_ = 0;
-    std::optional<Instant> only_bodies_since_;
+    std::vector<std::shared_ptr<AddressShare>> heaviest_;
+    Instant heaviest_since_{};
 };
 
 Result<std::unique_ptr<HttpServer>> HttpServer::listen(std::string_view address, Dispatcher dispatcher,

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -15,9 +16,11 @@ struct ServerOptions {
     static constexpr size_t mebibyte = 1024 * kibibyte;
 
     unsigned event_threads = 0;  // 0 is one for each processor.
-    // Beyond it, the connection that has waited longest for a whole request is closed to make room for a new client;
-    // when none waits, further clients wait to be accepted. Lowered to fit the process's limit on open files, which
-    // is raised as far as the hard limit allows.
+    // Beyond it, a connection that waits for a whole request is closed to make room for a new client, of the client
+    // that holds most if it holds more than one, else the one that has waited longest; when none waits, further
+    // clients wait to be accepted. Lowered to fit the process's limit on open files, which
+    // is raised as far as the hard limit allows for two files a connection: its socket, and the file of
+    // its bodies, which only some hold. The sockets and those files share the room that the limit leaves.
     size_t connection_limit = std::numeric_limits<size_t>::max();
     // For the connections of one client, which is what `client_network` makes of its address: loopback is one
     // machine, an IPv6 client its /64. Beyond it, the client's new connections are closed at once.
@@ -32,6 +35,15 @@ struct ServerOptions {
     // The most of it that the requests and answers of one client may hold: room for the largest body and a few
     // answers. Four clients that fill theirs still leave room for others' large requests.
     size_t address_memory_limit = 88 * mebibyte;
+    // A body larger than a small buffer waits on disk until it has all come, so that clients who send theirs slowly
+    // hold little memory; it is read in whole for its handler, and counts against the memory then. Its file lies in
+    // this folder, or in the system's when it is empty, and has no name there. A connection has one such file at a
+    // time, whatever the number of its bodies. Where no file can be made, or the disk is full, a body is held in
+    // memory.
+    std::filesystem::path spool_folder;
+    // For all bodies on disk, and those of one client, counted like memory.
+    size_t spool_limit = size_t{4} * 1024 * mebibyte;
+    size_t address_spool_limit = 160 * mebibyte;
 
     // For a whole request head, and for each pause while a body arrives or an answer leaves.
     std::chrono::milliseconds stall_limit = std::chrono::seconds(60);

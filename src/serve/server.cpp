@@ -9,6 +9,7 @@
 
 #include "app/access.h"
 #include "app/client.h"
+#include "app/data_folder.h"
 #include "app/hosts/hosts.h"
 #include "app/server_config.h"
 #include "base/log.h"
@@ -17,6 +18,7 @@
 #include "features/accounts/removal.h"
 #include "features/cloud/cloud.h"
 #include "features/shop/checkout.h"
+#include "net/address.h"
 #include "net/http_server.h"
 #include "serve/background.h"
 #include "serve/first_account.h"
@@ -150,7 +152,12 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     state.designers.upgrade_large_databases();
 
     const FrontDoor door(state, build_routes(state, features));
+    // A household's devices share one IPv6 network, which is host mode's own.
+    if (state.settings.host_mode) count_own_networks_by_address(own_ipv6_addresses());
+    const auto spool_folder = state.settings.data_dir / temporary_dir_name;
+    TRY(in_context("couldn't make the folder " + spool_folder.string(), make_folder(spool_folder, Readers::OwnerOnly)));
     const ServerOptions options{
+        .spool_folder = spool_folder,
         .stop_grace = answer_grace,
         .speaks_for_many = [&state](std::string_view peer) { return is_our_proxy(state.settings, peer); },
         .refuse_head = [&door](const Request& head) { return door.refuse_head(head); },

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net/server/memory_budget.h"
+#include "net/server/request_waits.h"
 #include "net/server_options.h"
 
 namespace quenro {
@@ -44,6 +45,44 @@ TEST(AddressShares, AnIpv6NetworkIsHeldToOneShareOfMemory) {
 
     held.clear();
     EXPECT_TRUE(more.cover(mebibyte));
+}
+
+// At the connection limit, the clients that hold most make room: their waits for a head go first, then their bodies.
+TEST(AddressShares, TheClientThatHoldsMostMakesRoomFirst) {
+    constexpr size_t mebibyte = ServerOptions::mebibyte;
+    const auto book = std::make_shared<AddressShares>();
+    const auto newcomer = book->share_of("192.0.2.1");
+    const auto uploader = book->share_of("192.0.2.2");
+    const auto hoarder = book->share_of("192.0.2.3");
+    newcomer->connections = 1;
+    uploader->connections = 3;
+    uploader->spooled = 40 * mebibyte;
+    hoarder->connections = 30;
+    EXPECT_EQ(book->heaviest(8), (std::vector{uploader, hoarder}));
+    EXPECT_EQ(book->heaviest(1), (std::vector{uploader}));
+
+    RequestWaits waits;
+    std::vector<RequestWait> places(4);
+    const auto alive = std::make_shared<int>(0);  // Stands for the connections, which need only be alive.
+    const std::pair<const AddressShare*, WaitKind> entered[] = {{newcomer.get(), WaitKind::Head},
+                                                                {hoarder.get(), WaitKind::Body},
+                                                                {hoarder.get(), WaitKind::Body},
+                                                                {hoarder.get(), WaitKind::Head}};
+    for (size_t index = 0; index < places.size(); ++index) {
+        places[index].client = entered[index].first;
+        places[index].connection = std::shared_ptr<Connection>(alive, nullptr);
+        waits.enter(places[index], entered[index].second);
+    }
+    EXPECT_FALSE(waits.first_of(*uploader));
+    EXPECT_EQ(waits.first_of(*hoarder)->kind, WaitKind::Head);
+    for (const size_t expected : {3, 1, 2}) {
+        EXPECT_FALSE(waits.take_first_of(*hoarder).expired());
+        EXPECT_TRUE(waits.was_given_up(places[expected])) << expected;
+    }
+    EXPECT_TRUE(waits.take_first_of(*hoarder).expired());
+    EXPECT_FALSE(waits.was_given_up(places[0]));
+    EXPECT_EQ(waits.first()->kind, WaitKind::Head);
+    for (auto& place : places) waits.leave(place);
 }
 
 }  // namespace

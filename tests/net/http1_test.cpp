@@ -274,9 +274,9 @@ TEST_F(Http1, LargeBodiesShareABudgetThatSparesSmallRequests) {
 }
 
 TEST_F(Http1, ABodyHoldsMemoryAsItComesAndThoseThatFitSucceed) {
-    // Room for four such bodies beside the share that is kept for small requests.
+    // Room for four such bodies on disk, and in memory, beside the share that is kept for small requests.
     constexpr size_t body_size = ServerOptions::mebibyte;
-    start({.memory_limit = 6 * ServerOptions::mebibyte, .body_grace = 30s});
+    start({.memory_limit = 6 * ServerOptions::mebibyte, .spool_limit = 6 * ServerOptions::mebibyte, .body_grace = 30s});
     const auto head = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n", body_size);
     const TestRequest awaited{
         .method = "POST",
@@ -312,6 +312,38 @@ TEST_F(Http1, ABodyHoldsMemoryAsItComesAndThoseThatFitSucceed) {
 
     for (auto& client : promising | std::views::take(4)) client.socket().write(body);
     for (auto& client : promising | std::views::take(4)) EXPECT_TRUE(client.read_response("POST").body == body);
+}
+
+// Bodies that come slowly wait on disk, where they cost the memory nothing, in files that have no name.
+TEST_F(Http1, LargeBodiesWaitOnDiskUntilTheyHaveAllCome) {
+    constexpr size_t body_size = ServerOptions::mebibyte;
+    start({.memory_limit = 4 * ServerOptions::mebibyte, .body_grace = 30s});
+    const auto body = patterned_bytes(body_size);
+    const auto half = body.size() / 2 + 1;
+    const auto head = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n", body_size);
+    std::list<TestClient> half_sent;
+    for (int count = 0; count < 12; ++count) half_sent.emplace_back(port()).socket().write(head + body.substr(0, half));
+    // One of unknown length goes to disk once it has grown.
+    TestClient chunked(port());
+    chunked.socket().write("POST /echo HTTP/1.1\r\nhost: a\r\ntransfer-encoding: chunked\r\n\r\n" +
+                           fmt::format("{:x}\r\n{}\r\n", half, body.substr(0, half)));
+    std::this_thread::sleep_for(short_limit);
+
+    EXPECT_TRUE(post(patterned_bytes(2 * ServerOptions::mebibyte)).body ==
+                patterned_bytes(2 * ServerOptions::mebibyte));
+    EXPECT_TRUE(std::filesystem::is_empty(spool_folder));
+    chunked.socket().write(fmt::format("{:x}\r\n{}\r\n0\r\n\r\n", body.size() - half, body.substr(half)));
+    EXPECT_TRUE(chunked.read_response("POST").body == body);
+    // Each is read in once it is there, and then counts against the memory.
+    for (auto& client : half_sent) {
+        client.socket().write(body.substr(half));
+        EXPECT_TRUE(client.read_response("POST").body == body);
+    }
+
+    // Where no file can be made, a body is held in memory as it comes.
+    server.reset();
+    start({.spool_folder = scratch.path() / "missing" / "folder"});
+    EXPECT_TRUE(post(body).body == body);
 }
 
 TEST_F(Http1, ABodyMustKeepAPaceAndMayBeGivenUpWhenFull) {
@@ -413,6 +445,8 @@ TEST_F(Http1, OneAddressHoldsNoMoreThanItsShare) {
     start({.address_connection_limit = 8,
            .memory_limit = 16 * ServerOptions::mebibyte,
            .address_memory_limit = 4 * ServerOptions::mebibyte,
+           .spool_limit = 16 * ServerOptions::mebibyte,
+           .address_spool_limit = 4 * ServerOptions::mebibyte,
            .speaks_for_many = [](std::string_view peer) { return peer == "127.0.0.4"; }});
     const auto half_sent = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n{}", body_size,
                                        std::string(body_size / 2 + 1, 'a'));

@@ -1,6 +1,8 @@
 #include "net/server/http2.h"
 
+#include <filesystem>
 #include <map>
+#include <ranges>
 #include <thread>
 #include <vector>
 
@@ -21,6 +23,7 @@ public:
         std::optional<uint32_t> closed_with;
         std::string unsent;
         bool stalls = false;
+        bool ends = true;  // Once what is unsent has gone.
     };
 
     // Unless `window` says otherwise, the client takes no more than the protocol's 64 KiB of an answer unread.
@@ -66,10 +69,11 @@ public:
 
     TestResponse send(const TestRequest& request) { return finish(start(request)).response; }
 
-    // Sends the body of a stream that stalls.
-    void resume(int32_t id, std::string body) {
+    // Sends the body of a stream that stalls, or a part of it, after which it stalls again.
+    void resume(int32_t id, std::string body, bool ends = true) {
         streams_[id].unsent = std::move(body);
         streams_[id].stalls = false;
+        streams_[id].ends = ends;
         nghttp2_session_resume_data(session_, id);
         flush();
     }
@@ -110,7 +114,10 @@ private:
         if (stream(self, id).stalls) return NGHTTP2_ERR_DEFERRED;
         auto& unsent = stream(self, id).unsent;
         const auto count = unsent.copy(reinterpret_cast<char*>(buffer), capacity);
-        if (unsent.erase(0, count).empty()) *flags |= NGHTTP2_DATA_FLAG_EOF;
+        if (unsent.erase(0, count).empty()) {
+            if (stream(self, id).ends) *flags |= NGHTTP2_DATA_FLAG_EOF;
+            stream(self, id).stalls = !stream(self, id).ends;
+        }
         return static_cast<ssize_t>(count);
     }
 
@@ -241,8 +248,9 @@ TEST_F(Http2, TroubleOnOneStreamLeavesTheOthersAlone) {
     const auto waiting = client.start({.target = "/park"});
     ASSERT_TRUE(arrives(parked));
 
-    const std::string half_long(35'000, 'a');
-    EXPECT_EQ(client.send({.headers = {{"a", half_long}, {"b", half_long}}}).status, 431);
+    Headers many_fields;
+    for (int field = 0; field < 300; ++field) many_fields.add("f" + std::to_string(field), "a");
+    EXPECT_EQ(client.send({.headers = many_fields}).status, 431);
     EXPECT_EQ(client.send({.method = "POST", .target = "/echo", .body = std::string(3'000'000, 'a')}).status, 413);
     EXPECT_EQ(client.send({.target = "/throw"}).status, 500);
     const auto stalled = client.start({.method = "POST", .target = "/echo", .headers = {{"content-length", "5"}}});
@@ -252,6 +260,32 @@ TEST_F(Http2, TroubleOnOneStreamLeavesTheOthersAlone) {
     client.cancel(waiting);
     EXPECT_TRUE(arrives(released));
     EXPECT_EQ(client.send({.target = "/echo"}).status, 200);
+}
+
+size_t open_file_count() {
+    return static_cast<size_t>(std::ranges::distance(std::filesystem::directory_iterator("/proc/self/fd")));
+}
+
+// A connection's uploads wait on disk in one file, which it keeps no longer than they need it.
+TEST_F(Http2, AConnectionsUploadsShareOneFile) {
+    start();
+    Http2Client client(port(), 1 << 24);
+    EXPECT_EQ(client.send({.target = "/echo"}).status, 200);
+    const auto before = open_file_count();
+
+    const auto body = patterned_bytes(300'000);
+    const TestRequest upload{
+        .method = "POST", .target = "/echo?a", .headers = {{"content-length", std::to_string(body.size())}}};
+    std::vector<int32_t> uploads;
+    for (int count = 0; count < 4; ++count) {
+        uploads.push_back(client.start(upload));
+        client.resume(uploads.back(), body.substr(0, 200'000), false);
+    }
+    std::this_thread::sleep_for(short_limit);
+    EXPECT_EQ(open_file_count(), before + 1);
+    for (const auto id : uploads) client.resume(id, body.substr(200'000));
+    for (const auto id : uploads) EXPECT_TRUE(client.finish(id).response.body == body);
+    EXPECT_EQ(open_file_count(), before);
 }
 
 TEST_F(Http2, AStreamWhoseBodyLagsIsReset) {
@@ -291,6 +325,7 @@ TEST_F(Http2, ClosesIdleAndSenselessConnections) {
     EXPECT_TRUE(senseless.wait_until_closed());
 }
 
+// A head that decodes beyond the size that the server announced is no request that anyone sends for a user.
 TEST_F(Http2, AClientWhoseHeadsCostUsDearIsSentAway) {
     start();
     const auto settings = raw_frame(NGHTTP2_SETTINGS, NGHTTP2_FLAG_NONE, 0, "");
@@ -305,15 +340,24 @@ TEST_F(Http2, AClientWhoseHeadsCostUsDearIsSentAway) {
         return raw_frame(NGHTTP2_HEADERS, NGHTTP2_FLAG_END_HEADERS | NGHTTP2_FLAG_END_STREAM, stream, fields);
     };
 
+    // The first such head ends the connection, though real requests come before it; none after it is answered.
     auto bomber = TestSocket::connect(port());
-    std::string frames = std::string(http2_preface) + settings + bomb(1, long_field);
-    for (uint32_t stream = 3; stream < 100; stream += 2) frames += bomb(stream, "");
+    std::string frames = std::string(http2_preface) + settings + raw_get(1) + raw_get(3) + bomb(5, long_field);
+    for (uint32_t stream = 7; stream < 100; stream += 2) frames += bomb(stream, "") + raw_get(stream + 100);
     std::jthread sending([&bomber, &frames] { bomber.write(frames); });
     Http2Client honest(port());
     EXPECT_EQ(honest.send({.target = "/echo"}).status, 200);
     std::vector<uint32_t> answered;
     EXPECT_EQ(goaway_error(bomber, answered), NGHTTP2_ENHANCE_YOUR_CALM);
+    EXPECT_THAT(answered, testing::Each(testing::Le(3U)));
     EXPECT_TRUE(bomber.wait_until_closed());
+
+    // So does a head that is merely too long.
+    Http2Client long_head(port());
+    const std::string half_long(35'000, 'a');
+    EXPECT_EQ(long_head.send({.headers = {{"a", half_long}, {"b", half_long}}}).status, 0);
+    ASSERT_TRUE(long_head.goaway);
+    EXPECT_EQ(long_head.goaway->first, NGHTTP2_ENHANCE_YOUR_CALM);
 
     // nghttp2 itself ends one that sends too many pieces of a head; it is told so too.
     auto flooding = TestSocket::connect(port());
@@ -322,6 +366,35 @@ TEST_F(Http2, AClientWhoseHeadsCostUsDearIsSentAway) {
     flooding.write(pieces);
     EXPECT_EQ(goaway_error(flooding, answered), NGHTTP2_ENHANCE_YOUR_CALM);
     EXPECT_EQ(honest.send({.target = "/echo"}).status, 200);
+}
+
+// Each PING and SETTINGS costs an answer, and a client that reads them would never fill nghttp2's queue of them.
+TEST_F(Http2, FramesThatOnlyAskForAnAnswerAreCountedAgainstRequests) {
+    start();
+    const auto settings = raw_frame(NGHTTP2_SETTINGS, NGHTTP2_FLAG_NONE, 0, "");
+    const auto ping = raw_frame(NGHTTP2_PING, NGHTTP2_FLAG_NONE, 0, "12345678");
+    for (const auto& flood : {ping, settings}) {
+        auto flooding = TestSocket::connect(port());
+        std::string frames = std::string(http2_preface) + settings;
+        for (int count = 0; count < 200; ++count) frames += flood;
+        flooding.write(frames);
+        std::vector<uint32_t> answered;
+        EXPECT_EQ(goaway_error(flooding, answered), NGHTTP2_ENHANCE_YOUR_CALM);
+        EXPECT_TRUE(flooding.wait_until_closed());
+    }
+
+    // A proxy that keeps its connection alive with them, beside its requests, is served on.
+    auto proxy = TestSocket::connect(port());
+    std::string frames = std::string(http2_preface) + settings;
+    for (uint32_t stream = 1; stream < 200; stream += 2) frames += ping + raw_get(stream);
+    proxy.write(frames);
+    std::vector<uint32_t> answered;
+    while (const auto frame = read_frame(proxy)) {
+        if (frame->type == NGHTTP2_HEADERS) answered.push_back(frame->stream);
+        EXPECT_NE(frame->type, NGHTTP2_GOAWAY);
+        if (answered.size() == 100) break;
+    }
+    EXPECT_EQ(answered.size(), 100U);
 }
 
 // A proxy carries many people on one connection, and one of them may keep trying what is refused.

@@ -49,6 +49,10 @@ ServerTest::ServerTest() {
 
 void ServerTest::start(ServerOptions options) {
     options.event_threads = 2;
+    if (options.spool_folder.empty()) {
+        must(make_folder(spool_folder));
+        options.spool_folder = spool_folder;
+    }
     server = must(HttpServer::listen("127.0.0.1:0", [this](Request& request) { return dispatch(request); }, options));
 }
 

@@ -39,6 +39,7 @@ protected:
 
     TemporaryFolder scratch = scratch_folder();
     Path folder = scratch.path() / "public";
+    Path spool_folder = scratch.path() / "spool";
     std::counting_semaphore<> parked{0};
     std::counting_semaphore<> released{0};
     std::counting_semaphore<> deaf_may_answer{0};

@@ -85,6 +85,23 @@ TEST(Address, NamesTheClientThatLimitsCount) {
     for (const auto& [address, client] : cases) EXPECT_EQ(client_network(address), client) << address;
 }
 
+// In host mode a household's devices share the server's own /64, and each is a client of its own there.
+TEST(Address, TellsApartTheDevicesOfTheServersOwnNetworks) {
+    count_own_networks_by_address({"2001:db8:1:2::5", "[fe80::1]", "192.0.2.1", "::1"});
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"2001:db8:1:2::9", "2001:db8:1:2::9"},
+        {"[2001:db8:1:2:0::a]:443", "2001:db8:1:2::a"},
+        {"fe80::7%eth0", "fe80::7"},
+        {"2001:db8:1:3::9", "2001:db8:1:3::/64"},
+        {"192.0.2.9", "192.0.2.9"},
+        {"::1", "loopback"},
+    };
+    for (const auto& [address, client] : cases) EXPECT_EQ(client_network(address), client) << address;
+
+    count_own_networks_by_address({});
+    EXPECT_EQ(client_network("2001:db8:1:2::9"), "2001:db8:1:2::/64");
+}
+
 TEST(Address, SplitsHostAndPort) {
     EXPECT_EQ(split_host_and_port("[::1]:80")->host, "[::1]");
     EXPECT_EQ(split_host_and_port("a.example:8080")->port, 8080);

@@ -81,11 +81,16 @@ TEST(RequestBody, OneThatWouldGrowManyTimesOverIsRefusedUnreadWhileOthersHoldThe
     request.body = std::string(size_t{9} << 20U, ',');
     EXPECT_EQ(server.send(anna, request).status, 400);
 
-    const TestRequest unfinished{.method = "POST",
-                                 .headers = {{"content-length", std::to_string(80 << 20)}},
-                                 .body = std::string(size_t{75} << 20U, ' ')};
-    std::array uploads{TestClient(server.port()), TestClient(server.port())};
-    for (auto& upload : uploads) upload.start(unfinished);
+    // Bodies under way wait on disk; answers left unread hold memory.
+    auto save = put("/api/projects/large", nullptr);
+    save.body = R"({"name":"large","pages":[{"title":"Home","path":"/","description":")" +
+                std::string(size_t{20} << 20U, 'x') + R"("}]})";
+    ASSERT_EQ(server.send(anna, save).status, 200);
+    std::vector<TestClient> unread;
+    for (int count = 0; count < 8; ++count) {
+        unread.emplace_back(server.port())
+            .start(with_header(get("/api/projects/large"), "cookie", "quenro=" + anna.token));
+    }
     EXPECT_TRUE(eventually([&] { return server.send(anna, request).status == 503; }));
 }
 

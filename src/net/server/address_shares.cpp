@@ -1,8 +1,16 @@
 #include "net/server/address_shares.h"
 
+#include <algorithm>
+#include <ranges>
+
 #include "net/address.h"
 
 namespace quenro {
+
+size_t AddressShare::weight() const {
+    constexpr size_t mebibyte = size_t{1} << 20U;
+    return connections + (memory + spooled) / mebibyte;
+}
 
 std::shared_ptr<AddressShare> AddressShares::share_of(std::string_view peer_address) {
     const auto address = client_network(peer_address);
@@ -20,6 +28,28 @@ std::shared_ptr<AddressShare> AddressShares::share_of(std::string_view peer_addr
     });
     shares_[address] = share;
     return share;
+}
+
+std::vector<std::shared_ptr<AddressShare>> AddressShares::heaviest(size_t count) {
+    // Shares are let go only once the lock is: the last of one would take it again to forget its address.
+    std::vector<std::shared_ptr<AddressShare>> alive;
+    {
+        const std::lock_guard lock(mutex_);
+        alive.reserve(shares_.size());
+        for (const auto& [address, held] : shares_) {
+            if (auto share = held.lock()) alive.push_back(std::move(share));
+        }
+    }
+    std::vector<std::pair<size_t, std::shared_ptr<AddressShare>>> weighed;
+    for (auto& share : alive) {
+        if (share->connections > 1) weighed.emplace_back(share->weight(), std::move(share));
+    }
+    count = std::min(count, weighed.size());
+    std::ranges::partial_sort(weighed, weighed.begin() + static_cast<ptrdiff_t>(count), std::ranges::greater{},
+                              &decltype(weighed)::value_type::first);
+    std::vector<std::shared_ptr<AddressShare>> chosen;
+    for (auto& [weight, share] : weighed | std::views::take(count)) chosen.push_back(std::move(share));
+    return chosen;
 }
 
 }  // namespace quenro

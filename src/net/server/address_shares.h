@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace quenro {
 
@@ -14,6 +15,11 @@ namespace quenro {
 struct AddressShare {
     std::atomic<size_t> connections = 0;
     std::atomic<size_t> memory = 0;
+    std::atomic<size_t> spooled = 0;   // Of bodies that wait on disk for the rest of them.
+    std::atomic<size_t> starting = 0;  // Connections accepted that have yet to begin their wait for a request.
+
+    // How much the client holds, to tell who must make room first: a connection weighs as much as a mebibyte held.
+    size_t weight() const;
 };
 
 // The shares of the clients that have connections. Each lasts while a connection, request or answer holds it, and
@@ -22,6 +28,8 @@ class AddressShares : public std::enable_shared_from_this<AddressShares> {
 public:
     // All addresses of one client, as `client_network` tells them, have one share.
     std::shared_ptr<AddressShare> share_of(std::string_view peer_address);
+    // The clients that hold more than one connection, heaviest first, at most `count` of them.
+    std::vector<std::shared_ptr<AddressShare>> heaviest(size_t count);
 
 private:
     std::mutex mutex_;

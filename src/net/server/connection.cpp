@@ -81,7 +81,10 @@ Connection::Connection(const ServerContext& server, const std::shared_ptr<EventL
       socket_(*loop, std::move(client.socket)),
       request_waits_(request_waits),
       peer_address_(std::move(client.address)),
-      share_(std::move(share)) {}
+      share_(std::move(share)),
+      spool_place_(server.options.spool_folder, server.options.body_limit, server.files) {
+    request_wait_.client = share_.get();
+}
 
 Connection::~Connection() {
     if (share_) --share_->connections;
@@ -89,8 +92,8 @@ Connection::~Connection() {
     hang_up_handlers();
 }
 
-IncomingRequest Connection::incoming_request() const {
-    IncomingRequest incoming(server_, share_);
+IncomingRequest Connection::incoming_request() {
+    IncomingRequest incoming(server_, share_, &spool_place_);
     incoming.request().peer_address = peer_address_;
     return incoming;
 }
@@ -238,10 +241,12 @@ size_t Connection::take_read_progress() {
     return static_cast<size_t>(read - std::exchange(read_, read));
 }
 
-Task<> Connection::linger() {
+Task<> Connection::linger(size_t byte_limit) {
     ::shutdown(socket_.number(), SHUT_WR);
     const auto deadline = Clock::now() + linger_limit;
-    while (!stopping_) {
+    size_t discarded = 0;
+    while (!stopping_ && discarded <= byte_limit) {
+        discarded += input_.size();
         consume(input_.size());
         const auto arrival = co_await receive(deadline);
         if (arrival == Arrival::Closed || arrival == Arrival::TimedOut) break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -9,6 +10,7 @@
 
 #include "base/task.h"
 #include "net/response.h"
+#include "net/server/body_spool.h"
 #include "net/server/event_loop.h"
 #include "net/server/incoming_request.h"
 #include "net/server/listening_socket.h"
@@ -39,7 +41,7 @@ public:
 
     const ServerContext& server() const { return server_; }
     // A request of this connection, put together within the server's limits and the address's share.
-    IncomingRequest incoming_request() const;
+    IncomingRequest incoming_request();
     // When something that begins to stall now is to be given up.
     Instant stall_deadline() const { return Clock::now() + server_.options.stall_limit; }
 
@@ -66,9 +68,9 @@ public:
     // Also gives the thread's other connections a turn. The client must keep reading at its pace meanwhile.
     Task<bool> wait_until_writable(Pace& pace);
 
-    // Ends the output and discards input for a moment. Closing with input unread would reset the connection, and the
-    // client might never see the answer.
-    Task<> linger();
+    // Ends the output and discards input for a moment, or until that much has come. Closing with input unread would
+    // reset the connection, and the client might never see the answer.
+    Task<> linger(size_t byte_limit = std::numeric_limits<size_t>::max());
 
     // Gives the request to the dispatcher.
     std::shared_ptr<Answer> dispatch(IncomingRequest incoming);
@@ -103,6 +105,7 @@ private:
     std::optional<WaitKind> waits_for_request_;
     std::string peer_address_;
     std::shared_ptr<AddressShare> share_;
+    SpoolPlace spool_place_;
     std::string input_;
     uint64_t sent_ = 0;  // Into the socket.
     uint64_t read_ = 0;  // By the client, as far as we have seen.

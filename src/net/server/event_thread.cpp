@@ -45,13 +45,21 @@ EventThread::~EventThread() {
 }
 
 void EventThread::adopt(Client client, std::shared_ptr<AddressShare> share, std::shared_ptr<void> ticket) {
+    ++unstarted_;
     loop_->post([task = serve(std::move(client), std::move(share), std::move(ticket))]() mutable {
         start_here(std::move(task));
     });
 }
 
 bool EventThread::give_up_first_wait() {
-    auto given_up = request_waits_.take_first();
+    return cut_if_still_given_up(request_waits_.take_first());
+}
+
+bool EventThread::give_up_first_wait_of(const AddressShare& client) {
+    return cut_if_still_given_up(request_waits_.take_first_of(client));
+}
+
+bool EventThread::cut_if_still_given_up(std::weak_ptr<Connection> given_up) {
     if (given_up.expired()) return false;
     // The connection may have got its whole request meanwhile, and then keeps its place.
     loop_->post([given_up = std::move(given_up)] {
@@ -66,9 +74,13 @@ void EventThread::begin_stop() {
 
 Task<> EventThread::serve(Client client, std::shared_ptr<AddressShare> share,
                           [[maybe_unused]] std::shared_ptr<void> ticket) {
+    auto* const starting = share.get();
     const auto connection =
         std::make_shared<Connection>(server_, loop_, request_waits_, std::move(client), std::move(share));
     connections_.insert(connection);
+    connection->wait_for_request();
+    --unstarted_;
+    if (starting != nullptr) --starting->starting;
     try {
         co_await serve_either_protocol(*connection);
     } catch (const std::exception& error) {

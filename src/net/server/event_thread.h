@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <unordered_set>
@@ -28,17 +29,23 @@ public:
     // Cuts the connection that is the first to give up of those that wait for a whole request; false when none waits.
     // The ticket of the connection is dropped soon after.
     bool give_up_first_wait();
+    // The same among the waits of one client.
+    bool give_up_first_wait_of(const AddressShare& client);
     RequestWaits& request_waits() { return request_waits_; }
+    // Whether a connection that it was given has yet to begin its wait for a request.
+    bool has_unstarted() const { return unstarted_ > 0; }
     void begin_stop();
 
 private:
     Task<> serve(Client client, std::shared_ptr<AddressShare> share, std::shared_ptr<void> ticket);
     void tell_connections(void (Connection::*order)());
+    bool cut_if_still_given_up(std::weak_ptr<Connection> given_up);
 
     const ServerContext& server_;
     RequestWaits request_waits_;
     std::shared_ptr<EventLoop> loop_ = std::make_shared<EventLoop>();
     std::unordered_set<std::shared_ptr<Connection>> connections_;
+    std::atomic<size_t> unstarted_ = 0;
     std::jthread thread_;
 };
 

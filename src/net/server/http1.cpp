@@ -44,6 +44,7 @@ Task<Result<Persistence, Refusal>> read_request(Connection& connection, Incoming
         connection.consume(CO_TRY(parser.feed(connection.input())));
         if (parser.has_whole_request()) {
             connection.have_request();
+            CO_TRY(incoming.end_body());
             co_return parser.persistence();
         }
         if (parser.has_head()) connection.wait_for_request(WaitKind::Body);

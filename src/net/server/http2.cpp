@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -22,6 +23,8 @@ constexpr uint32_t stream_limit = 128;
 constexpr size_t frame_head_size = 9;
 // The protocol's own windows of 64 KiB would make uploads crawl.
 constexpr int32_t receive_window = ServerOptions::mebibyte;
+// What a client that was sent away for flooding may still send before its connection is closed.
+constexpr size_t flood_linger_size = 64 * ServerOptions::kibibyte;
 // How much goes out before the client is listened to again.
 constexpr size_t output_turn_size = 64 * ServerOptions::kibibyte;
 
@@ -37,19 +40,24 @@ bool ends_stream(const nghttp2_frame& frame) {
 // A client whose heads keep being refused is sent away, since each costs us more than it costs the client. But a proxy
 // carries many people, and one of them may try what is refused again and again: refusals count only against the
 // requests that the same connection has had taken lately, each tally losing half its weight every `half_life`.
-class RefusalTally {
+// Frames that ask for nothing but an answer, such as PING and SETTINGS, are counted the same way.
+class CostTally {
 public:
     // Of refusals, before any count against the connection: 16 in a quick row, which lose a little weight meanwhile.
-    static constexpr double least_count = 15.5;
+    static constexpr double least_refusals = 15.5;
+    // Of frames that cost us a reply: a browser sends a few, a proxy a few more as it keeps a quiet connection alive.
+    static constexpr double least_chatter = 31.5;
     static constexpr double outnumbering = 4;  // Times the requests taken.
     static constexpr std::chrono::seconds half_life{10};
 
-    void refused() { add(refused_); }
+    explicit CostTally(double least_count) : least_count(least_count) {}
+
+    void costly() { add(costly_); }
     void taken() { add(taken_); }
     // Once the connection has been asked to go, as many again end it.
     bool far_outnumber(bool after_goodbye) const {
         const double least = after_goodbye ? 2 * least_count : least_count;
-        return refused_ >= least && refused_ > outnumbering * taken_;
+        return costly_ >= least && costly_ > outnumbering * taken_;
     }
 
 private:
@@ -57,16 +65,20 @@ private:
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - since_).count();
         const double kept = std::exp2(-elapsed / std::chrono::duration<double>(half_life).count());
-        refused_ *= kept;
+        costly_ *= kept;
         taken_ *= kept;
         since_ = now;
         count += 1;
     }
 
-    double refused_ = 0;
+    double least_count;
+    double costly_ = 0;
     double taken_ = 0;
     Instant since_ = Clock::now();
 };
+
+// A field costs its length and this much more, as the protocol counts the size of a head.
+constexpr size_t field_overhead = 32;
 
 // What goes out in one turn: the frames that nghttp2 wrote, and among them the files that DATA frames carry. A body of
 // text is copied in once; a file is sent from the file.
@@ -86,6 +98,8 @@ public:
     explicit Session(Connection& connection);
 
     Task<> serve();
+    // Whether the client was sent away for what it cost.
+    bool flooded() const { return flooded_; }
 
 private:
     Task<bool> wait_for_news();
@@ -93,6 +107,7 @@ private:
     void advance_streams();
     std::optional<nghttp2_error_code> take_input();
     void count_refusal();
+    int end_for_flooding();
     void go_away(nghttp2_error_code reason);
     Task<> say_goodbye(nghttp2_error_code reason);
     bool produce_output(Output& output);
@@ -117,9 +132,12 @@ private:
     // From the first frame of a burst of output until the output has all gone out.
     std::optional<Pace> output_pace_;
     int32_t last_request_id_ = 0;
-    RefusalTally refusals_;
+    CostTally refusals_{CostTally::least_refusals};
+    CostTally chatter_{CostTally::least_chatter};
+    size_t block_size_ = 0;  // Of the head being decoded, as the protocol counts it.
     bool said_goodbye_ = false;
     bool broke_protocol_ = false;
+    bool flooded_ = false;
 };
 
 Session::Session(Connection& connection) : connection_(connection) {
@@ -139,9 +157,10 @@ Session::Session(Connection& connection) : connection_(connection) {
     if (error != 0) throw std::bad_alloc();
     session_.reset(session);
 
-    const std::array<nghttp2_settings_entry, 2> settings{{
+    const std::array<nghttp2_settings_entry, 3> settings{{
         {NGHTTP2_SETTINGS_MAX_CONCURRENT_STREAMS, stream_limit},
         {NGHTTP2_SETTINGS_INITIAL_WINDOW_SIZE, receive_window},
+        {NGHTTP2_SETTINGS_MAX_HEADER_LIST_SIZE, static_cast<uint32_t>(connection.server().options.head_limit)},
     }};
     nghttp2_submit_settings(session, NGHTTP2_FLAG_NONE, settings.data(), settings.size());
     nghttp2_session_set_local_window_size(session, NGHTTP2_FLAG_NONE, 0, receive_window);
@@ -225,18 +244,26 @@ std::optional<nghttp2_error_code> Session::take_input() {
         nghttp2_session_mem_recv(session_.get(), reinterpret_cast<const uint8_t*>(input.data()), input.size());
     connection_.consume(input.size());
     if (used >= 0) return std::nullopt;
-    const bool floods = used == NGHTTP2_ERR_FLOODED || used == NGHTTP2_ERR_TOO_MANY_CONTINUATIONS;
-    return floods ? NGHTTP2_ENHANCE_YOUR_CALM : NGHTTP2_PROTOCOL_ERROR;
+    flooded_ = flooded_ || used == NGHTTP2_ERR_FLOODED || used == NGHTTP2_ERR_TOO_MANY_CONTINUATIONS;
+    return flooded_ ? NGHTTP2_ENHANCE_YOUR_CALM : NGHTTP2_PROTOCOL_ERROR;
 }
 
 void Session::count_refusal() {
-    refusals_.refused();
+    refusals_.costly();
     if (!refusals_.far_outnumber(said_goodbye_)) return;
     if (said_goodbye_) {
         nghttp2_session_terminate_session(session_.get(), NGHTTP2_ENHANCE_YOUR_CALM);
     } else {
         go_away(NGHTTP2_ENHANCE_YOUR_CALM);
     }
+}
+
+// Tells the client why, and stops reading what it has sent: the rest would only cost more.
+int Session::end_for_flooding() {
+    said_goodbye_ = true;
+    flooded_ = true;
+    nghttp2_session_terminate_session(session_.get(), NGHTTP2_ENHANCE_YOUR_CALM);
+    return NGHTTP2_ERR_CALLBACK_FAILURE;
 }
 
 bool Session::produce_output(Output& output) {
@@ -272,6 +299,12 @@ Http2Stream* Session::find(int32_t id) {
 int Session::on_begin_frame(nghttp2_session* session, const nghttp2_frame_hd* head, void* self) {
     auto& owner = *static_cast<Session*>(self);
     const auto id = head->stream_id;
+    const bool asks_reply =
+        (head->type == NGHTTP2_PING || head->type == NGHTTP2_SETTINGS) && (head->flags & NGHTTP2_FLAG_ACK) == 0;
+    if (asks_reply) {
+        owner.chatter_.costly();
+        if (owner.chatter_.far_outnumber(false)) return owner.end_for_flooding();
+    }
     if (head->type != NGHTTP2_HEADERS || owner.broke_protocol_) return 0;
     if (id > owner.last_request_id_) {
         owner.last_request_id_ = id;
@@ -287,6 +320,7 @@ int Session::on_begin_frame(nghttp2_session* session, const nghttp2_frame_hd* he
 int Session::on_begin_headers(nghttp2_session* session, const nghttp2_frame* frame, void* self) {
     auto& owner = *static_cast<Session*>(self);
     const auto id = frame->hd.stream_id;
+    owner.block_size_ = 0;
     if (frame->headers.cat == NGHTTP2_HCAT_REQUEST && !owner.broke_protocol_) {
         owner.streams_.try_emplace(id, owner.connection_, *session, id);
     }
@@ -294,17 +328,19 @@ int Session::on_begin_headers(nghttp2_session* session, const nghttp2_frame* fra
 }
 
 // nghttp2 checks every field that it decodes, which costs as much as the field is long, and a short reference to a
-// long field in its table can be sent thousands of times in one frame. So once a refused head has gone on for as long
-// again, nghttp2 is told to reset the stream and skip the rest of the block, which it then only decodes.
+// long field in its table can be sent thousands of times in one frame. A head that decodes beyond the size that we
+// announced is no request that anyone sends for a user, so it ends the connection.
 int Session::on_header(nghttp2_session*, const nghttp2_frame* frame, const uint8_t* name, size_t name_size,
                        const uint8_t* value, size_t value_size, uint8_t /*flags*/, void* self) {
     auto& owner = *static_cast<Session*>(self);
+    owner.block_size_ += name_size + value_size + field_overhead;
+    if (owner.block_size_ > owner.connection_.server().options.head_limit) return owner.end_for_flooding();
     auto* stream = owner.find(frame->hd.stream_id);
     if (!stream) return 0;
     const bool was_refused = stream->was_refused();
-    const bool goes_on = stream->take_field(text_of(name, name_size), text_of(value, value_size));
+    stream->take_field(text_of(name, name_size), text_of(value, value_size));
     if (!was_refused && stream->was_refused()) owner.count_refusal();
-    return goes_on ? 0 : NGHTTP2_ERR_TEMPORAL_CALLBACK_FAILURE;
+    return 0;
 }
 
 int Session::on_data(nghttp2_session*, uint8_t /*flags*/, int32_t id, const uint8_t* bytes, size_t size, void* self) {
@@ -318,6 +354,7 @@ int Session::on_frame_received(nghttp2_session*, const nghttp2_frame* frame, voi
     if (stream && frame->hd.type == NGHTTP2_HEADERS && !stream->was_refused()) {
         if (stream->end_head()) {
             owner.refusals_.taken();
+            owner.chatter_.taken();
         } else if (stream->was_refused()) {
             owner.count_refusal();
         }
@@ -354,9 +391,12 @@ int Session::on_send_data(nghttp2_session*, nghttp2_frame* frame, const uint8_t*
 
 }  // namespace
 
+// A client that was sent away for flooding may go on sending as fast as it can, and reading all that would cost as
+// much as its floods did: it is given a little time to see the goodbye, but not all of that.
 Task<> serve_http2(Connection& connection) {
-    co_await Session(connection).serve();
-    co_await connection.linger();
+    Session session(connection);
+    co_await session.serve();
+    co_await connection.linger(session.flooded() ? flood_linger_size : std::numeric_limits<size_t>::max());
 }
 
 }  // namespace quenro

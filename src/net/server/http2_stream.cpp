@@ -34,13 +34,8 @@ Http2Stream::~Http2Stream() {
     if (phase_ == Phase::Handling) answer_->hung_up.request_stop();
 }
 
-bool Http2Stream::take_field(std::string_view name, std::string_view value) {
-    if (phase_ == Phase::Head) {
-        check(add_field(name, value));
-    } else if (refused_) {
-        ignored_size_ += name.size() + value.size();
-    }
-    return ignored_size_ <= connection_.server().options.head_limit;
+void Http2Stream::take_field(std::string_view name, std::string_view value) {
+    if (phase_ == Phase::Head) check(add_field(name, value));
 }
 
 Result<void, Refusal> Http2Stream::add_field(std::string_view name, std::string_view value) {
@@ -90,7 +85,9 @@ void Http2Stream::take_body(std::string_view piece) {
 }
 
 void Http2Stream::end_request() {
-    if (phase_ == Phase::Body) phase_ = Phase::Whole;
+    if (phase_ != Phase::Body) return;
+    phase_ = Phase::Whole;
+    check(incoming_->end_body());
 }
 
 // The rest of a refused request is discarded until it ends or its deadline passes. Resetting the stream at once would

@@ -29,8 +29,8 @@ public:
     Http2Stream& operator=(const Http2Stream&) = delete;
     ~Http2Stream();  // Hangs up on a handler that still runs.
 
-    // False once the head has been refused and a head's worth of it has come since: the rest is of no interest.
-    bool take_field(std::string_view name, std::string_view value);
+    // Once the head has been refused, the rest of it is of no interest.
+    void take_field(std::string_view name, std::string_view value);
     // True when this ends the head, and the request is taken.
     bool end_head();
     void take_body(std::string_view piece);
@@ -69,7 +69,6 @@ private:
     uint64_t body_planned_ = 0;
     uint64_t body_taken_ = 0;
     bool refused_ = false;
-    size_t ignored_size_ = 0;  // Of the fields after the head was refused.
 };
 
 }  // namespace quenro

@@ -14,8 +14,14 @@ namespace {
 constexpr size_t field_limit = 256;
 // Once a body has got this far its announced size is believed, which saves copying it as it grows.
 constexpr size_t believable_body_size = ServerOptions::mebibyte;
+// A body up to this size is held in memory as it comes, since most are small and a file would cost more than they do.
+constexpr size_t largest_held_body = MemoryLease::largest_small_share;
 // Every event thread's heap would go on holding the largest bodies that it has seen, so larger ones stay out of it.
 constexpr size_t largest_body_on_heap = 4 * ServerOptions::mebibyte;
+
+size_t room_for_body(size_t size) {
+    return size <= largest_body_on_heap ? size : std::max(size, largest_heap_block);
+}
 
 auto body_too_large() {
     return refuse(413, "The request body is too large");
@@ -70,16 +76,29 @@ Result<void, Refusal> IncomingRequest::end_head() {
     // A client that waits is told to send only a body that fits now, to an endpoint that doesn't refuse it anyway.
     if (expects_continue() && options_.refuse_head) refused_at_head_ = options_.refuse_head(request_);
     if (refused_at_head_) return refuse(refused_at_head_->status, "");
-    // A client that is refused now hasn't sent its body in vain. But nothing is taken for a body before it comes, even
-    // one that the client is told to send: a body that is only announced would hold memory that others need.
+    // A client that is refused now hasn't sent its body in vain: there is room for it as it comes, and in memory once
+    // it is there. But nothing is taken for a body before it comes, even one that the client is told to send: a body
+    // that is only announced would hold what others need.
     if (!lease_.could_cover(head_size_ + announced_body_size_)) return server_busy();
+    if (goes_to_disk(announced_body_size_) && !spool_lease_->could_cover(announced_body_size_)) return server_busy();
     return {};
 }
 
 Result<void, Refusal> IncomingRequest::add_body(std::string_view piece) {
     auto& body = request_.body;
-    const size_t size = body.size() + piece.size();
+    const size_t size = body_size() + piece.size();
     if (size > options_.body_limit) return body_too_large();
+    if (!spooled_ && goes_to_disk(std::max(size, announced_body_size_))) begin_spooling();
+    if (spooled_) {
+        if (!spool_lease_->cover(share_for_body(size))) return server_busy();
+        if (spooled_->append(piece)) {
+            if (pace_) pace_->moved(piece.size());
+            return {};
+        }
+        // The disk is full, which the handler may have to say, so the body is held in memory after all.
+        spool_place_ = nullptr;
+        TRY(read_in());
+    }
     TRY(lease_memory(share_for_body(size)));
 
     if (size >= believable_body_size) body.reserve(room_for_large_body());
@@ -89,13 +108,41 @@ Result<void, Refusal> IncomingRequest::add_body(std::string_view piece) {
 }
 
 Result<void, Refusal> IncomingRequest::announce_chunk(uint64_t size) const {
-    if (size > options_.body_limit - request_.body.size()) return body_too_large();
+    if (size > options_.body_limit - body_size()) return body_too_large();
+    return {};
+}
+
+bool IncomingRequest::goes_to_disk(size_t body_size) const {
+    return spool_place_ != nullptr && body_size > largest_held_body;
+}
+
+// What a body of unknown length held in memory so far moves to the file, and the memory goes back. Where no file can
+// be made, the body stays in memory.
+void IncomingRequest::begin_spooling() {
+    auto spooled = spool_place_->new_body();
+    if (!spooled || !spooled->append(request_.body)) return;
+    spooled_ = std::move(spooled);
+    request_.body = std::string();
+    lease_.shrink_to(head_size_);
+}
+
+Result<void, Refusal> IncomingRequest::end_body() {
+    if (!spooled_) return {};
+    return read_in();
+}
+
+// What has come of the body moves from disk to memory, where it counts from now on.
+Result<void, Refusal> IncomingRequest::read_in() {
+    const auto spooled = std::exchange(spooled_, nullptr);
+    TRY(lease_memory(share_for_body(spooled->size())));
+    request_.body.reserve(room_for_body(std::max(spooled->size(), announced_body_size_)));
+    if (!spooled->read_into(request_.body)) return server_busy();
+    spool_lease_.reset();
     return {};
 }
 
 size_t IncomingRequest::room_for_large_body() const {
-    const size_t size = announced_body_size_ > 0 ? announced_body_size_ : options_.body_limit;
-    return size <= largest_body_on_heap ? size : std::max(size, largest_heap_block);
+    return room_for_body(announced_body_size_ > 0 ? announced_body_size_ : options_.body_limit);
 }
 
 // A body counts as it arrives, which costs a client that never sends it nothing. Once half has come, it counts whole:

@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/result.h"
 #include "net/request.h"
+#include "net/server/body_spool.h"
 #include "net/server/memory_budget.h"
 #include "net/server/pace.h"
 #include "net/server/server_context.h"
@@ -19,8 +20,12 @@ enum class HttpVersion { Http1_0, Http1_1, Http2 };
 // against the budget for as long as this lives.
 class IncomingRequest {
 public:
-    IncomingRequest(const ServerContext& server, std::shared_ptr<AddressShare> share)
-        : options_(server.options), lease_(server.budget, std::move(share)) {}
+    // A body too large to hold as it comes goes to the place's file, when there is one.
+    IncomingRequest(const ServerContext& server, std::shared_ptr<AddressShare> share, SpoolPlace* spool_place = nullptr)
+        : options_(server.options),
+          lease_(server.budget, share),
+          spool_lease_(std::in_place, server.spool, std::move(share), &AddressShare::spooled),
+          spool_place_(spool_place) {}
 
     // HTTP/1.1 unless told otherwise: it alone must name a host, and HTTP/1.0 knows no `100 Continue`.
     void set_version(HttpVersion version) { version_ = version; }
@@ -28,6 +33,8 @@ public:
     Result<void, Refusal> add_header(std::string_view name, std::string_view value);
     Result<void, Refusal> end_head();
     Result<void, Refusal> add_body(std::string_view piece);
+    // The body has all come. One that waited on disk is read in, and counts against the memory from now on.
+    Result<void, Refusal> end_body();
     // A chunk of that size is coming.
     Result<void, Refusal> announce_chunk(uint64_t size) const;
 
@@ -49,6 +56,10 @@ public:
     }
 
 private:
+    size_t body_size() const { return spooled_ ? spooled_->size() : request_.body.size(); }
+    bool goes_to_disk(size_t body_size) const;
+    void begin_spooling();
+    Result<void, Refusal> read_in();
     size_t room_for_large_body() const;
     size_t share_for_body(size_t arrived) const;
     Result<void, Refusal> count_head(size_t size);
@@ -56,6 +67,9 @@ private:
 
     const ServerOptions& options_;
     MemoryLease lease_;
+    std::optional<MemoryLease> spool_lease_;  // Until the body is read in.
+    SpoolPlace* spool_place_;
+    std::unique_ptr<SpooledBody> spooled_;
     Request request_;
     std::string target_host_;
     size_t head_size_ = 0;

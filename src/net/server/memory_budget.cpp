@@ -27,7 +27,7 @@ bool take(std::atomic<size_t>& used, size_t growth, size_t ceiling) {
 
 MemoryLease::~MemoryLease() {
     if (budget_) budget_->used -= held_;
-    if (share_) share_->memory -= held_;
+    if (share_) ((*share_).*part_) -= held_;
 }
 
 bool MemoryLease::cover(size_t size) {
@@ -36,7 +36,7 @@ bool MemoryLease::cover(size_t size) {
     const size_t share = share_for(size);
     const size_t growth = share - held_;
     if (!take(budget_->used, growth, ceiling_for(*budget_, share))) return false;
-    if (share_ && !take(share_->memory, growth, budget_->address_limit)) {
+    if (share_ && !take((*share_).*part_, growth, budget_->address_limit)) {
         budget_->used -= growth;
         return false;
     }
@@ -44,12 +44,21 @@ bool MemoryLease::cover(size_t size) {
     return true;
 }
 
+void MemoryLease::shrink_to(size_t size) {
+    const size_t share = share_for(size);
+    if (share >= held_) return;
+    const size_t freed = held_ - share;
+    budget_->used -= freed;
+    if (share_) ((*share_).*part_) -= freed;
+    held_ = share;
+}
+
 bool MemoryLease::could_cover(size_t size) const {
     const size_t share = share_for(size);
     if (share <= held_) return true;
     const size_t growth = share - held_;
     return budget_->used + growth <= ceiling_for(*budget_, share) &&
-           (!share_ || share_->memory + growth <= budget_->address_limit);
+           (!share_ || (*share_).*part_ + growth <= budget_->address_limit);
 }
 
 }  // namespace quenro

@@ -8,8 +8,8 @@
 
 namespace quenro {
 
-// The memory that all requests and their answers together may hold, and those of one client address. Shared by every
-// thread.
+// The memory that all requests and their answers together may hold, and those of one client address; or likewise the
+// disk that bodies on their way may take. Shared by every thread.
 struct MemoryBudget {
     size_t limit = 0;
     size_t address_limit = 0;
@@ -21,9 +21,11 @@ class MemoryLease {
 public:
     static constexpr size_t largest_small_share = size_t{64} * 1024;
 
-    // Without an address share, the lease counts against the whole budget only.
-    explicit MemoryLease(std::shared_ptr<MemoryBudget> budget, std::shared_ptr<AddressShare> share = nullptr)
-        : budget_(std::move(budget)), share_(std::move(share)) {}
+    // Without an address share, the lease counts against the whole budget only. The share's part is counted in its
+    // memory, or in what else the budget stands for.
+    explicit MemoryLease(std::shared_ptr<MemoryBudget> budget, std::shared_ptr<AddressShare> share = nullptr,
+                         std::atomic<size_t> AddressShare::* part = &AddressShare::memory)
+        : budget_(std::move(budget)), share_(std::move(share)), part_(part) {}
     MemoryLease(MemoryLease&&) noexcept = default;
     MemoryLease& operator=(MemoryLease&&) = delete;
     ~MemoryLease();
@@ -32,12 +34,16 @@ public:
     // into the budget's last quarter, so a flood of uploads leaves room for ordinary requests.
     [[nodiscard]] bool cover(size_t size);
     [[nodiscard]] bool grow(size_t more) { return cover(held_ + more); }
+    size_t held() const { return held_; }
+    // Gives back what is held beyond `size`.
+    void shrink_to(size_t size);
     // Whether `cover` would succeed now; nothing is taken.
     bool could_cover(size_t size) const;
 
 private:
     std::shared_ptr<MemoryBudget> budget_;
     std::shared_ptr<AddressShare> share_;
+    std::atomic<size_t> AddressShare::* part_;
     size_t held_ = 0;
 };
 

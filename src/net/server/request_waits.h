@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include <boost/intrusive/list.hpp>
 
@@ -12,6 +13,7 @@
 namespace quenro {
 
 class Connection;
+struct AddressShare;
 
 // What a connection that waits for a whole request is doing, the one less worth keeping than the other: waiting for a
 // head or receiving one, which an honest client sends at once; or receiving a body at its pace.
@@ -20,14 +22,16 @@ enum class WaitKind { Head, Body };
 // A connection's place among those of its thread that wait for a request.
 struct RequestWait : boost::intrusive::list_base_hook<> {
     std::weak_ptr<Connection> connection;
+    const AddressShare* client = nullptr;              // Nothing for a peer that speaks for many.
+    boost::intrusive::list_member_hook<> client_hook;  // Among the waits of the same client.
     Instant since;
     WaitKind kind = WaitKind::Head;
     bool given_up = false;
 };
 
-// The connections of one event thread that wait for a request, by kind and then longest waiting first. The thread
-// adds and removes its own; the listener, on another thread, takes the first of them when there is no room for a new
-// client.
+// The connections of one event thread that wait for a request, by kind and then longest waiting first, of all and of
+// each client. The thread adds and removes its own; the listener, on another thread, takes one of them when there is
+// no room for a new client.
 class RequestWaits {
 public:
     // Which wait would be given up first.
@@ -53,11 +57,22 @@ public:
     // Removes the first wait and marks it given up, which it stays until it is left or entered again. Nothing when no
     // connection waits.
     std::weak_ptr<Connection> take_first();
+    // The same among the waits of one client.
+    std::weak_ptr<Connection> take_first_of(const AddressShare& client);
+    std::optional<First> first_of(const AddressShare& client);
     bool was_given_up(const RequestWait& wait);
 
 private:
+    using ClientWaits = boost::intrusive::list<
+        RequestWait,
+        boost::intrusive::member_hook<RequestWait, boost::intrusive::list_member_hook<>, &RequestWait::client_hook>>;
+
+    void remove(RequestWait& wait);
+    std::weak_ptr<Connection> give_up(RequestWait& wait);
+
     std::mutex mutex_;
     std::array<boost::intrusive::list<RequestWait>, 2> waiting_;  // By kind.
+    std::unordered_map<const AddressShare*, std::array<ClientWaits, 2>> by_client_;
 };
 
 }  // namespace quenro

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "net/dispatch.h"
+#include "net/server/body_spool.h"
 #include "net/server/memory_budget.h"
 #include "net/server_options.h"
 
@@ -14,7 +15,11 @@ struct ServerContext {
     Dispatcher dispatcher;
     // Handlers hold leases on it, and may outlive the server.
     std::shared_ptr<MemoryBudget> budget;
+    // Of the bodies that wait on disk.
+    std::shared_ptr<MemoryBudget> spool =
+        std::make_shared<MemoryBudget>(options.spool_limit, options.address_spool_limit);
     std::shared_ptr<AddressShares> addresses = std::make_shared<AddressShares>();
+    std::shared_ptr<ClientFiles> files = std::make_shared<ClientFiles>();
 };
 
 }  // namespace quenro
