@@ -1,6 +1,7 @@
 #include "net/http_server.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <future>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include "net/server/event_thread.h"
 #include "net/server/listening_socket.h"
@@ -33,6 +35,23 @@ size_t make_room_for(size_t connections) {
     ::setrlimit(RLIMIT_NOFILE, &files);
     ::getrlimit(RLIMIT_NOFILE, &files);
     return std::min<size_t>(connections, files.rlim_cur - std::min<rlim_t>(spare_descriptors, files.rlim_cur / 2));
+}
+
+// Made whole here, as no connection takes it: the text is that of the other refusals for want of room.
+constexpr std::string_view busy_reply =
+    "HTTP/1.1 503 Service Unavailable\r\ncontent-type: text/plain; charset=utf-8\r\ncontent-length: 37\r\n"
+    "connection: close\r\n\r\nThe server is busy; try again shortly";
+
+// Answers a client that there is no room for, without taking its request. What it has sent already is read first, as
+// closing a socket with unread bytes would reset it, and the client could lose the answer.
+void refuse_for_now(const Descriptor& socket) {
+    std::array<char, 4096> unread{};
+    while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+    }
+    (void)::send(socket.number(), busy_reply.data(), busy_reply.size(), MSG_NOSIGNAL);
+    ::shutdown(socket.number(), SHUT_WR);
+    while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+    }
 }
 
 // Counts the open connections of all threads.
@@ -119,9 +138,16 @@ private:
     bool accept_waiting_clients() {
         while (true) {
             const bool full = census_.count() >= connection_limit_;
-            if (full && !may_make_room()) return false;
+            const bool refusing = full && !may_make_room();
+            // Those that wait for a connection to be given up are let in once it is; with none to give up, every
+            // connection is busy with a request, and a newcomer is told so rather than kept waiting for all of them.
+            if (refusing && first_to_give_up().thread != nullptr) return false;
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
+            if (refusing) {
+                refuse_for_now(client->socket);
+                continue;
+            }
             auto share = share_of(client->address);
             // Closed at once: one client's many connections must not crowd out the others'.
             if (share && share->connections >= server_.options.address_connection_limit) continue;

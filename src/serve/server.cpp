@@ -17,6 +17,7 @@
 #include "features/cloud/cloud.h"
 #include "features/shop/checkout.h"
 #include "net/http_server.h"
+#include "net/static_files.h"
 #include "serve/background.h"
 #include "serve/first_account.h"
 #include "serve/front_door.h"
@@ -145,7 +146,10 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     load_domains(state);
 
     const FrontDoor door(state, build_routes(state, features));
+    // Within the clients' share of the open files; the served files' share is kept by the cache of open pages.
+    keep_served_files_open(state.open_files.served_files);
     const ServerOptions options{
+        .connection_limit = state.open_files.client_connections,
         .stop_grace = answer_grace,
         .speaks_for_many = [&state](std::string_view peer) { return is_our_proxy(state.settings, peer); },
         .refuse_head = [&door](const Request& head) { return door.refuse_head(head); },
