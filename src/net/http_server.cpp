@@ -24,6 +24,8 @@ namespace {
 constexpr size_t spare_descriptors = 1024;
 // How long clients wait to be accepted when there is no room for them.
 constexpr std::chrono::milliseconds accept_pause{20};
+// How long every connection may be busy before newcomers are told that the server is.
+constexpr std::chrono::seconds busy_grace{1};
 
 // Raises the limit on open files as far as needed and allowed, and gives how many connections then fit.
 size_t make_room_for(size_t connections) {
@@ -138,10 +140,12 @@ private:
     bool accept_waiting_clients() {
         while (true) {
             const bool full = census_.count() >= connection_limit_;
-            const bool refusing = full && !may_make_room();
-            // Those that wait for a connection to be given up are let in once it is; with none to give up, every
-            // connection is busy with a request, and a newcomer is told so rather than kept waiting for all of them.
-            if (refusing && first_to_give_up().thread != nullptr) return false;
+            const bool no_room = full && !may_make_room();
+            // Newcomers wait for a connection to be given up, or for one to end. When every connection has been busy
+            // with a request for a while, they are told so rather than kept waiting for all of them.
+            if (!no_room) busy_since_.reset();
+            const bool refusing = no_room && has_been_busy_for_long();
+            if (no_room && !refusing) return false;
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
             if (refusing) {
@@ -155,6 +159,16 @@ private:
             if (full) give_up_first_wait();
             threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), std::move(share), census_.enter());
         }
+    }
+
+    // Whether no connection has waited for a request, while all were open, for longer than `busy_grace`.
+    bool has_been_busy_for_long() {
+        if (first_to_give_up().thread != nullptr) {
+            busy_since_.reset();
+            return false;
+        }
+        if (!busy_since_) busy_since_ = Clock::now();
+        return Clock::now() - *busy_since_ >= busy_grace;
     }
 
     std::shared_ptr<AddressShare> share_of(const std::string& address) const {
@@ -208,6 +222,7 @@ private:
     std::optional<WatchedSocket> socket_;
     size_t dealt_ = 0;
     std::optional<Instant> only_bodies_since_;
+    std::optional<Instant> busy_since_;
 };
 
 Result<std::unique_ptr<HttpServer>> HttpServer::listen(std::string_view address, Dispatcher dispatcher,

@@ -16,8 +16,8 @@ struct ServerOptions {
 
     unsigned event_threads = 0;  // 0 is one for each processor.
     // Beyond it, the connection that has waited longest for a whole request is closed to make room for a new client;
-    // when none waits, further clients wait to be accepted. Lowered to fit the process's limit on open files, which
-    // is raised as far as the hard limit allows.
+    // when none waits, further clients wait to be accepted, and are answered 503 once that has lasted a second.
+    // Lowered to fit the process's limit on open files, which is raised as far as the hard limit allows.
     size_t connection_limit = std::numeric_limits<size_t>::max();
     // For the connections of one client, which is what `client_network` makes of its address: loopback is one
     // machine, an IPv6 client its /64. Beyond it, the client's new connections are closed at once.
