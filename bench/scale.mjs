@@ -5,11 +5,13 @@
 // The accounts and orders are written straight into the server's files, as the API would take hours for them; the
 // sites are made through the API. The server runs under a limit of 4,096 open files, as many hosts set.
 // QUENRO_BENCH_DESIGNERS_ONLY=1 measures the servers of many designers alone, leaving out the sites and the shopper.
+// QUENRO_BENCH_FILES_ONLY=1 measures only the open files, memory, repairs and backups under two limits, and
+// QUENRO_BENCH_QUICK=1 does that with fewer designers, to try it out.
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { createHash, randomBytes } from "node:crypto";
-import { copyFileSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
@@ -24,8 +26,14 @@ const sitesPerDesigner = 10;
 const orderCount = 100_000;
 const lookupRounds = 200;
 
-// The server inherits it.
-execFileSync("prlimit", ["--pid", String(process.pid), `--nofile=${openFileLimit}:${openFileLimit}`]);
+// The server inherits it. Lowered at its hard part, it can't be raised again, so the higher limits come first.
+const setFileLimit = (limit) =>
+  execFileSync("prlimit", ["--pid", String(process.pid), `--nofile=${limit}:${limit}`]);
+const hardFileLimit = Number(
+  execFileSync("prlimit", ["--pid", String(process.pid), "--nofile", "--output=HARD", "--noheadings"], {
+    encoding: "utf8",
+  }).trim(),
+);
 
 const sql = (file, statements) => execFileSync("sqlite3", [file], { input: statements, encoding: "utf8" });
 const coreFile = (server) => join(server.data, "quenro.db");
@@ -193,6 +201,128 @@ function reportLookups(ours, few) {
   }
 }
 
+// ---- Files and memory under two limits, the repair of a missing site, and the disk of a backup
+
+// Where the machine allows no more than its hard limit, that stands for the higher one.
+const fileLimits = [Math.min(65_536, hardFileLimit || 65_536), openFileLimit];
+const limitDesignerCounts = process.env.QUENRO_BENCH_QUICK ? [20, 200] : designerCounts;
+
+/** What a backup under way has written of its own: its archive and copies, not the links to files that stay. */
+function backupBytes(server) {
+  let bytes = 0;
+  const walk = (path) => {
+    for (const entry of readdirSync(path, { withFileTypes: true })) {
+      const child = join(path, entry.name);
+      try {
+        if (entry.isDirectory()) walk(child);
+        else if (statSync(child).nlink === 1) bytes += statSync(child).size;
+      } catch {
+        // Gone since it was listed.
+      }
+    }
+  };
+  const backups = join(server.data, "backups");
+  for (const entry of readdirSync(backups)) {
+    if (entry.startsWith(".tmp-")) walk(join(backups, entry));
+  }
+  return bytes;
+}
+
+const archiveFile = (server) => {
+  const backups = join(server.data, "backups");
+  const found = readdirSync(backups).find((name) => name.endsWith(".tar.gz"));
+  return found && join(backups, found);
+};
+
+/**
+ * A start under `limit` that finds the site at `missing` gone: how long until it answers, the most files and memory
+ * held during the start's checks and backup, what is held at rest after them, and the backup's most disk.
+ */
+async function startWithoutASite(server, missing, folder) {
+  await server.stop();
+  rmSync(folder, { recursive: true, force: true });
+  rmSync(join(server.data, "backups"), { recursive: true, force: true });
+  const start = performance.now();
+  await server.start();
+  let answered;
+  let most = { files: 0, memory: 0, backup: 0 };
+  const watch = async () => {
+    while (!checksDone(server) || !archiveFile(server)) {
+      most = {
+        files: Math.max(most.files, openFiles(server)),
+        memory: Math.max(most.memory, megabytes(server)),
+        backup: Math.max(most.backup, backupBytes(server)),
+      };
+      await sleep(10);
+    }
+  };
+  const ask = async () => {
+    while ((await fetch(missing)).status !== 200) await sleep(5);
+    answered = (performance.now() - start) / 1000;
+  };
+  await Promise.all([watch(), ask()]);
+  const archive = statSync(archiveFile(server)).size;
+  await sleep(idleDatabasesClose);
+  return { answered, most, archive, files: openFiles(server), memory: megabytes(server) };
+}
+
+async function measureLimit(limit) {
+  setFileLimit(limit);
+  server = await freshServer();
+  const template = join(server.data, "..", "designer.db");
+  copyFileSync(join(server.data, "designers", "admin", "data.db"), template);
+  const database = statSync(template).size;
+  await sleep(idleDatabasesClose);
+  const emptyMemory = megabytes(server);
+
+  let made = 0;
+  for (const count of limitDesignerCounts) {
+    await server.stop();
+    addDesigners(server, template, made, count, "f");
+    made = count;
+    await server.start();
+    // A site of the last designer, whom the start's checks reach last.
+    const owner = `f${count - 1}`;
+    const designer = signedIn(server, owner);
+    const id = `m${count}`;
+    await saveSite(server, designer, id, page(id));
+    const { url } = await designer.call("POST", "/api/publish", { project: id });
+    const [, ownPart, name] = url.split("/");
+    const folder = join(server.data, "designers", ownPart, "sites", name);
+
+    const at = `with ${count.toLocaleString("en")} designers under a limit of ${limit.toLocaleString("en")} open files`;
+    const measured = await startWithoutASite(server, `${server.url}/${url}`, folder);
+    report({
+      name: `Open files ${at}, at their peak`,
+      value: measured.most.files,
+      unit: "files",
+      atMost: limit,
+      detail: `${measured.files} at rest, once the databases nobody asks for have closed`,
+    });
+    const perThousand = ((measured.memory - emptyMemory) / count) * 1000;
+    report({
+      name: `Memory at rest ${at}, beyond an empty server's, for each 1,000 designers`,
+      value: perThousand,
+      unit: "MB",
+      atMost: count >= 1000 ? 5 : undefined,
+      detail: `${measured.memory.toFixed(1)} MB at rest against ${emptyMemory.toFixed(1)} MB; at most ${measured.most.memory.toFixed(1)} MB during the start's checks and backup`,
+    });
+    report({
+      name: `From start until a missing site of the last of ${count.toLocaleString("en")} designers answers, under ${limit.toLocaleString("en")} files`,
+      value: measured.answered,
+      unit: "s",
+      atMost: 10,
+    });
+    report({
+      name: `A backup's peak disk ${at}, against its archive`,
+      value: measured.most.backup / measured.archive,
+      atMost: (measured.archive + database) / measured.archive,
+      detail: `${(measured.most.backup / 1e6).toFixed(1)} MB at most against ${(measured.archive / 1e6).toFixed(1)} MB; a database is ${(database / 1e6).toFixed(2)} MB`,
+    });
+  }
+  await server.stop();
+}
+
 // ---- Designers
 
 // An empty server, apart from its admin's database, which the accounts below get a copy of.
@@ -202,7 +332,11 @@ async function freshServer() {
   return server;
 }
 
-let server = await freshServer();
+let server;
+for (const limit of fileLimits) await measureLimit(limit);
+if (process.env.QUENRO_BENCH_FILES_ONLY || process.env.QUENRO_BENCH_QUICK) process.exit(0);
+
+server = await freshServer();
 const empty = await measureStart(server, 5);
 await server.stop();
 // Taken before the admin's site below, which stays the admin's alone.

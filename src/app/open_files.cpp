@@ -32,7 +32,8 @@ OpenFileShares share_open_files(size_t limit, size_t event_loops, size_t slow_th
         .slow_work = files_per_slow_thread * (slow_threads + 1),
     };
     auto rest = limit - std::min(limit, shares.own + shares.slow_work);
-    shares.served_files = std::clamp(rest / served_files_part, fewest_served_files, served_files_per_loop * event_loops);
+    shares.served_files =
+        std::clamp(rest / served_files_part, fewest_served_files, served_files_per_loop * event_loops);
     rest -= std::min(rest, shares.served_files);
 
     // Clients and databases take half of what is left each.

@@ -76,7 +76,8 @@ Result<void> gather_designer(AppState& state, const std::string& name, const Pat
 // archive and of the part that it packs.
 Result<void> pack_and_remove(ArchiveWriter& archive, const Path& staged, std::string_view name,
                              const KeepGoing& keep_going) {
-    auto packed = is_folder(staged) ? archive.add_tree(staged, name, keep_going) : archive.add_file(staged, name, keep_going);
+    auto packed =
+        is_folder(staged) ? archive.add_tree(staged, name, keep_going) : archive.add_file(staged, name, keep_going);
     const auto removed = remove_path(staged);
     TRY(packed);
     return removed;

@@ -1,7 +1,8 @@
+#include "serve/archive.h"
+
 #include <gmock/gmock.h>
 
 #include "base/process.h"
-#include "serve/archive.h"
 #include "support/results.h"
 #include "support/scratch.h"
 

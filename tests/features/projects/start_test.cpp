@@ -36,10 +36,10 @@ TEST_F(Start, WritesAMissingSiteBeforeOpeningEveryDatabase) {
     must(remove_path(annas_sites() / "lost"));
     // Accounts whose databases the checks open one by one, each made on the way.
     constexpr int accounts = 100;
-    must(server.core_db()->execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-        "INSERT INTO users(name, hash, created) SELECT 'z' || i, 'none', 0 FROM n",
-        {accounts}));
+    must(
+        server.core_db()->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                                  "INSERT INTO users(name, hash, created) SELECT 'z' || i, 'none', 0 FROM n",
+                                  {accounts}));
 
     server.setup.waits_for_start_checks = false;
     server.start();
