@@ -6,12 +6,13 @@
 // sites are made through the API. The server runs under a limit of 4,096 open files, as many hosts set.
 // QUENRO_BENCH_DESIGNERS_ONLY=1 measures the servers of many designers alone, leaving out the sites and the shopper.
 // QUENRO_BENCH_FILES_ONLY=1 measures only the open files, memory, repairs and backups under two limits, and
-// QUENRO_BENCH_QUICK=1 does that with fewer designers, to try it out.
+// QUENRO_BENCH_QUICK=1 does that with fewer designers, to try it out. QUENRO_BENCH_SITES_ONLY=1 measures only the
+// servers of many sites and the shopper.
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { createHash, randomBytes } from "node:crypto";
-import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
@@ -27,8 +28,7 @@ const orderCount = 100_000;
 const lookupRounds = 200;
 
 // The server inherits it. Lowered at its hard part, it can't be raised again, so the higher limits come first.
-const setFileLimit = (limit) =>
-  execFileSync("prlimit", ["--pid", String(process.pid), `--nofile=${limit}:${limit}`]);
+const setFileLimit = (limit) => execFileSync("prlimit", ["--pid", String(process.pid), `--nofile=${limit}:${limit}`]);
 const hardFileLimit = Number(
   execFileSync("prlimit", ["--pid", String(process.pid), "--nofile", "--output=HARD", "--noheadings"], {
     encoding: "utf8",
@@ -222,7 +222,7 @@ function backupBytes(server) {
     }
   };
   const backups = join(server.data, "backups");
-  for (const entry of readdirSync(backups)) {
+  for (const entry of existsSync(backups) ? readdirSync(backups) : []) {
     if (entry.startsWith(".tmp-")) walk(join(backups, entry));
   }
   return bytes;
@@ -230,7 +230,7 @@ function backupBytes(server) {
 
 const archiveFile = (server) => {
   const backups = join(server.data, "backups");
-  const found = readdirSync(backups).find((name) => name.endsWith(".tar.gz"));
+  const found = existsSync(backups) && readdirSync(backups).find((name) => name.endsWith(".tar.gz"));
   return found && join(backups, found);
 };
 
@@ -262,16 +262,19 @@ async function startWithoutASite(server, missing, folder) {
   };
   await Promise.all([watch(), ask()]);
   const archive = statSync(archiveFile(server)).size;
+  // The largest database that the backup copies: the core's, or a designer's.
+  const database = Math.max(statSync(coreFile(server)).size, statSync(join(folder, "..", "..", "data.db")).size);
   await sleep(idleDatabasesClose);
-  return { answered, most, archive, files: openFiles(server), memory: megabytes(server) };
+  return { answered, most, archive, database, files: openFiles(server), memory: megabytes(server) };
 }
 
 async function measureLimit(limit) {
   setFileLimit(limit);
   server = await freshServer();
+  await server.stop();
   const template = join(server.data, "..", "designer.db");
   copyFileSync(join(server.data, "designers", "admin", "data.db"), template);
-  const database = statSync(template).size;
+  await server.start();
   await sleep(idleDatabasesClose);
   const emptyMemory = megabytes(server);
 
@@ -299,12 +302,14 @@ async function measureLimit(limit) {
       atMost: limit,
       detail: `${measured.files} at rest, once the databases nobody asks for have closed`,
     });
-    const perThousand = ((measured.memory - emptyMemory) / count) * 1000;
+    // Per thousand only from a thousand on: below that, what every server holds anyway would count for many.
+    const beyond = measured.memory - emptyMemory;
+    const perThousand = count >= 1000;
     report({
-      name: `Memory at rest ${at}, beyond an empty server's, for each 1,000 designers`,
-      value: perThousand,
+      name: `Memory at rest ${at}, beyond an empty server's${perThousand ? ", for each 1,000 designers" : ""}`,
+      value: perThousand ? (beyond / count) * 1000 : beyond,
       unit: "MB",
-      atMost: count >= 1000 ? 5 : undefined,
+      atMost: perThousand ? 5 : undefined,
       detail: `${measured.memory.toFixed(1)} MB at rest against ${emptyMemory.toFixed(1)} MB; at most ${measured.most.memory.toFixed(1)} MB during the start's checks and backup`,
     });
     report({
@@ -316,8 +321,8 @@ async function measureLimit(limit) {
     report({
       name: `A backup's peak disk ${at}, against its archive`,
       value: measured.most.backup / measured.archive,
-      atMost: (measured.archive + database) / measured.archive,
-      detail: `${(measured.most.backup / 1e6).toFixed(1)} MB at most against ${(measured.archive / 1e6).toFixed(1)} MB; a database is ${(database / 1e6).toFixed(2)} MB`,
+      atMost: (measured.archive + measured.database) / measured.archive,
+      detail: `${(measured.most.backup / 1e6).toFixed(2)} MB at most against ${(measured.archive / 1e6).toFixed(2)} MB; the largest database is ${(measured.database / 1e6).toFixed(2)} MB`,
     });
   }
   await server.stop();
@@ -333,7 +338,8 @@ async function freshServer() {
 }
 
 let server;
-for (const limit of fileLimits) await measureLimit(limit);
+const sitesOnly = process.env.QUENRO_BENCH_SITES_ONLY;
+if (!sitesOnly) for (const limit of fileLimits) await measureLimit(limit);
 if (process.env.QUENRO_BENCH_FILES_ONLY || process.env.QUENRO_BENCH_QUICK) process.exit(0);
 
 server = await freshServer();
@@ -345,7 +351,7 @@ copyFileSync(join(server.data, "designers", "admin", "data.db"), template);
 
 let designers = 0;
 const timings = [];
-for (const count of designerCounts) {
+for (const count of sitesOnly ? [] : designerCounts) {
   addDesigners(server, template, designers, count);
   designers = count;
   const measured = await measureStart(server);
@@ -363,10 +369,32 @@ if (process.env.QUENRO_BENCH_DESIGNERS_ONLY) process.exit(0);
 
 // ---- Sites, on a server of their own
 
+let visitors = 0;
+/** The median time of a hit on each of `ids` in turn, `rounds` times over, each from a visitor of its own. */
+async function hitTimes(ids, rounds) {
+  const times = [];
+  for (let round = 0; round < rounds; round++) {
+    for (const id of ids) {
+      const visitor = visitors++;
+      const start = performance.now();
+      const response = await fetch(`${server.url}/api/hit/${id}`, {
+        method: "POST",
+        headers: { "x-forwarded-for": `203.0.${Math.floor(visitor / 256) % 256}.${visitor % 256}` },
+        body: '{"k":"view","l":"/"}',
+      });
+      await response.text();
+      times.push(performance.now() - start);
+    }
+  }
+  times.sort((a, b) => a - b);
+  return times[times.length >> 1];
+}
+
 server = await freshServer();
 await server.stop();
 designers = 0;
 let sites = [];
+let siteIds = [];
 for (const count of siteCounts) {
   const owners = Array.from({ length: (count - sites.length) / sitesPerDesigner }, (_, index) => {
     return `s${sites.length / sitesPerDesigner + index}`;
@@ -385,6 +413,9 @@ for (const count of siteCounts) {
     }
   });
   sites = sites.concat(made);
+  siteIds = siteIds.concat(
+    owners.flatMap((name) => Array.from({ length: sitesPerDesigner }, (_, site) => `${name}p${site}`)),
+  );
 
   const measured = await measureStart(server);
   reportScale(
@@ -426,6 +457,15 @@ for (const count of siteCounts) {
     unit: "s",
     atMost: count <= 300 ? 120 : undefined,
     detail: `all the start's checks, the new address among them, took ${checks} s`,
+  });
+  await sleep(idleDatabasesClose);
+  const spread = await hitTimes(siteIds, 1);
+  const few = await hitTimes(siteIds.slice(0, 20), Math.ceil(siteIds.length / 20));
+  report({
+    name: `A visitor's request that needs a database, over ${count.toLocaleString("en")} sites in turn against over 20`,
+    value: spread / few,
+    atMost: 2,
+    detail: `medians ${spread.toFixed(2)} ms against ${few.toFixed(2)} ms, once the databases nobody asked for had closed`,
   });
   delete process.env.QUENRO_PUBLIC_URL;
   await server.stop();
