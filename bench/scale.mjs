@@ -246,8 +246,10 @@ async function startWithoutASite(server, missing, folder) {
   await server.start();
   let answered;
   let most = { files: 0, memory: 0, backup: 0 };
+  let checksDoneAt;
   const watch = async () => {
     while (!checksDone(server) || !archiveFile(server)) {
+      if (!checksDoneAt && checksDone(server)) checksDoneAt = performance.now();
       most = {
         files: Math.max(most.files, openFiles(server)),
         memory: Math.max(most.memory, megabytes(server)),
@@ -255,17 +257,27 @@ async function startWithoutASite(server, missing, folder) {
       };
       await sleep(10);
     }
+    checksDoneAt ??= performance.now();
   };
   const ask = async () => {
     while ((await fetch(missing)).status !== 200) await sleep(5);
     answered = (performance.now() - start) / 1000;
   };
   await Promise.all([watch(), ask()]);
+  await untilDatabasesClose(start, checksDoneAt);
   const archive = statSync(archiveFile(server)).size;
   // The largest database that the backup copies: the core's, or a designer's.
   const database = Math.max(statSync(coreFile(server)).size, statSync(join(folder, "..", "..", "data.db")).size);
-  await sleep(idleDatabasesClose);
   return { answered, most, archive, database, files: openFiles(server), memory: megabytes(server) };
+}
+
+/**
+ * A minute after the start, the follow-up of card payments looks into every designer's database once, which takes about
+ * as long as the start's checks did; then the databases close, once nobody has asked for them a while.
+ */
+async function untilDatabasesClose(start, checksDoneAt) {
+  const paymentsFollowed = 60_000 + (checksDoneAt - start);
+  await sleep(Math.max(idleDatabasesClose, start + paymentsFollowed + idleDatabasesClose - performance.now()));
 }
 
 async function measureLimit(limit) {
