@@ -18,9 +18,15 @@ constexpr size_t files_per_slow_thread = 6;
 constexpr size_t served_files_part = 16;
 constexpr size_t served_files_per_loop = 8;
 constexpr size_t fewest_served_files = 16;
+// Of what is left, clients take three fifths, as a parked request holds one file and nothing else, and databases the
+// rest. Of the clients' files, half are for bodies spooled at once, up to a bound that many clients leave far behind.
+constexpr size_t client_fifths = 3;
+constexpr size_t spooled_bodies_part = 2;
 // Below these, a server can't do its work at all; at so low a limit, it may then run out of files under load, and the
 // request that meets that fails alone.
 constexpr size_t fewest_client_connections = 16;
+constexpr size_t fewest_spooled_bodies = 4;
+constexpr size_t most_spooled_bodies = 1024;
 constexpr size_t fewest_database_connections = 8;
 
 }  // namespace
@@ -36,9 +42,12 @@ OpenFileShares share_open_files(size_t limit, size_t event_loops, size_t slow_th
         std::clamp(rest / served_files_part, fewest_served_files, served_files_per_loop * event_loops);
     rest -= std::min(rest, shares.served_files);
 
-    // Clients and databases take half of what is left each.
-    shares.client_connections = std::max(rest / 2 / files_per_client_connection, fewest_client_connections);
-    shares.database_connections = std::max(rest / 2 / files_per_database_connection, fewest_database_connections);
+    const auto client_files = rest / 5 * client_fifths;
+    shares.spooled_bodies = std::clamp(client_files / spooled_bodies_part, fewest_spooled_bodies, most_spooled_bodies);
+    shares.client_connections =
+        std::max(client_files - std::min(client_files, shares.spooled_bodies), fewest_client_connections);
+    shares.database_connections =
+        std::max((rest - client_files) / files_per_database_connection, fewest_database_connections);
     return shares;
 }
 

@@ -17,10 +17,11 @@ TEST(OpenFiles, SharesStayWithinTheLimit) {
             EXPECT_GE(shares.served_files, 16U);
         }
     }
-    // Clients and databases take what the process's own files leave, half each.
+    // Clients and databases take what the process's own files leave: 10,000 parked requests fit in 20,000 files.
+    EXPECT_GT(share_open_files(20'000, 17, 8).client_connections, 10'000U);
     const auto shares = share_open_files(65'536, 17, 8);
-    EXPECT_GT(shares.client_connections, 16'000U);
-    EXPECT_GT(shares.database_connections, 6'000U);
+    EXPECT_GT(shares.client_connections, 30'000U);
+    EXPECT_GT(shares.database_connections, 5'000U);
 }
 
 }  // namespace

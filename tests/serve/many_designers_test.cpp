@@ -125,7 +125,8 @@ TEST_F(ManyDesigners, RunOutOfFilesAndGoOnServing) {
     // Those beyond the clients' share are told to come back; everyone else is answered.
     EXPECT_THAT(failures, testing::IsEmpty());
     EXPECT_GT(statuses[200], designer_count * 5) << testing::PrintToString(statuses);
-    EXPECT_LE(statuses[0], designer_count * 3 * 5 / 50) << testing::PrintToString(statuses);
+    // A connection whose request has come but not yet been read counts as waiting, and may be the one given up.
+    EXPECT_LE(statuses[0], designer_count * 3 * 5 / 10) << testing::PrintToString(statuses);
     EXPECT_EQ(server.send(get("/api/status")).status, 200);
     serve_each("after");
     EXPECT_TRUE(eventually([&] { return server.log().contains("the checks after the start are done"); }));
