@@ -18,15 +18,17 @@ constexpr size_t files_per_slow_thread = 6;
 constexpr size_t served_files_part = 16;
 constexpr size_t served_files_per_loop = 8;
 constexpr size_t fewest_served_files = 16;
-// Of what is left, clients take three fifths, as a parked request holds one file and nothing else, and databases the
-// rest. Of the clients' files, half are for bodies spooled at once, up to a bound that many clients leave far behind.
-constexpr size_t client_fifths = 3;
-constexpr size_t spooled_bodies_part = 2;
+// Of what is left, databases take two fifths at a low limit, where a few designers at work need most of it, and a
+// sixty-fourth beyond a base at a high one, where a host's many parked requests and slow clients need the files: each
+// of those holds one. Of the clients' files, half are for bodies spooled at once, up to a bound.
+constexpr size_t database_fifths = 2;
+constexpr size_t database_base = 512;
+constexpr size_t database_part = 64;
+constexpr size_t most_spooled_bodies = 256;
 // Below these, a server can't do its work at all; at so low a limit, it may then run out of files under load, and the
 // request that meets that fails alone.
 constexpr size_t fewest_client_connections = 16;
 constexpr size_t fewest_spooled_bodies = 4;
-constexpr size_t most_spooled_bodies = 1024;
 constexpr size_t fewest_database_connections = 8;
 
 }  // namespace
@@ -42,12 +44,12 @@ OpenFileShares share_open_files(size_t limit, size_t event_loops, size_t slow_th
         std::clamp(rest / served_files_part, fewest_served_files, served_files_per_loop * event_loops);
     rest -= std::min(rest, shares.served_files);
 
-    const auto client_files = rest / 5 * client_fifths;
-    shares.spooled_bodies = std::clamp(client_files / spooled_bodies_part, fewest_spooled_bodies, most_spooled_bodies);
+    const auto database_files = std::min(rest / 5 * database_fifths, database_base + rest / database_part);
+    shares.database_connections = std::max(database_files / files_per_database_connection, fewest_database_connections);
+    const auto client_files = rest - std::min(rest, database_files);
+    shares.spooled_bodies = std::clamp(client_files / 2, fewest_spooled_bodies, most_spooled_bodies);
     shares.client_connections =
         std::max(client_files - std::min(client_files, shares.spooled_bodies), fewest_client_connections);
-    shares.database_connections =
-        std::max((rest - client_files) / files_per_database_connection, fewest_database_connections);
     return shares;
 }
 

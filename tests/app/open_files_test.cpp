@@ -17,11 +17,11 @@ TEST(OpenFiles, SharesStayWithinTheLimit) {
             EXPECT_GE(shares.served_files, 16U);
         }
     }
-    // Clients and databases take what the process's own files leave: 10,000 parked requests fit in 20,000 files.
-    EXPECT_GT(share_open_files(20'000, 17, 8).client_connections, 10'000U);
-    const auto shares = share_open_files(65'536, 17, 8);
-    EXPECT_GT(shares.client_connections, 30'000U);
-    EXPECT_GT(shares.database_connections, 5'000U);
+    // Clients and databases take what the process's own files leave: 18,000 parked or slow requests fit in 20,000
+    // files, and a few designers at work in 256.
+    EXPECT_GT(share_open_files(20'000, 17, 8).client_connections, 18'000U);
+    EXPECT_GT(share_open_files(65'536, 17, 8).database_connections, 300U);
+    EXPECT_GT(share_open_files(256, 17, 8).client_connections, 30U);
 }
 
 }  // namespace
