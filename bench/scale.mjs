@@ -5,11 +5,14 @@
 // The accounts and orders are written straight into the server's files, as the API would take hours for them; the
 // sites are made through the API. The server runs under a limit of 4,096 open files, as many hosts set.
 // QUENRO_BENCH_DESIGNERS_ONLY=1 measures the servers of many designers alone, leaving out the sites and the shopper.
+// QUENRO_BENCH_FILES_ONLY=1 measures only the open files, memory, repairs and backups under two limits, and
+// QUENRO_BENCH_QUICK=1 does that with fewer designers, to try it out. QUENRO_BENCH_SITES_ONLY=1 measures only the
+// servers of many sites and the shopper.
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { createHash, randomBytes } from "node:crypto";
-import { copyFileSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
@@ -24,8 +27,13 @@ const sitesPerDesigner = 10;
 const orderCount = 100_000;
 const lookupRounds = 200;
 
-// The server inherits it.
-execFileSync("prlimit", ["--pid", String(process.pid), `--nofile=${openFileLimit}:${openFileLimit}`]);
+// The server inherits it. Lowered at its hard part, it can't be raised again, so the higher limits come first.
+const setFileLimit = (limit) => execFileSync("prlimit", ["--pid", String(process.pid), `--nofile=${limit}:${limit}`]);
+const hardFileLimit = Number(
+  execFileSync("prlimit", ["--pid", String(process.pid), "--nofile", "--output=HARD", "--noheadings"], {
+    encoding: "utf8",
+  }).trim(),
+);
 
 const sql = (file, statements) => execFileSync("sqlite3", [file], { input: statements, encoding: "utf8" });
 const coreFile = (server) => join(server.data, "quenro.db");
@@ -193,6 +201,145 @@ function reportLookups(ours, few) {
   }
 }
 
+// ---- Files and memory under two limits, the repair of a missing site, and the disk of a backup
+
+// Where the machine allows no more than its hard limit, that stands for the higher one.
+const fileLimits = [Math.min(65_536, hardFileLimit || 65_536), openFileLimit];
+const limitDesignerCounts = process.env.QUENRO_BENCH_QUICK ? [20, 200] : designerCounts;
+
+/** What a backup under way has written of its own: its archive and copies, not the links to files that stay. */
+function backupBytes(server) {
+  let bytes = 0;
+  const walk = (path) => {
+    for (const entry of readdirSync(path, { withFileTypes: true })) {
+      const child = join(path, entry.name);
+      try {
+        if (entry.isDirectory()) walk(child);
+        else if (statSync(child).nlink === 1) bytes += statSync(child).size;
+      } catch {
+        // Gone since it was listed.
+      }
+    }
+  };
+  const backups = join(server.data, "backups");
+  for (const entry of existsSync(backups) ? readdirSync(backups) : []) {
+    if (entry.startsWith(".tmp-")) walk(join(backups, entry));
+  }
+  return bytes;
+}
+
+const archiveFile = (server) => {
+  const backups = join(server.data, "backups");
+  const found = existsSync(backups) && readdirSync(backups).find((name) => name.endsWith(".tar.gz"));
+  return found && join(backups, found);
+};
+
+/**
+ * A start under `limit` that finds the site at `missing` gone: how long until it answers, the most files and memory
+ * held during the start's checks and backup, what is held at rest after them, and the backup's most disk.
+ */
+async function startWithoutASite(server, missing, folder) {
+  await server.stop();
+  rmSync(folder, { recursive: true, force: true });
+  rmSync(join(server.data, "backups"), { recursive: true, force: true });
+  const start = performance.now();
+  await server.start();
+  let answered;
+  let most = { files: 0, memory: 0, backup: 0 };
+  let checksDoneAt;
+  const watch = async () => {
+    while (!checksDone(server) || !archiveFile(server)) {
+      if (!checksDoneAt && checksDone(server)) checksDoneAt = performance.now();
+      most = {
+        files: Math.max(most.files, openFiles(server)),
+        memory: Math.max(most.memory, megabytes(server)),
+        backup: Math.max(most.backup, backupBytes(server)),
+      };
+      await sleep(10);
+    }
+    checksDoneAt ??= performance.now();
+  };
+  const ask = async () => {
+    while ((await fetch(missing)).status !== 200) await sleep(5);
+    answered = (performance.now() - start) / 1000;
+  };
+  await Promise.all([watch(), ask()]);
+  await untilDatabasesClose(start, checksDoneAt);
+  const archive = statSync(archiveFile(server)).size;
+  // The largest database that the backup copies: the core's, or a designer's.
+  const database = Math.max(statSync(coreFile(server)).size, statSync(join(folder, "..", "..", "data.db")).size);
+  return { answered, most, archive, database, files: openFiles(server), memory: megabytes(server) };
+}
+
+/**
+ * A minute after the start, the follow-up of card payments looks into every designer's database once, which takes about
+ * as long as the start's checks did; then the databases close, once nobody has asked for them a while.
+ */
+async function untilDatabasesClose(start, checksDoneAt) {
+  const paymentsFollowed = 60_000 + (checksDoneAt - start);
+  await sleep(Math.max(idleDatabasesClose, start + paymentsFollowed + idleDatabasesClose - performance.now()));
+}
+
+async function measureLimit(limit) {
+  setFileLimit(limit);
+  server = await freshServer();
+  await server.stop();
+  const template = join(server.data, "..", "designer.db");
+  copyFileSync(join(server.data, "designers", "admin", "data.db"), template);
+  await server.start();
+  await sleep(idleDatabasesClose);
+  const emptyMemory = megabytes(server);
+
+  let made = 0;
+  for (const count of limitDesignerCounts) {
+    await server.stop();
+    addDesigners(server, template, made, count, "f");
+    made = count;
+    await server.start();
+    // A site of the last designer, whom the start's checks reach last.
+    const owner = `f${count - 1}`;
+    const designer = signedIn(server, owner);
+    const id = `m${count}`;
+    await saveSite(server, designer, id, page(id));
+    const { url } = await designer.call("POST", "/api/publish", { project: id });
+    const [, ownPart, name] = url.split("/");
+    const folder = join(server.data, "designers", ownPart, "sites", name);
+
+    const at = `with ${count.toLocaleString("en")} designers under a limit of ${limit.toLocaleString("en")} open files`;
+    const measured = await startWithoutASite(server, `${server.url}/${url}`, folder);
+    report({
+      name: `Open files ${at}, at their peak`,
+      value: measured.most.files,
+      unit: "files",
+      atMost: limit,
+      detail: `${measured.files} at rest, once the databases nobody asks for have closed`,
+    });
+    // Per thousand only from a thousand on: below that, what every server holds anyway would count for many.
+    const beyond = measured.memory - emptyMemory;
+    const perThousand = count >= 1000;
+    report({
+      name: `Memory at rest ${at}, beyond an empty server's${perThousand ? ", for each 1,000 designers" : ""}`,
+      value: perThousand ? (beyond / count) * 1000 : beyond,
+      unit: "MB",
+      atMost: perThousand ? 5 : undefined,
+      detail: `${measured.memory.toFixed(1)} MB at rest against ${emptyMemory.toFixed(1)} MB; at most ${measured.most.memory.toFixed(1)} MB during the start's checks and backup`,
+    });
+    report({
+      name: `From start until a missing site of the last of ${count.toLocaleString("en")} designers answers, under ${limit.toLocaleString("en")} files`,
+      value: measured.answered,
+      unit: "s",
+      atMost: 10,
+    });
+    report({
+      name: `A backup's peak disk ${at}, against its archive`,
+      value: measured.most.backup / measured.archive,
+      atMost: (measured.archive + measured.database) / measured.archive,
+      detail: `${(measured.most.backup / 1e6).toFixed(2)} MB at most against ${(measured.archive / 1e6).toFixed(2)} MB; the largest database is ${(measured.database / 1e6).toFixed(2)} MB`,
+    });
+  }
+  await server.stop();
+}
+
 // ---- Designers
 
 // An empty server, apart from its admin's database, which the accounts below get a copy of.
@@ -202,7 +349,12 @@ async function freshServer() {
   return server;
 }
 
-let server = await freshServer();
+let server;
+const sitesOnly = process.env.QUENRO_BENCH_SITES_ONLY;
+if (!sitesOnly) for (const limit of fileLimits) await measureLimit(limit);
+if (process.env.QUENRO_BENCH_FILES_ONLY || process.env.QUENRO_BENCH_QUICK) process.exit(0);
+
+server = await freshServer();
 const empty = await measureStart(server, 5);
 await server.stop();
 // Taken before the admin's site below, which stays the admin's alone.
@@ -211,7 +363,7 @@ copyFileSync(join(server.data, "designers", "admin", "data.db"), template);
 
 let designers = 0;
 const timings = [];
-for (const count of designerCounts) {
+for (const count of sitesOnly ? [] : designerCounts) {
   addDesigners(server, template, designers, count);
   designers = count;
   const measured = await measureStart(server);
@@ -229,10 +381,32 @@ if (process.env.QUENRO_BENCH_DESIGNERS_ONLY) process.exit(0);
 
 // ---- Sites, on a server of their own
 
+let visitors = 0;
+/** The median time of a hit on each of `ids` in turn, `rounds` times over, each from a visitor of its own. */
+async function hitTimes(ids, rounds) {
+  const times = [];
+  for (let round = 0; round < rounds; round++) {
+    for (const id of ids) {
+      const visitor = visitors++;
+      const start = performance.now();
+      const response = await fetch(`${server.url}/api/hit/${id}`, {
+        method: "POST",
+        headers: { "x-forwarded-for": `203.0.${Math.floor(visitor / 256) % 256}.${visitor % 256}` },
+        body: '{"k":"view","l":"/"}',
+      });
+      await response.text();
+      times.push(performance.now() - start);
+    }
+  }
+  times.sort((a, b) => a - b);
+  return times[times.length >> 1];
+}
+
 server = await freshServer();
 await server.stop();
 designers = 0;
 let sites = [];
+let siteIds = [];
 for (const count of siteCounts) {
   const owners = Array.from({ length: (count - sites.length) / sitesPerDesigner }, (_, index) => {
     return `s${sites.length / sitesPerDesigner + index}`;
@@ -251,6 +425,9 @@ for (const count of siteCounts) {
     }
   });
   sites = sites.concat(made);
+  siteIds = siteIds.concat(
+    owners.flatMap((name) => Array.from({ length: sitesPerDesigner }, (_, site) => `${name}p${site}`)),
+  );
 
   const measured = await measureStart(server);
   reportScale(
@@ -292,6 +469,15 @@ for (const count of siteCounts) {
     unit: "s",
     atMost: count <= 300 ? 120 : undefined,
     detail: `all the start's checks, the new address among them, took ${checks} s`,
+  });
+  await sleep(idleDatabasesClose);
+  const spread = await hitTimes(siteIds, 1);
+  const few = await hitTimes(siteIds.slice(0, 20), Math.ceil(siteIds.length / 20));
+  report({
+    name: `A visitor's request that needs a database, over ${count.toLocaleString("en")} sites in turn against over 20`,
+    value: spread / few,
+    atMost: 2,
+    detail: `medians ${spread.toFixed(2)} ms against ${few.toFixed(2)} ms, once the databases nobody asked for had closed`,
   });
   delete process.env.QUENRO_PUBLIC_URL;
   await server.stop();

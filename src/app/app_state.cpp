@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <thread>
 
-#include <sys/resource.h>
-
 #include "app/data_folder.h"
 
 namespace quenro {
@@ -24,26 +22,19 @@ size_t heavy_thread_count() {
     return std::clamp<size_t>(processors() / 2, 2, 8);
 }
 
-// A connection holds about this many files: its database and log, the core's, which it attaches, and its share of the
-// memory that the connections of one database share.
-constexpr size_t files_per_connection = 5;
-// Designers' databases get this share of the files that the process may open; clients, published pages, backups and
-// the core's connections the rest.
-constexpr size_t share_for_databases = 2;
-
-size_t designer_connection_count() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1 << 14;
-    return std::max<size_t>(limit.rlim_cur / share_for_databases / files_per_connection, 8);
+// The event threads, one a processor as the server makes them, and the one that accepts clients.
+size_t event_loop_count() {
+    return processors() + 1;
 }
 
 }  // namespace
 
 AppState::AppState(Settings given)
     : settings(std::move(given)),
+      open_files(share_open_files(open_file_limit(), event_loop_count(), heavy_thread_count())),
       core_db(core_db_file(settings)),
       no_owner_db(DesignerDb::empty(core_db_file(settings))),
-      designers(designers_dir(settings), core_db, core_db_file(settings), designer_connection_count()),
+      designers(designers_dir(settings), core_db, core_db_file(settings), open_files.database_connections),
       workers("worker", worker_count()),
       slow_work("slow work", heavy_thread_count()),
       hashing("hashing", heavy_thread_count()) {}

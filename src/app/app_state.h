@@ -9,6 +9,7 @@
 #include "app/designers.h"
 #include "app/hosts/domain_map.h"
 #include "app/limits.h"
+#include "app/open_files.h"
 #include "app/outbox.h"
 #include "app/settings.h"
 #include "base/thread_pool.h"
@@ -27,6 +28,8 @@ struct AppState {
     const Settings settings;
     // What is older was left by an earlier run.
     const std::chrono::system_clock::time_point started = std::chrono::system_clock::now();
+    // Taken from the limit on open files as it is when this is made.
+    const OpenFileShares open_files;
 
     CoreDb core_db;
     // Stands for the database of a site that nobody owns: reads find nothing and writes fail.

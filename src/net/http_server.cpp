@@ -1,6 +1,7 @@
 #include "net/http_server.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <future>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include "net/server/event_thread.h"
 #include "net/server/listening_socket.h"
@@ -26,6 +28,8 @@ constexpr size_t files_per_connection = 2;
 constexpr std::chrono::milliseconds accept_pause{20};
 // Of the clients that hold most, how many are looked at for a connection that waits, and so can make room.
 constexpr size_t heaviest_looked_at = 32;
+// How long every connection may be busy before newcomers are told that the server is.
+constexpr std::chrono::seconds busy_grace{1};
 
 size_t room_beside_spare(rlim_t limit) {
     return static_cast<size_t>(limit - std::min<rlim_t>(spare_descriptors, limit / 2));
@@ -42,6 +46,23 @@ size_t make_room_for(size_t connections) {
     ::setrlimit(RLIMIT_NOFILE, &files);
     ::getrlimit(RLIMIT_NOFILE, &files);
     return room_beside_spare(files.rlim_cur);
+}
+
+// Made whole here, as no connection takes it: the text is that of the other refusals for want of room.
+constexpr std::string_view busy_reply =
+    "HTTP/1.1 503 Service Unavailable\r\ncontent-type: text/plain; charset=utf-8\r\ncontent-length: 37\r\n"
+    "connection: close\r\n\r\nThe server is busy; try again shortly";
+
+// Answers a client that there is no room for, without taking its request. What it has sent already is read first, as
+// closing a socket with unread bytes would reset it, and the client could lose the answer.
+void refuse_for_now(const Descriptor& socket) {
+    std::array<char, 4096> unread{};
+    while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+    }
+    (void)::send(socket.number(), busy_reply.data(), busy_reply.size(), MSG_NOSIGNAL);
+    ::shutdown(socket.number(), SHUT_WR);
+    while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+    }
 }
 
 // Counts the open connections of all threads, but for those that have been cut to make room and are about to go.
@@ -102,8 +123,9 @@ public:
           accepting_(std::make_unique<EventThread>(server_)) {
         // A connection holds a second file only while it receives a large body; until the files run out, each of
         // them is one more connection.
-        server_.files->limit = make_room_for(options.connection_limit);
-        connection_limit_ = std::min(options.connection_limit, server_.files->limit);
+        const size_t room = make_room_for(options.connection_limit);
+        connection_limit_ = std::min(options.connection_limit, room);
+        server_.files->limit = std::min(room, connection_limit_ + std::min(options.spooled_body_limit, room));
         const unsigned count = options.event_threads > 0 ? options.event_threads : std::thread::hardware_concurrency();
         for (unsigned made = 0; made < std::max(count, 1U); ++made) {
             threads_.push_back(std::make_unique<EventThread>(server_));
@@ -147,9 +169,18 @@ private:
             const size_t connections = census_.count();
             const bool full =
                 connections >= connection_limit_ || connections + server_.files->spools >= server_.files->limit;
-            if (full && !may_make_room()) return false;
+            const bool no_room = full && !may_make_room();
+            // Newcomers wait for a connection to be given up, or for one to end. When every connection has been busy
+            // with a request for a while, they are told so rather than kept waiting for all of them.
+            if (!no_room) busy_since_.reset();
+            const bool refusing = no_room && has_been_busy_for_long();
+            if (no_room && !refusing) return false;
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
+            if (refusing) {
+                refuse_for_now(client->socket);
+                continue;
+            }
             auto share = share_of(client->address);
             // Closed at once: one client's many connections must not crowd out the others'.
             if (share && share->connections >= server_.options.address_connection_limit) continue;
@@ -160,6 +191,16 @@ private:
             if (full && give_up_first_wait()) census_.expect_leave();
             threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), std::move(share), census_.enter());
         }
+    }
+
+    // Whether no connection has waited for a request, while all were open, for longer than `busy_grace`.
+    bool has_been_busy_for_long() {
+        if (first_to_give_up().thread != nullptr) {
+            busy_since_.reset();
+            return false;
+        }
+        if (!busy_since_) busy_since_ = Clock::now();
+        return Clock::now() - *busy_since_ >= busy_grace;
     }
 
     std::shared_ptr<AddressShare> share_of(const std::string& address) const {
@@ -236,6 +277,7 @@ private:
     size_t dealt_ = 0;
     std::vector<std::shared_ptr<AddressShare>> heaviest_;
     Instant heaviest_since_{};
+    std::optional<Instant> busy_since_;
 };
 
 Result<std::unique_ptr<HttpServer>> HttpServer::listen(std::string_view address, Dispatcher dispatcher,

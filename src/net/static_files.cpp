@@ -1,8 +1,10 @@
 #include "net/static_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,8 +60,11 @@ struct OpenFile {
     struct stat status{};
 };
 
-// Each thread keeps the last files that it served open, few enough to leave descriptors for connections.
+// Each thread keeps the last files that it served open, few enough to leave descriptors for connections; all threads
+// together keep no more than their share of the process's files.
 constexpr size_t most_open_files = 8;
+std::atomic<size_t> most_kept_open = std::numeric_limits<size_t>::max();
+std::atomic<size_t> kept_open = 0;
 
 struct Span {
     uint64_t offset = 0;
@@ -95,26 +100,66 @@ FileState state_of(const struct stat& status) {
     return {.device = status.st_dev, .inode = status.st_ino, .size = status.st_size, .changed = status.st_ctim};
 }
 
+// A thread's files kept open, counted among those of all threads.
+class KeptFiles {
+public:
+    KeptFiles() = default;
+    KeptFiles(const KeptFiles&) = delete;
+    KeptFiles& operator=(const KeptFiles&) = delete;
+    ~KeptFiles() { clear(); }
+
+    const OpenFile* find(const std::string& location) const {
+        const auto found = files_.find(location);
+        return found != files_.end() ? &found->second : nullptr;
+    }
+
+    void forget(const std::string& location) {
+        if (files_.erase(location) > 0) kept_open.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    // Those kept before go first when the thread's or the process's room is full; with none to give back, the file is
+    // served without being kept.
+    void keep(const std::string& location, const OpenFile& file) {
+        if (files_.size() >= most_open_files) clear();
+        if (!take_room()) {
+            clear();
+            if (!take_room()) return;
+        }
+        files_.emplace(location, file);
+    }
+
+private:
+    static bool take_room() {
+        auto kept = kept_open.load(std::memory_order_relaxed);
+        while (kept < most_kept_open.load(std::memory_order_relaxed)) {
+            if (kept_open.compare_exchange_weak(kept, kept + 1, std::memory_order_relaxed)) return true;
+        }
+        return false;
+    }
+
+    void clear() {
+        kept_open.fetch_sub(files_.size(), std::memory_order_relaxed);
+        files_.clear();
+    }
+
+    std::unordered_map<std::string, OpenFile> files_;
+};
+
 // A file kept open is served again while its path still leads to the same state of the same file. That file was
 // inside the folder when it was opened, so a link met on the way now changes nothing. The error is an errno.
 Result<OpenFile, int> open_file(const Path& folder, const std::string& location) {
-    thread_local std::unordered_map<std::string, OpenFile> open_files;
-    if (const auto found = open_files.find(location); found != open_files.end()) {
+    thread_local KeptFiles kept;
+    if (const auto* found = kept.find(location)) {
         struct stat now{};
-        if (::stat(location.c_str(), &now) == 0 && state_of(now) == state_of(found->second.status)) {
-            return found->second;
-        }
-        open_files.erase(found);
+        if (::stat(location.c_str(), &now) == 0 && state_of(now) == state_of(found->status)) return *found;
+        kept.forget(location);
     }
 
     auto file = open_inside(folder, location);
     if (!file) return std::unexpected(file.error());
     OpenFile opened{.file = std::make_shared<const Descriptor>(std::move(*file))};
     if (::fstat(opened.file->number(), &opened.status) != 0) return std::unexpected(errno);
-    if (S_ISREG(opened.status.st_mode)) {
-        if (open_files.size() >= most_open_files) open_files.clear();
-        open_files.emplace(location, opened);
-    }
+    if (S_ISREG(opened.status.st_mode)) kept.keep(location, opened);
     return opened;
 }
 
@@ -225,6 +270,10 @@ Response redirect_to_folder(const Request& request) {
 }
 
 }  // namespace
+
+void keep_served_files_open(size_t most) {
+    most_kept_open.store(most, std::memory_order_relaxed);
+}
 
 std::optional<Response> serve_file(const Request& request, const Path& folder, std::string_view path) {
     path = trim_start(path, "/");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,10 @@
 // whose path has a name that begins with "."; such a file counts as missing.
 
 namespace quenro {
+
+// Bounds the files that all threads together keep open to be served again, which is at most eight a thread. Set
+// before serving; until then the bound is eight a thread.
+void keep_served_files_open(size_t most);
 
 // The file with its media type, `etag`, `last-modified` and `cache-control: no-cache`; 304, 206, 412 or 416 as the
 // request's conditions and range ask; 405 unless the method is GET or HEAD. Nothing when there is no such file.

@@ -31,9 +31,11 @@ void open_every_database(AppState& state) {
 // What the last run left unfinished, and what follows from a new version or address, is put right one site at a time,
 // under its owner's lock, while the server serves. Until a step reaches a site, the site serves as the last run left
 // it, and each step leaves it whole. A crash on the way leaves the rest to the next start, which does it all again.
-constexpr std::array<void (*)(AppState&), 6> start_repairs{
-    open_every_database,
+constexpr std::array<void (*)(AppState&), 7> start_repairs{
     projects::sweep_unfinished_sites,
+    // A site whose folder is missing answers nobody, so those come first, found without opening every database.
+    projects::restore_missing_sites_first,
+    open_every_database,
     projects::restore_missing_sites,
     projects::bring_sites_to_this_server,
     projects::make_items_whole,

@@ -1,7 +1,6 @@
 #include "serve/backups.h"
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -11,11 +10,11 @@
 #include "app/data_folder.h"
 #include "base/clock.h"
 #include "base/log.h"
-#include "base/process.h"
 #include "base/text.h"
 #include "base/wakeup.h"
 #include "db/copies.h"
 #include "db/users.h"
+#include "serve/archive.h"
 
 namespace quenro {
 namespace {
@@ -24,9 +23,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto time_between_backups = 3600s;
-constexpr auto time_between_looks_at_tar = 20ms;
 
 using PathTest = std::function<bool(const Path&)>;
+using KeepGoing = std::function<bool()>;
 
 // Files are replaced, never rewritten, so a hard link holds one still as well as a copy does.
 // What has gone since its folder was listed is no failure.
@@ -73,49 +72,49 @@ Result<void> gather_designer(AppState& state, const std::string& name, const Pat
     return {};
 }
 
-// Makes `copy` a data folder that nobody changes.
-Result<void> gather_data(AppState& state, const Path& copy) {
+// What is gathered into `staged` is packed under `name` at once, and its copy goes: a backup needs the disk of its
+// archive and of the part that it packs.
+Result<void> pack_and_remove(ArchiveWriter& archive, const Path& staged, std::string_view name,
+                             const KeepGoing& keep_going) {
+    auto packed =
+        is_folder(staged) ? archive.add_tree(staged, name, keep_going) : archive.add_file(staged, name, keep_going);
+    const auto removed = remove_path(staged);
+    TRY(packed);
+    return removed;
+}
+
+// Packs the data folder, as nobody changes it, into `archive`, gathering each part into `staging` first.
+Result<void> pack_data(AppState& state, ArchiveWriter& archive, const Path& staging) {
     const auto& data_dir = state.settings.data_dir;
     const auto designers = designers_dir(state.settings);
     const auto core_file = core_db_file(state.settings);
+    const KeepGoing keep_going = [&] { return !state.stopping.stop_requested(); };
 
-    TRY(gather_files(data_dir, copy, [&](const Path& path) {
+    TRY(gather_files(data_dir, staging, [&](const Path& path) {
         if (path.parent_path() == designers) return is_folder(path);
         return belongs_to_database(path, core_file) ||
                is_one_of(path.lexically_relative(data_dir).native(),
                          {backups_dir_name, temporary_dir_name, browser_profile_dir_name, "lost+found"});
     }));
+    TRY(pack_and_remove(archive, staging, ".", keep_going));
 
     std::vector<OwnedRows> owned_rows;
+    const auto designers_name = designers.filename().native();
     for (const auto& folder : list_folder(designers)) {
-        if (state.stopping.stop_requested()) return fail("the server is stopping");
+        if (!keep_going()) return fail("the server is stopping");
         if (!is_folder(folder) || is_temporary(folder)) continue;
-        TRY(gather_designer(state, folder.filename(), copy / designers.filename() / folder.filename(), owned_rows));
+        const auto name = folder.filename().native();
+        const auto copy = staging / designers_name / name;
+        TRY(gather_designer(state, name, copy, owned_rows));
+        TRY(pack_and_remove(archive, copy, fmt::format("./{}/{}", designers_name, name), keep_going));
     }
 
     // Last, so that it knows every account gathered before it; each designer's own rows are of her moment.
-    const auto core_copy = copy / core_file.filename();
+    TRY(make_folder(staging));
+    const auto core_copy = staging / core_file.filename();
     TRY(copy_database(core_file, core_copy));
-    return in_context(core_copy.string(), put_owned_rows(core_copy, owned_rows));
-}
-
-Task<Result<void>> pack(AppState& state, const Path& folder, const Path& archive) {
-    const auto messages_file = archive.parent_path() / "messages";
-    const Launch launch{.words = {"tar", "--warning=no-file-changed", "-czf", archive, "-C", folder, "."},
-                        .output = messages_file};
-    auto tar = CO_TRY(in_context("tar", ChildProcess::start(launch)));
-
-    while (!tar.exit_status()) {
-        if (co_await sleep_for(time_between_looks_at_tar, state.stopping.get_token()) != Woken::Stopped) continue;
-        tar.send_signal(SIGKILL);
-        break;
-    }
-
-    // Status 1 without a word says that a file changed, as tar sees it when the file's other link is removed.
-    const auto status = tar.wait();
-    const auto messages = read_file(messages_file).value_or("");
-    if (status == 0 || (status == 1 && messages.empty())) co_return {};
-    co_return fail(fmt::format("tar ended with status {}: {}", status, trim(messages)));
+    TRY(in_context(core_copy.string(), put_owned_rows(core_copy, owned_rows)));
+    return pack_and_remove(archive, core_copy, "./" + core_file.filename().native(), keep_going);
 }
 
 void sweep_unfinished_backups(const Path& backups) {
@@ -124,25 +123,26 @@ void sweep_unfinished_backups(const Path& backups) {
     }
 }
 
-Task<Result<void>> make_backup(AppState& state) {
+Result<void> make_backup(AppState& state) {
     const auto backups = state.settings.data_dir / backups_dir_name;
     sweep_unfinished_backups(backups);
-    const auto work = CO_TRY(in_context(backups.string(), TemporaryFolder::make_in(backups)));
+    const auto work = TRY(in_context(backups.string(), TemporaryFolder::make_in(backups)));
     const auto name = fmt::format("quenro-{}.tar.gz", today());
 
-    CO_TRY(gather_data(state, work.path() / "data"));
-    CO_TRY(co_await pack(state, work.path() / "data", work.path() / name));
+    auto archive = TRY(ArchiveWriter::create(work.path() / name));
+    TRY(pack_data(state, archive, work.path() / "data"));
+    TRY(archive.finish());
 
-    CO_TRY(sync_path(work.path() / name));
-    CO_TRY(rename_path(work.path() / name, backups / name));
-    co_return sync_path(backups);
+    TRY(sync_path(work.path() / name));
+    TRY(rename_path(work.path() / name, backups / name));
+    return sync_path(backups);
 }
 
 }  // namespace
 
 Task<> make_hourly_backups(AppState& state) {
     while (!state.stopping.stop_requested()) {
-        const auto made = co_await make_backup(state);
+        const auto made = make_backup(state);
         if (!made && !state.stopping.stop_requested()) log_failure("the backup failed: {}", made.error().message);
         co_await sleep_for(time_between_backups, state.stopping.get_token());
     }

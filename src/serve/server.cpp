@@ -20,6 +20,7 @@
 #include "features/shop/checkout.h"
 #include "net/address.h"
 #include "net/http_server.h"
+#include "net/static_files.h"
 #include "serve/background.h"
 #include "serve/first_account.h"
 #include "serve/front_door.h"
@@ -156,7 +157,11 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     if (state.settings.host_mode) count_own_networks_by_address(own_ipv6_addresses());
     const auto spool_folder = state.settings.data_dir / temporary_dir_name;
     TRY(in_context("couldn't make the folder " + spool_folder.string(), make_folder(spool_folder, Readers::OwnerOnly)));
+    // Within the clients' share of the open files; the served files' share is kept by the cache of open pages.
+    keep_served_files_open(state.open_files.served_files);
     const ServerOptions options{
+        .connection_limit = state.open_files.client_connections,
+        .spooled_body_limit = state.open_files.spooled_bodies,
         .spool_folder = spool_folder,
         .stop_grace = answer_grace,
         .speaks_for_many = [&state](std::string_view peer) { return is_our_proxy(state.settings, peer); },

@@ -192,6 +192,20 @@ TEST_F(Http1, AClientThatDoesNotReadLosesItsPlace) {
     EXPECT_EQ(not_reading.read_response().status, 0);
 }
 
+TEST_F(Http1, WhenEveryConnectionIsBusyANewcomerIsToldSo) {
+    start({.connection_limit = 1});
+    TestClient handled(port());
+    handled.start({.target = "/deaf"});
+    ASSERT_TRUE(arrives(parked));
+
+    const auto refused = send_request(port(), {.target = "/echo"});
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_EQ(refused.body, "The server is busy; try again shortly");
+    deaf_may_answer.release();
+    EXPECT_EQ(handled.read_response().body, "late");
+    EXPECT_EQ(send_request(port(), {.target = "/echo"}).status, 200);
+}
+
 TEST_F(Http1, WhenFullTheLongestWaitForAHeadMakesRoom) {
     start({.connection_limit = 3});
     TestClient handled(port());

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <csignal>
+#include <set>
 
 #include <gmock/gmock.h>
 
+#include "base/clock.h"
 #include "support/results.h"
-#include "support/scratch.h"
 #include "support/test_server.h"
 #include "support/test_sites.h"
 
@@ -22,13 +24,6 @@ struct Backups : testing::Test {
         return paths;
     }
 
-    // From the next start on, this script stands for `tar`.
-    void replace_tar(std::string_view script) {
-        must(write_file(scratch.path() / "tar", fmt::format("#!/bin/sh\nPATH=/usr/bin:/bin\n{}\n", script)));
-        std::filesystem::permissions(scratch.path() / "tar", std::filesystem::perms::owner_all);
-        server.setup.environment["PATH"] = scratch.path();
-    }
-
     // A server on what the newest archive holds, stopped.
     std::unique_ptr<TestServer> restore() const {
         auto restored = std::make_unique<TestServer>();
@@ -41,7 +36,6 @@ struct Backups : testing::Test {
         return restored;
     }
 
-    TemporaryFolder scratch = scratch_folder();
     TestServer server;
 };
 
@@ -125,26 +119,68 @@ TEST_F(Backups, OneTakenDuringADeleteHoldsEachProjectWithItsSiteOrNeither) {
     EXPECT_EQ(restored.send(get("/sites/anna/menu/")).status, 404);
 }
 
+// Each database's copy is packed and gone before the next is made, so the backup needs little more than its archive.
+TEST_F(Backups, HoldOneDatabasesCopyAtATime) {
+    for (const auto* name : {"anna", "bob", "cleo"}) {
+        save_site(server, server.account(name), name);
+        must(server.designer_db(name)->execute("CREATE TABLE ballast AS SELECT randomblob(20000000)"));
+    }
+    ASSERT_EQ(server.stop(SIGTERM), 0);
+    must(remove_path(folder()));
+    server.start();
+
+    size_t most_copies = 0;
+    std::set<std::string> seen;
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& work : list_folder(folder())) {
+            const auto copies = list_folder(work / "data/designers");
+            for (const auto& copy : copies) seen.insert(copy.filename());
+            most_copies = std::max(most_copies, copies.size());
+        }
+        return archives().size() == 1;
+    }));
+    EXPECT_LE(most_copies, 1U);
+    EXPECT_FALSE(seen.empty()) << "the backup was never seen at work";
+}
+
 TEST_F(Backups, AFailureIsLoggedAndLeavesTheDaysArchive) {
     ASSERT_TRUE(eventually([&] { return !archives().empty(); }));
     const auto archive = archives().front();
     EXPECT_THAT(archive.filename().string(), testing::MatchesRegex("quenro-[0-9-]{10}\\.tar\\.gz"));
     const auto whole = must(read_file(archive));
 
-    replace_tar(R"(echo half > "$3"; echo disk full; exit 2)");
-    server.restart();
-    EXPECT_TRUE(
-        eventually([&] { return server.log().contains("the backup failed: tar ended with status 2: disk full"); }));
-    EXPECT_THAT(list_folder(folder()), ElementsAre(archive));
+    server.account("bob");
+    ASSERT_EQ(server.stop(SIGTERM), 0);
+    must(write_file(server.data_dir() / "designers/bob/data.db", std::string(4096, 'x')));
+    server.start();
+    EXPECT_TRUE(eventually([&] { return server.log().contains("the backup failed: "); }));
+    EXPECT_THAT(server.log(), HasSubstr("bob/data.db: file is not a database"));
+    EXPECT_TRUE(eventually([&] { return list_folder(folder()) == std::vector{archive}; }));
     EXPECT_EQ(must(read_file(archive)), whole);
 }
 
 TEST_F(Backups, StoppingDoesNotWaitForOne) {
-    replace_tar(R"(touch "$0.began"; exec sleep 600)");
-    server.restart();
-    ASSERT_TRUE(eventually([&] { return is_file(scratch.path() / "tar.began"); }));
+    const auto anna = server.account("anna");
+    save_site(server, anna, "a");
+    // Random bytes compress slowly, so the backup packs them for seconds.
+    must(server.designer_db("anna")->execute("CREATE TABLE ballast AS SELECT randomblob(200000000)"));
+    ASSERT_EQ(server.stop(SIGTERM), 0);
+    must(remove_path(folder()));
+    server.start();
 
+    const auto packing_anna = [&] {
+        const auto work = list_folder(folder());
+        return !work.empty() && is_file(work.front() / "data/designers/anna/data.db") &&
+               std::ranges::any_of(list_folder(work.front()), [](const Path& path) {
+                   std::error_code error;
+                   return path.extension() == ".gz" && std::filesystem::file_size(path, error) > 1'000'000;
+               });
+    };
+    ASSERT_TRUE(eventually(packing_anna));
+
+    const auto began = Clock::now();
     EXPECT_EQ(server.stop(SIGTERM), 0);
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(3));
     EXPECT_THAT(server.log(), testing::Not(testing::ContainsRegex("couldn't|failed")));
     EXPECT_EQ(list_folder(folder()), archives());
 }

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <csignal>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -9,6 +12,7 @@
 #include "support/results.h"
 #include "support/test_server.h"
 #include "support/test_sites.h"
+#include "support/test_socket.h"
 
 namespace quenro {
 namespace {
@@ -22,9 +26,9 @@ constexpr int designer_count = 40;
 struct ManyDesigners : testing::Test {
     ManyDesigners() {
         for (int index = 0; index < designer_count; ++index) {
-            const auto account = server.account(fmt::format("d{}", index));
+            accounts.push_back(server.account(fmt::format("d{}", index)));
             const auto site = fmt::format("s{}", index);
-            addresses.push_back(publish_site(server, account, site, small_site(site, account.name)));
+            addresses.push_back(publish_site(server, accounts.back(), site, small_site(site, accounts.back().name)));
         }
     }
 
@@ -43,6 +47,7 @@ struct ManyDesigners : testing::Test {
     }
 
     TestServer server{{.open_files = open_files}};
+    std::vector<Account> accounts;
     std::vector<std::string> addresses;
 };
 
@@ -73,6 +78,58 @@ TEST_F(ManyDesigners, AreAllInTheBackup) {
     };
     EXPECT_TRUE(eventually(has_everyone)) << read_file(listing).value_or("");
     EXPECT_THAT(server.log(), testing::Not(HasSubstr("backup failed")));
+}
+
+// What one designer and her visitors ask for at once: a save, a publish, an export of her account, a visit and an
+// entry in her site's form.
+std::vector<TestResponse> burst_of(const TestServer& server, const Account& account, int index, int round) {
+    const auto site = fmt::format("s{}", index);
+    std::vector<TestResponse> answers;
+    answers.push_back(server.send(account, put("/api/projects/" + site, small_site(site, fmt::format("r{}", round)))));
+    answers.push_back(server.send(account, post("/api/publish", json::Object{{"project", site}})));
+    answers.push_back(server.send(account, get("/api/export")));
+    answers.push_back(server.send(get(fmt::format("/sites/d{}/{}/", index, site))));
+    answers.push_back(server.send(contact_entry(site, fmt::format("10.2.{}.{}", index, round))));
+    return answers;
+}
+
+TEST_F(ManyDesigners, RunOutOfFilesAndGoOnServing) {
+    // Every site is written again for the new address while the burst comes.
+    server.setup.environment["QUENRO_PUBLIC_URL"] = "https://pages.example.com";
+    server.setup.waits_for_start_checks = false;
+    server.restart();
+    std::vector<TestSocket> idle_clients;
+    for (int client = 0; client < 200; ++client) idle_clients.push_back(TestSocket::connect(server.port()));
+
+    std::mutex mutex;
+    std::map<int, int> statuses;
+    std::vector<std::string> failures;
+    {
+        std::vector<std::jthread> designers;
+        for (int index = 0; index < designer_count; ++index) {
+            designers.emplace_back([&, index] {
+                for (int round = 0; round < 3; ++round) {
+                    for (const auto& answer : burst_of(server, accounts[index], index, round)) {
+                        const std::lock_guard lock(mutex);
+                        ++statuses[answer.status];
+                        // 0 is a connection closed before its request was read, to make room for another.
+                        if (answer.status != 200 && answer.status != 503 && answer.status != 0) {
+                            failures.push_back(fmt::format("{}: {}", answer.status, answer.body));
+                        }
+                    }
+                }
+            });
+        }
+    }
+
+    // Those beyond the clients' share are told to come back; everyone else is answered.
+    EXPECT_THAT(failures, testing::IsEmpty());
+    EXPECT_GT(statuses[200], designer_count * 5) << testing::PrintToString(statuses);
+    // A connection whose request has come but not yet been read counts as waiting, and may be the one given up.
+    EXPECT_LE(statuses[0], designer_count * 3 * 5 / 10) << testing::PrintToString(statuses);
+    EXPECT_EQ(server.send(get("/api/status")).status, 200);
+    serve_each("after");
+    EXPECT_TRUE(eventually([&] { return server.log().contains("the checks after the start are done"); }));
 }
 
 }  // namespace

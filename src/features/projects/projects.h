@@ -73,6 +73,9 @@ Result<void> rewrite_site_at(AppState& state, std::string_view address);
 
 // Writes again each published site whose folder has lost its marker, and logs what it did.
 void restore_missing_sites(AppState& state);
+// The same for the owners whose sites the core lists but no folder shows, which is found without opening their
+// databases: what visitors miss most, put right within moments of the start at any number of accounts.
+void restore_missing_sites_first(AppState& state);
 
 // When QUENRO_PUBLIC_URL is set, publishes again each site whose pages call another server or another project, and
 // logs what it did. Set later, the setting so reaches the sites published before.

@@ -1,6 +1,8 @@
 // Putting the published folders right after a crash, or in a data folder that came without them.
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,7 +115,41 @@ size_t mend_what_points_at_sites(AppState& state, const User& owner) {
     return rewritten;
 }
 
+// Whether a site of the owner's may lack its folder: the core's list of her sites against the markers in her folders,
+// without opening her database. A project that was never published counts as missing.
+bool may_miss_a_site(AppState& state, const User& owner) {
+    const auto owned = owned_sites(state.core_db, owner.id).value_or(std::vector<std::string>());
+    if (owned.empty()) return false;
+    const auto own_part = owner_part(owner.name);
+    std::set<std::string, std::less<>> shown;
+    for (const auto& folder : list_site_folders(designer_sites_dir(state.settings, own_part))) {
+        const auto address = fmt::format("{}/{}", own_part, folder.filename().native());
+        if (auto site_id = read_site_marker(state, address)) shown.insert(std::move(*site_id));
+    }
+    return std::ranges::any_of(owned, [&](const std::string& site_id) { return !shown.contains(site_id); });
+}
+
+size_t restore_missing_sites_of(AppState& state, const User& owner) {
+    size_t restored = 0;
+    const auto ids = project_ids(*designer_db(state, owner.name), owner.id).value_or(std::vector<std::string>());
+    for (const auto& id : ids) restored += restore_if_missing(state, owner, id) ? 1 : 0;
+    return restored;
+}
+
+void log_restored(size_t restored) {
+    if (restored > 0) log_info("wrote {} published site(s) again (their files were missing)", restored);
+}
+
 }  // namespace
+
+void restore_missing_sites_first(AppState& state) {
+    size_t restored = 0;
+    for (const auto& user : all_users(state.core_db)) {
+        if (state.stopping.stop_requested()) break;
+        if (may_miss_a_site(state, user)) restored += restore_missing_sites_of(state, user);
+    }
+    log_restored(restored);
+}
 
 void restore_missing_sites(AppState& state) {
     size_t finished = 0;
@@ -123,13 +159,12 @@ void restore_missing_sites(AppState& state) {
     for (const auto& user : all_users(state.core_db)) {
         finished += finish_removals(state, user);
         cleared += take_away_strays(state, user);
-        const auto ids = project_ids(*designer_db(state, user.name), user.id).value_or(std::vector<std::string>());
-        for (const auto& id : ids) restored += restore_if_missing(state, user, id) ? 1 : 0;
+        restored += restore_missing_sites_of(state, user);
         mended += mend_what_points_at_sites(state, user);
     }
     if (finished > 0) log_info("finished deleting {} project(s)", finished);
     if (cleared > 0) log_info("took {} site(s) off line at addresses that their projects no longer have", cleared);
-    if (restored > 0) log_info("wrote {} published site(s) again (their files were missing)", restored);
+    log_restored(restored);
     if (mended > 0)
         log_info("wrote {} published site(s) again, which had the front page's address or lacked it", mended);
 }

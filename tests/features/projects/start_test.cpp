@@ -30,6 +30,23 @@ TEST_F(Start, WritesAgainOnlyWhatItsOwnerHadOnLine) {
     EXPECT_THAT(server.log(), HasSubstr("Quenro: wrote 1 published site(s) again (their files were missing)\n"));
 }
 
+TEST_F(Start, WritesAMissingSiteBeforeOpeningEveryDatabase) {
+    publish_site(server, anna, "lost", small_site("lost"));
+    ASSERT_EQ(server.stop(SIGTERM), 0);
+    must(remove_path(annas_sites() / "lost"));
+    // Accounts whose databases the checks open one by one, each made on the way.
+    constexpr int accounts = 100;
+    must(
+        server.core_db()->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                                  "INSERT INTO users(name, hash, created) SELECT 'z' || i, 'none', 0 FROM n",
+                                  {accounts}));
+
+    server.setup.waits_for_start_checks = false;
+    server.start();
+    ASSERT_TRUE(eventually([&] { return fetch("anna/lost/").status == 200; }));
+    EXPECT_LT(list_folder(server.data_dir() / "designers").size(), size_t{accounts / 2});
+}
+
 TEST_F(Start, WritesNoSiteAgainThatIsWhole) {
     publish_site(server, anna, "p", small_site("Menu"));
     publish_site(server, anna, "q", small_site("Lunch"));

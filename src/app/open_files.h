@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+
+namespace quenro {
+
+// A database connection holds about this many files: its database and log, the core's, which it attaches, and its
+// share of the memory that the connections of one database share.
+constexpr size_t files_per_database_connection = 5;
+
+// How the files that the process may open are shared out, so that together they stay within its limit. Each share is
+// kept where its files are opened: the clients' by the server's bound on connections, the databases' by their budget
+// of connections, the served files' by the cache of open pages, and the slow work's by the pool that runs backups,
+// exports and publishes, a few files each.
+struct OpenFileShares {
+    size_t limit = 0;
+    size_t own = 0;  // the event loops, the log, the core's connections and outside calls
+    size_t slow_work = 0;
+    size_t served_files = 0;
+    // A client's connection holds its socket, and while a large body arrives, the file that the body is spooled to:
+    // the clients' share holds a socket for each connection and a file for each of the bodies spooled at once.
+    size_t client_connections = 0;
+    size_t spooled_bodies = 0;
+    size_t database_connections = 0;
+
+    size_t files() const {
+        return own + slow_work + served_files + client_connections + spooled_bodies +
+               database_connections * files_per_database_connection;
+    }
+};
+
+// The shares of `limit` files for a server of `event_loops` event threads and `slow_threads` threads of slow work.
+OpenFileShares share_open_files(size_t limit, size_t event_loops, size_t slow_threads);
+
+// The process's limit on open files now; a large number when it has none.
+size_t open_file_limit();
+
+}  // namespace quenro
