@@ -28,6 +28,9 @@ constexpr size_t readers_kept = 4;
 // A crowd of reads, say of many of the owner's pages at once, gets more where the budget has room to spare, so that a
 // visitor's read, on which her write waits, waits for none of them. Reads beyond these wait for a reader.
 constexpr size_t most_readers = 32;
+// How long a database that a request needs waits for another to let go of its connections, when every one open is in
+// use, before it opens beyond the bound.
+constexpr auto wait_for_room = std::chrono::seconds(2);
 
 constexpr std::string_view connection_settings = R"(
     PRAGMA journal_mode = WAL;
@@ -207,11 +210,21 @@ bool ConnectionBudget::take() {
 }
 
 void ConnectionBudget::take_even_beyond() {
-    if (!take()) in_use_.fetch_add(1, std::memory_order_relaxed);
+    const auto deadline = std::chrono::steady_clock::now() + wait_for_room;
+    while (!take()) {
+        std::unique_lock lock(given_back_mutex_);
+        const auto has_room = [&] { return in_use() < most_; };
+        if (!given_back_.wait_until(lock, deadline, has_room)) {
+            in_use_.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+    }
 }
 
 void ConnectionBudget::give_back() {
     in_use_.fetch_sub(1, std::memory_order_relaxed);
+    const std::lock_guard lock(given_back_mutex_);
+    given_back_.notify_one();
 }
 
 bool ConnectionBudget::take_if_free() {

@@ -72,7 +72,9 @@ public:
     bool take();
     // Room for one more connection if some is free, closing nothing. False when there is none.
     bool take_if_free();
-    // The same, though beyond the bound when nothing can be closed: for a connection that a request can't do without.
+    // The same, waiting a moment for a connection to be given back when nothing can be closed, and then beyond the
+    // bound: for a connection that a request can't do without. A crowd of requests to more databases than fit thus
+    // takes turns, rather than running the process out of files.
     void take_even_beyond();
     void give_back();
 
@@ -86,6 +88,8 @@ private:
     const std::function<bool()> make_room_;
     std::atomic<size_t> in_use_ = 0;
     std::atomic_flag has_said_full_;
+    std::mutex given_back_mutex_;
+    std::condition_variable given_back_;
 };
 
 // One SQLite database, for any number of threads: they take turns, a statement or a transaction at a time.

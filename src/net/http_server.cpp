@@ -226,7 +226,7 @@ private:
     // one might be about to wait for its head.
     bool may_make_room() {
         const auto [thread, client, first] = first_to_give_up();
-        if (thread == nullptr) return false;
+        if (thread == nullptr || first.is_fresh) return false;
         return client || first.kind != WaitKind::Body || std::ranges::none_of(threads_, &EventThread::has_unstarted);
     }
 
@@ -258,7 +258,7 @@ private:
             }
             // The client's connections that have just been dealt out may be about to wait for their heads.
             const bool may_go_last = chosen.first.kind == WaitKind::Body && client->starting > 0;
-            if (chosen.thread != nullptr && !may_go_last) return chosen;
+            if (chosen.thread != nullptr && !may_go_last && !chosen.first.is_fresh) return chosen;
         }
         Candidate chosen;
         for (const auto& thread : threads_) {

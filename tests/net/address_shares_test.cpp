@@ -1,5 +1,8 @@
 #include "net/server/address_shares.h"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "net/server/memory_budget.h"
@@ -75,6 +78,12 @@ TEST(AddressShares, TheClientThatHoldsMostMakesRoomFirst) {
     }
     EXPECT_FALSE(waits.first_of(*uploader));
     EXPECT_EQ(waits.first_of(*hoarder)->kind, WaitKind::Head);
+    // A head may be on its way to a connection that was just accepted, so none is given up at once, nor a body in
+    // its place.
+    EXPECT_TRUE(waits.first_of(*hoarder)->is_fresh);
+    EXPECT_TRUE(waits.take_first_of(*hoarder).expired());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(waits.first_of(*hoarder)->is_fresh);
     for (const size_t expected : {3, 1, 2}) {
         EXPECT_FALSE(waits.take_first_of(*hoarder).expired());
         EXPECT_TRUE(waits.was_given_up(places[expected])) << expected;

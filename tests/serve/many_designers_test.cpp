@@ -112,8 +112,7 @@ TEST_F(ManyDesigners, RunOutOfFilesAndGoOnServing) {
                     for (const auto& answer : burst_of(server, accounts[index], index, round)) {
                         const std::lock_guard lock(mutex);
                         ++statuses[answer.status];
-                        // 0 is a connection closed before its request was read, to make room for another.
-                        if (answer.status != 200 && answer.status != 503 && answer.status != 0) {
+                        if (answer.status != 200 && answer.status != 503) {
                             failures.push_back(fmt::format("{}: {}", answer.status, answer.body));
                         }
                     }
@@ -125,8 +124,6 @@ TEST_F(ManyDesigners, RunOutOfFilesAndGoOnServing) {
     // Those beyond the clients' share are told to come back; everyone else is answered.
     EXPECT_THAT(failures, testing::IsEmpty());
     EXPECT_GT(statuses[200], designer_count * 5) << testing::PrintToString(statuses);
-    // A connection whose request has come but not yet been read counts as waiting, and may be the one given up.
-    EXPECT_LE(statuses[0], designer_count * 3 * 5 / 10) << testing::PrintToString(statuses);
     EXPECT_EQ(server.send(get("/api/status")).status, 200);
     serve_each("after");
     EXPECT_TRUE(eventually([&] { return server.log().contains("the checks after the start are done"); }));

@@ -83,6 +83,7 @@ public:
     void have_request();
     // Cuts the connection if it is still in the wait that was given up.
     void cut_if_given_up();
+    bool was_cut() const { return cut_; }
 
     // The protocol is to finish the answers under way and take no more requests.
     void begin_stop();

@@ -58,7 +58,8 @@ Task<Result<Persistence, Refusal>> read_request(Connection& connection, Incoming
         if (connection.is_stopping()) co_return refuse(503, "The server is stopping");
         const auto arrival = co_await connection.receive(deadline);
         if (arrival == Arrival::TimedOut) co_return refuse(408, "The request took too long to arrive");
-        if (arrival == Arrival::Closed) co_return malformed_request();
+        // A connection cut to make room for another is told why, rather than that its request was wrong.
+        if (arrival == Arrival::Closed) co_return connection.was_cut() ? server_busy() : malformed_request();
     }
 }
 

@@ -1,6 +1,39 @@
 #include "net/server/request_waits.h"
 
+#include <chrono>
+
 namespace quenro {
+namespace {
+
+// A connection just accepted or answered may have its next head on the way, which an honest client sends at once: a
+// wait for a head is given up only once it has lasted a moment, and meanwhile no body is given up in its place.
+constexpr Duration fresh_head = std::chrono::milliseconds(100);
+
+bool is_fresh(const RequestWait& wait, Instant now) {
+    return wait.kind == WaitKind::Head && now - wait.since < fresh_head;
+}
+
+// Of the waits of each kind, the list whose first is given up first, if any waits.
+template <class Lists>
+auto* first_list(Lists& lists) {
+    for (auto& waits : lists) {
+        if (!waits.empty()) return &waits;
+    }
+    return static_cast<decltype(&lists[0])>(nullptr);
+}
+
+// The same, but nothing while that first is a fresh head.
+template <class Lists>
+auto* list_to_give_up_from(Lists& lists, Instant now) {
+    auto* waits = first_list(lists);
+    return waits != nullptr && is_fresh(waits->front(), now) ? nullptr : waits;
+}
+
+RequestWaits::First first_of_list(const RequestWait& first) {
+    return {.kind = first.kind, .since = first.since, .is_fresh = is_fresh(first, Clock::now())};
+}
+
+}  // namespace
 
 RequestWaits::~RequestWaits() {
     for (auto& [client, waits] : by_client_) {
@@ -48,31 +81,31 @@ std::weak_ptr<Connection> RequestWaits::give_up(RequestWait& wait) {
 
 std::optional<RequestWaits::First> RequestWaits::first() {
     const std::lock_guard lock(mutex_);
-    for (const auto& waits : waiting_) {
-        if (!waits.empty()) return First{.kind = waits.front().kind, .since = waits.front().since};
-    }
-    return std::nullopt;
+    const auto* waits = first_list(waiting_);
+    if (waits == nullptr) return std::nullopt;
+    return first_of_list(waits->front());
 }
 
 std::weak_ptr<Connection> RequestWaits::take_first() {
     const std::lock_guard lock(mutex_);
-    for (auto& waits : waiting_) {
-        while (!waits.empty()) {
-            auto given_up = give_up(waits.front());
-            if (!given_up.expired()) return given_up;
-        }
+    const auto now = Clock::now();
+    while (auto* waits = list_to_give_up_from(waiting_, now)) {
+        auto given_up = give_up(waits->front());
+        if (!given_up.expired()) return given_up;
     }
     return {};
 }
 
 std::weak_ptr<Connection> RequestWaits::take_first_of(const AddressShare& client) {
     const std::lock_guard lock(mutex_);
+    const auto now = Clock::now();
     // Each wait taken may remove the client's lists.
     while (true) {
         const auto found = by_client_.find(&client);
         if (found == by_client_.end()) return {};
-        auto& waits = found->second[0].empty() ? found->second[1] : found->second[0];
-        auto given_up = give_up(waits.front());
+        auto* waits = list_to_give_up_from(found->second, now);
+        if (waits == nullptr) return {};
+        auto given_up = give_up(waits->front());
         if (!given_up.expired()) return given_up;
     }
 }
@@ -81,8 +114,7 @@ std::optional<RequestWaits::First> RequestWaits::first_of(const AddressShare& cl
     const std::lock_guard lock(mutex_);
     const auto found = by_client_.find(&client);
     if (found == by_client_.end()) return std::nullopt;
-    const auto& waits = found->second[0].empty() ? found->second[1] : found->second[0];
-    return First{.kind = waits.front().kind, .since = waits.front().since};
+    return first_of_list(first_list(found->second)->front());
 }
 
 bool RequestWaits::was_given_up(const RequestWait& wait) {

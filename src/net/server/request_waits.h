@@ -38,6 +38,8 @@ public:
     struct First {
         WaitKind kind;
         Instant since;
+        // A head that has only just begun to be waited for, which is given up only once it has lasted a moment.
+        bool is_fresh = false;
 
         auto operator<=>(const First&) const = default;
     };
