@@ -2,7 +2,7 @@
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 import { launchBrowser, openPage, phone } from "../support/browser.mjs";
-import { box, cafeSite, column, pageOf, text } from "../support/documents.mjs";
+import { box, cafeSite, column, dishCard, pageOf, teaMenu } from "../support/documents.mjs";
 import { apiClient, password, startServer } from "../support/server.mjs";
 import { publishSite } from "../support/sites.mjs";
 
@@ -11,17 +11,8 @@ const designer = await server.signIn();
 const browser = await launchBrowser();
 after(() => Promise.all([browser.close(), server.stop()]));
 
-const menu = {
-  id: "menu",
-  fields: [{ key: "name" }, { key: "price", kind: "price" }],
-  items: [{ id: "tea", name: "Tea", price: "3" }],
-};
-const home = box(
-  "main",
-  column,
-  box("dish", { repeat: "menu" }, text("name", "{{name}}"), { kind: "button", text: "Buy", cart: true }),
-);
-const shop = cafeSite({ pages: [{ title: "Home", path: "/", page: pageOf("p1_", home) }], collections: [menu] });
+const home = box("main", column, dishCard());
+const shop = cafeSite({ pages: [{ title: "Home", path: "/", page: pageOf("p1_", home) }], collections: [teaMenu] });
 
 let siteCount = 0;
 let clientCount = 0;

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
 import { launchBrowser, openPage } from "../support/browser.mjs";
-import { box, cafeSite, column, link, pageOf, text } from "../support/documents.mjs";
+import { box, cafeSite, column, dishCard, link, pageOf, teaMenu } from "../support/documents.mjs";
 import { apiClient, password, startServer } from "../support/server.mjs";
 import { publishSite } from "../support/sites.mjs";
 
@@ -14,18 +14,8 @@ const domain = "nour-cafe.test";
 const [owner, browser] = await Promise.all([server.signIn(), launchBrowser({ names: [domain] })]);
 after(() => Promise.all([browser.close(), server.stop()]));
 
-const menu = {
-  id: "menu",
-  fields: [{ key: "name" }, { key: "price", kind: "price" }],
-  items: [{ id: "tea", name: "Tea", price: "3" }],
-};
-const home = box(
-  "main",
-  column,
-  link("My account", "#account"),
-  box("dish", { repeat: "menu" }, text("name", "{{name}}"), { kind: "button", text: "Buy", cart: true }),
-);
-const cafe = cafeSite({ pages: [{ title: "Home", path: "/", page: pageOf("p1_", home) }], collections: [menu] });
+const home = box("main", column, link("My account", "#account"), dishCard());
+const cafe = cafeSite({ pages: [{ title: "Home", path: "/", page: pageOf("p1_", home) }], collections: [teaMenu] });
 
 const places = {
   async "a domain of its own"(id, address) {

@@ -21,6 +21,15 @@ export const link = (words, href) => ({ kind: "link", name: "link", text: words,
 
 export const column = { layout: { direction: "column", gap: 16, padding: [16, 16, 16, 16] } };
 
+/** A menu of one dish, and a card of it to repeat over the menu with a button that puts it in the cart. */
+export const teaMenu = {
+  id: "menu",
+  fields: [{ key: "name" }, { key: "price", kind: "price" }],
+  items: [{ id: "tea", name: "Tea", price: "3" }],
+};
+export const dishCard = () =>
+  box("dish", { repeat: "menu" }, text("name", "{{name}}"), { kind: "button", text: "Buy", cart: true });
+
 const picture = `<svg xmlns="http://www.w3.org/2000/svg" width="320" height="120"><circle cx="60" cy="60" r="50" fill="tan"/></svg>`;
 
 /** A café in English and Persian: a home page with a menu that can be filtered, and a detail page for its dishes. */
