@@ -203,6 +203,8 @@ TEST_F(Http1, WhenEveryConnectionIsBusyANewcomerIsToldSo) {
     EXPECT_EQ(refused.body, "The server is busy; try again shortly");
     deaf_may_answer.release();
     EXPECT_EQ(handled.read_response().body, "late");
+    // Once the answered connection waits for its next request, there is room for a newcomer again.
+    std::this_thread::sleep_for(short_limit);
     EXPECT_EQ(send_request(port(), {.target = "/echo"}).status, 200);
 }
 
