@@ -8,8 +8,8 @@ namespace {
 // A full table forgets this part of itself at once, so that making room costs a constant time for each newcomer.
 constexpr size_t share_freed_when_full = 4;
 
-// A table full of keys that it may not forget looks again at most this often, so that a flood of newcomers it
-// refuses costs little each.
+// A table full of keys that it may not forget looks again at most this often, so that a flood of newcomers that it
+// lets through uncounted costs little each.
 constexpr auto look_again_when_stuck = std::chrono::seconds(1);
 
 }  // namespace
@@ -18,7 +18,8 @@ bool RateLimit::allows(const Key& key, Instant now) {
     const std::lock_guard lock(mutex_);
     if (!entries_.contains(key.name)) make_room(1, now);
     auto* entry = find_or_add(key, now);
-    if (!entry || entry->is_locked()) return false;
+    if (!entry) return true;
+    if (entry->is_locked()) return false;
     entry->tries.push_back(now);
     return true;
 }
@@ -32,20 +33,19 @@ RateLimit::Admission RateLimit::admit(std::span<const Key> keys, Instant now) {
     // Room is made for all of them before any is looked up, so that making it forgets none of them.
     make_room(std::ranges::count_if(keys, [&](const Key& key) { return !entries_.contains(key.name); }), now);
     std::vector<Entry*> found;
-    for (const auto& key : keys) {
-        auto* entry = find_or_add(key, now);
-        if (!entry) return {.verdict = Verdict::Full};
-        found.push_back(entry);
-    }
+    for (const auto& key : keys) found.push_back(find_or_add(key, now));
     for (size_t index = 0; index < keys.size(); ++index) {
-        if (!found[index]->is_locked()) continue;
+        if (!found[index] || !found[index]->is_locked()) continue;
         return {.verdict = found[index]->unsettled > 0 ? Verdict::Wait : Verdict::Refused, .refused_by = index};
     }
+    Admission admitted{.verdict = Verdict::Admitted};
     for (auto* entry : found) {
+        admitted.recorded.push_back(entry != nullptr);
+        if (!entry) continue;
         entry->tries.push_back(now);
         ++entry->unsettled;
     }
-    return {.verdict = Verdict::Admitted};
+    return admitted;
 }
 
 void RateLimit::settle(std::span<const Key> keys, Outcome outcome) {

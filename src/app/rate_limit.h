@@ -22,8 +22,11 @@ namespace quenro {
 //
 // A full table makes room for a newcomer from the keys that matter least: those furthest from their limits, and of
 // those the ones tried longest ago. A key at its limit (a lock) and one whose try is still being examined are never
-// forgotten, so a lock always lasts its whole time; only a table full of those refuses a newcomer. Pushing out a key
-// that is near its limit takes a table's worth of keys nearer still, which costs far more tries than it saves.
+// forgotten, so a lock always lasts its whole time. Pushing out a key that is near its limit takes a table's worth of
+// keys nearer still, which costs far more tries than it saves.
+//
+// Only a key at its limit refuses. A new key that finds no room, in the table or in one of its shares, goes uncounted,
+// so that a crowd's locks and one client's many keys shut out nobody else; what counts the try elsewhere still holds.
 // For any number of threads.
 class RateLimit {
 public:
@@ -48,8 +51,8 @@ public:
     explicit RateLimit(Duration window) : RateLimit(window, Bounds{}) {}
     RateLimit(Duration window, Bounds bounds) : window_(window), bounds_(bounds) {}
 
-    // Records a try, unless the key has made `most` within the window already, or it is new and finds no room.
-    // A refused try doesn't count.
+    // Records a try, unless the key has made `most` within the window already; a new key that finds no room is
+    // allowed uncounted. A refused try doesn't count.
     [[nodiscard]] bool allows(const Key& key, Instant now = Clock::now());
     // The same for a key that is its own network.
     [[nodiscard]] bool allows(std::string_view key, size_t most = 1, Instant now = Clock::now());
@@ -57,15 +60,17 @@ public:
     // For a rule that counts only the tries that fail. A try is recorded under each of its keys as it begins, before
     // it is examined, so that many at once can't all pass; `settle` then forgets it if it succeeded. `Wait` means that
     // only tries still being examined stand in the way, which may yet be forgotten.
-    enum class Verdict { Admitted, Refused, Wait, Full };
+    enum class Verdict { Admitted, Refused, Wait };
     struct Admission {
         Verdict verdict;
         // Of a refusal, the key that refused.
         size_t refused_by = 0;
+        // Of an admission, whether each key counts the try; a new key that found no room doesn't.
+        std::vector<bool> recorded{};
     };
     enum class Outcome { Failed, Succeeded };
     [[nodiscard]] Admission admit(std::span<const Key> keys, Instant now = Clock::now());
-    // Once for each admitted try, with the same keys.
+    // Once for each admitted try, with the keys that recorded it.
     void settle(std::span<const Key> keys, Outcome outcome);
 
     // How long until the key may try again; zero when it may now.

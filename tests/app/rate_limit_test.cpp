@@ -92,14 +92,16 @@ TEST(RateLimit, AFullTableForgetsTheKeysThatMatterLeast) {
     EXPECT_EQ(two.time_until_free(key("old", "c", 1), now + 2min), 0min) << "the oldest went first";
 }
 
-// Only a table full of locks refuses a newcomer, and it looks again within a second.
-TEST(RateLimit, ATableOfLocksRefusesNewcomers) {
+// A table full of locks keeps them all, and lets a newcomer through uncounted.
+TEST(RateLimit, ATableOfLocksRefusesNoNewcomer) {
     RateLimit limit(1h, {.most_keys = 100, .most_keys_per_network = 100});
     const Instant now;
     for (int locked = 0; locked < 100; ++locked) ASSERT_TRUE(limit.allows(key(std::to_string(locked), "a"), now));
-    EXPECT_FALSE(limit.allows(key("newcomer", "b"), now));
-    EXPECT_FALSE(limit.allows(key("newcomer", "b"), now + 1h - 1s));
+    for (int again = 0; again < 3; ++again) EXPECT_TRUE(limit.allows(key("newcomer", "b"), now + 1min));
+    EXPECT_EQ(limit.key_count(), 100);
+    EXPECT_FALSE(limit.allows(key("7", "a"), now + 1h - 1s)) << "a lock was forgotten";
     EXPECT_TRUE(limit.allows(key("newcomer", "b"), now + 1h));
+    EXPECT_FALSE(limit.allows(key("newcomer", "b"), now + 1h)) << "counted once there was room";
 }
 
 TEST(RateLimit, AWiderNetworkHoldsItsShareToo) {
@@ -121,8 +123,10 @@ TEST(RateLimit, AWiderNetworkHoldsItsShareToo) {
     };
     EXPECT_TRUE(grouped.allows(in_group("1", "theirs"), now));
     EXPECT_TRUE(grouped.allows(in_group("2", "theirs"), now));
-    EXPECT_FALSE(grouped.allows(in_group("3", "theirs"), now));
+    EXPECT_TRUE(grouped.allows(in_group("3", "theirs"), now)) << "beyond its share, uncounted";
     EXPECT_TRUE(grouped.allows(in_group("4", "mine"), now));
+    EXPECT_EQ(grouped.key_count(), 3);
+    EXPECT_FALSE(grouped.allows(in_group("1", "theirs"), now)) << "its own key still holds";
 }
 
 // Every key of a try counts it, and a success leaves no trace.
@@ -151,12 +155,19 @@ TEST(RateLimit, ATryCountsUnderEachOfItsKeys) {
     EXPECT_EQ(limit.key_count(), 3) << "a refusal adds nothing";
 }
 
-TEST(RateLimit, ATryFindingNoRoomIsFull) {
-    RateLimit limit(1h, {.most_keys = 10, .most_keys_per_network = 2});
+// A key that finds no room doesn't record the try, and the others of the try still do.
+TEST(RateLimit, ATryIsRecordedWhereItFindsRoom) {
+    RateLimit limit(1h, {.most_keys = 10, .most_keys_per_network = 1});
     const Instant now;
-    ASSERT_EQ(limit.admit(std::vector{key("one", "a", 5), key("two", "a", 5)}, now).verdict, Verdict::Admitted);
-    EXPECT_EQ(limit.admit(std::vector{key("one", "a", 5), key("three", "a", 5)}, now).verdict, Verdict::Full);
-    EXPECT_EQ(limit.admit(std::vector{key("one", "a", 5), key("two", "a", 5)}, now).verdict, Verdict::Admitted);
+    const std::vector keys{key("one", "a", 5), key("two", "a", 1)};
+    for (int tried = 0; tried < 2; ++tried) {
+        const auto admitted = limit.admit(keys, now);
+        ASSERT_EQ(admitted.verdict, Verdict::Admitted) << "a key that never counted refuses nothing";
+        EXPECT_EQ(admitted.recorded, (std::vector{true, false}));
+        limit.settle(std::vector{keys[0]}, RateLimit::Outcome::Failed);
+    }
+    EXPECT_EQ(limit.time_until_free(key("one", "a", 2), now), 1h);
+    EXPECT_EQ(limit.key_count(), 1);
 }
 
 }  // namespace
