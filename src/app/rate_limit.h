@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,17 +17,17 @@
 namespace quenro {
 
 // Counts tries by key within a sliding window, in a table of bounded size. Each key is charged to the network of the
-// client that made it, to a wider network around it where there is one, and to a group within it where there is one
-// (such as one account's marks from that client); each may hold only its share of the table, so that a flood of new
-// keys from one place fills that share and no more.
+// client that made it, to a wider network around it where there is one, and to a group where there is one (such as
+// one account's known browsers); each may hold only its share of the table, so that a flood of new keys from one
+// place fills that share and no more.
 //
-// A full table makes room for a newcomer from the keys that matter least: those furthest from their limits, and of
-// those the ones tried longest ago. A key at its limit (a lock) and one whose try is still being examined are never
-// forgotten, so a lock always lasts its whole time. Pushing out a key that is near its limit takes a table's worth of
-// keys nearer still, which costs far more tries than it saves.
+// A full table, or a full share, makes room for a newcomer from the keys that matter least: those furthest from their
+// limits, and of those the ones tried longest ago; a share only from its own keys. A key at its limit (a lock) and one
+// whose try is still being examined are never forgotten, so a lock always lasts its whole time. Pushing out a key that
+// is near its limit takes a table's worth of keys nearer still, which costs far more tries than it saves.
 //
-// Only a key at its limit refuses. A new key that finds no room, in the table or in one of its shares, goes uncounted,
-// so that a crowd's locks and one client's many keys shut out nobody else; what counts the try elsewhere still holds.
+// Only a key at its limit refuses. A new key that finds no room even so, in a table or share full of locks, goes
+// uncounted, so that a crowd's locks shut out nobody else; what counts the try elsewhere still holds.
 // For any number of threads.
 class RateLimit {
 public:
@@ -83,23 +84,34 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
     };
-    // How many keys each network, wider network and group holds.
-    using Holdings = std::unordered_map<std::string, size_t, TextHash, std::equal_to<>>;
+    struct Entry;
+    using Held = std::pair<const std::string, Entry>;
+    // The keys that one network, wider network or group holds.
+    struct Share {
+        std::vector<Held*> keys;
+        // When it was last full of keys that it may not forget.
+        std::optional<Instant> stuck_at;
+    };
+    using Holdings = std::unordered_map<std::string, Share, TextHash, std::equal_to<>>;
+    // The network, the wider network and the group, in that order.
     static constexpr size_t share_count = 3;
 
     struct Entry {
         std::vector<Instant> tries;
         // The shares that it is charged to, which stay where they are while they hold it; null for none.
         std::array<Holdings::value_type*, share_count> shares{};
+        // Where it is in each share's keys.
+        std::array<uint32_t, share_count> places{};
         uint32_t most = 1;
         uint32_t unsettled = 0;
 
         bool is_locked() const { return tries.size() >= most; }
+        bool may_be_forgotten() const { return !is_locked() && unsettled == 0; }
     };
     using Entries = std::unordered_map<std::string, Entry, TextHash, std::equal_to<>>;
-    // A key that a full table may forget.
+    // A key that a full table or share may forget.
     struct Candidate {
-        Entries::iterator entry;
+        Held* entry;
         uint32_t tries;
         uint32_t most;
         Instant last_try;
@@ -107,18 +119,26 @@ private:
 
     // Null when the key is new and there is no room for it; room is made beforehand, by `make_room`.
     Entry* find_or_add(const Key& key, Instant now);
-    void make_room(size_t newcomers, Instant now);
+    // Makes room for the new ones among `keys`, forgetting none of them.
+    void make_room(std::span<const Key> keys, Instant now);
+    // Makes room in a full share from its own keys, as a full table does from all of its keys.
+    void make_room_in(size_t share, std::string_view name, std::span<const Key> trying, Instant now);
+    size_t most_keys_in(size_t share) const;
     bool has_share_for(const Key& key) const;
     void forget_old_tries(Entry& entry, Instant now) const;
     Entries::iterator erase(Entries::iterator entry);
-    // Forgets the keys whose tries have all left the window; a full table also forgets the least of the others.
-    void sweep(Instant now, size_t room_needed);
+    void erase(Held* entry);
+    // Forgets the keys whose tries have all left the window; a full table also forgets the least of the others, but
+    // for those of the try under way.
+    void sweep(Instant now, size_t room_needed, std::span<const Key> trying = {});
+    // Forgets up to `count` of the candidates, those that matter least first.
+    void forget_least(std::vector<Candidate>& candidates, size_t count);
 
     const Duration window_;
     const Bounds bounds_;
     mutable std::mutex mutex_;
     Entries entries_;
-    Holdings holdings_;
+    std::array<Holdings, share_count> holdings_;
     // Kept from one sweep to the next, so that a full table's sweeps don't each ask for a large block anew.
     std::vector<Candidate> candidates_;
     size_t next_sweep_size_ = 1024;

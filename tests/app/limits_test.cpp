@@ -120,9 +120,11 @@ TEST_F(CrowdedLimits, ATableOfLocksRefusesNoNewcomer) {
     EXPECT_THAT(refusal_of(try_invitation(newcomer(500))), testing::HasSubstr("429"));
 }
 
-// One client's share of a table bounds what it holds, and no one else behind its address is refused for it.
+// One client's share of a table bounds what it holds, making room from its own keys that matter least, and no one
+// else behind its address is refused for it.
 TEST_F(CrowdedLimits, AClientsShareBoundsOnlyWhatItHolds) {
     const auto office = from("198.51.100.9");
+    ASSERT_FALSE(too_many_tries(state, limits::orders, office, "cafe", limits::orders.most - 1));
     for (int shop = 0; shop < 1'000; ++shop) {
         if (shop < 600) {
             auto guess = try_password(office, std::nullopt, "a@example.com", fmt::format("shop made-up-{}", shop));
@@ -136,32 +138,40 @@ TEST_F(CrowdedLimits, AClientsShareBoundsOnlyWhatItHolds) {
     colleague->succeeded();
 
     EXPECT_FALSE(too_many_tries(state, limits::orders, office, "another shop"));
-    EXPECT_FALSE(too_many_tries(state, limits::orders, office, "shop0", limits::orders.most - 1));
-    EXPECT_TRUE(too_many_tries(state, limits::orders, office, "shop0")) << "a shop's own count still holds";
+    EXPECT_FALSE(too_many_tries(state, limits::orders, office, "cafe"));
+    EXPECT_TRUE(too_many_tries(state, limits::orders, office, "cafe")) << "the count nearest its limit was forgotten";
 }
 
-// An account holds the counts of only so many known browsers; one more is counted as a new one, and the browsers it
-// holds get in while the account is locked.
-TEST_F(CrowdedLimits, ABrowserBeyondTheAccountsShareCountsAsNew) {
-    std::vector<Headers> browsers;
-    for (size_t browser = 0; browser <= limits::known_browsers_per_account; ++browser) {
+// An account's known browsers make room among themselves; when all that it holds are locked, one more counts as a
+// new browser.
+TEST_F(CrowdedLimits, AnAccountsKnownBrowsersMakeRoomAmongThemselves) {
+    const auto known = [&]() {
         Response signed_in;
         remember_browser(state, signed_in, {}, anna);
         auto headers = from("203.0.113.5");
         headers.set("cookie", std::string(before_any(signed_in.headers.get("set-cookie").value_or(""), ";")));
-        auto mistyped = try_password(headers, anna);
-        ASSERT_TRUE(mistyped) << refusal_of(mistyped);
-        mistyped->failed();
-        browsers.push_back(std::move(headers));
+        return headers;
+    };
+    const auto fail_with = [&](const Headers& browser) {
+        auto counted = try_password(browser, anna);
+        if (counted) counted->failed();
+        return counted.has_value();
+    };
+    std::vector<Headers> browsers;
+    for (size_t browser = 0; browser < limits::known_browsers_per_account; ++browser) {
+        browsers.push_back(known());
+        ASSERT_TRUE(fail_with(browsers.back()));
     }
-    for (int guess = 1; guess < 100; ++guess) {
-        auto counted = try_password(newcomer(guess), anna);
-        ASSERT_TRUE(counted) << refusal_of(counted);
-        counted->failed();
+    for (int guess = 0; guess < 100; ++guess) ASSERT_TRUE(fail_with(newcomer(guess)));
+    ASSERT_THAT(refusal_of(try_password(newcomer(100), anna)), testing::HasSubstr("This account has had"));
+
+    browsers.push_back(known());
+    EXPECT_TRUE(try_password(browsers.back(), anna)) << "one more browser found no room";
+    for (const auto& browser : browsers) {
+        while (fail_with(browser)) {
+        }
     }
-    EXPECT_THAT(refusal_of(try_password(browsers.back(), anna)), testing::HasSubstr("This account has had"));
-    EXPECT_TRUE(try_password(browsers.front(), anna));
-    EXPECT_TRUE(try_password(browsers[limits::known_browsers_per_account - 1], anna));
+    EXPECT_THAT(refusal_of(try_password(known(), anna)), testing::HasSubstr("This account has had"));
 }
 
 }  // namespace
