@@ -3,6 +3,9 @@
 // run: how long an honest sign-in takes meanwhile, how much memory the server holds, and whether the lock held.
 // Then a flood of a million new keys from 1,000 networks, far more than the tables hold: how long a newcomer's order
 // and sign-in take after it, against the idle twin's, whether the lock held, and how much memory each table holds.
+// Then a guesser at one account between crowds of networks that each fail once, as many as this machine sends: how many
+// of the guesses were checked. And a crowd that fills the table of cheap tries with locks: how long a newcomer's order
+// and sign-in take after it, against the idle twin's, and whether the locks held.
 
 import { execFile, execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
@@ -67,8 +70,8 @@ const goods = {
   items: [{ id: "tea", name: "Tea", price: "3", left: "1000000" }],
 };
 
-async function preparedServer() {
-  const server = await startServer();
+async function preparedServer(environment = {}) {
+  const server = await startServer({ environment });
   const admin = await server.signIn();
   const pages = [{ title: "Home", path: "/" }];
   await admin.call("PUT", "/api/projects/wall", { name: "Wall", pages, collections: [goods] });
@@ -194,11 +197,137 @@ report({
   detail: `${fullMemory.toFixed(0)} MB against ${idleMemory.toFixed(0)} MB`,
 });
 
+// A crowd of networks that each send one wrong invitation code, each from a /64 in a /48 of its own, while a guesser
+// tries the admin's account four at a time from networks never seen.
+const invitation = "an invitation of ours";
+const guessed = await startServer({ environment: { QUENRO_SIGNUP: "code", QUENRO_SIGNUP_CODE: invitation } });
+const crowdFile = join(scratchFolder(), "crowd.lua");
+writeFileSync(
+  crowdFile,
+  `
+local threads = 0
+function setup(thread)
+  threads = threads + 1
+  thread:set("id", threads)
+end
+local sent = 0
+request = function()
+  sent = sent + 1
+  local network = string.format("2001:%x:%x:%x::1", 0x100 + id, sent % 65536, math.floor(sent / 65536))
+  local headers = { ["x-forwarded-for"] = network, ["content-type"] = "application/json" }
+  local body = string.format('{"code":"not it","name":"crowd%d","email":"a@example.com","password":"a password"}', sent)
+  return wrk.format("POST", "/api/signup", headers, body)
+end
+`,
+);
+const crowdSeconds = 60;
+const crowd = promisify(execFile)("wrk", ["-t4", "-c2000", `-d${crowdSeconds}s`, "--script", crowdFile, guessed.url]);
+const guesses = { sent: 0, checked: 0 };
+const guessingStarted = performance.now();
+while (performance.now() - guessingStarted < (crowdSeconds - 5) * 1000 && guesses.sent < 132) {
+  await new Promise((resolve) => setTimeout(resolve, 1200));
+  const round = await Promise.all(
+    Array.from({ length: 4 }, () =>
+      send(
+        guessed,
+        "/api/login",
+        { name: "admin", password: "not it" },
+        `2001:db8:ffff:${(guesses.sent++).toString(16)}::1`,
+      ),
+    ),
+  );
+  guesses.checked += round.filter((answer) => answer.status === 401).length;
+}
+const { stdout: crowdOut } = await crowd;
+const crowdSent = Number(crowdOut.match(/(\d+) requests in/)[1]);
+await guessed.stop();
+report({
+  name: "The most guesses checked at one account in an hour, between crowds of networks that each fail once",
+  value: guesses.checked,
+  unit: "guesses",
+  atMost: 100,
+  detail: `${guesses.checked} of ${guesses.sent} guesses four at a time, beside ${crowdSent.toLocaleString("en")} wrong codes from as many networks in ${crowdSeconds} s (${Math.round(crowdSent / crowdSeconds).toLocaleString("en")} a second)`,
+});
+if (guesses.checked > 100) process.exitCode = 1;
+
+// Five asks for a new password from each of 101,000 networks, more locks than the table of cheap tries holds; then a
+// newcomer orders and signs in, on that server and on an idle twin.
+const mailing = { QUENRO_SMTP: "smtp://127.0.0.1:9", QUENRO_MAIL_FROM: "Quenro <mail@quenro.example>" };
+const [locked, calm] = [await preparedServer(mailing), await preparedServer(mailing)];
+const lockNetworks = 101_000;
+const lockThreads = 2;
+const lockShare = (5 * lockNetworks) / lockThreads;
+const lockNetwork = (n) => `2001:${(0x200 + (n >> 16)).toString(16)}:${(n & 0xffff).toString(16)}::1`;
+const locksFile = join(scratchFolder(), "locks.lua");
+writeFileSync(
+  locksFile,
+  `
+local threads = 0
+function setup(thread)
+  threads = threads + 1
+  thread:set("id", threads)
+end
+local sent = 0
+request = function()
+  local n = (id - 1) * ${lockShare / 5} + math.floor(sent / 5)
+  sent = sent + 1
+  local network = string.format("2001:%x:%x::1", 0x200 + math.floor(n / 65536), n % 65536)
+  local headers = { ["x-forwarded-for"] = network, ["content-type"] = "application/json" }
+  return wrk.format("POST", "/api/forgot", headers, '{"who":"nobody@example.com"}')
+end
+response = function()
+  if sent >= ${lockShare} then wrk.thread:stop() end
+end
+`,
+);
+const locksStarted = performance.now();
+const { stdout: locksOut } = await promisify(execFile)("wrk", [
+  `-t${lockThreads}`,
+  "-c64",
+  `-d${Math.ceil((1.25 * 5 * lockNetworks * floodSeconds) / requests)}s`,
+  "--script",
+  locksFile,
+  locked.url,
+]);
+const locksSeconds = (performance.now() - locksStarted) / 1000;
+const locksSent = Number(locksOut.match(/(\d+) requests in/)[1]);
+const afterLocks = { locked: { order: [], signIn: [] }, calm: { order: [], signIn: [] } };
+for (let round = 0; round < 30; ++round) {
+  for (const [name, server] of [
+    ["locked", locked],
+    ["calm", calm],
+  ]) {
+    afterLocks[name].order.push(await orderMilliseconds(server, `192.0.2.${100 + round}`));
+    afterLocks[name].signIn.push(await signInMilliseconds(server, `192.0.2.${100 + round}`));
+  }
+}
+const crowdLock = await send(locked, "/api/forgot", { who: "nobody@example.com" }, lockNetwork(7));
+await Promise.all([locked.stop(), calm.stop()]);
+const locksHeld = crowdLock.status === 429 ? "the locks held" : `a lock was lifted (${crowdLock.status})`;
+for (const [what, times] of [
+  ["order", (side) => afterLocks[side].order],
+  ["sign-in", (side) => afterLocks[side].signIn],
+]) {
+  const [lockedTime, calmTime] = [median(times("locked")), median(times("calm"))];
+  report({
+    name: `A newcomer's ${what} after a table of cheap tries full of locks, against an idle twin's`,
+    value: lockedTime / calmTime,
+    atMost: 2,
+    detail: `${lockedTime.toFixed(1)} ms against ${calmTime.toFixed(1)} ms, after ${locksSent.toLocaleString("en")} asks for a new password from ${lockNetworks.toLocaleString("en")} networks within ${locksSeconds.toFixed(0)} s; ${locksHeld}`,
+  });
+}
+if (crowdLock.status !== 429) process.exitCode = 1;
+
 // Each table filled by such a flood in a program of its own, so that its bytes are its own.
+const tableFloods = {
+  counts: "The table of counts after a flood of a million new keys from 1,000 networks",
+  failures: "The table of failures after a flood of a million new keys from 1,000 networks",
+  accounts: "The table of accounts after a million wrong passwords at 100,000 accounts",
+};
 for (const line of execFileSync(program("limits_bench"), { encoding: "utf8" }).trim().split("\n")) {
   const [table, keys, bytes, nanoseconds] = line.split(" ");
   report({
-    name: `The table of ${table.replace("-", " ")} after a flood of a million new keys from 1,000 networks`,
+    name: tableFloods[table],
     value: Number(bytes) / 1e6,
     unit: "MB",
     atMost: 50,

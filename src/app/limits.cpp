@@ -142,7 +142,8 @@ Task<std::expected<CountedTry, CountedTry::Refusal>> CountedTry::begin_counting(
     while (true) {
         auto admitted = admit(tables);
         if (admitted) co_return admitted;
-        const bool may_wait = admitted.error().admission.verdict == RateLimit::Verdict::Wait && Clock::now() < given_up_at;
+        const bool may_wait =
+            admitted.error().admission.verdict == RateLimit::Verdict::Wait && Clock::now() < given_up_at;
         if (!may_wait || co_await sleep_for(look_again_after, state.stopping.get_token()) == Woken::Stopped) {
             co_return admitted;
         }
@@ -162,9 +163,8 @@ Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& hea
         aim.account ? known_browser(state, headers, aim.account->account, aim.carried_mark) : std::nullopt;
     if (browser) {
         // Apart from every other, so that the browser's owner gets in while strangers are refused.
-        auto from_browser =
-            co_await CountedTry::begin_counting(state, {{.table = &tables.accounts,
-                                                         .keys = {browser_count(*aim.account, *browser)}}});
+        auto from_browser = co_await CountedTry::begin_counting(
+            state, {{.table = &tables.accounts, .keys = {browser_count(*aim.account, *browser)}}});
         if (!from_browser) co_return error_reply(429, too_many_from_here);
         if (!from_browser->counts_nothing()) co_return std::move(*from_browser);
         // The account holds as many known browsers as it may; this one counts as a new one.

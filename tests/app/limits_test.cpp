@@ -53,13 +53,14 @@ protected:
 
     Checked<CountedTry> try_password(const Headers& headers, std::optional<BrowserAccount> account,
                                      std::string typed = "anna", std::string realm = "designer") {
-        return sync_wait(state.workers, begin_password_try(state, headers,
-                                                           {.realm = std::move(realm),
-                                                            .typed = std::move(typed),
-                                                            .account = std::move(account)}));
+        return sync_wait(
+            state.workers,
+            begin_password_try(state, headers,
+                               {.realm = std::move(realm), .typed = std::move(typed), .account = std::move(account)}));
     }
     Checked<CountedTry> try_invitation(const Headers& headers) {
-        return sync_wait(state.workers, CountedTry::begin(state, {client_count(limits::wrong_invitation_codes, headers)}));
+        return sync_wait(state.workers,
+                         CountedTry::begin(state, {client_count(limits::wrong_invitation_codes, headers)}));
     }
 
     // One wrong invitation code from each of `count` new networks, as a crowd sends them.

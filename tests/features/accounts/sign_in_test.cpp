@@ -213,7 +213,8 @@ TEST(SignIn, EveryBrowserOfAHouseholdIsKnown) {
                 testing::ElementsAre(testing::Pair(401, 100), testing::Pair(429, 10)));
 
     for (const auto& browser : browsers) {
-        server.expect({{.name = "a browser of hers", .request = from_browser(browser, from_client(home, login("anna")))}});
+        server.expect(
+            {{.name = "a browser of hers", .request = from_browser(browser, from_client(home, login("anna")))}});
     }
     server.expect({{.name = "a new browser at home", .request = from_client(home, login("anna")), .status = 429}});
 }

@@ -120,7 +120,9 @@ TEST_F(SharedNetwork, AStrangerAtMadeUpShopsShutsOutNoColleague) {
     EXPECT_THAT(statuses_at_once(server, guesses), ElementsAre(Pair(401, 600)));
     server.expect({
         {.name = "a customer", .request = from_client(office, sign_in("cafe"))},
-        {.name = "the designer", .request = from_client(office, post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}))},
+        {.name = "the designer",
+         .request =
+             from_client(office, post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}))},
         {.name = "a new customer", .request = from_client(office, sign_up("bakery", 1))},
     });
 }
