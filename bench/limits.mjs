@@ -19,24 +19,28 @@ import { program, report } from "./support/report.mjs";
 const floodSeconds = 15;
 const guesser = "203.0.113.66";
 
-/**
- * A wrk script of blank form posts, each from the network that `network` (Lua, with the thread's `id` and its count
- * `sent`) names, to `path`; `more` is Lua of its own.
- */
-const floodScript = ({ network, path, more = "" }) => `
+/** A wrk script whose Lua knows its thread's number, `id`, and counts what it has sent in `sent`. */
+const wrkScript = (lua) => `
 local threads = 0
 function setup(thread)
   threads = threads + 1
   thread:set("id", threads)
 end
 local sent = 0
-request = function()
+${lua}`;
+
+/**
+ * A wrk script of blank form posts, each from the network that `network` (Lua, with the thread's `id` and its count
+ * `sent`) names, to `path`; `more` is Lua of its own.
+ */
+const floodScript = ({ network, path, more = "" }) =>
+  wrkScript(`request = function()
   sent = sent + 1
   local network = ${network}
   local headers = { ["x-forwarded-for"] = network, ["content-type"] = "application/x-www-form-urlencoded" }
   return wrk.format("POST", ${path}, headers, "")
 end
-${more}`;
+${more}`);
 
 // Each wrk thread numbers its own networks, so that no two requests share one, and each comes from a /48 of its own
 // until they run out, so that the table fills up.
@@ -97,6 +101,33 @@ async function orderMilliseconds(server, client) {
   const text = await answer.text();
   if (answer.status !== 200 || JSON.parse(text).error) throw new Error(`a newcomer's order was refused: ${text}`);
   return performance.now() - start;
+}
+
+/**
+ * A newcomer's order and sign-in from addresses never seen, on a busy server and its idle twin in turns: the median
+ * milliseconds of each, busy and idle.
+ */
+async function newcomersOn(busy, idle, firstHost) {
+  const times = { order: [[], []], "sign-in": [[], []] };
+  for (let round = 0; round < 30; ++round) {
+    const client = `192.0.2.${firstHost + round}`;
+    for (const [side, server] of [busy, idle].entries()) {
+      times.order[side].push(await orderMilliseconds(server, client));
+      times["sign-in"][side].push(await signInMilliseconds(server, client));
+    }
+  }
+  return Object.fromEntries(Object.entries(times).map(([what, sides]) => [what, sides.map(median)]));
+}
+
+function reportNewcomers(medians, after, detail) {
+  for (const [what, [busyTime, idleTime]] of Object.entries(medians)) {
+    report({
+      name: `A newcomer's ${what} after ${after}, against an idle twin's`,
+      value: busyTime / idleTime,
+      atMost: 2,
+      detail: `${busyTime.toFixed(1)} ms against ${idleTime.toFixed(1)} ms, ${detail}`,
+    });
+  }
 }
 
 const lockWith21WrongPasswords = (server) =>
@@ -162,33 +193,13 @@ const { stdout: millionOut } = await promisify(execFile)("wrk", [
 ]);
 const millionSent = Number(millionOut.match(/(\d+) requests in/)[1]);
 
-const after = { full: { order: [], signIn: [] }, idle: { order: [], signIn: [] } };
-for (let round = 0; round < 30; ++round) {
-  for (const [name, server] of [
-    ["full", full],
-    ["idle", idle],
-  ]) {
-    after[name].order.push(await orderMilliseconds(server, `192.0.2.${round}`));
-    after[name].signIn.push(await signInMilliseconds(server, `192.0.2.${round}`));
-  }
-}
+const afterMillion = await newcomersOn(full, idle, 0);
 const fullLock = await send(full, "/api/login", { name: "admin", password }, guesser);
 const [fullMemory, idleMemory] = [residentMebibytes(full), residentMebibytes(idle)];
 await Promise.all([full.stop(), idle.stop()]);
 
 const afterFlood = `after ${millionSent.toLocaleString("en")} new keys from 1,000 networks within ${millionSeconds} s`;
-for (const [what, times] of [
-  ["order", (side) => after[side].order],
-  ["sign-in", (side) => after[side].signIn],
-]) {
-  const [fullTime, idleTime] = [median(times("full")), median(times("idle"))];
-  report({
-    name: `A newcomer's ${what} after a flood of a million new keys, against an idle twin's`,
-    value: fullTime / idleTime,
-    atMost: 2,
-    detail: `${fullTime.toFixed(1)} ms against ${idleTime.toFixed(1)} ms, ${afterFlood}; ${heldOrLifted(fullLock)}`,
-  });
-}
+reportNewcomers(afterMillion, "a flood of a million new keys", `${afterFlood}; ${heldOrLifted(fullLock)}`);
 report({
   name: "The server's memory after the million new keys, against the idle twin's",
   value: fullMemory,
@@ -204,28 +215,20 @@ const guessed = await startServer({ environment: { QUENRO_SIGNUP: "code", QUENRO
 const crowdFile = join(scratchFolder(), "crowd.lua");
 writeFileSync(
   crowdFile,
-  `
-local threads = 0
-function setup(thread)
-  threads = threads + 1
-  thread:set("id", threads)
-end
-local sent = 0
-request = function()
+  wrkScript(`request = function()
   sent = sent + 1
   local network = string.format("2001:%x:%x:%x::1", 0x100 + id, sent % 65536, math.floor(sent / 65536))
   local headers = { ["x-forwarded-for"] = network, ["content-type"] = "application/json" }
   local body = string.format('{"code":"not it","name":"crowd%d","email":"a@example.com","password":"a password"}', sent)
   return wrk.format("POST", "/api/signup", headers, body)
-end
-`,
+end`),
 );
-const crowdSeconds = 60;
-const crowd = promisify(execFile)("wrk", ["-t4", "-c2000", `-d${crowdSeconds}s`, "--script", crowdFile, guessed.url]);
+const crowdSeconds = 75;
+const crowd = promisify(execFile)("wrk", ["-t4", "-c4000", `-d${crowdSeconds}s`, "--script", crowdFile, guessed.url]);
 const guesses = { sent: 0, checked: 0 };
 const guessingStarted = performance.now();
 while (performance.now() - guessingStarted < (crowdSeconds - 5) * 1000 && guesses.sent < 132) {
-  await new Promise((resolve) => setTimeout(resolve, 1200));
+  await new Promise((resolve) => setTimeout(resolve, 300));
   const round = await Promise.all(
     Array.from({ length: 4 }, () =>
       send(
@@ -252,7 +255,12 @@ if (guesses.checked > 100) process.exitCode = 1;
 
 // Five asks for a new password from each of 101,000 networks, more locks than the table of cheap tries holds; then a
 // newcomer orders and signs in, on that server and on an idle twin.
-const mailing = { QUENRO_SMTP: "smtp://127.0.0.1:9", QUENRO_MAIL_FROM: "Quenro <mail@quenro.example>" };
+// With an address of its own, so that each ask isn't a line in the log.
+const mailing = {
+  QUENRO_SMTP: "smtp://127.0.0.1:9",
+  QUENRO_MAIL_FROM: "Quenro <mail@quenro.example>",
+  QUENRO_PUBLIC_URL: "http://127.0.0.1:1",
+};
 const [locked, calm] = [await preparedServer(mailing), await preparedServer(mailing)];
 const lockNetworks = 101_000;
 const lockThreads = 2;
@@ -261,14 +269,7 @@ const lockNetwork = (n) => `2001:${(0x200 + (n >> 16)).toString(16)}:${(n & 0xff
 const locksFile = join(scratchFolder(), "locks.lua");
 writeFileSync(
   locksFile,
-  `
-local threads = 0
-function setup(thread)
-  threads = threads + 1
-  thread:set("id", threads)
-end
-local sent = 0
-request = function()
+  wrkScript(`request = function()
   local n = (id - 1) * ${lockShare / 5} + math.floor(sent / 5)
   sent = sent + 1
   local network = string.format("2001:%x:%x::1", 0x200 + math.floor(n / 65536), n % 65536)
@@ -277,45 +278,30 @@ request = function()
 end
 response = function()
   if sent >= ${lockShare} then wrk.thread:stop() end
-end
-`,
+end`),
 );
 const locksStarted = performance.now();
 const { stdout: locksOut } = await promisify(execFile)("wrk", [
   `-t${lockThreads}`,
   "-c64",
-  `-d${Math.ceil((1.25 * 5 * lockNetworks * floodSeconds) / requests)}s`,
+  // Generously, since each of these costs more than a blank post.
+  `-d${Math.ceil((2.5 * 5 * lockNetworks * floodSeconds) / requests)}s`,
   "--script",
   locksFile,
   locked.url,
 ]);
 const locksSeconds = (performance.now() - locksStarted) / 1000;
 const locksSent = Number(locksOut.match(/(\d+) requests in/)[1]);
-const afterLocks = { locked: { order: [], signIn: [] }, calm: { order: [], signIn: [] } };
-for (let round = 0; round < 30; ++round) {
-  for (const [name, server] of [
-    ["locked", locked],
-    ["calm", calm],
-  ]) {
-    afterLocks[name].order.push(await orderMilliseconds(server, `192.0.2.${100 + round}`));
-    afterLocks[name].signIn.push(await signInMilliseconds(server, `192.0.2.${100 + round}`));
-  }
-}
+const afterLocks = await newcomersOn(locked, calm, 100);
 const crowdLock = await send(locked, "/api/forgot", { who: "nobody@example.com" }, lockNetwork(7));
 await Promise.all([locked.stop(), calm.stop()]);
 const locksHeld = crowdLock.status === 429 ? "the locks held" : `a lock was lifted (${crowdLock.status})`;
-for (const [what, times] of [
-  ["order", (side) => afterLocks[side].order],
-  ["sign-in", (side) => afterLocks[side].signIn],
-]) {
-  const [lockedTime, calmTime] = [median(times("locked")), median(times("calm"))];
-  report({
-    name: `A newcomer's ${what} after a table of cheap tries full of locks, against an idle twin's`,
-    value: lockedTime / calmTime,
-    atMost: 2,
-    detail: `${lockedTime.toFixed(1)} ms against ${calmTime.toFixed(1)} ms, after ${locksSent.toLocaleString("en")} asks for a new password from ${lockNetworks.toLocaleString("en")} networks within ${locksSeconds.toFixed(0)} s; ${locksHeld}`,
-  });
-}
+const locksMade = Math.min(lockNetworks, Math.floor(locksSent / 5)).toLocaleString("en");
+reportNewcomers(
+  afterLocks,
+  "a table of cheap tries full of locks",
+  `after ${locksSent.toLocaleString("en")} asks for a new password, locks of ${locksMade} networks, within ${locksSeconds.toFixed(0)} s; ${locksHeld}`,
+);
 if (crowdLock.status !== 429) process.exitCode = 1;
 
 // Each table filled by such a flood in a program of its own, so that its bytes are its own.
