@@ -8,8 +8,8 @@ namespace {
 // A full table forgets this part of itself at once, so that making room costs a constant time for each newcomer.
 constexpr size_t share_freed_when_full = 4;
 
-// A table full of keys that it may not forget looks again at most this often, so that a flood of newcomers that it
-// lets through uncounted costs little each.
+// A table or share that could free less than that part of itself, being nearly all locks, looks again at most this
+// often, so that a flood of newcomers costs little each: else each would look through it all to free a key or two.
 constexpr auto look_again_when_stuck = std::chrono::seconds(1);
 
 bool is_among(std::span<const RateLimit::Key> keys, std::string_view name) {
@@ -166,7 +166,8 @@ void RateLimit::make_room(std::span<const Key> keys, Instant now) {
 void RateLimit::make_room_in(size_t share, std::string_view name, std::span<const Key> trying, Instant now) {
     const auto found = holdings_[share].find(name);
     const auto most = most_keys_in(share);
-    if (found == holdings_[share].end() || found->second.keys.size() < most) return;
+    // Room enough for all of the try's keys, however many of them are new.
+    if (found == holdings_[share].end() || found->second.keys.size() + trying.size() <= most) return;
     auto& holding = found->second;
     if (holding.stuck_at && now - *holding.stuck_at < look_again_when_stuck) return;
 
@@ -188,7 +189,7 @@ void RateLimit::make_room_in(size_t share, std::string_view name, std::span<cons
     }
     const auto room_wanted = std::max<size_t>(trying.size(), most / share_freed_when_full);
     const auto to_forget = std::min(candidates.size(), room_wanted - std::min(room_wanted, left.size()));
-    if (left.empty() && to_forget == 0) {
+    if (left.size() + to_forget < room_wanted) {
         holding.stuck_at = now;
     } else {
         holding.stuck_at.reset();
@@ -234,7 +235,7 @@ void RateLimit::sweep(Instant now, size_t room_needed, std::span<const Key> tryi
     const auto goal = most - std::min(most, std::max(room_needed, most / share_freed_when_full));
     forget_least(candidates, std::min(candidates.size(), entries_.size() > goal ? entries_.size() - goal : 0));
 
-    if (room_needed > 0 && entries_.size() + room_needed > most) {
+    if (room_needed > 0 && entries_.size() > goal) {
         stuck_at_ = now;
     } else if (room_needed > 0) {
         stuck_at_.reset();

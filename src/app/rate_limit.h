@@ -89,7 +89,7 @@ private:
     // The keys that one network, wider network or group holds.
     struct Share {
         std::vector<Held*> keys;
-        // When it was last full of keys that it may not forget.
+        // When it last found too few keys that it may forget.
         std::optional<Instant> stuck_at;
     };
     using Holdings = std::unordered_map<std::string, Share, TextHash, std::equal_to<>>;

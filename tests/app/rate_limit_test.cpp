@@ -104,6 +104,26 @@ TEST(RateLimit, ATableOfLocksRefusesNoNewcomer) {
     EXPECT_FALSE(limit.allows(key("newcomer", "b"), now + 1h)) << "counted once there was room";
 }
 
+// A table that is nearly all locks frees what it can and then lets newcomers through uncounted for a second, rather
+// than look through itself again for each of them.
+TEST(RateLimit, ATableOfLocksLooksAgainOnlyAfterASecond) {
+    RateLimit limit(1h, {.most_keys = 100, .most_keys_per_network = 100});
+    const Instant now;
+    for (int locked = 0; locked < 99; ++locked) ASSERT_TRUE(limit.allows(key(std::to_string(locked), "a"), now));
+    ASSERT_TRUE(limit.allows(key("one try", "b", 5), now));
+
+    const auto first = key("first", "c", 5);
+    ASSERT_TRUE(limit.allows(first, now + 1s)) << "it takes the room that the key of one try left";
+    const auto second = key("second", "d");
+    for (int again = 0; again < 3; ++again) EXPECT_TRUE(limit.allows(second, now + 1500ms)) << "uncounted";
+    EXPECT_EQ(limit.time_until_free(key("first", "c", 1), now + 1500ms), 1h - 500ms) << "forgotten for a newcomer";
+    const auto third = key("third", "e");
+    ASSERT_TRUE(limit.allows(third, now + 2500ms));
+    EXPECT_FALSE(limit.allows(third, now + 2500ms)) << "uncounted, though the table looked again";
+    EXPECT_EQ(limit.time_until_free(key("first", "c", 1), now + 2500ms), 0s);
+    EXPECT_EQ(limit.key_count(), 100);
+}
+
 TEST(RateLimit, AWiderNetworkHoldsItsShareToo) {
     RateLimit limit(1h, {.most_keys = 1000, .most_keys_per_network = 10, .most_keys_per_wider_network = 50});
     const Instant now;
