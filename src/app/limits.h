@@ -6,9 +6,9 @@
 // Each limit counts the tries of one client within the hour, for one scope where it has one (a site, an account).
 // Cheap tries (posts, orders, joins, mails) and failures (wrong passwords and codes) are kept in two tables apart, so
 // that no flood of one can crowd out the other. Each is bounded: a client, and the /48 around an IPv6 client, may hold
-// only their shares of it, and a full table makes room for a newcomer from the keys furthest from their limits, never
-// from a lock. A newcomer that finds no room there goes uncounted, so that no crowd's locks and no client's many keys
-// shut out anyone else.
+// only their shares of it, and a full table or share makes room for a newcomer from its keys furthest from their
+// limits, never from a lock. A newcomer that finds no room even so goes uncounted there, so that no crowd's locks shut
+// out anyone else.
 //
 // Only failures count against a password: for the client, and for the account that it was aimed at, so that
 // colleagues behind one address sign in whatever one of them mistypes. The account's own count lives in a third
@@ -87,8 +87,9 @@ public:
     RateLimit counts{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
     RateLimit failures{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
     // Keys only of accounts that exist: each one's wrong passwords, and those of the browsers known to it, each
-    // account's browsers a group of their own. The accounts bound it, so it charges no client and forgets no key
-    // before its tries have left the window.
+    // account's browsers a group of their own. The accounts bound it, so it charges no client and forgets no
+    // account's count before its tries have left the window; only an account's own browsers make room among
+    // themselves.
     RateLimit accounts{limits::window,
                        {.most_keys = std::numeric_limits<size_t>::max(),
                         .most_keys_per_network = std::numeric_limits<size_t>::max(),
