@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,9 +61,16 @@ public:
     using Preparation = std::function<void(std::string_view name, DesignerDb&)>;
     void set_first_opening(Preparation prepare) { first_opening_ = std::move(prepare); }
 
-    // Brings the designers' databases of `from_bytes` or more up to date, once for each schema that this version brings
-    // them to, since that may build indexes over all their rows: so that the first writes of a large shop's visitors
-    // wait for none of it. For the start, before the server serves; the rest are brought up to date as they open.
+    // Once `stop` is requested, a database that is being brought up to date as it opens gives up: what was begun is
+    // undone, and it fails every statement with the reason. Set before the server serves.
+    void set_stop(std::stop_token stop) { stop_ = std::move(stop); }
+
+    // Brings the designers' databases of `from_bytes` or more up to date, one after another, once for each version of
+    // what that means, since it may build indexes and totals over all their rows: so that the first writes of a large
+    // shop's visitors wait for none of it. For the start, once the server serves: a request for one of them that comes
+    // first opens it at once, ahead of the rest, and waits for that one alone. The rest are brought up to date as they
+    // open. Ends between two databases or inside one once the stop is requested, leaving the rest to the next start,
+    // which notes the version as done only when every one of them was brought up to date. Logs what it does.
     void upgrade_large_databases(uintmax_t from_bytes = large_database_bytes);
 
     // Closes the databases that nobody has asked for within `idle_for`, giving how many, and the readers beyond those
@@ -84,6 +92,8 @@ private:
     };
 
     Designer& find(std::string_view name);
+    // The accounts whose database and its log hold `from_bytes` or more.
+    std::vector<std::string> large_databases(uintmax_t from_bytes);
     // Handles to the databases open now, which keep them open as long as they last.
     std::vector<std::shared_ptr<DesignerDb>> open_databases_now();
     // Closes a reader beyond those usually kept, or else the database least recently used of those that nobody uses,
@@ -106,6 +116,7 @@ private:
     const Path core_file_;
     ConnectionBudget connections_;
     Preparation first_opening_;
+    std::stop_token stop_;
     std::mutex mutex_;
     std::map<std::string, Designer, std::less<>> designers_;  // never shrinks, so references into it last
     std::list<Designer*> open_;                               // those with a database, the most recently used first
