@@ -158,5 +158,23 @@ TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateBeforeServingOnceForEac
     EXPECT_EQ(designers.open_databases(), 0U) << "brought up to this schema already";
 }
 
+// A version is noted as done only once every large database is up to date: one that won't open is tried again at the
+// next start, and the others with it.
+TEST_F(BoundedDesigners, ALargeDatabaseThatWontOpenIsLeftForTheNextStart) {
+    const auto digest = DesignerDb::schema_digest();
+    must(set_setting(*designers.database_of("d0"), "large", std::string(1 << 20, 'x')));
+    (void)designers.database_of("d1");
+    designers.close_idle(std::chrono::seconds(0));
+    const auto spoilt = designers.database_file_of("d1");
+    must(write_file(spoilt, std::string(1 << 20, 'x')));
+
+    designers.upgrade_large_databases(1 << 19);
+    EXPECT_FALSE(were_brought_up_to(core, digest));
+
+    must(remove_path(spoilt));
+    designers.upgrade_large_databases(1 << 19);
+    EXPECT_TRUE(were_brought_up_to(core, digest));
+}
+
 }  // namespace
 }  // namespace quenro
