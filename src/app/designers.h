@@ -42,7 +42,8 @@ public:
     // Opens the database unless it is open, making what is missing if there is such an account. Never null: when the
     // file won't open, that is logged, every statement fails with the reason, and the next call tries again.
     // It stays open for as long as the handle lasts. Not to be called within a transaction, for which `while_closed`
-    // may be waiting.
+    // may be waiting. A database that isn't up to date is brought up to date first, which for a large one may take
+    // seconds; one that another thread is opening is waited for.
     std::shared_ptr<DesignerDb> database_of(std::string_view name);
 
     // Closes the database and keeps it closed during `work`, which may move or replace its files but not ask for it.

@@ -371,7 +371,7 @@ private:
     std::mutex index_lock_;
 };
 
-// Whether the designers' large databases were brought up to the schema of `digest` as a start began.
+// Whether every large database of the designers was brought up to what `digest` names, by a start of this version.
 bool were_brought_up_to(CoreDb& core, std::string_view digest);
 DbResult<> note_brought_up_to(CoreDb& core, std::string_view digest);
 
