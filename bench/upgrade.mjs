@@ -7,11 +7,13 @@
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { createHash, randomBytes } from "node:crypto";
 import { copyFileSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { startServer } from "../tests/support/server.mjs";
+import { apiClient, startServer } from "../tests/support/server.mjs";
+import { saveSite } from "../tests/support/sites.mjs";
 import { report } from "./support/report.mjs";
 
 const designerCount = 20;
@@ -21,23 +23,38 @@ const rounds = 3;
 const sql = (file, statements) => execFileSync("sqlite3", [file], { input: statements, encoding: "utf8" });
 const designerFile = (server, name) => join(server.data, "designers", name, "data.db");
 const names = Array.from({ length: designerCount }, (_, index) => `shop${index}`);
+// The last one's site, which the work reaches last.
+const lastShop = "tea";
 
-/** From a start to the first answer, and to the log's word that every large database is up to date, if asked. */
-async function start(server, { untilUpToDate = false } = {}) {
+/**
+ * From a start to the first answer and, over the large databases, to the answer of a visitor's hit on the last shop
+ * sent right after it, and to the log's word that every large database is up to date.
+ */
+async function start(server, { upgrading = false } = {}) {
   const began = performance.now();
   await server.start();
   await (await fetch(`${server.url}/api/status`)).json();
   const firstAnswer = performance.now() - began;
-  if (!untilUpToDate) return { firstAnswer };
+  if (!upgrading) return { firstAnswer };
+  const hitSent = performance.now();
+  // From a visitor, as the proxy in front passes it on: this computer's own visits aren't counted.
+  const hit = await fetch(`${server.url}/api/hit/${lastShop}`, {
+    method: "POST",
+    headers: { "x-forwarded-for": "203.0.113.7" },
+    body: '{"k": "view", "l": "/"}',
+  });
+  assert.equal(hit.status, 200, await hit.text());
+  const hitAnswer = performance.now() - hitSent;
   const done = `brought ${designerCount} large databases up to date while serving`;
   while (!server.log().includes(done)) await sleep(10);
-  return { firstAnswer, upToDate: performance.now() - began };
+  return { firstAnswer, hitAnswer, upToDate: performance.now() - began };
 }
 
+/** The fastest of the rounds in each measure. */
 async function fastestOf(measure) {
   const all = [];
   for (let round = 0; round < rounds; round++) all.push(await measure());
-  return all.reduce((best, next) => (next.firstAnswer < best.firstAnswer ? next : best));
+  return Object.fromEntries(Object.keys(all[0]).map((key) => [key, Math.min(...all.map((one) => one[key]))]));
 }
 
 // The shops as the last version left them.
@@ -79,13 +96,28 @@ for (const name of names) {
   mkdirSync(join(shops.data, "designers", name), { recursive: true });
   copyFileSync(template, designerFile(shops, name));
 }
+// The last designer's shop, saved as she would, with a session of hers as the server stores it.
+const token = randomBytes(16).toString("hex");
+sql(
+  join(shops.data, "quenro.db"),
+  `INSERT INTO sessions(token, user_id, created)
+     SELECT '${createHash("sha256").update(token).digest("hex")}', id, 0 FROM users WHERE name = '${names.at(-1)}';`,
+);
+await shops.start();
+await saveSite(shops, apiClient(shops.url, `quenro=${token}`), lastShop, {
+  pages: [{ title: "Home", path: "/", blocks: [] }],
+});
+await shops.stop();
 
 const upgradeStart = await fastestOf(async () => {
   fromBeforeTheDailyTotals(shops);
-  const measured = await start(shops, { untilUpToDate: true });
+  const measured = await start(shops, { upgrading: true });
   await shops.stop();
+
   return measured;
 });
+const hits = sql(designerFile(shops, names.at(-1)), `SELECT SUM(n) FROM hits WHERE site = '${lastShop}';`).trim();
+assert.equal(Number(hits), rounds, "every hit was counted");
 const orders = sql(designerFile(shops, names[0]), "SELECT SUM(n) FROM order_days;").trim();
 assert.equal(Number(orders), (orderCount * 4) / 5, "the daily totals count every order that the statistics count");
 
@@ -95,6 +127,12 @@ report({
   value: upgradeStart.firstAnswer / emptyStart.firstAnswer,
   atMost: 2,
   detail: `${upgradeStart.firstAnswer.toFixed(1)} ms against ${emptyStart.firstAnswer.toFixed(1)} ms, the fastest of ${rounds} starts`,
+});
+report({
+  name: `A visitor's hit on the last of ${what} as the start answers, against the time until all are up to date`,
+  value: upgradeStart.hitAnswer / upgradeStart.upToDate,
+  atMost: 0.25,
+  detail: `${upgradeStart.hitAnswer.toFixed(0)} ms against ${(upgradeStart.upToDate / 1000).toFixed(2)} s`,
 });
 report({
   name: `From start until ${what} are up to date, against an empty server's first answer`,
