@@ -14,8 +14,10 @@ namespace {
 
 constexpr size_t most_known_owners = 100'000;
 
-// A database that takes this long to bring up to date is worth a line of its own.
-constexpr double seconds_worth_a_line = 1;
+// A database that takes this long to bring up to date is worth a line of its own; many quick ones get a line of
+// progress once in a while.
+constexpr double seconds_for_a_line_of_its_own = 1;
+constexpr double seconds_between_progress_lines = 5;
 
 double seconds_since(Instant began) {
     return std::chrono::duration<double>(Clock::now() - began).count();
@@ -85,23 +87,7 @@ void Designers::upgrade_large_databases(uintmax_t from_bytes) {
         log_info("bringing {} large database{} up to date while serving; a request for one of them brings it first",
                  large.size(), large.size() == 1 ? "" : "s");
     }
-    size_t done = 0;
-    bool all_up_to_date = true;
-    for (const auto& name : large) {
-        if (stop_.stop_requested()) break;
-        const auto opening = Clock::now();
-        const bool is_up_to_date = database_of(name)->is_up_to_date();
-        // What a stop left undone is for the next start.
-        if (stop_.stop_requested()) break;
-        ++done;
-        const auto seconds = seconds_since(opening);
-        if (!is_up_to_date) {
-            all_up_to_date = false;
-            log_failure("couldn't bring the database of {} up to date; the next start tries again", name);
-        } else if (seconds >= seconds_worth_a_line) {
-            log_info("the database of {} is up to date ({:.1f} s; {} of {})", name, seconds, done, large.size());
-        }
-    }
+    const auto [done, all_up_to_date] = upgrade_in_turn(large, began);
     if (done < large.size()) {
         log_info("stopped bringing the large databases up to date after {} of {}; the next start goes on", done,
                  large.size());
@@ -114,6 +100,33 @@ void Designers::upgrade_large_databases(uintmax_t from_bytes) {
     if (large.empty()) return;
     log_info("brought {} large database{} up to date while serving ({:.1f} s)", large.size(),
              large.size() == 1 ? "" : "s", seconds_since(began));
+}
+
+std::pair<size_t, bool> Designers::upgrade_in_turn(const std::vector<std::string>& names, Instant began) {
+    size_t done = 0;
+    bool all_up_to_date = true;
+    auto last_line = began;
+    for (const auto& name : names) {
+        if (stop_.stop_requested()) break;
+        const auto opening = Clock::now();
+        const bool is_up_to_date = database_of(name)->is_up_to_date();
+        // What a stop left undone is for the next start.
+        if (stop_.stop_requested()) break;
+        ++done;
+        if (!is_up_to_date) {
+            all_up_to_date = false;
+            log_failure("couldn't bring the database of {} up to date; the next start tries again", name);
+        } else if (seconds_since(opening) >= seconds_for_a_line_of_its_own) {
+            log_info("the database of {} is up to date ({:.1f} s; {} of {})", name, seconds_since(opening), done,
+                     names.size());
+        } else if (seconds_since(last_line) >= seconds_between_progress_lines) {
+            log_info("{} of {} large databases are up to date ({:.1f} s)", done, names.size(), seconds_since(began));
+        } else {
+            continue;
+        }
+        last_line = Clock::now();
+    }
+    return {done, all_up_to_date};
 }
 
 void Designers::close_beyond_the_bound() {

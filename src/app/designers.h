@@ -10,6 +10,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/clock.h"
@@ -95,6 +96,9 @@ private:
     Designer& find(std::string_view name);
     // The accounts whose database and its log hold `from_bytes` or more.
     std::vector<std::string> large_databases(uintmax_t from_bytes);
+    // Brings the databases of `names` up to date one after another until a stop, saying how it goes, and gives how
+    // many it came through and whether each of those is up to date.
+    std::pair<size_t, bool> upgrade_in_turn(const std::vector<std::string>& names, Instant began);
     // Handles to the databases open now, which keep them open as long as they last.
     std::vector<std::shared_ptr<DesignerDb>> open_databases_now();
     // Closes a reader beyond those usually kept, or else the database least recently used of those that nobody uses,
