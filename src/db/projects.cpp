@@ -331,8 +331,8 @@ DbResult<> bring_projects_up_to_date(DesignerDb& db) {
 
 std::string projects_upgrade_steps() {
     // The hits are laid out as the schema's table says, and the rest have no more to them than these.
-    auto steps = fmt::format("versions ahead dropped; summaries {}; hits laid out as the schema says\n",
-                             summaries_version);
+    auto steps =
+        fmt::format("versions ahead dropped; summaries {}; hits laid out as the schema says\n", summaries_version);
     for (const auto& column : added_columns) {
         steps += fmt::format("{}.{}: {}; {}; {}\n", column.table, column.name, column.addition, column.afterwards,
                              column.and_then);
