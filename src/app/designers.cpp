@@ -37,7 +37,7 @@ Designers::Designers(Path folder, CoreDb& core_db, Path core_file, size_t most_c
       core_file_(std::move(core_file)),
       connections_(most_connections, [this] { return close_one_idle(); }) {}
 
-std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
+std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name, OnStop on_stop) {
     auto& designer = find(name);
     const auto open_one = [&]() -> std::shared_ptr<DesignerDb> {
         const std::lock_guard lock(mutex_);
@@ -56,7 +56,8 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
     // A request may outlive its account, and what it wrote then would be left for the next account of that name.
     // A folder that isn't made shows as a database that won't open.
     if (user_by_name(core_db_, name)) (void)make_folder(folder_of(name));
-    auto database = std::make_shared<DesignerDb>(database_file_of(name), core_file_, &connections_, stop_);
+    const auto stop = on_stop == OnStop::GivesUp ? stop_ : std::stop_token();
+    auto database = std::make_shared<DesignerDb>(database_file_of(name), core_file_, &connections_, stop);
     if (const auto open = database->check_open(); !open) {
         log_failure("couldn't open the database of {}: {}", name, open.error().message);
         return database;
@@ -109,7 +110,7 @@ std::pair<size_t, bool> Designers::upgrade_in_turn(const std::vector<std::string
     for (const auto& name : names) {
         if (stop_.stop_requested()) break;
         const auto opening = Clock::now();
-        const bool is_up_to_date = database_of(name)->is_up_to_date();
+        const bool is_up_to_date = database_of(name, OnStop::GivesUp)->is_up_to_date();
         // What a stop left undone is for the next start.
         if (stop_.stop_requested()) break;
         ++done;

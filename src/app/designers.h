@@ -44,8 +44,11 @@ public:
     // file won't open, that is logged, every statement fails with the reason, and the next call tries again.
     // It stays open for as long as the handle lasts. Not to be called within a transaction, for which `while_closed`
     // may be waiting. A database that isn't up to date is brought up to date first, which for a large one may take
-    // seconds; one that another thread is opening is waited for.
-    std::shared_ptr<DesignerDb> database_of(std::string_view name);
+    // seconds; one that another thread is opening is waited for. Work that the server's stop may cut short opens it so
+    // that bringing it up to date gives up once the stop is requested: what was begun is undone, and the database
+    // fails every statement with the reason.
+    enum class OnStop { Finishes, GivesUp };
+    std::shared_ptr<DesignerDb> database_of(std::string_view name, OnStop on_stop = OnStop::Finishes);
 
     // Closes the database and keeps it closed during `work`, which may move or replace its files but not ask for it.
     // Handles given out earlier fail from then on.
@@ -63,8 +66,7 @@ public:
     using Preparation = std::function<void(std::string_view name, DesignerDb&)>;
     void set_first_opening(Preparation prepare) { first_opening_ = std::move(prepare); }
 
-    // Once `stop` is requested, a database that is being brought up to date as it opens gives up: what was begun is
-    // undone, and it fails every statement with the reason. Set before the server serves.
+    // The server's stop, for `OnStop::GivesUp`. Set before the server serves.
     void set_stop(std::stop_token stop) { stop_ = std::move(stop); }
 
     // Brings the designers' databases of `from_bytes` or more up to date, one after another, once for each version of

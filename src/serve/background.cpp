@@ -20,11 +20,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Each database undoes its interrupted orders as it first opens; this sees to those that no request opens.
+// Each database undoes its interrupted orders as it first opens; this sees to those that no request opens. A stop
+// cuts short the one that it is bringing up to date.
 void open_every_database(AppState& state) {
     for (const auto& user : all_users(state.core_db)) {
         if (state.stopping.stop_requested()) break;
-        (void)designer_db(state, user.name);
+        (void)state.designers.database_of(user.name, Designers::OnStop::GivesUp);
     }
 }
 
