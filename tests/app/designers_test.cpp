@@ -132,9 +132,9 @@ TEST(CrowdedDesigners, GiveBackTheReadersOfACrowdBeforeAnyDatabaseCloses) {
     EXPECT_LE(designers.connections().in_use(), 8U);
 }
 
-// A large database from before an index gets it as the server starts, before any visitor's write, once for each
-// schema; a small one gets it as it opens.
-TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateBeforeServingOnceForEachSchema) {
+// A large database from before an index gets it as the server starts, ahead of its visitors' writes, once for each
+// version; a small one gets it as it opens.
+TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateOnceForEachVersion) {
     const auto has_index = [&](std::string_view name) {
         return !query_rows(*designers.database_of(name), "SELECT 1 FROM sqlite_schema WHERE name = 'orders_by_number'")
                     .empty();
@@ -155,7 +155,7 @@ TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateBeforeServingOnceForEac
     from_before_the_index("d0");
     designers.close_idle(std::chrono::seconds(0));
     designers.upgrade_large_databases(1 << 19);
-    EXPECT_EQ(designers.open_databases(), 0U) << "brought up to this schema already";
+    EXPECT_EQ(designers.open_databases(), 0U) << "brought up to this version already";
 }
 
 // A version is noted as done only once every large database is up to date: one that won't open is tried again at the

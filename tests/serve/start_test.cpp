@@ -140,11 +140,11 @@ private:
 };
 
 // Anna's and Ben's databases as a version that kept no daily totals of the orders left them, large enough to be
-// brought up to date while the server serves. Ben's holds three paid orders of three days back.
+// brought up to date while the server serves. Ben's holds three paid orders of three days back for his published
+// site, which the start's checks find in place, so that they open his database only after Anna's.
 struct UpgradeAtStart : testing::Test {
     UpgradeAtStart() {
-        save_site(server, anna, "bakery", small_site("Bakery"));
-        save_site(server, ben, "garage", small_site("Garage"));
+        (void)publish_site(server, ben, "garage", small_site("Garage"));
         EXPECT_EQ(server.stop(SIGTERM), 0);
         for (const auto* name : {"anna", "ben"}) {
             // Opening it makes what the schema has, so it all happens before it closes.
