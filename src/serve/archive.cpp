@@ -14,6 +14,7 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,27 @@ Result<void> gone_or_failed(const Path& path) {
     return fail(system_error(path.native()));
 }
 
+// Names on disk are UTF-8 whatever the process's locale says, and the library reads its charset from the locale to
+// write them in an extended header: told otherwise, it marks them as bytes of no charset, which GNU tar warns of. This
+// tells it so, on this thread, for as long as it lives.
+class Utf8Names {
+public:
+    Utf8Names() : previous_(utf8() != nullptr ? ::uselocale(utf8()) : nullptr) {}
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+    ~Utf8Names() {
+        if (previous_ != nullptr) ::uselocale(previous_);
+    }
+
+private:
+    static locale_t utf8() {
+        static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+        return locale;
+    }
+
+    locale_t previous_;
+};
+
 struct EntryDeleter {
     void operator()(archive_entry* entry) const { archive_entry_free(entry); }
 };
@@ -40,7 +62,7 @@ using Entry = std::unique_ptr<archive_entry, EntryDeleter>;
 // `status` under `name`, as a restore reads it back: its kind, permissions, owners by number and time.
 Entry entry_of(std::string_view name, unsigned kind, const struct stat& status) {
     Entry entry(archive_entry_new());
-    archive_entry_set_pathname_utf8(entry.get(), std::string(name).c_str());
+    archive_entry_copy_pathname(entry.get(), std::string(name).c_str());
     archive_entry_set_filetype(entry.get(), kind);
     archive_entry_set_perm(entry.get(), status.st_mode & 07777U);
     archive_entry_set_uid(entry.get(), status.st_uid);
@@ -128,6 +150,11 @@ struct ArchiveWriter::Output {
         return fail(fmt::format("couldn't write the archive: {}", message != nullptr ? message : "unknown failure"));
     }
 
+    Result<void> write_header(archive_entry& entry) const {
+        const Utf8Names names;
+        return check(archive_write_header(writer, &entry));
+    }
+
     Result<void> write(std::string_view bytes) const {
         const auto written = archive_write_data(writer, bytes.data(), bytes.size());
         return check(written < 0 ? static_cast<int>(written) : ARCHIVE_OK);
@@ -141,6 +168,7 @@ Result<ArchiveWriter> ArchiveWriter::create(const Path& file) {
     output->file = Descriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (!output->file) return fail(system_error(file.native()));
     auto* writer = output->writer;
+    const Utf8Names names;
     // A POSIX extended header only where the plain one can't hold a name, size, owner or hole.
     TRY(output->check(archive_write_set_format_pax_restricted(writer)));
     TRY(output->check(archive_write_add_filter_gzip(writer)));
@@ -176,7 +204,7 @@ Result<void> ArchiveWriter::add_folder(const Path& folder, std::string_view name
     struct stat status{};
     if (::stat(folder.c_str(), &status) != 0) return gone_or_failed(folder);
     const auto entry = entry_of(fmt::format("{}/", name), AE_IFDIR, status);
-    TRY(output_->check(archive_write_header(output_->writer, entry.get())));
+    TRY(output_->write_header(*entry));
     return output_->check(archive_write_finish_entry(output_->writer));
 }
 
@@ -190,7 +218,7 @@ Result<void> ArchiveWriter::add_file(const Path& file, std::string_view name, co
     const auto entry = entry_of(name, AE_IFREG, status);
     archive_entry_set_size(entry.get(), status.st_size);
     describe_holes(*entry, regions);
-    TRY(output_->check(archive_write_header(output_->writer, entry.get())));
+    TRY(output_->write_header(*entry));
 
     // The archive skips the zeros of a hole rather than storing them.
     static const std::array<char, piece_size> zeros{};
@@ -204,8 +232,7 @@ Result<void> ArchiveWriter::add_file(const Path& file, std::string_view name, co
                 done += wanted;
                 continue;
             }
-            const auto count =
-                ::pread(in.number(), piece.data(), wanted, static_cast<off_t>(region.offset + done));
+            const auto count = ::pread(in.number(), piece.data(), wanted, static_cast<off_t>(region.offset + done));
             if (count < 0 && errno == EINTR) continue;
             if (count < 0) return fail(system_error(file.native()));
             // Files are replaced rather than rewritten, so the open one keeps its size; should it shrink all the
