@@ -121,20 +121,14 @@ struct ArchiveWriter::Output {
     archive* writer = archive_write_new();
     // Why the file took no more bytes, which the archive's own message doesn't say.
     std::string failure;
-    bool discarding = false;
 
     Output() = default;
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
-    ~Output() {
-        // Unfinished, the archive is of no use: ending it would only write more.
-        discarding = true;
-        archive_write_free(writer);
-    }
+    ~Output() { archive_write_free(writer); }
 
     static la_ssize_t write_out(archive* writer, void* self, const void* bytes, size_t size) {
         auto& output = *static_cast<Output*>(self);
-        if (output.discarding) return -1;
         const auto written = write_all(output.file, std::string_view(static_cast<const char*>(bytes), size));
         if (written) return static_cast<la_ssize_t>(size);
         output.failure = fmt::format("{}: {}", output.path.native(), written.error().message);
