@@ -33,9 +33,9 @@ Result<void> gone_or_failed(const Path& path) {
     return fail(system_error(path.native()));
 }
 
-// Names on disk are UTF-8 whatever the process's locale says, and the library reads its charset from the locale to
-// write them in an extended header: told otherwise, it marks them as bytes of no charset, which GNU tar warns of. This
-// tells it so, on this thread, for as long as it lives.
+// The library converts a name for an extended header from the charset of the locale, plain ASCII unless the process
+// sets one, and marks one that it can't convert as bytes of no charset, which GNU tar warns of. Our names are UTF-8:
+// this says so, on this thread, for as long as it lives.
 class Utf8Names {
 public:
     Utf8Names() : previous_(utf8() != nullptr ? ::uselocale(utf8()) : nullptr) {}
