@@ -49,7 +49,7 @@ bool is_web_address(std::string_view text) {
 
 // Published pages call the server's routes at its root, which no proxy moves.
 bool is_server_address(std::string_view text) {
-    return is_web_address(text) && parse_url(text)->path == "/";
+    return is_web_address(text) && trim_end(parse_url(text)->path, "/").empty();
 }
 
 // The calls add the API's own "/v1/…", which a proxy's path may stand before.

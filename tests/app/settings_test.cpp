@@ -44,7 +44,7 @@ TEST(Settings, EachVariableIsOneOfTheFormsThatItsTableAllows) {
         {"QUENRO_DATA", {"data", "/var/lib/quenro/data", "my sites"}, {"data ", " /var/lib/quenro/data", "data\n"}},
         // The pages call the server's routes at the root of this address.
         {"QUENRO_PUBLIC_URL",
-         {"https://sites.example.com", "http://127.0.0.1:8793/", " https://sites.example.com "},
+         {"https://sites.example.com", "http://127.0.0.1:8793/", " https://sites.example.com//"},
          {"sites.example.com", "ftp://sites.example.com", "https://", "https://example.com/?a=1",
           "https://example.com/#top", "https://example.com/quenro", "https://example.com/quenro/"}},
         {"QUENRO_SUBDOMAINS",
