@@ -166,7 +166,7 @@ Result<void> check_form(const SettingForm& form, const SettingLookup& lookup) {
     if (!given) return {};
     const auto text = form.is_trimmed ? trim(*given) : std::string_view(*given);
     if (form.fits(text)) return {};
-    if (has_bare_at_in_credentials(text)) {
+    if (!form.is_shown && has_bare_at_in_credentials(text)) {
         return fail(
             fmt::format("{} has an @ in its user or password, which is written there as %40 (its text isn't "
                         "shown, as it may hold a password)",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <functional>
 #include <ranges>
 #include <string>
 #include <vector>
@@ -136,6 +137,18 @@ bool is_machines_name_under_router_suffix(std::string_view domain) {
     return suffix && !suffix->empty() && is_router_suffix(*suffix);
 }
 
+// Whether a line of a system file, of words after a first that `takes` ("127.0.1.1 vm.example.org vm"), names the
+// normalised domain among them. A comment begins at any of `comment`.
+bool has_line_naming(std::string_view text, std::string_view comment, std::string_view domain,
+                     const std::function<bool(std::string_view)>& takes) {
+    return std::ranges::any_of(split_lines(text), [&](std::string_view line) {
+        const auto words = split_words(before_any(line, comment));
+        return words.size() > 1 && takes(words[0]) &&
+               std::ranges::any_of(words | std::views::drop(1),
+                                   [&](std::string_view name) { return ascii_lower(trim_end(name, ".")) == domain; });
+    });
+}
+
 }  // namespace
 
 bool is_local_name(std::string_view domain) {
@@ -154,21 +167,12 @@ bool names_a_device_of_this_network(std::string_view domain) {
 }
 
 bool gives_loopback_address(std::string_view hosts, std::string_view domain) {
-    return std::ranges::any_of(split_lines(hosts), [&](std::string_view line) {
-        const auto words = split_words(before_any(line, "#"));
-        return words.size() > 1 && is_loopback_address(words[0]) &&
-               std::ranges::any_of(words | std::views::drop(1),
-                                   [&](std::string_view name) { return ascii_lower(trim_end(name, ".")) == domain; });
-    });
+    return has_line_naming(hosts, "#", domain, is_loopback_address);
 }
 
 bool is_search_domain(std::string_view resolver, std::string_view suffix) {
-    return std::ranges::any_of(split_lines(resolver), [&](std::string_view line) {
-        const auto words = split_words(before_any(line, "#;"));
-        return words.size() > 1 && (words[0] == "search" || words[0] == "domain") &&
-               std::ranges::any_of(words | std::views::drop(1),
-                                   [&](std::string_view name) { return ascii_lower(trim_end(name, ".")) == suffix; });
-    });
+    return has_line_naming(resolver, "#;", suffix,
+                           [](std::string_view key) { return key == "search" || key == "domain"; });
 }
 
 bool is_machines_name(std::string_view domain) {
