@@ -144,13 +144,28 @@ TEST(Start, AnArgumentThatIsNoneOfItsFormsIsWrongUse) {
 TEST(Start, APortThatIsTakenIsToldWhereItWasChosen) {
     const TestServer running;
     const auto scratch = scratch_folder();
-    Launch launch{.words = {program_path(), "serve", std::to_string(running.port())}, .output = scratch.path() / "log"};
-    launch.environment["QUENRO_DATA"] = scratch.path() / "data";
-    EXPECT_EQ(must(ChildProcess::start(launch)).wait(), 1);
-    EXPECT_THAT(must(read_file(launch.output)),
-                testing::HasSubstr(fmt::format("Address already in use; give quenro serve another port, such as "
-                                               "quenro serve {}, or set QUENRO_LISTEN\n",
-                                               running.port() + 1)));
+    const auto port = std::to_string(running.port());
+    const struct {
+        std::vector<std::string> words;
+        std::map<std::string, std::string> environment;
+        std::string advice;
+    } cases[] = {
+        {{"serve", port},
+         {{"QUENRO_DATA", scratch.path() / "data"}},
+         fmt::format("give quenro serve another port, such as quenro serve {}, or set QUENRO_LISTEN",
+                     running.port() + 1)},
+        {{"host"},
+         {{"QUENRO_DESKTOP_DATA", scratch.path() / "desktop-data"},
+          {"QUENRO_HOST_PORT", port},
+          {"QUENRO_NO_BROWSER", "1"}},
+         "set QUENRO_HOST_PORT to another port"},
+    };
+    for (const auto& [words, environment, advice] : cases) {
+        Launch launch{.words = {program_path()}, .environment = environment, .output = scratch.path() / words[0]};
+        launch.words.insert(launch.words.end(), words.begin(), words.end());
+        EXPECT_EQ(must(ChildProcess::start(launch)).wait(), 1) << advice;
+        EXPECT_THAT(must(read_file(launch.output)), testing::HasSubstr("Address already in use; " + advice + "\n"));
+    }
 }
 
 // Port 0 is one that the system finds free, which the log names, as the pages' address does.
