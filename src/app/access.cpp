@@ -37,15 +37,11 @@ bool is_named_as_this_computer(const Settings& settings, const Headers& headers)
     return std::ranges::all_of(named, [&](auto host) { return !host || names_this_computer(settings, *host); });
 }
 
-bool is_everywhere(std::string_view host) {
-    return host.empty() || host == "0.0.0.0" || host == "::";
-}
-
 // The editor's address on this computer, as the start printed it; for a server that listens on every address, at
 // loopback.
 std::string editor_at_this_computer(const Settings& settings) {
     const auto listen = split_host_and_port(settings.listen).value_or(HostAndPort{});
-    const auto name = is_everywhere(without_brackets(listen.host)) ? "127.0.0.1" : listen.host;
+    const auto name = is_every_address(without_brackets(listen.host)) ? "127.0.0.1" : listen.host;
     return listen.port ? fmt::format("http://{}:{}/app", name, *listen.port) : fmt::format("http://{}/app", name);
 }
 
@@ -66,11 +62,12 @@ std::optional<std::string> nobody_can_edit(const Settings& settings) {
     const auto listen = split_host_and_port(settings.listen);
     if (!settings.accounts_off || !listen) return std::nullopt;
     const auto host = without_brackets(listen->host);
-    if (!is_ip_address(host) || is_loopback_address(host) || is_everywhere(host)) return std::nullopt;
+    if (!is_ip_address(host) || is_loopback_address(host) || is_every_address(host)) return std::nullopt;
     return fmt::format(
-        "This Quenro has no sign-in and listens only on {}, where no request comes from this computer itself, so "
-        "nobody can edit it. To edit it on this computer, start it with QUENRO_LISTEN=127.0.0.1:{} (or "
-        "0.0.0.0:{}); for sign-ins, with QUENRO_PASSWORD_FILE.",
+        "This Quenro has no sign-in and listens only on {}, where no request counts as this computer's, so nobody "
+        "can edit it. To edit it on this computer, start it with QUENRO_LISTEN=127.0.0.1:{} (or 0.0.0.0:{}, with "
+        "QUENRO_PUBLIC_URL set to the address at which the network reaches it); for sign-ins, with "
+        "QUENRO_PASSWORD_FILE.",
         host, listen->port.value_or(0), listen->port.value_or(0));
 }
 

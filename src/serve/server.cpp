@@ -167,9 +167,13 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
         .speaks_for_many = [&state](std::string_view peer) { return is_our_proxy(state.settings, peer); },
         .refuse_head = [&door](const Request& head) { return door.refuse_head(head); },
     };
-    const auto server = TRY(in_context(
-        "couldn't listen on " + state.settings.listen,
-        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); }, options)));
+    auto listening =
+        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); }, options);
+    if (!listening) {
+        return fail(fmt::format("couldn't listen on {}: {}; {}", state.settings.listen, listening.error().message,
+                                state.settings.listen_advice));
+    }
+    const auto server = std::move(*listening);
     print_banner(state);
     start_background_tasks(state);
     if (on_ready) on_ready(state);
