@@ -41,7 +41,8 @@ void notify_owner(AppState& state, std::string_view site, const std::function<No
         spawn(state.workers, push_task(state, std::string(site), target, make()));
     } else if (looks_like_email(target)) {
         auto notification = make();
-        const auto site_name = project_name(*db, site).value_or("");
+        // Only the sender's name: without it the mail still goes.
+        const auto site_name = project_name(*db, site).value_or(std::nullopt).value_or("");
         send_mail(state, {.to = target,
                           .from_name = site_name.empty() ? "Quenro" : site_name,
                           .reply_to = std::move(notification.reply_to),

@@ -94,7 +94,7 @@ void empty_bins_in(const Path& folder) {
 Result<void> remove_designer(AppState& state, const User& user, DesignerFolder folder) {
     const auto lock = state.designers.lock(user.name);
     // Another removal may have had the lock first, and the name may be a new account's by now.
-    const auto current = user_by_name(state.core_db, user.name);
+    const auto current = TRY(user_by_name(state.core_db, user.name));
     if (!current || current->user.id != user.id) return {};
 
     const Removal removal{.user = user, .keep = folder == DesignerFolder::Keep};

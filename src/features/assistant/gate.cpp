@@ -42,7 +42,7 @@ Checked<ai::Claude> claude_gate(AppState& state, AssistantState& assistant, cons
                            "No Claude API key: set ANTHROPIC_API_KEY or put it in ~/.quenro/anthropic-key, "
                            "then restart quenro serve.");
     }
-    const auto user = current_user(state, request.headers);
+    const auto user = TRY(current_user(state, request.headers));
     if (!user) return error_reply(401, "Sign in to use Claude.");
     TRY(check_budgets(state, assistant, *user));
 

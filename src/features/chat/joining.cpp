@@ -41,9 +41,9 @@ Reply join_as_visitor(DesignerDb& db, std::string_view site, std::string_view na
     });
 }
 
-std::string password_hash_of(AppState& state, const StaffMember& member) {
+DbResult<std::string> password_hash_of(AppState& state, const StaffMember& member) {
     if (member.hash != StaffMember::owner_mark) return member.hash;
-    const auto account = user_by_name(state.core_db, member.name);
+    const auto account = TRY(with_context("couldn't read the accounts", user_by_name(state.core_db, member.name)));
     return account ? account->hash : "";
 }
 
@@ -93,8 +93,10 @@ Task<Reply> join_as_staff(AppState& state, const Headers& headers, DesignerDb& d
                                      .typed = std::string(name),
                                      .account = member ? std::optional(staff_browser(site, member->id)) : std::nullopt,
                                      .carried_mark = carried_mark}));
-    if (member && (owner_is_let_in(state, headers, *member) ||
-                   co_await check_password(state, body["password"].string_or(), password_hash_of(state, *member)))) {
+    const bool is_let_in = member && owner_is_let_in(state, headers, *member);
+    std::string hash;
+    if (member && !is_let_in) hash = CO_TRY(password_hash_of(state, *member));
+    if (member && (is_let_in || co_await check_password(state, body["password"].string_or(), hash))) {
         auto admitted = admit_staff(db, site, *member);
         if (!admitted) co_return admitted;
         counted.succeeded();

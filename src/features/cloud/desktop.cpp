@@ -66,7 +66,8 @@ Reply post_desktop_mode(AppState& state, const Request& request) {
 // Whose password the lock page asks for. A stranger isn't told whose account this is.
 Task<Reply> post_cloud_check(AppState& state, const Request& request) {
     const auto status = co_await cloud_status(state);
-    const auto user = current_user(state, request.headers) ? CO_TRY(first_account_name(state.core_db)) : std::nullopt;
+    const auto is_signed_in = CO_TRY(current_user(state, request.headers)).has_value();
+    const auto user = is_signed_in ? CO_TRY(first_account_name(state.core_db)) : std::nullopt;
     co_return json_reply(json::Object{{"state", link_status_word(status)}, {"user", user}});
 }
 

@@ -49,7 +49,7 @@ Checked<Changes> read_project_limits(AppState& state, const json::Value& given) 
     Changes changes;
     for (const auto& [key, limit] : given.members()) {
         const auto id = parse_integer(key);
-        if (!id || !user_by_id(state.core_db, *id)) return error_reply(400, "There is no account with that id.");
+        if (!id || !TRY(user_by_id(state.core_db, *id))) return error_reply(400, "There is no account with that id.");
         if (!limit.is_null() && limit.i64_or(-1) < 0) {
             return error_reply(400, "A project limit is a whole number from 0 up, or null for the usual one.");
         }

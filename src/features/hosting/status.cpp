@@ -8,7 +8,7 @@ namespace quenro::hosting {
 namespace {
 
 Reply get_status(AppState& state, const Request& request) {
-    const auto user = current_user(state, request.headers);
+    const auto user = TRY(current_user(state, request.headers));
     json::Object status{
         {"signed", user.has_value()},
         {"user", user ? json::Value(user->name) : nullptr},

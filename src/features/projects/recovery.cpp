@@ -28,10 +28,13 @@ namespace {
 // Tells whether the site was missing and is back.
 bool restore_if_missing(AppState& state, const User& owner, std::string_view site_id) {
     const auto lock = state.designers.lock(owner.name);
-    const auto address = project_summary(*designer_db(state, owner.name), site_id).publish;
+    // One that can't be read is left for a later start.
+    const auto summary = project_summary(*designer_db(state, owner.name), site_id);
+    if (!summary) return false;
+    const auto& address = summary->publish;
     if (!is_address_of(owner.name, address) || read_site_marker(state, address)) return false;
 
-    auto site = load_site(state, site_id);
+    auto site = load_site(state, site_id).value_or(std::nullopt);
     if (!site) return false;
     const auto written = write_site(state, site_id, *site, address);
     if (!written) log_failure("couldn't write {} again: {}", address, written.error().message);
@@ -70,7 +73,7 @@ size_t take_away_strays(AppState& state, const User& owner) {
         const auto address = fmt::format("{}/{}", own_part, folder.filename().native());
         const auto lock = state.designers.lock(owner.name);
         const auto site_id = read_site_marker(state, address);
-        if (!site_id || address == home || !owns_project(*db, *site_id, owner.id)) continue;
+        if (!site_id || address == home || !owns_project(*db, *site_id, owner.id).value_or(false)) continue;
 
         // One whose address can't be read is left for a later start.
         const auto named = project_address(*db, *site_id);

@@ -115,7 +115,8 @@ Checked<> store_unless_too_large(AppState& state, const User& owner, std::string
 }
 
 Reply put_project_tables(AppState& state, const Request& request) {
-    const bool is_signed_in = current_user(state, request.headers).has_value();
+    // Only how large a body is read; the checks that follow decide.
+    const bool is_signed_in = current_user(state, request.headers).value_or(std::nullopt).has_value();
     auto body = TRY(json_body(request, is_signed_in ? max_document_values : most_body_values));
     const auto& id = request.path_text("id");
     const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));

@@ -103,7 +103,8 @@ Task<bool> check_order_payment(AppState& state, DesignerDb& db, const OrderKey& 
 
 // The site's first page where it is published here; elsewhere the server's own, since the shop's is unknown.
 std::string shop_page(AppState& state, DesignerDb& db, std::string_view site) {
-    const auto shop = published_shop(state, db, site);
+    // A link only: where the shop can't be read, the server's own first page.
+    const auto shop = published_shop(state, db, site).value_or(std::nullopt);
     return shop ? first_page(state, *shop) : "/";
 }
 

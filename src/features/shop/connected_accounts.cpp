@@ -100,7 +100,9 @@ Task<Result<std::string, Refusal>> open_account(AppState& state, const User& use
         co_return refuse(502, "Which country is your business in?");
     }
 
-    const auto body = account_body(user, user_email(state.core_db, user.id), country);
+    const auto email = user_email(state.core_db, user.id);
+    if (!email) co_return refuse(email.error().is_busy ? 503 : 500, "couldn't read your address: " + email.error().message);
+    const auto body = account_body(user, *email, country);
     const auto made = CO_TRY(co_await stripe_create(state, "accounts", body, "id"));
     // Of two requests at once, both go on with the account that was stored first.
     const auto stored = replace_connection(*user_db(state, user.id), "", {.account = made});
@@ -169,7 +171,7 @@ Task<Reply> post_stripe_connect(AppState& state, const Request& request) {
 
 // Stripe sends the designer's browser here from a link that is used up, so failures are plain text.
 Task<Reply> get_stripe_again(AppState& state, const Request& request) {
-    const auto user = current_user(state, request.headers);
+    const auto user = CO_TRY(current_user(state, request.headers));
     if (!user) co_return refuse(401, "Sign in to Quenro first, then connect Stripe again from My settings.");
 
     const auto page =

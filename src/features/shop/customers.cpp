@@ -69,7 +69,7 @@ Reply open_account(DesignerDb& db, std::string_view site, ShopCustomer customer,
 Task<Reply> post_shop_join(AppState& state, const Request& request) {
     const auto site = CO_TRY(shop_site(request));
     const auto db = site_db(state, site);
-    if (!project_name(*db, site)) co_return error_reply(404, "no such shop");
+    if (!CO_TRY(project_name(*db, site))) co_return error_reply(404, "no such shop");
     CO_TRY(count_try(state, limits::shop_sign_ups, request.headers, site));
 
     const auto body = visitor_body(request);

@@ -64,7 +64,7 @@ Task<Reply> post_shop_forgot(AppState& state, const Request& request) {
 
     // Whoever runs the page that the link leads to gets the account, and where an exported site lives we can't know.
     const auto db = site_db(state, site);
-    const auto shop = published_shop(state, *db, site);
+    const auto shop = CO_TRY(published_shop(state, *db, site));
     if (!shop) co_return error_reply(409, "This shop can't mail a link to set a new password: please ask the shop.");
     const auto account = shop_customer_by_email(*db, site, typed_email(body));
     if (!account) co_return ok_reply();

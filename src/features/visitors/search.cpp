@@ -23,7 +23,7 @@ Reply get_search(AppState& state, const Request& request) {
     const auto text = first_chars(trim(typed), most_search_chars);
     const auto collection = request.query_value("c").value_or("");
 
-    const auto db = owned_site_db(state, site);
+    const auto db = TRY(owned_site_db(state, site));
     if (!db || text.empty()) return json_reply(json::Object{{"items", json::Array{}}});
 
     auto items = search_items(*db, {.site = site, .collection = collection, .text = text});

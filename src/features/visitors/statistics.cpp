@@ -44,7 +44,7 @@ Reply post_hit(AppState& state, const Request& request) {
     const auto body = visitor_body(request);
     const auto kind = body["k"].as_string().value_or("");
 
-    if (const auto db = owned_site_db(state, site); db && is_hit_kind(kind)) {
+    if (const auto db = owned_site_db(state, site).value_or(nullptr); db && is_hit_kind(kind)) {
         count_hit(*db, {.site = site, .kind = kind, .label = clean_label(body["l"].as_string().value_or(""))});
     }
     return json_reply(json::Object{});

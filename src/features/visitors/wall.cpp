@@ -50,7 +50,7 @@ Reply post_social_like(AppState& state, const Request& request) {
     const auto exhibit = parse_integer<uint32_t>(request.path_text("i"));
     if (!exhibit) return refuse(400, "Invalid URL: `i` must be a whole number that isn't negative");
 
-    const auto db = owned_site_db(state, site);
+    const auto db = TRY(owned_site_db(state, site));
     if (!db) return wall_error("no such site");
     if (*exhibit > last_exhibit) return wall_error("no such exhibit");
 
@@ -61,7 +61,7 @@ Reply post_social_like(AppState& state, const Request& request) {
 Reply post_social_note(AppState& state, WallState& wall, const Request& request) {
     TRY(request.require_text_body());
     const auto& site = request.path_text("site");
-    const auto db = owned_site_db(state, site);
+    const auto db = TRY(owned_site_db(state, site));
     if (!db) return wall_error("no such site");
 
     const auto body = visitor_body(request);
