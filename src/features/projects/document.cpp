@@ -52,7 +52,7 @@ Checked<> check_storage(AppState& state, const User& user, std::string_view site
                         Quota quota) {
     const auto db = designer_db(state, user.name);
     if (user.admin) return {};
-    const auto reading = "couldn't read the size of your sites";
+    const auto reading = "couldn't save";
     const auto total = TRY(with_context(reading, other_projects_bytes(*db, user.id, site_id))) + std::ssize(body);
     if (total <= state.settings.user_bytes) return {};
     if (quota == Quota::OnGrowth && total <= TRY(with_context(reading, other_projects_bytes(*db, user.id, "")))) return {};
