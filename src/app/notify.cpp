@@ -34,7 +34,8 @@ void notify_owner(AppState& state, std::string_view site, Notification notificat
 
 void notify_owner(AppState& state, std::string_view site, const std::function<Notification()>& make) {
     const auto db = site_db(state, site);
-    const auto target = get_setting(*db, notify_setting).value_or("");
+    // A notification that can't be addressed is only missed: what it tells of is stored already.
+    const auto target = shown_setting(*db, notify_setting).value_or("");
 
     // A web address goes first: with a password in it, it looks like an e-mail address too.
     if (is_web_address(target)) {

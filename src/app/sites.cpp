@@ -72,7 +72,7 @@ std::optional<std::string> read_site_marker(const AppState& state, std::string_v
 }
 
 DbResult<bool> is_front_page(AppState& state, std::string_view site) {
-    const auto home = front_page_address(state);
+    const auto home = TRY(front_page_address(state));
     if (home.empty()) return false;
     const auto document = TRY(load_site(state, site));
     return document && document->publish == home;

@@ -13,7 +13,10 @@
 
 namespace quenro {
 
-std::optional<std::string> get_setting(Db& db, std::string_view key);
+// Nothing when there is no such setting.
+DbResult<std::optional<std::string>> get_setting(Db& db, std::string_view key);
+// For a setting that only shows in an answer, or words a mail, where a failure may count as none. It is logged.
+std::optional<std::string> shown_setting(Db& db, std::string_view key);
 DbResult<std::map<std::string, std::string>> all_settings(Db& db);
 DbResult<> set_setting(Db& db, std::string_view key, std::string_view value);
 DbResult<> delete_setting(Db& db, std::string_view key);

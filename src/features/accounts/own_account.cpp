@@ -28,8 +28,8 @@ Reply get_me(AppState& state, const Request& request) {
     return json_reply(json::Object{
         {"name", user.name},
         {"admin", user.admin},
-        {"notify", get_setting(*db, notify_setting).value_or("")},
-        {"stripe", stripe_key_mode(get_setting(*db, stripe_key_setting).value_or(""))},
+        {"notify", shown_setting(*db, notify_setting).value_or("")},
+        {"stripe", stripe_key_mode(shown_setting(*db, stripe_key_setting).value_or(""))},
     });
 }
 
@@ -121,7 +121,7 @@ Task<Reply> send_test_push(AppState& state, std::string address) {
 
 Task<Reply> post_me_test(AppState& state, const Request& request) {
     const auto user = CO_TRY(require_user(state, request.headers));
-    const auto target = get_setting(*user_db(state, user.id), notify_setting).value_or("");
+    const auto target = CO_TRY(get_setting(*user_db(state, user.id), notify_setting)).value_or("");
     if (target.empty()) co_return error_reply(400, "Save a notification address first.");
 
     if (is_web_address(target)) co_return co_await send_test_push(state, target);

@@ -60,7 +60,7 @@ void mail_activation(AppState& state, const Signup& signup, std::string_view lin
 // Wrong codes count as wrong passwords do, and also for the wider network around the client, which one hosting
 // customer may hold whole.
 Task<Checked<>> require_invitation(AppState& state, const Headers& headers, const json::Value& body) {
-    const auto settings = signup_settings(state);
+    const auto settings = CO_TRY(signup_settings(state));
     if (settings.is_off()) co_return error_reply(403, "Accounts are made by an admin here.");
     if (!settings.needs_code()) co_return Checked<>{};
 

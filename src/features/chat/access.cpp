@@ -45,12 +45,12 @@ std::string chat_switch_key(std::string_view site) {
     return fmt::format("chat:{}", site);
 }
 
-bool is_switched_on(DesignerDb& db, std::string_view site) {
-    return get_setting(db, chat_switch_key(site)) != "off";
+DbResult<bool> is_switched_on(DesignerDb& db, std::string_view site) {
+    return TRY(get_setting(db, chat_switch_key(site))) != "off";
 }
 
 DbResult<bool> chat_live(DesignerDb& db, std::string_view site) {
-    return is_switched_on(db, site) && TRY(owner_staff_row(db, site)).has_value();
+    return TRY(is_switched_on(db, site)) && TRY(owner_staff_row(db, site)).has_value();
 }
 
 std::string clean_name(std::string_view name, size_t most_chars) {

@@ -35,7 +35,7 @@ std::optional<ChatPerson> may_contact(const Caller& caller, int64_t other_id);
 
 // The designer setting that holds "on" or "off". A chat that was never switched is on.
 std::string chat_switch_key(std::string_view site);
-bool is_switched_on(DesignerDb& db, std::string_view site);
+DbResult<bool> is_switched_on(DesignerDb& db, std::string_view site);
 // Whether people can join: it is switched on, and has an owner to write to.
 DbResult<bool> chat_live(DesignerDb& db, std::string_view site);
 

@@ -241,7 +241,12 @@ Reply get_export(AppState& state, const Request& request) {
 }  // namespace
 
 void undo_unfinished_link(AppState& state) {
-    const auto name = get_setting(state.core_db, link_under_way_key);
+    const auto stored = get_setting(state.core_db, link_under_way_key);
+    if (!stored) {
+        log_failure("couldn't read whether a link to the cloud was cut short: {}", stored.error().message);
+        return;
+    }
+    const auto& name = *stored;
     if (!name) return;
     // Only an account's name is stored there, and nothing else names a folder to take away.
     if (!valid_id(*name)) {

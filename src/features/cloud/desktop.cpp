@@ -22,7 +22,8 @@ constexpr std::chrono::seconds time_between_checks(300);
 constexpr int see_other = 303;
 
 std::string stored_mode(AppState& state) {
-    return get_setting(state.core_db, mode_key).value_or("");
+    // Only which page opens first.
+    return shown_setting(state.core_db, mode_key).value_or("");
 }
 
 // Keeps only ASCII letters, digits and ".".

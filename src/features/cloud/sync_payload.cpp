@@ -99,7 +99,7 @@ private:
         if (const auto owner = TRY(site_owner(state_, save.site)); owner && owner->id != user_.id) return false;
 
         const bool counts_against_limit = !user_.admin && !holds(ids_, save.site);
-        if (counts_against_limit && std::ssize(ids_) >= max_projects_for(state_, user_.id)) return false;
+        if (counts_against_limit && std::ssize(ids_) >= TRY(max_projects_for(state_, user_.id))) return false;
         const auto others = TRY(other_projects_bytes(*db_, user_.id, save.site));
         return others + std::ssize(save.body) <= state_.settings.user_bytes;
     }

@@ -14,7 +14,7 @@ Reply get_status(AppState& state, const Request& request) {
         {"user", user ? json::Value(user->name) : nullptr},
         {"admin", user && user->admin},
         {"accounts", !state.settings.accounts_off},
-        {"signup", signup_settings(state).mode},
+        {"signup", TRY(signup_settings(state)).mode},
         {"mail", mail_enabled(state)},
         {"cloud", cloud::cloud_info(state)},
         {"needs_first_account", cloud::awaits_first_account(state)},

@@ -66,7 +66,10 @@ size_t finish_removals(AppState& state, const User& owner) {
 // doesn't name. Only a project of the owner's, with a marker of its own, loses its folder so.
 size_t take_away_strays(AppState& state, const User& owner) {
     const auto db = designer_db(state, owner.name);
-    const auto home = front_page_address(state);
+    // Without it, the front page can't be told apart, so all is left for a later start.
+    const auto found_home = front_page_address(state);
+    if (!found_home) return 0;
+    const auto& home = *found_home;
     const auto own_part = owner_part(owner.name);
     size_t cleared = 0;
     for (const auto& folder : list_site_folders(designer_sites_dir(state.settings, own_part))) {
@@ -106,7 +109,9 @@ size_t mend_what_points_at_sites(AppState& state, const User& owner) {
         write_sites_index(sites, own_part);
     }
 
-    const auto home = front_page_address(state);
+    const auto found_home = front_page_address(state);
+    if (!found_home) return 0;
+    const auto& home = *found_home;
     size_t rewritten = 0;
     for (const auto& folder : list_site_folders(sites)) {
         const auto address = fmt::format("{}/{}", own_part, folder.filename().native());

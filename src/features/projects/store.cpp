@@ -37,7 +37,7 @@ Reply get_projects(AppState& state, const Request& request) {
     const auto unless_admin = [&](int64_t limit) { return user->admin ? json::Value() : json::Value(limit); };
     return json_reply(json::Object{{"projects", std::move(projects)},
                                    {"count", TRY(with_context(reading, count_owned_sites(state.core_db, user->id)))},
-                                   {"max", unless_admin(max_projects_for(state, user->id))},
+                                   {"max", unless_admin(TRY(with_context(reading, max_projects_for(state, user->id))))},
                                    {"bytes", TRY(with_context(reading, other_projects_bytes(*db, user->id, "")))},
                                    {"quota", unless_admin(state.settings.user_bytes)}});
 }
@@ -60,7 +60,7 @@ Checked<> check_may_save(AppState& state, const User& user, std::string_view id)
     }
 
     const auto count = TRY(with_context(reading, count_owned_sites(state.core_db, user.id)));
-    if (user.admin || count < max_projects_for(state, user.id)) return {};
+    if (user.admin || count < TRY(with_context(reading, max_projects_for(state, user.id)))) return {};
     return error_reply(
         403, fmt::format("You have {} projects, the most an account has here; delete one to keep another.", count));
 }

@@ -78,7 +78,8 @@ DbResult<> release_overdue_order(DesignerDb& db, const OrderKey& key) {
 
 // Null when Stripe can't be asked or doesn't answer.
 Task<json::Value> fetch_session(AppState& state, std::string_view site, std::string id) {
-    const auto credentials = shop_stripe_account(state, site);
+    // Stripe isn't asked, and the order keeps its status for the next look.
+    const auto credentials = shop_stripe_account(state, site).value_or(std::nullopt);
     if (!credentials || !is_session_id(id)) co_return nullptr;
 
     auto request = stripe_v1_request(state, *credentials, "checkout/sessions/" + id);

@@ -41,7 +41,7 @@ Reply get_orders(AppState& state, const Request& request) {
 
     json::Object answer;
     answer.set("orders", newest_orders(*site_db(state, site), site));
-    answer.set("stripe", shop_stripe_account(state, site).has_value());
+    answer.set("stripe", TRY(shop_stripe_account(state, site)).has_value());
     return json_reply(std::move(answer));
 }
 
