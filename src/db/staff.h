@@ -24,7 +24,7 @@ struct StaffMember {
 };
 
 // Without regard to ASCII letter case, but the name as it was typed comes first.
-std::optional<StaffMember> staff_by_name(DesignerDb& db, std::string_view site, std::string_view name);
+DbResult<std::optional<StaffMember>> staff_by_name(DesignerDb& db, std::string_view site, std::string_view name);
 // By name, each as {"id", "name", "created", "owner", "seen"}.
 json::Array staff_list(DesignerDb& db, std::string_view site);
 

@@ -178,12 +178,12 @@ struct OwnerPages : testing::Test {
             {"inbox", unseen_counts(db, user_id)},
             {"orders of tea", newest_orders(db, "tea")},
             {"orders of cake", newest_orders(db, "cake")},
-            {"customers", customers_with_totals(db, "tea")},
+            {"customers", must(customers_with_totals(db, "tea"))},
             {"a customer's orders", orders_of_customer(db, "tea", 5)},
             {"writers", count_chat_writers(db, "tea")},
-            {"staff's contacts", contacts(*chat_person(db, "tea", staff))},
-            {"other staff's contacts", contacts(*chat_person(db, "tea", other_staff))},
-            {"a visitor's contacts", contacts(*chat_person(db, "tea", staff + 3))},
+            {"staff's contacts", contacts(*must(chat_person(db, "tea", staff)))},
+            {"other staff's contacts", contacts(*must(chat_person(db, "tea", other_staff)))},
+            {"a visitor's contacts", contacts(*must(chat_person(db, "tea", staff + 3)))},
             {"views", views_per_day(db, "tea", "2027-01-05")},
             {"orders since", order_totals(db, "tea", now - 40 * 3'600)},
             {"entries since", entry_totals(db, "tea", now - 20 * 86'400)},
@@ -209,12 +209,12 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
         EXPECT_EQ(kept, counted) << after;
         EXPECT_EQ(count_chat_writers(db, "tea"), writers_of_messages()) << after;
         for (const auto viewer : {staff, other_staff}) {
-            EXPECT_EQ(contacts(*chat_person(db, "tea", viewer)), contacts_of_everyone(*chat_person(db, "tea", viewer)))
+            EXPECT_EQ(contacts(*must(chat_person(db, "tea", viewer))), contacts_of_everyone(*must(chat_person(db, "tea", viewer))))
                 << after;
         }
     };
     check("the messages");
-    ASSERT_EQ(contacts(*chat_person(db, "tea", staff)).size(), 500U);
+    ASSERT_EQ(contacts(*must(chat_person(db, "tea", staff))).size(), 500U);
 
     const auto visitor = must(insert_chat_visitor(db, "tea", "Eve", 0));
     check("a visitor who hasn't written");

@@ -18,7 +18,7 @@ namespace {
 constexpr size_t longest_text = 2000;
 
 Checked<ChatPerson> require_contact(const Caller& caller, int64_t other_id) {
-    auto other = may_contact(caller, other_id);
+    auto other = TRY(may_contact(caller, other_id));
     if (!other) return error_reply(403, "You can't chat with that person.");
     return std::move(*other);
 }

@@ -60,7 +60,10 @@ Task<std::optional<std::string>> stripe_customer_id(AppState& state, DesignerDb&
     if (!payment.customer) co_return std::nullopt;
     const auto& customer = *payment.customer;
     const auto mode = stripe_mode(payment.credentials);
-    if (auto known = customer_stripe(db, customer.id, mode); known && known->starts_with("cus_")) co_return known;
+    const auto stored = customer_stripe(db, customer.id, mode);
+    // One that can't be read isn't replaced: the payment goes on without it.
+    if (!stored) co_return std::nullopt;
+    if (auto known = *stored; known && known->starts_with("cus_")) co_return known;
 
     const auto answer = co_await post_to_stripe(state, payment, "customers", customer_form(customer));
     if (!answer || !(*answer)["id"].is_string()) co_return std::nullopt;

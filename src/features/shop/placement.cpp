@@ -154,7 +154,9 @@ Task<OrderResult<json::Object>> place_order(AppState& state, const Request& requ
             OrderError({"Too many orders from here for this shop; try again in an hour."}, Fault::TooMany));
     }
     order.back = page_for_buyer(state, *db, site, order.back);
-    auto customer = shop_customer_by_token(*db, site, body["ct"].string_or());
+    const auto found_customer = shop_customer_by_token(*db, site, body["ct"].string_or());
+    if (!found_customer) co_return order_read_failed(site, found_customer.error());
+    auto customer = *found_customer;
     // A shop that takes cards is never taken for one that doesn't.
     const auto found_credentials = shop_stripe_account(state, site);
     if (!found_credentials) co_return order_read_failed(site, found_credentials.error());
