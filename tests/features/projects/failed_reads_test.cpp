@@ -1,4 +1,10 @@
 #include <csignal>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include <gmock/gmock.h>
 #include <sqlite3.h>
@@ -125,6 +131,48 @@ TEST_F(FailedReads, AWriteThatWaitsBeyondItsTimeIsBusy) {
     server.expect({{.name = "signed in after",
                     .request = post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}})},
                    {.name = "saved after", .as = anna, .request = put("/api/projects/tea", tea_shop(5, "Changed"))}});
+}
+
+// The editors' copies carry neither the tables nor the address: a save that took a project it couldn't read for a new
+// one would drop them, and the next start would take the shop off line.
+TEST(FailedReadsUnderFewFiles, EveryShopKeepsItsAddressAndTable) {
+    constexpr int designer_count = 40;
+    TestServer server{{.open_files = 128}};
+    std::vector<Account> accounts;
+    std::vector<std::string> addresses;
+    for (int index = 0; index < designer_count; ++index) {
+        accounts.push_back(server.account(fmt::format("d{}", index)));
+        addresses.push_back(publish_site(server, accounts.back(), fmt::format("s{}", index), tea_shop(1000)));
+    }
+
+    std::mutex mutex;
+    std::map<int, int> statuses;
+    {
+        std::vector<std::jthread> crowd;
+        for (int index = 0; index < designer_count; ++index) {
+            crowd.emplace_back([&, index] {
+                const auto site = fmt::format("s{}", index);
+                for (int round = 0; round < 3; ++round) {
+                    const auto saved = server.send(
+                        accounts[index], put("/api/projects/" + site, small_site(site, fmt::format("r{}", round))));
+                    server.send(post("/api/order/" + site, tea_order()));
+                    server.send(get(fmt::format("/sites/{}/", addresses[index])));
+                    const std::lock_guard lock(mutex);
+                    ++statuses[saved.status];
+                }
+            });
+        }
+    }
+    EXPECT_GT(statuses[200], 0) << testing::PrintToString(statuses);
+
+    server.restart();
+    for (int index = 0; index < designer_count; ++index) {
+        const auto project = server.call(accounts[index], get(fmt::format("/api/projects/s{}", index)));
+        EXPECT_EQ(project["publish"], addresses[index]) << index;
+        EXPECT_EQ(project["collections"][0]["id"], "goods") << index;
+        EXPECT_EQ(server.send(get(fmt::format("/sites/{}/", addresses[index]))).status, 200) << index;
+    }
+    EXPECT_THAT(server.log(), Not(HasSubstr("off line at addresses")));
 }
 
 }  // namespace
