@@ -85,9 +85,9 @@ DbResult<> delete_order(DesignerDb& db, const OrderKey& key);
 // Nothing when there is no such order.
 DbResult<std::optional<StoredOrder>> order_row(DesignerDb& db, const OrderKey& key);
 // The newest 1000 as their owner sees them, as JSON rows of columns, with `customer` and `lines` read as JSON.
-json::Array newest_orders(DesignerDb& db, std::string_view site);
+DbResult<json::Array> newest_orders(DesignerDb& db, std::string_view site);
 // A shop customer's newest 50 as the customer sees them, likewise.
-json::Array orders_of_customer(DesignerDb& db, std::string_view site, int64_t customer_id);
+DbResult<json::Array> orders_of_customer(DesignerDb& db, std::string_view site, int64_t customer_id);
 
 DbResult<> set_order_status(DesignerDb& db, const OrderKey& key, OrderStatus status);
 // Tells whether the order was at another stage before.

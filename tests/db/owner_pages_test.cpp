@@ -175,21 +175,21 @@ struct OwnerPages : testing::Test {
     std::string answers() {
         json::Object all{
             {"projects", must(list_projects(db, user_id))},
-            {"inbox", unseen_counts(db, user_id)},
-            {"orders of tea", newest_orders(db, "tea")},
-            {"orders of cake", newest_orders(db, "cake")},
+            {"inbox", must(unseen_counts(db, user_id))},
+            {"orders of tea", must(newest_orders(db, "tea"))},
+            {"orders of cake", must(newest_orders(db, "cake"))},
             {"customers", must(customers_with_totals(db, "tea"))},
-            {"a customer's orders", orders_of_customer(db, "tea", 5)},
+            {"a customer's orders", must(orders_of_customer(db, "tea", 5))},
             {"writers", count_chat_writers(db, "tea")},
             {"staff's contacts", contacts(*must(chat_person(db, "tea", staff)))},
             {"other staff's contacts", contacts(*must(chat_person(db, "tea", other_staff)))},
             {"a visitor's contacts", contacts(*must(chat_person(db, "tea", staff + 3)))},
-            {"views", views_per_day(db, "tea", "2027-01-05")},
-            {"orders since", order_totals(db, "tea", now - 40 * 3'600)},
-            {"entries since", entry_totals(db, "tea", now - 20 * 86'400)},
+            {"views", must(views_per_day(db, "tea", "2027-01-05"))},
+            {"orders since", must(order_totals(db, "tea", now - 40 * 3'600))},
+            {"entries since", must(entry_totals(db, "tea", now - 20 * 86'400))},
         };
         for (const auto* kind : {"view", "from", "search", "cart"}) {
-            all.set(kind, top_labels(db, "tea", kind, "2027-01-03"));
+            all.set(kind, must(top_labels(db, "tea", kind, "2027-01-03")));
         }
         return json::write(all);
     }
@@ -252,7 +252,7 @@ std::pair<json::Array, json::Array> totals_kept_and_counted(DesignerDb& db) {
     json::Array counted;
     for (const auto* site : {"tea", "cake", "empty"}) {
         for (const auto since : {now - 40 * 3'600, day_start, day_start - 1, now - 200 * 3'600, now_secs() - 100}) {
-            kept.push_back(json::Array{order_totals(db, site, since), entry_totals(db, site, since)});
+            kept.push_back(json::Array{must(order_totals(db, site, since)), must(entry_totals(db, site, since))});
             counted.push_back(json::Array{
                 query_row(db, R"(
                     SELECT COUNT(*) AS n, COALESCE(SUM(cents), 0) AS cents, MAX(currency) AS currency FROM orders
@@ -315,7 +315,7 @@ TEST_F(OwnerPages, OrderAndEntryTotalsKeepWhatTheRowsSay) {
         make();
         check(change);
     }
-    ASSERT_EQ(order_totals(db, "tea", now_secs() - 100)["currency"], "USD");
+    ASSERT_EQ(must(order_totals(db, "tea", now_secs() - 100))["currency"], "USD");
 
     // A database from before the totals counts its rows once.
     must(db.execute("DROP TRIGGER order_placed"));

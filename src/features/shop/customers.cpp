@@ -133,7 +133,7 @@ Reply get_shop_me(AppState& state, const Request& request) {
     const auto db = site_db(state, site);
     const auto customer = TRY(require_customer(*db, site, request.query_value("t").value_or("")));
     return json_reply(
-        json::Object{{"me", details_of(customer)}, {"orders", orders_of_customer(*db, site, customer.id)}});
+        json::Object{{"me", details_of(customer)}, {"orders", TRY(orders_of_customer(*db, site, customer.id))}});
 }
 
 Task<Reply> post_shop_delete(AppState& state, const Request& request) {

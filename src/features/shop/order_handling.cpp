@@ -40,7 +40,7 @@ Reply get_orders(AppState& state, const Request& request) {
     TRY(require_site_editor(state, request.headers, site));
 
     json::Object answer;
-    answer.set("orders", newest_orders(*site_db(state, site), site));
+    answer.set("orders", TRY(newest_orders(*site_db(state, site), site)));
     answer.set("stripe", TRY(shop_stripe_account(state, site)).has_value());
     return json_reply(std::move(answer));
 }
