@@ -128,11 +128,11 @@ namespace {
 // who have the latest messages of all. Nobody else can come before someone whose message with the viewer is as recent
 // as the least recent of those: when a whole list is made of such, it is the list. Where the viewer's messages are
 // older than others', the list asks for more of the recent.
-json::Array ranked_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now,
-                            int64_t recent) {
+DbResult<json::Array> ranked_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now,
+                                      int64_t recent) {
     // Each direction is asked for by itself, so that each is one look into an index. 0 stands for no message.
     // The union spares a visitor's list the walk past all other visitors.
-    return query_rows(db, R"(
+    return db.select(R"(
         WITH recent AS (
             SELECT id, latest FROM chat_people
             WHERE ?3 AND site = ?1 AND staff_id IS NULL AND gone = 0 AND latest > 0 ORDER BY latest DESC LIMIT ?6),
@@ -160,16 +160,17 @@ json::Array ranked_contacts(DesignerDb& db, std::string_view site, const ChatPer
         WHERE gone = 0 AND id != ?2 AND (staff_id IS NOT NULL OR any > 0)
         ORDER BY unread DESC, (seen > ?4 AND away = 0) DESC, last DESC, any DESC, staff_id IS NULL, name
         LIMIT ?5)",
-                      {site, viewer.id, viewer.staff, now - ChatPerson::presence_seconds, most_contacts, recent});
+                     {site, viewer.id, viewer.staff, now - ChatPerson::presence_seconds, most_contacts, recent});
 }
 
 }  // namespace
 
-std::vector<ChatContact> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now) {
-    auto rows = ranked_contacts(db, site, viewer, now, most_contacts);
+DbResult<std::vector<ChatContact>> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer,
+                                                 int64_t now) {
+    auto rows = TRY(ranked_contacts(db, site, viewer, now, most_contacts));
     for (int64_t recent = most_contacts * 4; std::ssize(rows) == most_contacts && rows.back()["sure"].i64_or(1) == 0;
          recent *= 4) {
-        rows = ranked_contacts(db, site, viewer, now, recent);
+        rows = TRY(ranked_contacts(db, site, viewer, now, recent));
     }
 
     std::vector<ChatContact> contacts;

@@ -59,6 +59,7 @@ struct ChatContact {
 
 // The staff and, for staff, also the visitors who have any message. At most 500: those with unread messages first,
 // then who is online, then by the latest message.
-std::vector<ChatContact> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now);
+DbResult<std::vector<ChatContact>> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer,
+                                                 int64_t now);
 
 }  // namespace quenro

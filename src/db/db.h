@@ -368,7 +368,8 @@ private:
     std::mutex index_lock_;
 };
 
-// Whether the designers' large databases were brought up to the schema of `digest` as a start began.
+// Whether the designers' large databases were brought up to the schema of `digest` as a start began. A failure counts
+// as no, and they are only brought up to date again.
 bool were_brought_up_to(CoreDb& core, std::string_view digest);
 DbResult<> note_brought_up_to(CoreDb& core, std::string_view digest);
 

@@ -104,7 +104,8 @@ DbResult<bool> clear_order_starting(DesignerDb& db, const OrderKey& key);
 DbResult<bool> mark_order_paid(DesignerDb& db, const OrderKey& key);
 DbResult<bool> cancel_unpaid_order(DesignerDb& db, const OrderKey& key);
 
-// Card orders placed before that time which never got their Checkout session.
+// Card orders placed before that time which never got their Checkout session. A failure counts as none: the next
+// round looks again.
 std::vector<OrderKey> starting_payments(DesignerDb& db, int64_t placed_before);
 
 struct OpenPayment {
@@ -112,7 +113,8 @@ struct OpenPayment {
     bool is_overdue = false;
 };
 
-// Up to 200 orders that wait for Stripe: those placed after the cut-off, and overdue ones that still hold stock.
+// Up to 200 orders that wait for Stripe: those placed after the cut-off, and overdue ones that still hold stock. A
+// failure counts as none: the next round looks again.
 std::vector<OpenPayment> open_payments(DesignerDb& db, int64_t cut_off);
 
 }  // namespace quenro

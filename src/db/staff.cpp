@@ -27,12 +27,12 @@ DbResult<std::optional<StaffMember>> staff_by_name(DesignerDb& db, std::string_v
     return StaffMember{.id = row["id"].i64_or(), .name = row["name"].string_or(), .hash = row["hash"].string_or()};
 }
 
-json::Array staff_list(DesignerDb& db, std::string_view site) {
-    return query_rows(db, R"(
+DbResult<json::Array> staff_list(DesignerDb& db, std::string_view site) {
+    return db.select(R"(
         SELECT s.id, s.name, s.created, s.hash = ?2 AS owner, p.seen
         FROM staff s LEFT JOIN chat_people p ON p.staff_id = s.id AND p.site = s.site
         WHERE s.site = ?1 ORDER BY s.name)",
-                      {site, StaffMember::owner_mark});
+                     {site, StaffMember::owner_mark});
 }
 
 DbResult<std::optional<int64_t>> owner_staff_row(DesignerDb& db, std::string_view site) {

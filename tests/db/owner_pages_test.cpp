@@ -165,7 +165,7 @@ struct OwnerPages : testing::Test {
 
     json::Array contacts(const ChatPerson& viewer) {
         json::Array listed;
-        for (const auto& contact : chat_contacts(db, "tea", viewer, now)) {
+        for (const auto& contact : must(chat_contacts(db, "tea", viewer, now))) {
             listed.push_back(json::Object{
                 {"id", contact.person.id}, {"unread", contact.unread}, {"last", contact.last_message_id.value_or(0)}});
         }
@@ -180,7 +180,7 @@ struct OwnerPages : testing::Test {
             {"orders of cake", must(newest_orders(db, "cake"))},
             {"customers", must(customers_with_totals(db, "tea"))},
             {"a customer's orders", must(orders_of_customer(db, "tea", 5))},
-            {"writers", count_chat_writers(db, "tea")},
+            {"writers", must(count_chat_writers(db, "tea"))},
             {"staff's contacts", contacts(*must(chat_person(db, "tea", staff)))},
             {"other staff's contacts", contacts(*must(chat_person(db, "tea", other_staff)))},
             {"a visitor's contacts", contacts(*must(chat_person(db, "tea", staff + 3)))},
@@ -237,8 +237,8 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
     DesignerDb again{scratch.path() / "data.db", core_file};
     const auto [kept, counted] = kept_and_counted();
     EXPECT_EQ(kept, counted);
-    EXPECT_EQ(count_chat_writers(again, "tea"), writers_of_messages());
-    EXPECT_GT(count_chat_writers(again, "tea"), 300);
+    EXPECT_EQ(must(count_chat_writers(again, "tea")), writers_of_messages());
+    EXPECT_GT(must(count_chat_writers(again, "tea")), 300);
 
     must(delete_site_rows(again, "tea"));
     EXPECT_EQ(query_rows(again, "SELECT * FROM chat_writers"), json::Array{});

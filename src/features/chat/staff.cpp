@@ -28,8 +28,8 @@ Reply get_project_chat(AppState& state, const Request& request) {
     return json_reply(json::Object{
         {"on", is_on},
         {"live", is_on && has_owner},
-        {"staff", staff_list(*db, site)},
-        {"customers", count_chat_writers(*db, site)},
+        {"staff", TRY(staff_list(*db, site))},
+        {"customers", TRY(count_chat_writers(*db, site))},
         {"now", now_secs()},
     });
 }

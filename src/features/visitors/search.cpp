@@ -26,7 +26,7 @@ Reply get_search(AppState& state, const Request& request) {
     const auto db = TRY(owned_site_db(state, site));
     if (!db || text.empty()) return json_reply(json::Object{{"items", json::Array{}}});
 
-    auto items = search_items(*db, {.site = site, .collection = collection, .text = text});
+    auto items = TRY(search_items(*db, {.site = site, .collection = collection, .text = text}));
     for (auto& item : items) item.set("data", item_data(item["data"]));
 
     count_hit(*db, {.site = site, .kind = "search", .label = to_lower(text)});
