@@ -142,7 +142,7 @@ Task<Reply> post_shop_delete(AppState& state, const Request& request) {
     const auto db = site_db(state, site);
     const auto customer = CO_TRY(require_customer(*db, site, body["t"].string_or()));
 
-    if (!co_await check_credentials(state, site, customer.email, body["password"].string_or())) {
+    if (!CO_TRY(co_await check_credentials(state, site, customer.email, body["password"].string_or()))) {
         co_return error_reply(401, "That password isn't right.");
     }
     CO_TRY(delete_shop_customer(*db, site, customer.id));
