@@ -56,7 +56,8 @@ DbResult<bool> store_project(AppState& state, const ProjectSave& save) {
 
     // Two designers hold different locks, so both can have seen the id as free.
     const auto owner = TRY(site_owner(state, save.site));
-    if (!owner || owner->id != save.owner_id) return std::unexpected(DbError{{"that project belongs to another account"}});
+    if (!owner || owner->id != save.owner_id)
+        return std::unexpected(DbError{{"that project belongs to another account"}});
 
     const auto added_version = save_project(*designer_db(state, owner->name), save);
     if (!added_version && is_new) TRY(delete_site_owner(state.core_db, save.site));

@@ -57,8 +57,7 @@ DbResult<json::Array> chat_conversation(DesignerDb& db, std::string_view site, i
     return messages;
 }
 
-DbResult<json::Array> chat_messages_after(DesignerDb& db, std::string_view site, int64_t person_id,
-                                          int64_t after_id) {
+DbResult<json::Array> chat_messages_after(DesignerDb& db, std::string_view site, int64_t person_id, int64_t after_id) {
     return db.select(R"(
         SELECT id, from_id AS 'from', to_id AS 'to', text, pic, time FROM chat_msgs
             WHERE site = ?1 AND to_id = ?2 AND id > ?3

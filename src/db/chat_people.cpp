@@ -56,14 +56,14 @@ DbResult<std::optional<ChatPerson>> read_person(const json::Value& row) {
 }  // namespace
 
 DbResult<std::optional<ChatPerson>> chat_person(DesignerDb& db, std::string_view site, int64_t person_id) {
-    const auto row = TRY(db.select_row(
-        "SELECT id, name, staff_id, seen, away FROM chat_people WHERE id = ?1 AND site = ?2 AND gone = 0",
-        {person_id, site}));
+    const auto row = TRY(
+        db.select_row("SELECT id, name, staff_id, seen, away FROM chat_people WHERE id = ?1 AND site = ?2 AND gone = 0",
+                      {person_id, site}));
     return read_person(row);
 }
 
 DbResult<std::optional<ChatPerson>> chat_person_by_token(DesignerDb& db, std::string_view site,
-                                                        std::string_view token) {
+                                                         std::string_view token) {
     if (token.empty()) return std::nullopt;
     const auto row = TRY(db.select_row(R"(
         SELECT p.id, p.name, p.staff_id, p.seen, p.away FROM chat_tokens t JOIN chat_people p ON p.id = t.person

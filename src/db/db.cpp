@@ -112,7 +112,8 @@ std::unexpected<DbError> connection_error(sqlite3* connection, std::string_view 
     if (error.is_busy) {
         const char* file = sqlite3_db_filename(connection, "main");
         const auto words = statement.empty() ? std::string("a statement") : join(split_words(statement), " ");
-        error.what_waited = fmt::format("{} in {}", first_chars(words, 200), file != nullptr && *file != '\0' ? file : "memory");
+        error.what_waited =
+            fmt::format("{} in {}", first_chars(words, 200), file != nullptr && *file != '\0' ? file : "memory");
     }
     return std::unexpected(std::move(error));
 }

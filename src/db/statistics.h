@@ -27,7 +27,8 @@ DbResult<> lay_out_hits(DesignerDb& db);
 // The days that had views, in order: `day` and `n`.
 DbResult<json::Array> views_per_day(DesignerDb& db, std::string_view site, std::string_view first_day);
 // The 12 most frequent, highest first: `label` and `n`.
-DbResult<json::Array> top_labels(DesignerDb& db, std::string_view site, std::string_view kind, std::string_view first_day);
+DbResult<json::Array> top_labels(DesignerDb& db, std::string_view site, std::string_view kind,
+                                 std::string_view first_day);
 
 // `n`, `cents` and `currency` of the orders that are neither unpaid nor cancelled; null on failure.
 DbResult<json::Value> order_totals(DesignerDb& db, std::string_view site, int64_t since);

@@ -41,8 +41,9 @@ struct BoundedDesigners : testing::Test {
 
 TEST_F(BoundedDesigners, MoreThanTheBoundAreEachServedAndKeepWhatTheyWrote) {
     std::map<std::string, int> first_openings;
-    designers.set_first_opening(
-        [&](std::string_view /*name*/, DesignerDb& db) { ++first_openings[must(get_setting(db, "name")).value_or("")]; });
+    designers.set_first_opening([&](std::string_view /*name*/, DesignerDb& db) {
+        ++first_openings[must(get_setting(db, "name")).value_or("")];
+    });
 
     for (int round = 0; round < 3; ++round) {
         for (const auto& name : names) {

@@ -105,7 +105,8 @@ TEST(ItemSearch, FindsWhatTheIndexOfAllSitesFoundAndIndexesAnOldDatabaseAgain) {
     std::vector<json::Array> after;
     // The first search of a site makes its index whole; the start does the rest.
     for (const auto& search : cases)
-        after.push_back(must(search_items(db, {.site = "bakery", .collection = search.collection, .text = search.text})));
+        after.push_back(
+            must(search_items(db, {.site = "bakery", .collection = search.collection, .text = search.text})));
     EXPECT_EQ(make_indexes_whole(db), 2U);
     for (const auto& search : cases) {
         after.push_back(must(search_items(db, {.site = "cafe", .collection = search.collection, .text = search.text})));

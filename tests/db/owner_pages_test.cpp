@@ -209,7 +209,8 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
         EXPECT_EQ(kept, counted) << after;
         EXPECT_EQ(count_chat_writers(db, "tea"), writers_of_messages()) << after;
         for (const auto viewer : {staff, other_staff}) {
-            EXPECT_EQ(contacts(*must(chat_person(db, "tea", viewer))), contacts_of_everyone(*must(chat_person(db, "tea", viewer))))
+            EXPECT_EQ(contacts(*must(chat_person(db, "tea", viewer))),
+                      contacts_of_everyone(*must(chat_person(db, "tea", viewer))))
                 << after;
         }
     };

@@ -118,8 +118,7 @@ Task<Reply> post_chat_join(AppState& state, const Request& request) {
     const auto body = visitor_body(request);
     const auto typed_name = clean_name(body["name"].string_or(), longest_name);
     const bool as_staff = body["staff"].bool_or() && !is_owner_elsewhere(state, request.headers, *db, site, typed_name);
-    const auto customer =
-        as_staff ? std::nullopt : CO_TRY(shop_customer_by_token(*db, site, body["ct"].string_or()));
+    const auto customer = as_staff ? std::nullopt : CO_TRY(shop_customer_by_token(*db, site, body["ct"].string_or()));
     const auto name = customer ? clean_name(customer->name, longest_name) : typed_name;
     if (name.empty()) co_return error_reply(400, "Your name, please.");
     if (!as_staff) {

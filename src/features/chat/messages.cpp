@@ -77,8 +77,7 @@ Reply get_chat_msgs(AppState& state, const Request& request) {
 
     // Marking comes first: a message that arrives in between is then shown though unread, not read though unshown.
     (void)mark_chat_read(*caller.db, caller.site, other.id, caller.me.id);
-    return json_reply(
-        json::Object{{"msgs", TRY(chat_conversation(*caller.db, caller.site, caller.me.id, other.id))}});
+    return json_reply(json::Object{{"msgs", TRY(chat_conversation(*caller.db, caller.site, caller.me.id, other.id))}});
 }
 
 json::Object describe_contact(DesignerDb& db, const ChatContact& contact, int64_t now) {

@@ -98,8 +98,7 @@ DbResult<std::optional<std::string>> first_published_address(AppState& state,
 }
 
 Result<void> choose_front_page(AppState& state, const User& user) {
-    const auto address =
-        TRY(first_published_address(state, TRY(project_ids(*designer_db(state, user.name), user.id))));
+    const auto address = TRY(first_published_address(state, TRY(project_ids(*designer_db(state, user.name), user.id))));
     if (address) TRY(set_setting(state.core_db, "home", *address));
     return {};
 }

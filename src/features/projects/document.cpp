@@ -55,7 +55,8 @@ Checked<> check_storage(AppState& state, const User& user, std::string_view site
     const auto reading = "couldn't save";
     const auto total = TRY(with_context(reading, other_projects_bytes(*db, user.id, site_id))) + std::ssize(body);
     if (total <= state.settings.user_bytes) return {};
-    if (quota == Quota::OnGrowth && total <= TRY(with_context(reading, other_projects_bytes(*db, user.id, "")))) return {};
+    if (quota == Quota::OnGrowth && total <= TRY(with_context(reading, other_projects_bytes(*db, user.id, ""))))
+        return {};
     return error_reply(413,
                        fmt::format("Not saved: your sites would take {} MB, more than the {} MB an account has here. "
                                    "Use smaller pictures, or delete a site you don't need.",

@@ -107,7 +107,8 @@ Result<void, WriteFailure> write_site(AppState& state, std::string_view site_id,
     site.publish = address;
     site.forms_url = served_forms_url(state.settings, site_id, site.forms_url, origin);
     const auto home = front_page_address(state);
-    if (!home) return std::unexpected(WriteFailure({"couldn't read the front page's address: " + home.error().message}));
+    if (!home)
+        return std::unexpected(WriteFailure({"couldn't read the front page's address: " + home.error().message}));
     if (*home == address && site.forms_url.contains(form_route)) {
         site.home_url = fmt::format("{}/", server_address(site.forms_url));
     }

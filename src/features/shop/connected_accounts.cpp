@@ -103,7 +103,8 @@ Task<Result<std::string, Refusal>> open_account(AppState& state, const User& use
     }
 
     const auto email = user_email(state.core_db, user.id);
-    if (!email) co_return refuse(email.error().is_busy ? 503 : 500, "couldn't read your address: " + email.error().message);
+    if (!email)
+        co_return refuse(email.error().is_busy ? 503 : 500, "couldn't read your address: " + email.error().message);
     const auto body = account_body(user, *email, country);
     const auto made = CO_TRY(co_await stripe_create(state, "accounts", body, "id"));
     // Of two requests at once, both go on with the account that was stored first.

@@ -78,7 +78,8 @@ Task<Reply> post_shop_join(AppState& state, const Request& request) {
     const auto hash = co_await make_password_hash(state, password);
     auto opened = open_account(*db, site, customer, hash);
     // Only whether the browser is known next time.
-    const auto account = opened ? shop_customer_by_email(*db, site, customer.email).value_or(std::nullopt) : std::nullopt;
+    const auto account =
+        opened ? shop_customer_by_email(*db, site, customer.email).value_or(std::nullopt) : std::nullopt;
     if (account) {
         remember_browser_on_page(state, *opened, request.headers, shop_browser(site, account->customer.id), "");
     }

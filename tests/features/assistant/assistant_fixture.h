@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 
 #include "db/spend_user.h"
-#include "support/results.h"
 #include "support/fake_claude.h"
+#include "support/results.h"
 #include "support/test_server.h"
 
 namespace quenro {

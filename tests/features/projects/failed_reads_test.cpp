@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <fmt/format.h>
-
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
@@ -101,7 +100,8 @@ TEST_F(FailedReads, ADatabaseThatWontOpenIsNeverTakenForAnEmptyOne) {
         });
         EXPECT_EQ(server.send(contact_entry("tea", "a")).status, 500);
         // The core is whole, so she is still signed in and her sign-in still works.
-        server.expect({{.name = "signed in", .as = anna, .request = get("/api/status"), .has = Object{{"user", "anna"}}}});
+        server.expect(
+            {{.name = "signed in", .as = anna, .request = get("/api/status"), .has = Object{{"user", "anna"}}}});
     });
 
     EXPECT_EQ(kept_parts(), before);
