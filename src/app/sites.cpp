@@ -25,7 +25,8 @@ std::shared_ptr<DesignerDb> user_db(AppState& state, int64_t user_id) {
 std::shared_ptr<DesignerDb> site_db(AppState& state, std::string_view site) {
     auto db = owned_site_db(state, site);
     if (!db) return DesignerDb::unavailable(std::move(db).error());
-    return *db ? std::move(*db) : state.no_owner_db;
+    if (!*db) return state.no_owner_db;
+    return std::move(*db);
 }
 
 DbResult<std::shared_ptr<DesignerDb>> owned_site_db(AppState& state, std::string_view site) {
