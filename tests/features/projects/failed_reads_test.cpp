@@ -111,6 +111,28 @@ TEST_F(FailedReads, ADatabaseThatWontOpenIsNeverTakenForAnEmptyOne) {
     EXPECT_EQ(kept_parts(), before);
 }
 
+TEST_F(FailedReads, ASignInThatCantBeReadIsNoSignOut) {
+    const auto core = server.core_db();
+    const auto sign_in = post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}});
+
+    must(core->execute("ALTER TABLE sessions RENAME TO sessions_aside"));
+    server.expect({
+        {.name = "status", .as = anna, .request = get("/api/status"), .status = 500},
+        {.name = "list", .as = anna, .request = get("/api/projects"), .status = 500},
+        {.name = "save", .as = anna, .request = put("/api/projects/tea", shop), .status = 500},
+        {.name = "publish", .as = anna, .request = post("/api/publish", Object{{"project", "tea"}}), .status = 500},
+    });
+    must(core->execute("ALTER TABLE sessions_aside RENAME TO sessions"));
+
+    must(core->execute("ALTER TABLE users RENAME TO users_aside"));
+    server.expect({{.name = "sign-in", .request = sign_in, .status = 500, .contains = "couldn't read the accounts"}});
+    must(core->execute("ALTER TABLE users_aside RENAME TO users"));
+
+    server.expect(
+        {{.name = "signed in again", .as = anna, .request = get("/api/status"), .has = Object{{"user", "anna"}}},
+         {.name = "sign-in again", .request = sign_in}});
+}
+
 TEST_F(FailedReads, AWriteThatWaitsBeyondItsTimeIsBusy) {
     {
         const WriteLockHolder other_program(server.data_dir() / "quenro.db");
