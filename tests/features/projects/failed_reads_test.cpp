@@ -140,7 +140,11 @@ TEST_F(FailedReads, AWriteThatWaitsBeyondItsTimeIsBusy) {
                         .request = post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}),
                         .status = 503,
                         .error = busy}});
-        EXPECT_THAT(server.log(), HasSubstr("INSERT INTO sessions"));
+        // What waited, for which file.
+        EXPECT_THAT(server.log(),
+                    HasSubstr(fmt::format("INSERT INTO sessions(token, user_id, created) SELECT ?1, id, ?2 "
+                                          "FROM users WHERE id = ?3 AND hash = ?4 in {} waited for a lock",
+                                          (server.data_dir() / "quenro.db").native())));
     }
     {
         const WriteLockHolder other_program(annas_database());
