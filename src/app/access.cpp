@@ -131,7 +131,7 @@ Checked<User> require_site_editor(AppState& state, const Headers& headers, std::
     if (owner && owner->id == user.id) {
         // An owner whose database won't open is told that, and not that the project is someone else's.
         const auto db = designer_db(state, owner->name);
-        TRY(or_reply(500, db->check_open(), "couldn't open your projects: "));
+        TRY(saved(db->check_open()));
         if (TRY(or_reply(500, owns_project(*db, site, user.id), "couldn't read your projects: "))) return user;
     }
     return error_reply(403, "That project isn't yours (ask its owner to share it).");
