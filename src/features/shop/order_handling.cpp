@@ -81,7 +81,7 @@ Reply post_order_status(AppState& state, const Request& request) {
 Reply get_order_track(AppState& state, const Request& request) {
     const auto key = requested_order(request);
     const auto token = request.query_value("k").value_or("");
-    const auto order = order_row(*site_db(state, key.site), key).value_or(std::nullopt);
+    const auto order = TRY(order_row(*site_db(state, key.site), key));
     if (token.empty() || !order || !secrets_equal(token, order->track)) return error_reply(200, "No such order.");
     return json_reply(tracked_view(*order));
 }
