@@ -114,7 +114,10 @@ Task<Reply> get_order_paid(AppState& state, const Request& request) {
     const auto key = requested_order(request);
     const auto db = site_db(state, key.site);
     const auto found = order_row(*db, key);
-    if (!found) co_return refuse_failed(found.error(), "couldn't read the order: ");
+    if (!found) {
+        log_failure("couldn't read order {} of {}: {}", key.id, key.site, found.error().message);
+        co_return refuse_failed(found.error(), "couldn't read the order: ");
+    }
     const auto& stored = *found;
     if (!stored) co_return text_response(404, "no such order");
 
