@@ -94,18 +94,19 @@ std::optional<std::string_view> session_cookie(const Headers& headers) {
     return find_cookie(headers, cookie_name);
 }
 
-std::optional<User> current_user(AppState& state, const Headers& headers) {
+DbResult<std::optional<User>> current_user(AppState& state, const Headers& headers) {
     if (state.settings.accounts_off) {
         if (!is_asked_at_this_computer(state.settings, headers)) return std::nullopt;
-        const auto admin = user_by_name(state.core_db, admin_name);
+        const auto admin = TRY(with_context("couldn't read the accounts", user_by_name(state.core_db, admin_name)));
         return admin ? std::optional(admin->user) : std::nullopt;
     }
     const auto token = session_cookie(headers);
-    return token ? user_by_session(state.core_db, *token) : std::nullopt;
+    if (!token) return std::nullopt;
+    return with_context("couldn't read the sign-ins", user_by_session(state.core_db, *token));
 }
 
 Checked<User> require_user(AppState& state, const Headers& headers) {
-    auto user = current_user(state, headers);
+    auto user = TRY(current_user(state, headers));
     if (!user && state.settings.accounts_off && !is_asked_at_this_computer(state.settings, headers)) {
         return refusal_elsewhere_than_this_computer(state.settings, headers);
     }
@@ -122,12 +123,13 @@ Checked<User> require_admin(AppState& state, const Headers& headers) {
 Checked<User> require_site_editor(AppState& state, const Headers& headers, std::string_view site) {
     auto user = TRY(require_user(state, headers));
 
-    const auto owner = valid_id(site) ? site_owner(state, site) : std::nullopt;
+    const auto owner =
+        valid_id(site) ? TRY(with_context("couldn't look up the project", site_owner(state, site))) : std::nullopt;
     if (owner && owner->id == user.id) {
         // An owner whose database won't open is told that, and not that the project is someone else's.
         const auto db = designer_db(state, owner->name);
         TRY(saved(db->check_open()));
-        if (owns_project(*db, site, user.id)) return user;
+        if (TRY(or_reply(500, owns_project(*db, site, user.id), "couldn't read your projects: "))) return user;
     }
     return error_reply(403, "That project isn't yours (ask its owner to share it).");
 }
