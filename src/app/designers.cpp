@@ -55,7 +55,7 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name, OnStop
     if (auto database = open_one()) return database;
     // A request may outlive its account, and what it wrote then would be left for the next account of that name.
     // A folder that isn't made shows as a database that won't open.
-    if (user_by_name(core_db_, name)) (void)make_folder(folder_of(name));
+    if (const auto account = user_by_name(core_db_, name); account && *account) (void)make_folder(folder_of(name));
     const auto stop = on_stop == OnStop::GivesUp ? stop_ : std::stop_token();
     auto database = std::make_shared<DesignerDb>(database_file_of(name), core_file_, &connections_, stop);
     if (const auto open = database->check_open(); !open) {
@@ -193,7 +193,7 @@ size_t Designers::open_databases() {
     return open_.size();
 }
 
-std::optional<SiteOwner> Designers::owner_of(std::string_view site) {
+DbResult<std::optional<SiteOwner>> Designers::owner_of(std::string_view site) {
     const auto commits = core_db_.commit_count();
     {
         const std::lock_guard lock(owners_mutex_);
@@ -201,14 +201,10 @@ std::optional<SiteOwner> Designers::owner_of(std::string_view site) {
         if (known != owners_.end() && known->second.core_commits == commits) return known->second.owner;
     }
 
-    const auto row = core_db_.select_row(
-        "SELECT s.user_id, u.name FROM sites s JOIN users u ON u.id = s.user_id WHERE s.id = ?1", {site});
-    if (!row) {
-        log_failure("couldn't look up the owner of {}: {}", site, row.error().message);
-        return std::nullopt;
-    }
+    const auto row = TRY(core_db_.select_row(
+        "SELECT s.user_id, u.name FROM sites s JOIN users u ON u.id = s.user_id WHERE s.id = ?1", {site}));
     std::optional<SiteOwner> owner;
-    if (!row->is_null()) owner = SiteOwner{.id = (*row)["user_id"].i64_or(), .name = (*row)["name"].string_or()};
+    if (!row.is_null()) owner = SiteOwner{.id = row["user_id"].i64_or(), .name = row["name"].string_or()};
 
     const std::lock_guard lock(owners_mutex_);
     // Visitors can name any number of sites that don't exist.

@@ -55,7 +55,8 @@ public:
     Result<void> while_closed(std::string_view name, const std::function<Result<void>()>& work);
 
     // Who owns the site, if anyone. It is looked up in the core database once and then kept, until that commits.
-    std::optional<SiteOwner> owner_of(std::string_view site);
+    // A failed look-up is no answer, and is kept by nobody.
+    DbResult<std::optional<SiteOwner>> owner_of(std::string_view site);
 
     // The owner's lock: held around whatever loads, changes and stores a designer's project or published folder.
     // That can take seconds, so take it on the slow pool only, and before any database.

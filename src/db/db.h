@@ -34,6 +34,10 @@ namespace quenro {
 // The database's own message. It passes for an Error wherever the cause doesn't matter.
 struct DbError : Error {
     bool is_unique_violation = false;
+    // The file stayed locked, by another connection or program, beyond the busy timeout: trying again may succeed.
+    bool is_busy = false;
+    // For a busy one: the statement that waited, and the file it waited for.
+    std::string what_waited{};
 };
 
 template <class T = void>
@@ -179,6 +183,8 @@ public:
 
 protected:
     Db() = default;
+    // Fails every statement with `reason`, opening nothing.
+    explicit Db(DbError reason) : closed_because_(std::move(reason)) {}
 
     // What brings a file up to date beyond its schema, once it is open; false when it failed, which it has logged.
     using Upgrade = std::function<bool()>;
@@ -312,7 +318,7 @@ private:
     // Taken in turns, so that a writer of many transactions lets the others in between them.
     TakingTurns mutex_;
     sqlite3* connection_ = nullptr;
-    std::string closed_because_ = "the database is closed";
+    DbError closed_because_{{"the database is closed"}};
     std::atomic<bool> is_up_to_date_ = false;
     std::stop_token opening_stop_;
     Statements statements_;
@@ -360,6 +366,8 @@ public:
 
     // Has the tables but no rows, and refuses to be written.
     static std::shared_ptr<DesignerDb> empty(const Path& core_file);
+    // Opens nothing, and fails every statement with `reason`: for a database that couldn't even be found.
+    static std::shared_ptr<DesignerDb> unavailable(DbError reason);
 
     // Names all that this version brings a designer's database up to: its schema and the steps beyond it.
     static std::string schema_digest();
@@ -368,14 +376,26 @@ public:
     std::mutex& index_lock() { return index_lock_; }
 
 private:
+    explicit DesignerDb(DbError reason) : Db(std::move(reason)) {}
+
     std::mutex index_lock_;
 };
 
-// Whether every large database of the designers was brought up to what `digest` names, by a start of this version.
+// Whether every large database of the designers was brought up to what `digest` names, by a start of this version. A
+// failure counts as no, and they are only brought up to date again.
 bool were_brought_up_to(CoreDb& core, std::string_view digest);
 DbResult<> note_brought_up_to(CoreDb& core, std::string_view digest);
 
-// For reads where a failure may count as finding nothing. It is logged.
+// Puts what was being done, and ": ", before a failure's message, keeping whether it was busy.
+template <class T>
+DbResult<T> with_context(std::string_view doing, DbResult<T> outcome) {
+    if (!outcome) outcome.error().message = std::string(doing) + ": " + outcome.error().message;
+    return outcome;
+}
+
+// For reads on which nothing is decided, such as a count that a page shows, where a failure may count as finding
+// nothing. It is logged. A read whose answer decides a write, a refusal or what a page says is found uses `Db::select`
+// and its kin, and passes its failure up.
 json::Array query_rows(Db& db, std::string_view sql, Parameters parameters = {});
 // The first row, or null.
 json::Value query_row(Db& db, std::string_view sql, Parameters parameters = {});

@@ -67,7 +67,7 @@ Result<void> gather_designer(AppState& state, const std::string& name, const Pat
     if (!is_file(file)) return {};
     TRY(copy_database(file, copy / file.filename()));
 
-    const auto account = user_by_name(state.core_db, name);
+    const auto account = TRY(user_by_name(state.core_db, name));
     if (!account) return {};
     owned_rows.push_back(TRY(read_owned_rows(state.core_db, account->user.id)));
     return {};

@@ -87,10 +87,11 @@ constexpr SignupWords open_signup{
 // Who may make an account of their own, and how that is changed. Once the admin has chosen, the variable counts no
 // more.
 std::string signup_line(AppState& state) {
-    const auto signup = chosen_signup(state);
+    // The banner only tells; the requests read the setting again.
+    const auto signup = chosen_signup(state).value_or(state.settings.default_signup);
     const auto& words = signup.is_off() ? closed_signup : signup.needs_code() ? invited_signup : open_signup;
     const auto* when = has_users(state.core_db).value_or(true) ? "" : "once the first account is made, ";
-    const bool admin_chose = get_setting(state.core_db, "signup").has_value();
+    const bool admin_chose = shown_setting(state.core_db, "signup").has_value();
     const auto change =
         admin_chose ? "as the admin's sign-up setting says, which PUT /api/config changes" : words.change;
     return fmt::format("{}{} ({})", when, words.who, change);
@@ -169,9 +170,13 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
         .speaks_for_many = [&state](std::string_view peer) { return is_our_proxy(state.settings, peer); },
         .refuse_head = [&door](const Request& head) { return door.refuse_head(head); },
     };
-    const auto server = TRY(in_context(
-        "couldn't listen on " + state.settings.listen,
-        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); }, options)));
+    auto listening =
+        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); }, options);
+    if (!listening) {
+        return fail(fmt::format("couldn't listen on {}: {}; {}", state.settings.listen, listening.error().message,
+                                state.settings.listen_advice));
+    }
+    const auto server = std::move(*listening);
     print_banner(state);
     start_background_tasks(state);
     if (on_ready) on_ready(state);

@@ -41,8 +41,9 @@ struct BoundedDesigners : testing::Test {
 
 TEST_F(BoundedDesigners, MoreThanTheBoundAreEachServedAndKeepWhatTheyWrote) {
     std::map<std::string, int> first_openings;
-    designers.set_first_opening(
-        [&](std::string_view /*name*/, DesignerDb& db) { ++first_openings[get_setting(db, "name").value_or("")]; });
+    designers.set_first_opening([&](std::string_view /*name*/, DesignerDb& db) {
+        ++first_openings[must(get_setting(db, "name")).value_or("")];
+    });
 
     for (int round = 0; round < 3; ++round) {
         for (const auto& name : names) {
@@ -50,7 +51,7 @@ TEST_F(BoundedDesigners, MoreThanTheBoundAreEachServedAndKeepWhatTheyWrote) {
             if (round == 0) {
                 must(set_setting(*db, "name", name));
             } else {
-                EXPECT_EQ(get_setting(*db, "name"), name);
+                EXPECT_EQ(must(get_setting(*db, "name")), name);
             }
             expect_within_bound();
         }
@@ -64,15 +65,15 @@ TEST_F(BoundedDesigners, AHandleInUseOutlastsTheOthersComingAndGoing) {
     must(set_setting(*kept, "name", "d0"));
     for (const auto& name : names) must(set_setting(*designers.database_of(name), "name", name));
 
-    EXPECT_EQ(get_setting(*kept, "name"), "d0");
+    EXPECT_EQ(must(get_setting(*kept, "name")), "d0");
     EXPECT_EQ(designers.database_of("d0"), kept);
     expect_within_bound();
 
     // Those idle close; the one in use stays.
     EXPECT_GT(designers.close_idle(std::chrono::seconds(0)), 0U);
     EXPECT_EQ(designers.open_databases(), 1U);
-    EXPECT_EQ(get_setting(*kept, "name"), "d0");
-    EXPECT_EQ(get_setting(*designers.database_of("d5"), "name"), "d5");
+    EXPECT_EQ(must(get_setting(*kept, "name")), "d0");
+    EXPECT_EQ(must(get_setting(*designers.database_of("d5"), "name")), "d5");
 }
 
 TEST_F(BoundedDesigners, BeyondTheBoundOnlyWhileEveryOneIsInUse) {
@@ -99,7 +100,7 @@ TEST_F(BoundedDesigners, OneKeptClosedStaysClosedUntilTheWorkIsDone) {
     }));
     const auto after = designers.database_of("d1");
     EXPECT_NE(after, before);
-    EXPECT_EQ(get_setting(*after, "name"), std::nullopt);
+    EXPECT_EQ(must(get_setting(*after, "name")), std::nullopt);
     expect_within_bound();
 }
 
@@ -126,7 +127,7 @@ TEST(CrowdedDesigners, GiveBackTheReadersOfACrowdBeforeAnyDatabaseCloses) {
     EXPECT_EQ(designers.connections().in_use(), 7U) << "the writer and a reader for each read";
 
     const auto other = designers.database_of("other");
-    EXPECT_EQ(get_setting(*other, "key"), std::nullopt);
+    EXPECT_EQ(must(get_setting(*other, "key")), std::nullopt);
     EXPECT_EQ(other->connection_count(), 2U) << "the writer and a reader";
     EXPECT_EQ(designers.open_databases(), 2U);
     EXPECT_LE(designers.connections().in_use(), 8U);
