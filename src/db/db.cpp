@@ -257,19 +257,22 @@ Db::~Db() {
 }
 
 void Db::open(const Path& file, std::string_view schema, const Path& core_file, ConnectionBudget* budget,
-              const Upgrade& upgrade) {
+              const Upgrade& upgrade, std::stop_token stop) {
     if (budget != nullptr) budget->take_even_beyond();
     budget_ = budget;
     has_writer_budget_ = budget != nullptr;
+    opening_stop_ = std::move(stop);
     const auto connected = connect(file, schema, core_file);
     if (!connected) {
         close();
         closed_because_ = connected.error();
+        opening_stop_ = {};
         return;
     }
     // An in-memory database has no other connections: its reads take turns with its writes.
     if (file == in_memory) {
-        if (upgrade) (void)upgrade();
+        is_up_to_date_ = !upgrade || upgrade();
+        wait_for_locks_again();
         return;
     }
     {
@@ -278,7 +281,10 @@ void Db::open(const Path& file, std::string_view schema, const Path& core_file, 
         core_file_ = core_file;
         may_read_apart_ = true;
     }
-    if (*connected || (upgrade && !upgrade())) return;
+    const bool brought = *connected || !upgrade || upgrade();
+    wait_for_locks_again();
+    is_up_to_date_ = brought;
+    if (*connected || !brought) return;
     const std::lock_guard lock(mutex_);
     if (const auto state = file_state(connection_, file)) up_to_date_files().add(up_to_date_key(file, schema), *state);
 }
@@ -299,6 +305,7 @@ DbResult<bool> Db::connect(const Path& file, std::string_view schema, const Path
     constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file_uri(file).c_str(), &connection_, flags, nullptr) != SQLITE_OK) return last_error();
     sqlite3_busy_timeout(connection_, busy_timeout_ms);
+    if (opening_stop_.stop_possible()) give_up_on_stop();
     // In place of SQLite's checkpoint inside the commit, which holds the connection while it copies every page.
     sqlite3_wal_hook(connection_, note_log_length, this);
     TRY(run_script(std::string(connection_settings)));
@@ -308,6 +315,32 @@ DbResult<bool> Db::connect(const Path& file, std::string_view schema, const Path
 
     if (!core_file.empty()) TRY(run_statement(attach_core, {core_uri(core_file)}));
     return is_up_to_date;
+}
+
+void Db::give_up_on_stop() {
+    // Often enough that a stop ends a statement over millions of rows within moments.
+    constexpr int instructions_between_looks = 1000;
+    sqlite3_progress_handler(connection_, instructions_between_looks, stop_requested, this);
+    sqlite3_busy_handler(connection_, wait_unless_stopping, this);
+}
+
+void Db::wait_for_locks_again() {
+    if (!opening_stop_.stop_possible()) return;
+    opening_stop_ = {};
+    if (connection_ == nullptr) return;
+    sqlite3_progress_handler(connection_, 0, nullptr, nullptr);
+    sqlite3_busy_timeout(connection_, busy_timeout_ms);
+}
+
+int Db::stop_requested(void* db) {
+    return static_cast<Db*>(db)->opening_stop_.stop_requested() ? 1 : 0;
+}
+
+int Db::wait_unless_stopping(void* db, int waits) {
+    constexpr int pause_ms = 5;
+    if (static_cast<Db*>(db)->opening_stop_.stop_requested() || waits * pause_ms >= busy_timeout_ms) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    return 1;
 }
 
 DbResult<std::unique_ptr<Db::Reader>> Db::connect_reader() {

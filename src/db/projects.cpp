@@ -318,6 +318,8 @@ ProjectSummary summarize_project(std::string_view body) {
     return read_summary(body).value_or(ProjectSummary{});
 }
 
+// Each step, and each change to one, shows in `projects_upgrade_steps`, so that a new version's start brings the large
+// databases up to date before their visitors ask.
 DbResult<> bring_projects_up_to_date(DesignerDb& db) {
     TRY(add_missing_columns(db));
     TRY(lay_out_hits(db));
@@ -325,6 +327,18 @@ DbResult<> bring_projects_up_to_date(DesignerDb& db) {
     TRY(db.execute("DELETE FROM versions WHERE id IN (SELECT version_id FROM versions_ahead)"));
     TRY(summarize_earlier_summaries_again(db));
     return summarize_unsummarized(db);
+}
+
+std::string projects_upgrade_steps() {
+    // The hits are laid out as the schema's table says, and the rest have no more to them than these.
+    auto steps =
+        fmt::format("versions ahead dropped; summaries {}; hits laid out as the schema says\n", summaries_version);
+    for (const auto& column : added_columns) {
+        steps += fmt::format("{}.{}: {}; {}; {}\n", column.table, column.name, column.addition, column.afterwards,
+                             column.and_then);
+    }
+    for (const auto index : indexes_of_added_columns) steps += fmt::format("{}\n", index);
+    return steps;
 }
 
 DbResult<> summarize_projects_again(DesignerDb& db) {

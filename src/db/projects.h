@@ -41,6 +41,8 @@ ProjectSummary summarize_project(std::string_view body);
 // the versions that a crash left ahead of their bodies. Opening a designer's database does this, so it reads every body
 // that has no summary yet.
 DbResult<> bring_projects_up_to_date(DesignerDb& db);
+// What that brings a database to, beyond its schema, as a text that changes with each of its steps.
+std::string projects_upgrade_steps();
 // For bodies that were changed in place: reads them all.
 DbResult<> summarize_projects_again(DesignerDb& db);
 

@@ -15,6 +15,7 @@
 #include "db/copies.h"
 #include "db/users.h"
 #include "serve/archive.h"
+#include "serve/data_folder_lock.h"
 
 namespace quenro {
 namespace {
@@ -93,8 +94,9 @@ Result<void> pack_data(AppState& state, ArchiveWriter& archive, const Path& stag
     TRY(gather_files(data_dir, staging, [&](const Path& path) {
         if (path.parent_path() == designers) return is_folder(path);
         return belongs_to_database(path, core_file) ||
-               is_one_of(path.lexically_relative(data_dir).native(),
-                         {backups_dir_name, temporary_dir_name, browser_profile_dir_name, "lost+found"});
+               is_one_of(
+                   path.lexically_relative(data_dir).native(),
+                   {backups_dir_name, temporary_dir_name, browser_profile_dir_name, lock_file_name, "lost+found"});
     }));
     TRY(pack_and_remove(archive, staging, ".", keep_going));
 

@@ -22,6 +22,7 @@
 #include "net/http_server.h"
 #include "net/static_files.h"
 #include "serve/background.h"
+#include "serve/data_folder_lock.h"
 #include "serve/first_account.h"
 #include "serve/front_door.h"
 #include "serve/routes.h"
@@ -140,10 +141,12 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     prepare_process();
     TRY(in_context("couldn't make the data folder " + settings.data_dir.string(),
                    make_folder(settings.data_dir, Readers::OwnerOnly)));
+    const auto folder_lock = TRY(DataFolderLock::take(settings.data_dir));
 
     FeatureStates features(settings);
     AppState state(std::move(settings));
     TRY(in_context("couldn't open the database", state.core_db.check_open()));
+    state.designers.set_stop(state.stopping.get_token());
     // Until a designer's database is first opened, its card orders of the last run may still be starting.
     state.designers.set_first_opening(
         [](std::string_view /*name*/, DesignerDb& db) { shop::undo_interrupted_orders(db); });
@@ -151,7 +154,6 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     TRY(in_context("couldn't make the admin account", prepare_admin_account(state)));
     accounts::finish_removals(state);
     load_domains(state);
-    state.designers.upgrade_large_databases();
 
     const FrontDoor door(state, build_routes(state, features));
     // A household's devices share one IPv6 network, which is host mode's own.

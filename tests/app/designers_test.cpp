@@ -133,9 +133,9 @@ TEST(CrowdedDesigners, GiveBackTheReadersOfACrowdBeforeAnyDatabaseCloses) {
     EXPECT_LE(designers.connections().in_use(), 8U);
 }
 
-// A large database from before an index gets it as the server starts, before any visitor's write, once for each
-// schema; a small one gets it as it opens.
-TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateBeforeServingOnceForEachSchema) {
+// A large database from before an index gets it as the server starts, ahead of its visitors' writes, once for each
+// version; a small one gets it as it opens.
+TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateOnceForEachVersion) {
     const auto has_index = [&](std::string_view name) {
         return !query_rows(*designers.database_of(name), "SELECT 1 FROM sqlite_schema WHERE name = 'orders_by_number'")
                     .empty();
@@ -156,7 +156,25 @@ TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateBeforeServingOnceForEac
     from_before_the_index("d0");
     designers.close_idle(std::chrono::seconds(0));
     designers.upgrade_large_databases(1 << 19);
-    EXPECT_EQ(designers.open_databases(), 0U) << "brought up to this schema already";
+    EXPECT_EQ(designers.open_databases(), 0U) << "brought up to this version already";
+}
+
+// A version is noted as done only once every large database is up to date: one that won't open is tried again at the
+// next start, and the others with it.
+TEST_F(BoundedDesigners, ALargeDatabaseThatWontOpenIsLeftForTheNextStart) {
+    const auto digest = DesignerDb::schema_digest();
+    must(set_setting(*designers.database_of("d0"), "large", std::string(1 << 20, 'x')));
+    (void)designers.database_of("d1");
+    designers.close_idle(std::chrono::seconds(0));
+    const auto spoilt = designers.database_file_of("d1");
+    must(write_file(spoilt, std::string(1 << 20, 'x')));
+
+    designers.upgrade_large_databases(1 << 19);
+    EXPECT_FALSE(were_brought_up_to(core, digest));
+
+    must(remove_path(spoilt));
+    designers.upgrade_large_databases(1 << 19);
+    EXPECT_TRUE(were_brought_up_to(core, digest));
 }
 
 }  // namespace

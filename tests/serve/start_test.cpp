@@ -1,13 +1,20 @@
 #include <csignal>
+#include <optional>
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
+#include "app/designers.h"
+#include "base/clock.h"
 #include "base/number.h"
 #include "base/text.h"
+#include "db/copies.h"
+#include "db/settings.h"
 #include "db/users.h"
 #include "support/results.h"
 #include "support/scratch.h"
 #include "support/test_server.h"
+#include "support/test_sites.h"
 
 namespace quenro {
 namespace {
@@ -116,6 +123,113 @@ TEST(Start, SaysWhyItCannotServe) {
         EXPECT_EQ(must(ChildProcess::start(launch)).wait(), 1) << line;
         EXPECT_THAT(must(read_file(launch.output)), testing::HasSubstr(line));
     }
+}
+
+TEST(Start, OneServerToADataFolder) {
+    const TestServer server;
+    const auto scratch = scratch_folder();
+    Launch second{.words = {program_path(), "serve", "0"}, .output = scratch.path() / "log"};
+    second.environment["QUENRO_DATA"] = server.data_dir();
+    EXPECT_EQ(must(ChildProcess::start(second)).wait(), 1);
+    EXPECT_THAT(must(read_file(second.output)),
+                testing::HasSubstr(fmt::format("quenro: the data folder {} is in use by another server, process {}\n",
+                                               server.data_dir().string(), server.process_id())));
+    EXPECT_EQ(server.send(get("/api/status")).status, 200);
+}
+
+// Another program that holds a database for itself, so that whoever opens it waits until it lets go, for as long as
+// SQLite's busy timeout allows.
+class HeldDatabase {
+public:
+    explicit HeldDatabase(const Path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &connection_), SQLITE_OK);
+        const auto* hold = "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE";
+        EXPECT_EQ(sqlite3_exec(connection_, hold, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    HeldDatabase(const HeldDatabase&) = delete;
+    HeldDatabase& operator=(const HeldDatabase&) = delete;
+    ~HeldDatabase() { sqlite3_close(connection_); }
+
+private:
+    sqlite3* connection_ = nullptr;
+};
+
+// Anna's and Ben's databases as a version that kept no daily totals of the orders left them, large enough to be
+// brought up to date while the server serves. Ben's holds three paid orders of three days back for his published
+// site, which the start's checks find in place, so that they open his database only after Anna's.
+struct UpgradeAtStart : testing::Test {
+    UpgradeAtStart() {
+        (void)publish_site(server, ben, "garage", small_site("Garage"));
+        EXPECT_EQ(server.stop(SIGTERM), 0);
+        for (const auto* name : {"anna", "ben"}) {
+            // Opening it makes what the schema has, so it all happens before it closes.
+            const auto db = server.designer_db(name);
+            must(set_setting(*db, "padding", std::string(Designers::large_database_bytes, 'x')));
+            must(db->execute(
+                "INSERT INTO orders(site, time, customer, lines, cents, currency, status) "
+                "SELECT 'garage', ?1, '', '', 250, 'EUR', 'paid' FROM (VALUES (1), (2), (3)) WHERE ?2 = 'ben'",
+                {now_secs() - 3 * 86400, name}));
+            for (const auto* trigger : {"order_placed", "order_changed", "order_deleted"}) {
+                must(db->execute(fmt::format("DROP TRIGGER {}", trigger)));
+            }
+            must(db->execute("DROP TABLE order_days"));
+        }
+        // As the core of a server of the last version has it.
+        must(server.core_db()->execute("DELETE FROM designer_schemas"));
+        server.setup.waits_for_start_checks = false;
+    }
+
+    Path database_file(std::string_view name) const { return server.data_dir() / "designers" / name / "data.db"; }
+
+    bool has_daily_totals(std::string_view name) const {
+        ReadingDb db(database_file(name));
+        return !query_rows(db, "SELECT 1 FROM sqlite_schema WHERE name = 'order_days'").empty();
+    }
+
+    bool is_noted_up_to_date() const { return were_brought_up_to(*server.core_db(), DesignerDb::schema_digest()); }
+
+    TestServer server;
+    const Account anna = server.account("anna");
+    const Account ben = server.account("ben");
+};
+
+TEST_F(UpgradeAtStart, ARequestBringsItsOwnDatabaseUpToDateFirstAndWaitsForThatOneAlone) {
+    // Anna's holds up the work until her lock goes.
+    std::optional<HeldDatabase> held(database_file("anna"));
+    server.start();
+    ASSERT_TRUE(comes_to_log(server, "Quenro: bringing 2 large databases up to date while serving"));
+
+    EXPECT_EQ(server.call(ben, get("/api/stats/garage"))["orders"],
+              must(json::parse(R"({"n": 3, "cents": 750, "currency": "EUR"})")));
+    EXPECT_TRUE(has_daily_totals("ben"));
+    EXPECT_FALSE(is_noted_up_to_date());
+
+    held.reset();
+    EXPECT_TRUE(comes_to_log(server, "Quenro: brought 2 large databases up to date while serving ("));
+    EXPECT_TRUE(has_daily_totals("anna"));
+    EXPECT_TRUE(is_noted_up_to_date());
+}
+
+TEST_F(UpgradeAtStart, AStopDuringTheWorkEndsInsideADatabaseAndTheNextStartFinishesIt) {
+    {
+        const HeldDatabase held(database_file("anna"));
+        server.start();
+        ASSERT_TRUE(comes_to_log(server, "Quenro: bringing 2 large databases up to date while serving"));
+        EXPECT_EQ(server.stop(SIGTERM), 0);
+    }
+    EXPECT_THAT(server.log(),
+                testing::AllOf(testing::HasSubstr("Quenro: stopped bringing the large databases up to date after 0 of "
+                                                  "2; the next start goes on\n"),
+                               testing::Not(testing::HasSubstr("couldn't finish all work before stopping"))));
+    EXPECT_FALSE(has_daily_totals("ben"));
+    EXPECT_FALSE(is_noted_up_to_date());
+
+    server.start();
+    EXPECT_TRUE(comes_to_log(server, "Quenro: brought 2 large databases up to date while serving ("));
+    EXPECT_TRUE(has_daily_totals("anna"));
+    EXPECT_TRUE(has_daily_totals("ben"));
+    EXPECT_TRUE(is_noted_up_to_date());
+    EXPECT_EQ(server.call(ben, get("/api/stats/garage"))["orders"]["n"], 3);
 }
 
 TEST(Start, AnArgumentThatIsNoneOfItsFormsIsWrongUse) {
