@@ -44,7 +44,7 @@ TEST_F(Storage, ADesignerReadsTheCoresUsersButHasSettingsOfItsOwn) {
     must(set_setting(core, "key", "the core's"));
 
     EXPECT_EQ(query_text(designer, "SELECT name FROM users"), "anna");
-    EXPECT_EQ(get_setting(designer, "key"), std::nullopt);
+    EXPECT_EQ(must(get_setting(designer, "key")), std::nullopt);
     EXPECT_EQ(error_of(designer.execute("DELETE FROM users")), "attempt to write a readonly database");
 }
 
@@ -58,7 +58,7 @@ TEST_F(Storage, WritesAfterAnUnsyncedOneWaitForTheDiskAgain) {
     // Read by a write, since a read goes to another connection.
     const auto level = [&] {
         must(core.execute("REPLACE INTO settings SELECT 'level now', synchronous FROM pragma_synchronous"));
-        return get_setting(core, "level now");
+        return must(get_setting(core, "level now"));
     };
     const auto usual = level();
     const auto write = [&] {
@@ -66,7 +66,7 @@ TEST_F(Storage, WritesAfterAnUnsyncedOneWaitForTheDiskAgain) {
     };
 
     must(write());
-    EXPECT_NE(get_setting(core, "level"), usual);
+    EXPECT_NE(must(get_setting(core, "level")), usual);
     EXPECT_EQ(level(), usual);
     EXPECT_FALSE(write()) << "the key is taken";
     EXPECT_EQ(level(), usual);
@@ -101,14 +101,14 @@ TEST_F(Storage, TransactionsTakeTurnsAcrossThreadsAndConnections) {
     const auto count_to_25 = [](CoreDb* db) {
         for (int i = 0; i < 25; ++i) {
             EXPECT_TRUE(
-                db->transaction([&] { return set_setting(*db, "n", get_setting(*db, "n").value_or("") + "."); }));
+                db->transaction([&] { return set_setting(*db, "n", must(get_setting(*db, "n")).value_or("") + "."); }));
         }
     };
     {
         const std::jthread threads[] = {std::jthread(count_to_25, &core), std::jthread(count_to_25, &core),
                                         std::jthread(count_to_25, &other_program)};
     }
-    EXPECT_EQ(get_setting(core, "n"), std::string(75, '.'));
+    EXPECT_EQ(must(get_setting(core, "n")), std::string(75, '.'));
 }
 
 TEST_F(Storage, AReadWaitsForNoOtherThreadsTransaction) {
@@ -118,7 +118,7 @@ TEST_F(Storage, AReadWaitsForNoOtherThreadsTransaction) {
     std::jthread writer([&] {
         EXPECT_TRUE(designer.transaction([&]() -> Result<void> {
             TRY(set_setting(designer, "key", "during"));
-            EXPECT_EQ(get_setting(designer, "key"), "during");
+            EXPECT_EQ(must(get_setting(designer, "key")), "during");
             written.set_value();
             // A read that waited for this transaction would see its write once this gives up.
             (void)read.get_future().wait_for(std::chrono::seconds(5));
@@ -127,10 +127,10 @@ TEST_F(Storage, AReadWaitsForNoOtherThreadsTransaction) {
     });
 
     written.get_future().wait();
-    EXPECT_EQ(get_setting(designer, "key"), "before");
+    EXPECT_EQ(must(get_setting(designer, "key")), "before");
     read.set_value();
     writer.join();
-    EXPECT_EQ(get_setting(designer, "key"), "during");
+    EXPECT_EQ(must(get_setting(designer, "key")), "during");
 
     const auto returned = designer.select_row("INSERT INTO settings VALUES ('new', 'row') RETURNING value");
     EXPECT_EQ(must(returned)["value"], "row");
@@ -147,9 +147,9 @@ TEST_F(Storage, AReadWaitsForNoOtherRead) {
     // The writing connection and the long read's own.
     while (designer.connection_count() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    EXPECT_EQ(get_setting(designer, "key"), "before");
+    EXPECT_EQ(must(get_setting(designer, "key")), "before");
     must(set_setting(designer, "key", "beside"));
-    EXPECT_EQ(get_setting(designer, "key"), "beside");
+    EXPECT_EQ(must(get_setting(designer, "key")), "beside");
     EXPECT_EQ(long_read.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     EXPECT_EQ(designer.connection_count(), 3);
     EXPECT_EQ(must(long_read.get())["n"], 20'000'000);
@@ -162,7 +162,7 @@ TEST_F(Storage, ReadsTakeTheirTurnOnTheWriterWhenNoConnectionIsLeft) {
     ConnectionBudget budget(1);
     DesignerDb bounded(scratch.path() / "bounded.db", core_file, &budget);
     must(set_setting(bounded, "key", "value"));
-    EXPECT_EQ(get_setting(bounded, "key"), "value");
+    EXPECT_EQ(must(get_setting(bounded, "key")), "value");
     EXPECT_EQ(bounded.connection_count(), 1);
     EXPECT_EQ(budget.in_use(), 1);
     bounded.close();
@@ -192,9 +192,9 @@ TEST_F(Storage, ACrowdOfReadsGetsReadersOfItsOwnWithinTheBudget) {
     }
     ASSERT_EQ(crowded.connection_count(), 7);
 
-    EXPECT_EQ(get_setting(crowded, "key"), "before");
+    EXPECT_EQ(must(get_setting(crowded, "key")), "before");
     must(set_setting(crowded, "key", "beside"));
-    EXPECT_EQ(get_setting(crowded, "key"), "beside");
+    EXPECT_EQ(must(get_setting(crowded, "key")), "beside");
     EXPECT_EQ(long_reads.back().wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     EXPECT_EQ(budget.in_use(), 8);
     for (auto& read : long_reads) EXPECT_EQ(must(read.get())["n"], 250 * 250 * 250);
@@ -382,14 +382,14 @@ TEST_F(Storage, WritesCommittedTogetherFailAlone) {
                   },
               });
     for (const auto& outcome : unkept) EXPECT_EQ(error_of(outcome), "FOREIGN KEY constraint failed");
-    EXPECT_EQ(get_setting(other_program, "c"), std::nullopt);
+    EXPECT_EQ(must(get_setting(other_program, "c")), std::nullopt);
 
     // Within a transaction it is a part of that.
     EXPECT_FALSE(core.transaction([&]() -> DbResult<> {
         must(core.grouped(set("d")));
         return std::unexpected(DbError{{"no"}});
     }));
-    EXPECT_EQ(get_setting(other_program, "d"), std::nullopt);
+    EXPECT_EQ(must(get_setting(other_program, "d")), std::nullopt);
 }
 
 // SQLite would copy the log into the database inside the commit that makes it long, holding the connection meanwhile.
