@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -53,17 +54,60 @@ constexpr std::string_view busy_reply =
     "HTTP/1.1 503 Service Unavailable\r\ncontent-type: text/plain; charset=utf-8\r\ncontent-length: 37\r\n"
     "connection: close\r\n\r\nThe server is busy; try again shortly";
 
-// Answers a client that there is no room for, without taking its request. What it has sent already is read first, as
-// closing a socket with unread bytes would reset it, and the client could lose the answer.
-void refuse_for_now(const Descriptor& socket) {
-    std::array<char, 4096> unread{};
-    while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+// Refused clients whose connections linger at once, each holding a file, and how long and how much of each is read.
+constexpr size_t most_lingering = 32;
+constexpr std::chrono::seconds linger_limit{5};
+constexpr size_t linger_byte_limit = 64 * ServerOptions::kibibyte;
+
+// Answers the clients that there is no room for, without taking their requests. A socket closed with unread bytes is
+// reset, and the reset may overtake the answer on its way, so a refused connection is closed only once the client has
+// closed its side, or has gone on sending for too long or too much. Lives on the accepting thread.
+class Refusals {
+public:
+    explicit Refusals(EventLoop& loop) : loop_(loop) {}
+
+    void refuse(Descriptor socket) {
+        if (lingering_.size() >= most_lingering) return refuse_at_once(socket);
+        start_here(linger(std::move(socket)));
     }
-    (void)::send(socket.number(), busy_reply.data(), busy_reply.size(), MSG_NOSIGNAL);
-    ::shutdown(socket.number(), SHUT_WR);
-    while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+
+    // Those that linger are closed now.
+    void stop() {
+        for (auto* socket : std::vector(lingering_.begin(), lingering_.end())) socket->interrupt();
     }
-}
+
+private:
+    static void answer(int socket) {
+        (void)::send(socket, busy_reply.data(), busy_reply.size(), MSG_NOSIGNAL);
+        ::shutdown(socket, SHUT_WR);
+    }
+
+    // When too many linger already: what the client has sent so far is read, at least.
+    static void refuse_at_once(const Descriptor& socket) {
+        std::array<char, 4096> unread{};
+        while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+        }
+        answer(socket.number());
+        while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+        }
+    }
+
+    Task<> linger(Descriptor socket) {
+        WatchedSocket watched(loop_, std::move(socket));
+        lingering_.insert(&watched);
+        answer(watched.number());
+        const auto deadline = Clock::now() + linger_limit;
+        std::string unread;
+        for (size_t discarded = 0; discarded <= linger_byte_limit; discarded += std::exchange(unread, {}).size()) {
+            if (co_await watched.wait(Interest::Reading, deadline) != Readiness::Ready) break;
+            if (watched.take_input(unread) == WatchedSocket::Intake::Ended) break;
+        }
+        lingering_.erase(&watched);
+    }
+
+    EventLoop& loop_;
+    std::unordered_set<WatchedSocket*> lingering_;
+};
 
 // Counts the open connections of all threads, but for those that have been cut to make room and are about to go.
 class Census {
@@ -120,12 +164,14 @@ public:
                   .dispatcher = std::move(dispatcher),
                   .budget = std::make_shared<MemoryBudget>(options.memory_limit, options.address_memory_limit)},
           census_(*server_.files),
-          accepting_(std::make_unique<EventThread>(server_)) {
+          accepting_(std::make_unique<EventThread>(server_)),
+          refusals_(home()) {
         // A connection holds a second file only while it receives a large body; until the files run out, each of
         // them is one more connection.
         const size_t room = make_room_for(options.connection_limit);
         connection_limit_ = std::min(options.connection_limit, room);
         server_.files->limit = std::min(room, connection_limit_ + std::min(options.spooled_body_limit, room));
+        server_.make_room_on_disk = [this](const AddressShare* newcomer) { return make_room_on_disk(newcomer); };
         const unsigned count = options.event_threads > 0 ? options.event_threads : std::thread::hardware_concurrency();
         for (unsigned made = 0; made < std::max(count, 1U); ++made) {
             threads_.push_back(std::make_unique<EventThread>(server_));
@@ -141,12 +187,15 @@ public:
         home().post([this, closed = std::move(closed)]() mutable {
             socket_->interrupt();
             socket_.reset();
+            refusals_.stop();
             closed.set_value();
         });
         is_closed.wait();
 
         for (const auto& thread : threads_) thread->begin_stop();
         census_.wait_until_empty(server_.options.stop_grace);
+        const std::lock_guard lock(room_mutex_);
+        making_room_ = false;
     }
 
 private:
@@ -178,7 +227,7 @@ private:
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
             if (refusing) {
-                refuse_for_now(client->socket);
+                refusals_.refuse(std::move(client->socket));
                 continue;
             }
             auto share = share_of(client->address);
@@ -230,6 +279,19 @@ private:
         return client || first.kind != WaitKind::Body || std::ranges::none_of(threads_, &EventThread::has_unstarted);
     }
 
+    bool make_room_on_disk(const AddressShare* newcomer) {
+        const std::lock_guard lock(room_mutex_);
+        if (!making_room_) return false;
+        const size_t held = newcomer != nullptr ? newcomer->spooled.load() : 0;
+        for (const auto& client : server_.addresses->holding_most_on_disk(heaviest_looked_at)) {
+            if (client->spooled <= held) return false;
+            for (const auto& thread : threads_) {
+                if (thread->give_up_first_body_of(*client)) return true;
+            }
+        }
+        return false;
+    }
+
     // Looking through every client takes a while when there are many, and who holds most changes slowly, so the
     // answer is kept for a moment.
     const std::vector<std::shared_ptr<AddressShare>>& heaviest_clients() {
@@ -272,12 +334,15 @@ private:
     Census census_;
     size_t connection_limit_ = 0;
     std::unique_ptr<EventThread> accepting_;
+    Refusals refusals_;
     std::vector<std::unique_ptr<EventThread>> threads_;
     std::optional<WatchedSocket> socket_;
     size_t dealt_ = 0;
     std::vector<std::shared_ptr<AddressShare>> heaviest_;
     Instant heaviest_since_{};
     std::optional<Instant> busy_since_;
+    std::mutex room_mutex_;
+    bool making_room_ = true;  // Until the event threads go.
 };
 
 Result<std::unique_ptr<HttpServer>> HttpServer::listen(std::string_view address, Dispatcher dispatcher,

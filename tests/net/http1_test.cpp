@@ -208,6 +208,24 @@ TEST_F(Http1, WhenEveryConnectionIsBusyANewcomerIsToldSo) {
     EXPECT_EQ(send_request(port(), {.target = "/echo"}).status, 200);
 }
 
+// Closing at once would answer what it still sends with a reset, which may overtake the refusal on its way.
+TEST_F(Http1, ARefusedClientMayGoOnSendingUntilItHasTheAnswer) {
+    start({.connection_limit = 1});
+    TestClient handled(port());
+    handled.start({.target = "/deaf"});
+    ASSERT_TRUE(arrives(parked));
+
+    TestClient refused(port());
+    refused.socket().write("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 1000000\r\n\r\n");
+    EXPECT_EQ(refused.read_response().status, 503);
+    for (int piece = 0; piece < 4; ++piece) {
+        EXPECT_TRUE(refused.socket().write(std::string(8192, 'a'))) << piece;
+        std::this_thread::sleep_for(short_limit / 4);
+    }
+    deaf_may_answer.release();
+    EXPECT_EQ(handled.read_response().body, "late");
+}
+
 TEST_F(Http1, WhenFullTheLongestWaitForAHeadMakesRoom) {
     start({.connection_limit = 3});
     TestClient handled(port());
@@ -488,6 +506,36 @@ TEST_F(Http1, OneAddressHoldsNoMoreThanItsShare) {
     std::this_thread::sleep_for(short_limit);
     EXPECT_TRUE(TestSocket::connect(port(), 6).wait_until_closed());
     EXPECT_EQ(post_from(4, "proxied").body, "proxied");
+}
+
+// A crowd that holds the disk for bodies must not keep out a client that holds nothing there: the client that holds most
+// gives up one of its bodies, but never for itself.
+TEST_F(Http1, AtTheEdgeOfTheDiskTheClientThatHoldsMostMakesRoom) {
+    constexpr size_t body_size = 2'000'000;
+    start({.spool_limit = 8 * ServerOptions::mebibyte,
+           .address_spool_limit = 8 * ServerOptions::mebibyte,
+           .speaks_for_many = [](std::string_view peer) { return peer == "127.0.0.4"; }});
+    const auto half_sent = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n{}", body_size,
+                                       std::string(body_size / 2 + 1, 'a'));
+    const auto post_from = [this](uint8_t address, std::string body) {
+        return TestClient(port(), address).send({.method = "POST", .target = "/echo", .body = std::move(body)});
+    };
+
+    // Three half-sent bodies count whole, and fill the part of the disk that large bodies may take.
+    std::list<TestClient> holding;
+    for (int count = 0; count < 3; ++count) holding.emplace_back(port(), 2).socket().write(half_sent);
+    std::this_thread::sleep_for(short_limit);
+    EXPECT_EQ(post_from(1, std::string(ServerOptions::mebibyte, 'a')).status, 503);
+
+    const auto body = patterned_bytes(ServerOptions::mebibyte);
+    EXPECT_TRUE(post_from(4, body).body == body);
+    std::vector<int> statuses;
+    for (auto& held : holding) {
+        held.socket().write(std::string(body_size - (body_size / 2 + 1), 'a'));
+        statuses.push_back(held.read_response("POST").status);
+    }
+    // The one given up is told why.
+    EXPECT_THAT(statuses, testing::UnorderedElementsAre(503, 200, 200));
 }
 
 TEST_F(Http1, AnAnswerKeepsItsShareOfTheBudgetUntilItIsRead) {

@@ -110,6 +110,18 @@ std::weak_ptr<Connection> RequestWaits::take_first_of(const AddressShare& client
     }
 }
 
+std::weak_ptr<Connection> RequestWaits::take_first_body_of(const AddressShare& client) {
+    const std::lock_guard lock(mutex_);
+    while (true) {
+        const auto found = by_client_.find(&client);
+        if (found == by_client_.end()) return {};
+        auto& bodies = found->second.at(static_cast<size_t>(WaitKind::Body));
+        if (bodies.empty()) return {};
+        auto given_up = give_up(bodies.front());
+        if (!given_up.expired()) return given_up;
+    }
+}
+
 std::optional<RequestWaits::First> RequestWaits::first_of(const AddressShare& client) {
     const std::lock_guard lock(mutex_);
     const auto found = by_client_.find(&client);

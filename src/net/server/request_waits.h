@@ -61,6 +61,8 @@ public:
     std::weak_ptr<Connection> take_first();
     // The same among the waits of one client.
     std::weak_ptr<Connection> take_first_of(const AddressShare& client);
+    // The same among the client's waits for a body, which hold its disk and memory.
+    std::weak_ptr<Connection> take_first_body_of(const AddressShare& client);
     std::optional<First> first_of(const AddressShare& client);
     bool was_given_up(const RequestWait& wait);
 
