@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -12,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include "net/server/event_thread.h"
@@ -21,10 +21,6 @@
 namespace quenro {
 namespace {
 
-// Left over for databases, files being served and outside calls.
-constexpr size_t spare_descriptors = 1024;
-// At most: a connection's socket, and the file in which its bodies wait while they come.
-constexpr size_t files_per_connection = 2;
 // How long clients wait to be accepted when there is no room for them.
 constexpr std::chrono::milliseconds accept_pause{20};
 // Of the clients that hold most, how many are looked at for a connection that waits, and so can make room.
@@ -32,30 +28,12 @@ constexpr size_t heaviest_looked_at = 32;
 // How long every connection may be busy before newcomers are told that the server is.
 constexpr std::chrono::seconds busy_grace{1};
 
-size_t room_beside_spare(rlim_t limit) {
-    return static_cast<size_t>(limit - std::min<rlim_t>(spare_descriptors, limit / 2));
-}
-
-// Raises the limit on open files as far as the connections' files need and it is allowed, and gives how many of them
-// then fit.
-size_t make_room_for(size_t connections) {
-    rlimit files{};
-    ::getrlimit(RLIMIT_NOFILE, &files);
-    const bool beyond_hard_limit = connections >= room_beside_spare(files.rlim_max) / files_per_connection;
-    const rlim_t wanted = beyond_hard_limit ? files.rlim_max : connections * files_per_connection + spare_descriptors;
-    files.rlim_cur = std::max(wanted, files.rlim_cur);
-    ::setrlimit(RLIMIT_NOFILE, &files);
-    ::getrlimit(RLIMIT_NOFILE, &files);
-    return room_beside_spare(files.rlim_cur);
-}
-
 // Made whole here, as no connection takes it: the text is that of the other refusals for want of room.
 constexpr std::string_view busy_reply =
     "HTTP/1.1 503 Service Unavailable\r\ncontent-type: text/plain; charset=utf-8\r\ncontent-length: 37\r\n"
     "connection: close\r\n\r\nThe server is busy; try again shortly";
 
-// Refused clients whose connections linger at once, each holding a file, and how long and how much of each is read.
-constexpr size_t most_lingering = 32;
+// How long and how much of a refused client's connection is read before it is closed.
 constexpr std::chrono::seconds linger_limit{5};
 constexpr size_t linger_byte_limit = 64 * ServerOptions::kibibyte;
 
@@ -64,10 +42,11 @@ constexpr size_t linger_byte_limit = 64 * ServerOptions::kibibyte;
 // closed its side, or has gone on sending for too long or too much. Lives on the accepting thread.
 class Refusals {
 public:
-    explicit Refusals(EventLoop& loop) : loop_(loop) {}
+    // At most `most_lingering` linger at once.
+    Refusals(EventLoop& loop, size_t most_lingering) : loop_(loop), most_lingering_(most_lingering) {}
 
     void refuse(Descriptor socket) {
-        if (lingering_.size() >= most_lingering) return refuse_at_once(socket);
+        if (lingering_.size() >= most_lingering_) return refuse_at_once(socket);
         start_here(linger(std::move(socket)));
     }
 
@@ -106,6 +85,7 @@ private:
     }
 
     EventLoop& loop_;
+    size_t most_lingering_;
     std::unordered_set<WatchedSocket*> lingering_;
 };
 
@@ -165,12 +145,11 @@ public:
                   .budget = std::make_shared<MemoryBudget>(options.memory_limit, options.address_memory_limit)},
           census_(*server_.files),
           accepting_(std::make_unique<EventThread>(server_)),
-          refusals_(home()) {
-        // A connection holds a second file only while it receives a large body; until the files run out, each of
-        // them is one more connection.
-        const size_t room = make_room_for(options.connection_limit);
-        connection_limit_ = std::min(options.connection_limit, room);
-        server_.files->limit = std::min(room, connection_limit_ + std::min(options.spooled_body_limit, room));
+          refusals_(home(), options.lingering_refusal_limit) {
+        // A connection holds a second file only while it receives a large body.
+        server_.files->limit = options.connection_limit + std::min(options.spooled_body_limit,
+                                                                   std::numeric_limits<size_t>::max() -
+                                                                       options.connection_limit);
         server_.make_room_on_disk = [this](const AddressShare* newcomer) { return make_room_on_disk(newcomer); };
         const unsigned count = options.event_threads > 0 ? options.event_threads : std::thread::hardware_concurrency();
         for (unsigned made = 0; made < std::max(count, 1U); ++made) {
@@ -217,7 +196,7 @@ private:
         while (true) {
             const size_t connections = census_.count();
             const bool full =
-                connections >= connection_limit_ || connections + server_.files->spools >= server_.files->limit;
+                connections >= server_.options.connection_limit || connections + server_.files->spools >= server_.files->limit;
             const bool no_room = full && !may_make_room();
             // Newcomers wait for a connection to be given up, or for one to end. When every connection has been busy
             // with a request for a while, they are told so rather than kept waiting for all of them.
@@ -332,7 +311,6 @@ private:
 
     ServerContext server_;
     Census census_;
-    size_t connection_limit_ = 0;
     std::unique_ptr<EventThread> accepting_;
     Refusals refusals_;
     std::vector<std::unique_ptr<EventThread>> threads_;
