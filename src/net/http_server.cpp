@@ -202,7 +202,11 @@ private:
             // with a request for a while, they are told so rather than kept waiting for all of them.
             if (!no_room) busy_since_.reset();
             const bool refusing = no_room && has_been_busy_for_long();
-            if (no_room && !refusing) return false;
+            // Where no wait has been given up gently for a while, a crowd that holds many connections makes room all
+            // the same, or every newcomer would queue to be accepted behind the crowd's own.
+            const bool held_up = has_been_held_up_for_long(no_room);
+            const auto crowd = held_up && !refusing ? crowd_that_waits() : nullptr;
+            if (no_room && !refusing && !crowd) return false;
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
             if (refusing) {
@@ -212,13 +216,50 @@ private:
             auto share = share_of(client->address);
             // Closed at once: one client's many connections must not crowd out the others'.
             if (share && share->connections >= server_.options.address_connection_limit) continue;
+            if (crowd && !make_room_from(*crowd, share.get())) {
+                refusals_.refuse(std::move(client->socket));
+                continue;
+            }
             if (share) {
                 ++share->connections;
                 ++share->starting;
             }
-            if (full && give_up_first_wait()) census_.expect_leave();
+            if (full && !crowd && give_up_first_wait()) census_.expect_leave();
             threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), std::move(share), census_.enter());
         }
+    }
+
+    // Whether there has been no room for longer than `busy_grace`.
+    bool has_been_held_up_for_long(bool no_room) {
+        if (!no_room) {
+            held_up_since_.reset();
+            return false;
+        }
+        if (!held_up_since_) held_up_since_ = Clock::now();
+        return Clock::now() - *held_up_since_ >= busy_grace;
+    }
+
+    // Of the clients that hold most, the first that has a connection waiting for a request.
+    std::shared_ptr<AddressShare> crowd_that_waits() {
+        for (const auto& client : heaviest_clients()) {
+            const auto waits = [&](const auto& thread) { return thread->request_waits().first_of(*client).has_value(); };
+            if (std::ranges::any_of(threads_, waits)) return client;
+        }
+        return nullptr;
+    }
+
+    // A newcomer whose client would then hold fewer connections than the crowd takes the place of one of the crowd's
+    // waits, whatever it is; one of a client that would hold as many is refused, to try again.
+    bool make_room_from(const AddressShare& crowd, const AddressShare* newcomer) {
+        const size_t held = newcomer != nullptr ? newcomer->connections.load() : 0;
+        if (held + 1 >= crowd.connections) return false;
+        for (const auto& thread : threads_) {
+            if (thread->give_up_any_wait_of(crowd)) {
+                census_.expect_leave();
+                return true;
+            }
+        }
+        return false;
     }
 
     // Whether no connection has waited for a request, while all were open, for longer than `busy_grace`.
@@ -319,6 +360,7 @@ private:
     std::vector<std::shared_ptr<AddressShare>> heaviest_;
     Instant heaviest_since_{};
     std::optional<Instant> busy_since_;
+    std::optional<Instant> held_up_since_;
     std::mutex room_mutex_;
     bool making_room_ = true;  // Until the event threads go.
 };
