@@ -150,9 +150,9 @@ public:
           accepting_(std::make_unique<EventThread>(server_)),
           refusals_(home()) {
         // A connection holds a second file only while it receives a large body.
-        server_.files->limit = options.connection_limit + std::min(options.spooled_body_limit,
-                                                                   std::numeric_limits<size_t>::max() -
-                                                                       options.connection_limit);
+        server_.files->limit =
+            options.connection_limit +
+            std::min(options.spooled_body_limit, std::numeric_limits<size_t>::max() - options.connection_limit);
         server_.make_room_on_disk = [this](const AddressShare* newcomer) { return make_room_on_disk(newcomer); };
         const unsigned count = options.event_threads > 0 ? options.event_threads : std::thread::hardware_concurrency();
         for (unsigned made = 0; made < std::max(count, 1U); ++made) {
@@ -268,7 +268,9 @@ private:
     // Of the clients that hold most, the first that has a connection waiting for a request.
     std::shared_ptr<AddressShare> crowd_that_waits() {
         for (const auto& client : heaviest_clients()) {
-            const auto waits = [&](const auto& thread) { return thread->request_waits().first_of(*client).has_value(); };
+            const auto waits = [&](const auto& thread) {
+                return thread->request_waits().first_of(*client).has_value();
+            };
             if (std::ranges::any_of(threads_, waits)) return client;
         }
         return nullptr;

@@ -1,8 +1,7 @@
 #include "app/open_files.h"
 
-#include <gmock/gmock.h>
-
 #include <fcntl.h>
+#include <gmock/gmock.h>
 
 #include "base/descriptor.h"
 

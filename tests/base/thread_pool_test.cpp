@@ -104,21 +104,27 @@ TEST(ThreadPool, OwnersTakeTurnsAndNoneHoldsEveryThread) {
         std::binary_semaphore first_may_end(0);
         {
             ThreadPool pool("test", threads, sharing);
-            pool.post([&] {
-                first_began.release();
-                first_may_end.acquire();
-            }, 1);
+            pool.post(
+                [&] {
+                    first_began.release();
+                    first_may_end.acquire();
+                },
+                1);
             first_began.acquire();
             for (int job = 0; job < 3; ++job) {
-                pool.post([&] {
-                    const std::lock_guard lock(mutex);
-                    ran.push_back(1);
-                }, 1);
+                pool.post(
+                    [&] {
+                        const std::lock_guard lock(mutex);
+                        ran.push_back(1);
+                    },
+                    1);
             }
-            pool.post([&] {
-                const std::lock_guard lock(mutex);
-                ran.push_back(2);
-            }, 2);
+            pool.post(
+                [&] {
+                    const std::lock_guard lock(mutex);
+                    ran.push_back(2);
+                },
+                2);
             first_may_end.release();
         }
         EXPECT_EQ(ran, expected) << threads;

@@ -1,7 +1,6 @@
 #include "net/server/body_spool.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/statvfs.h>
 
 #include "support/scratch.h"
@@ -46,7 +45,7 @@ TEST(BodySpool, BodiesTakeNoMoreThanHalfTheFreeSpaceThatTheyFind) {
     MemoryBudget spool{.limit = size_t{1} << 60U};
     spool.used = 4096;
     follow_free_space(spool, scratch.path());
-    struct statvfs disk {};
+    struct statvfs disk{};
     ASSERT_EQ(::statvfs(scratch.path().c_str(), &disk), 0);
     const auto free = static_cast<size_t>(disk.f_bavail) * disk.f_frsize;
     EXPECT_LE(spool.limit_now(), (free + spool.used) / 2 + free / 100);

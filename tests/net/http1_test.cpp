@@ -25,6 +25,16 @@ protected:
     TestResponse post(std::string body) {
         return send_request(port(), {.method = "POST", .target = "/echo", .body = std::move(body)});
     }
+
+    TestResponse post_from(uint8_t address, std::string body) {
+        return TestClient(port(), address).send({.method = "POST", .target = "/echo", .body = std::move(body)});
+    }
+
+    // The head of a POST of so many bytes, and one more than half of them: enough for the body to count whole.
+    static std::string half_sent_post(size_t size) {
+        return fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n{}", size,
+                           std::string(size / 2 + 1, 'a'));
+    }
 };
 
 TEST_F(Http1, AnswersManyRequestsOnOneConnection) {
@@ -482,11 +492,7 @@ TEST_F(Http1, OneAddressHoldsNoMoreThanItsShare) {
            .spool_limit = 16 * ServerOptions::mebibyte,
            .address_spool_limit = 4 * ServerOptions::mebibyte,
            .speaks_for_many = [](std::string_view peer) { return peer == "127.0.0.4"; }});
-    const auto half_sent = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n{}", body_size,
-                                       std::string(body_size / 2 + 1, 'a'));
-    const auto post_from = [this](uint8_t address, std::string body) {
-        return TestClient(port(), address).send({.method = "POST", .target = "/echo", .body = std::move(body)});
-    };
+    const auto half_sent = half_sent_post(body_size);
 
     // Each half-sent body counts whole: two fill a client's share, but not the proxy's. All of loopback but the proxy
     // is one machine.
@@ -508,18 +514,14 @@ TEST_F(Http1, OneAddressHoldsNoMoreThanItsShare) {
     EXPECT_EQ(post_from(4, "proxied").body, "proxied");
 }
 
-// A crowd that holds the disk for bodies must not keep out a client that holds nothing there: the client that holds most
-// gives up one of its bodies, but never for itself.
+// A crowd that holds the disk for bodies must not keep out a client that holds nothing there: the client that holds
+// most gives up one of its bodies, but never for itself.
 TEST_F(Http1, AtTheEdgeOfTheDiskTheClientThatHoldsMostMakesRoom) {
     constexpr size_t body_size = 2'000'000;
     start({.spool_limit = 8 * ServerOptions::mebibyte,
            .address_spool_limit = 8 * ServerOptions::mebibyte,
            .speaks_for_many = [](std::string_view peer) { return peer == "127.0.0.4"; }});
-    const auto half_sent = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n{}", body_size,
-                                       std::string(body_size / 2 + 1, 'a'));
-    const auto post_from = [this](uint8_t address, std::string body) {
-        return TestClient(port(), address).send({.method = "POST", .target = "/echo", .body = std::move(body)});
-    };
+    const auto half_sent = half_sent_post(body_size);
 
     // Three half-sent bodies count whole, and fill the part of the disk that large bodies may take.
     std::list<TestClient> holding;

@@ -402,8 +402,8 @@ TEST_F(Http2, FramesThatOnlyAskForAnAnswerAreCountedAgainstRequests) {
 TEST_F(Http2, FramesThatAskForNothingAreCountedAgainstWhatIsServed) {
     start();
     const auto settings = raw_frame(NGHTTP2_SETTINGS, NGHTTP2_FLAG_NONE, 0, "");
-    const std::string open_upload = raw_frame(NGHTTP2_HEADERS, NGHTTP2_FLAG_END_HEADERS, 1,
-                                              "\x83\x86\x04\x05/echo\x01\x0cshop.example");
+    const std::string open_upload =
+        raw_frame(NGHTTP2_HEADERS, NGHTTP2_FLAG_END_HEADERS, 1, "\x83\x86\x04\x05/echo\x01\x0cshop.example");
     const struct {
         std::string_view name;
         std::string opening;

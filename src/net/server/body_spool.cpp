@@ -5,8 +5,8 @@
 #include <string>
 
 #include <fcntl.h>
-#include <sys/statvfs.h>
 #include <stdlib.h>  // NOLINT(modernize-deprecated-headers): mkostemp is POSIX's alone.
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace quenro {
@@ -33,7 +33,7 @@ void follow_free_space(MemoryBudget& spool, const std::filesystem::path& folder)
     const auto now = Clock::now();
     auto since = spool.room_since.load();
     if (now - since < free_space_checked || !spool.room_since.compare_exchange_strong(since, now)) return;
-    struct statvfs disk {};
+    struct statvfs disk{};
     const auto place = folder.empty() ? std::filesystem::temp_directory_path() : folder;
     if (::statvfs(place.c_str(), &disk) != 0) return;
     // What the bodies hold now would be free without them.

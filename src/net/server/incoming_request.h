@@ -82,7 +82,7 @@ private:
     size_t announced_body_size_ = 0;
     HttpVersion version_ = HttpVersion::Http1_1;
     std::optional<Response> refused_at_head_;
-    std::optional<Pace> pace_;  // From the end of the head.
+    std::optional<Pace> pace_;            // From the end of the head.
     std::optional<size_t> room_made_at_;  // What the body held on disk when it last made room there.
 };
 
