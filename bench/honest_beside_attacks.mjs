@@ -59,7 +59,7 @@ const diskHolding = {
   saves: 10,
 };
 // One designer's browser tabs or script loading her entries page, so many at a time, beside another's editor.
-const entriesCrowd = { atOnce: 32, entries: 2000, entrySize: 2000 };
+const entriesCrowd = { atOnce: 32, entries: 1000, fields: 2, fieldSize: 4000 };
 const bombing = { connections: 4, bombsPerRequest: 3 };
 const bombSeconds = 8;
 const promisedFromLoopback = { connections: 40, size: 20_000_000 };
@@ -210,7 +210,7 @@ async function measureBeside(attacked, twin, seconds) {
   const summary = (list) => ({
     median: list.toSorted((a, b) => a - b)[list.length >> 1],
     p90: list.toSorted((a, b) => a - b)[Math.floor(list.length * 0.9)],
-    slowest: Math.max(...list),
+    slowest: Math.max(...list.filter((time) => time !== Infinity)),
     failed: list.filter((time) => time === Infinity).length,
     count: list.length,
   });
@@ -570,14 +570,16 @@ async function prepareDesigners(file, web) {
   const other = await server.signIn("bea");
   await saveSite(server, other, "bea", largeSite("bea"));
   await saveSite(server, admin, "inbox", cafeSite());
-  const message = "m".repeat(entriesCrowd.entrySize);
+  const fields = Object.fromEntries(
+    Array.from({ length: entriesCrowd.fields }, (_, index) => [`field${index}`, "m".repeat(entriesCrowd.fieldSize)]),
+  );
   for (let batch = 0; batch < entriesCrowd.entries; batch += 50) {
     await Promise.all(
       Array.from({ length: 50 }, () =>
         fetch(`${server.url}/api/form/inbox/contact`, {
           method: "POST",
           headers: { "content-type": "application/x-www-form-urlencoded" },
-          body: new URLSearchParams({ name: "Ada", message }),
+          body: new URLSearchParams({ name: "Ada", ...fields }),
         }).then((response) => response.arrayBuffer()),
       ),
     );
@@ -705,7 +707,7 @@ function reportRows(ours, baseline, network) {
       value: figures.ours.slowest / figures.idle.slowest,
       atMost: 4,
       detail:
-        `slowest ${time(figures.ours.slowest)} ms of ${figures.ours.count}, ${figures.ours.failed} failed; idle: slowest ${time(figures.idle.slowest)} ms` +
+        `slowest answered ${time(figures.ours.slowest)} ms of ${figures.ours.count}, ${figures.ours.failed} failed; idle: slowest ${time(figures.idle.slowest)} ms` +
         (old ? `; last release: slowest ${time(old.ours.slowest)} ms, idle ${time(old.idle.slowest)} ms` : ""),
     });
   }

@@ -27,10 +27,9 @@ constexpr size_t database_fifths = 2;
 constexpr size_t database_base = 512;
 constexpr size_t database_part = 64;
 constexpr size_t most_spooled_bodies = 256;
-// Clients are held at the door a second or a few, a few at a time, where there is room for them: a
-// hundred-and-twenty-eighth.
-constexpr size_t clients_at_the_door = 32;
-constexpr size_t door_part = 128;
+// Refused clients linger a few seconds, a few at a time, where there is room for them: a hundred-and-twenty-eighth.
+constexpr size_t lingering_refusals = 32;
+constexpr size_t lingering_part = 128;
 // Below these, a server can't do its work at all; at so low a limit, it may then run out of files under load, and the
 // request that meets that fails alone.
 constexpr size_t fewest_client_connections = 16;
@@ -52,8 +51,8 @@ OpenFileShares share_open_files(size_t limit, size_t event_loops, size_t slow_th
 
     const auto database_files = std::min(rest / 5 * database_fifths, database_base + rest / database_part);
     shares.database_connections = std::max(database_files / files_per_database_connection, fewest_database_connections);
-    shares.clients_at_the_door = std::min(rest / door_part, clients_at_the_door);
-    rest -= std::min(rest, shares.clients_at_the_door);
+    shares.lingering_refusals = std::min(rest / lingering_part, lingering_refusals);
+    rest -= std::min(rest, shares.lingering_refusals);
     const auto client_files = rest - std::min(rest, database_files);
     shares.spooled_bodies = std::clamp(client_files / 2, fewest_spooled_bodies, most_spooled_bodies);
     shares.client_connections =

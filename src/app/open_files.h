@@ -19,14 +19,14 @@ struct OpenFileShares {
     size_t served_files = 0;
     // A client's connection holds its socket, and while a large body arrives, the file that the body is spooled to:
     // the clients' share holds a socket for each connection and a file for each of the bodies spooled at once, and
-    // one for each client held at the door: told that the server is busy until it has hung up, or waiting for room.
+    // one for each client that was told that the server is busy, until it has hung up.
     size_t client_connections = 0;
     size_t spooled_bodies = 0;
-    size_t clients_at_the_door = 0;
+    size_t lingering_refusals = 0;
     size_t database_connections = 0;
 
     size_t files() const {
-        return own + slow_work + served_files + client_connections + spooled_bodies + clients_at_the_door +
+        return own + slow_work + served_files + client_connections + spooled_bodies + lingering_refusals +
                database_connections * files_per_database_connection;
     }
 };

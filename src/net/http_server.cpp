@@ -4,7 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <condition_variable>
-#include <deque>
 #include <future>
 #include <limits>
 #include <mutex>
@@ -22,8 +21,6 @@
 namespace quenro {
 namespace {
 
-// Clients that a crowd sends may come as fast as they are refused: after so many, the thread pauses.
-constexpr size_t accepts_in_a_turn = 1024;
 // How long clients wait to be accepted when there is no room for them.
 constexpr std::chrono::milliseconds accept_pause{20};
 // Of the clients that hold most, how many are looked at for a connection that waits, and so can make room.
@@ -45,15 +42,13 @@ constexpr size_t linger_byte_limit = 64 * ServerOptions::kibibyte;
 // closed its side, or has gone on sending for too long or too much. Lives on the accepting thread.
 class Refusals {
 public:
-    explicit Refusals(EventLoop& loop) : loop_(loop) {}
+    // At most `most_lingering` linger at once.
+    Refusals(EventLoop& loop, size_t most_lingering) : loop_(loop), most_lingering_(most_lingering) {}
 
-    // Where there is no room for the connection to linger, what the client has sent so far is read, at least.
-    void refuse(Descriptor socket, bool may_linger) {
-        if (!may_linger) return refuse_at_once(socket);
+    void refuse(Descriptor socket) {
+        if (lingering_.size() >= most_lingering_) return refuse_at_once(socket);
         start_here(linger(std::move(socket)));
     }
-
-    size_t lingering() const { return lingering_.size(); }
 
     // Those that linger are closed now.
     void stop() {
@@ -66,6 +61,7 @@ private:
         ::shutdown(socket, SHUT_WR);
     }
 
+    // When too many linger already: what the client has sent so far is read, at least.
     static void refuse_at_once(const Descriptor& socket) {
         std::array<char, 4096> unread{};
         while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
@@ -89,6 +85,7 @@ private:
     }
 
     EventLoop& loop_;
+    size_t most_lingering_;
     std::unordered_set<WatchedSocket*> lingering_;
 };
 
@@ -148,7 +145,7 @@ public:
                   .budget = std::make_shared<MemoryBudget>(options.memory_limit, options.address_memory_limit)},
           census_(*server_.files),
           accepting_(std::make_unique<EventThread>(server_)),
-          refusals_(home()) {
+          refusals_(home(), options.lingering_refusal_limit) {
         // A connection holds a second file only while it receives a large body.
         server_.files->limit =
             options.connection_limit +
@@ -169,7 +166,6 @@ public:
         home().post([this, closed = std::move(closed)]() mutable {
             socket_->interrupt();
             socket_.reset();
-            at_the_door_.clear();
             refusals_.stop();
             closed.set_value();
         });
@@ -195,9 +191,9 @@ private:
         }
     }
 
-    // False when there is no room for more, newcomers wait at the door, or so many came that others' turn is due.
+    // False when there is no room for more.
     bool accept_waiting_clients() {
-        for (size_t accepted = 0; accepted < accepts_in_a_turn; ++accepted) {
+        while (true) {
             const size_t connections = census_.count();
             const bool full = connections >= server_.options.connection_limit ||
                               connections + server_.files->spools >= server_.files->limit;
@@ -206,88 +202,23 @@ private:
             // with a request for a while, they are told so rather than kept waiting for all of them.
             if (!no_room) busy_since_.reset();
             const bool refusing = no_room && has_been_busy_for_long();
-            if (!at_the_door_.empty()) {
-                if (!no_room) {
-                    auto [client, share, since] = std::move(at_the_door_.front());
-                    at_the_door_.pop_front();
-                    admit(std::move(client), std::move(share), full);
-                    continue;
-                }
-                send_away_those_kept_too_long(refusing);
-            }
-            // While a crowd that holds many connections has one waiting, newcomers are accepted all the same: in the
-            // queue of the listening socket, a newcomer would wait its turn behind the crowd's own.
-            const auto crowd = no_room && !refusing ? crowd_that_waits() : nullptr;
-            if (no_room && !refusing && !crowd) return false;
+            if (no_room && !refusing) return false;
             auto client = accept_client(socket_->number());
-            if (!client) return at_the_door_.empty() && (client.error() == EAGAIN || client.error() == ECONNABORTED);
+            if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
             if (refusing) {
-                refuse(std::move(client->socket));
+                refusals_.refuse(std::move(client->socket));
                 continue;
             }
             auto share = share_of(client->address);
             // Closed at once: one client's many connections must not crowd out the others'.
             if (share && share->connections >= server_.options.address_connection_limit) continue;
-            if (!crowd) {
-                admit(std::move(*client), std::move(share), full);
-            } else if (make_room_from(*crowd, share.get())) {
-                admit(std::move(*client), std::move(share), false);
-            } else if (has_room_at_the_door()) {
-                at_the_door_.push_back({.client = std::move(*client), .share = std::move(share)});
-            } else {
-                refuse(std::move(client->socket));
+            if (share) {
+                ++share->connections;
+                ++share->starting;
             }
+            if (full && give_up_first_wait()) census_.expect_leave();
+            threads_[dealt_++ % threads_.size()]->adopt(std::move(*client), std::move(share), census_.enter());
         }
-        return false;
-    }
-
-    bool has_room_at_the_door() const {
-        return at_the_door_.size() + refusals_.lingering() < server_.options.door_limit;
-    }
-
-    void refuse(Descriptor socket) { refusals_.refuse(std::move(socket), has_room_at_the_door()); }
-
-    void admit(Client client, std::shared_ptr<AddressShare> share, bool full) {
-        if (share) {
-            ++share->connections;
-            ++share->starting;
-        }
-        if (full && give_up_first_wait()) census_.expect_leave();
-        threads_[dealt_++ % threads_.size()]->adopt(std::move(client), std::move(share), census_.enter());
-    }
-
-    // Newcomers of a crowd wait at the door for as long as others wait to be told that the server is busy.
-    void send_away_those_kept_too_long(bool refusing) {
-        const auto now = Clock::now();
-        while (!at_the_door_.empty() && (refusing || now - at_the_door_.front().since >= busy_grace)) {
-            refuse(std::move(at_the_door_.front().client.socket));
-            at_the_door_.pop_front();
-        }
-    }
-
-    // Of the clients that hold most, the first that has a connection waiting for a request.
-    std::shared_ptr<AddressShare> crowd_that_waits() {
-        for (const auto& client : heaviest_clients()) {
-            const auto waits = [&](const auto& thread) {
-                return thread->request_waits().first_of(*client).has_value();
-            };
-            if (std::ranges::any_of(threads_, waits)) return client;
-        }
-        return nullptr;
-    }
-
-    // A newcomer whose client would then hold fewer connections than the crowd takes the place of one of the crowd's
-    // waits, whatever it is; one of a client that would hold as many waits at the door.
-    bool make_room_from(const AddressShare& crowd, const AddressShare* newcomer) {
-        const size_t held = newcomer != nullptr ? newcomer->connections.load() : 0;
-        if (held + 1 >= crowd.connections) return false;
-        for (const auto& thread : threads_) {
-            if (thread->give_up_any_wait_of(crowd)) {
-                census_.expect_leave();
-                return true;
-            }
-        }
-        return false;
     }
 
     // Whether no connection has waited for a request, while all were open, for longer than `busy_grace`.
@@ -388,13 +319,6 @@ private:
     std::vector<std::shared_ptr<AddressShare>> heaviest_;
     Instant heaviest_since_{};
     std::optional<Instant> busy_since_;
-    // Newcomers of a crowd that wait for room, in the order they came.
-    struct AtTheDoor {
-        Client client;
-        std::shared_ptr<AddressShare> share;
-        Instant since = Clock::now();
-    };
-    std::deque<AtTheDoor> at_the_door_;
     std::mutex room_mutex_;
     bool making_room_ = true;  // Until the event threads go.
 };

@@ -24,12 +24,9 @@ struct ServerOptions {
     // The files of bodies that may wait on disk at once beside the connections' sockets, sockets and files together
     // no more than the two limits; a body for which there is no room waits in memory.
     size_t spooled_body_limit = std::numeric_limits<size_t>::max();
-    // The clients held at the door at once, each holding its socket: those refused, whose connections stay open until
-    // they have hung up or a few seconds have passed, so that the answer reaches them; and while the connections are
-    // full, newcomers of the client that holds most, which wait there for room rather than keep others waiting behind
-    // them to be accepted. Beyond it, refused clients are closed as soon as they are answered, and newcomers of that
-    // client are refused.
-    size_t door_limit = 32;
+    // Refused clients whose connections stay open at once, each until it has hung up or a few seconds have passed,
+    // so that the answer reaches it; the others are closed as soon as they are answered.
+    size_t lingering_refusal_limit = 32;
     // For the connections of one client, which is what `client_network` makes of its address: loopback is one
     // machine, an IPv6 client its /64. Beyond it, the client's new connections are closed at once.
     size_t address_connection_limit = 1024;

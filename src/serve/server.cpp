@@ -153,7 +153,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     const ServerOptions options{
         .connection_limit = state.open_files.client_connections,
         .spooled_body_limit = state.open_files.spooled_bodies,
-        .door_limit = state.open_files.clients_at_the_door,
+        .lingering_refusal_limit = state.open_files.lingering_refusals,
         .spool_folder = spool_folder,
         .stop_grace = answer_grace,
         .speaks_for_many = [&state](std::string_view peer) { return is_our_proxy(state.settings, peer); },

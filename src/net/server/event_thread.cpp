@@ -59,10 +59,6 @@ bool EventThread::give_up_first_wait_of(const AddressShare& client) {
     return cut_if_still_given_up(request_waits_.take_first_of(client));
 }
 
-bool EventThread::give_up_any_wait_of(const AddressShare& client) {
-    return cut_if_still_given_up(request_waits_.take_first_of(client, Freshness::GivenUpToo));
-}
-
 bool EventThread::give_up_first_body_of(const AddressShare& client) {
     return cut_if_still_given_up(request_waits_.take_first_body_of(client));
 }

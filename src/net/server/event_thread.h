@@ -31,8 +31,6 @@ public:
     bool give_up_first_wait();
     // The same among the waits of one client.
     bool give_up_first_wait_of(const AddressShare& client);
-    // The same, also when that is a head that has only just begun to be waited for.
-    bool give_up_any_wait_of(const AddressShare& client);
     // The same among the client's waits for a body.
     bool give_up_first_body_of(const AddressShare& client);
     RequestWaits& request_waits() { return request_waits_; }

@@ -64,10 +64,6 @@ bool MemoryLease::could_cover(size_t size) const {
            (!share_ || (*share_).*part_ + growth <= budget_->address_limit);
 }
 
-}  // namespace quenro
-
-namespace quenro {
-
 bool MemoryLease::fits_own_share(size_t size) const {
     const size_t share = share_for(size);
     return share <= held_ || !share_ || (*share_).*part_ + (share - held_) <= budget_->address_limit;

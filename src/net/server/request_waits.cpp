@@ -96,14 +96,14 @@ std::weak_ptr<Connection> RequestWaits::take_first() {
     return {};
 }
 
-std::weak_ptr<Connection> RequestWaits::take_first_of(const AddressShare& client, Freshness fresh) {
+std::weak_ptr<Connection> RequestWaits::take_first_of(const AddressShare& client) {
     const std::lock_guard lock(mutex_);
     const auto now = Clock::now();
     // Each wait taken may remove the client's lists.
     while (true) {
         const auto found = by_client_.find(&client);
         if (found == by_client_.end()) return {};
-        auto* waits = fresh == Freshness::Spared ? list_to_give_up_from(found->second, now) : first_list(found->second);
+        auto* waits = list_to_give_up_from(found->second, now);
         if (waits == nullptr) return {};
         auto given_up = give_up(waits->front());
         if (!given_up.expired()) return given_up;

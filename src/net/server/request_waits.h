@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,9 +14,6 @@ namespace quenro {
 
 class Connection;
 struct AddressShare;
-
-// Whether a head that has only just begun to be waited for is spared, as an honest client may be sending it.
-enum class Freshness : uint8_t { Spared, GivenUpToo };
 
 // What a connection that waits for a whole request is doing, the one less worth keeping than the other: waiting for a
 // head or receiving one, which an honest client sends at once; or receiving a body at its pace.
@@ -64,7 +60,7 @@ public:
     // connection waits.
     std::weak_ptr<Connection> take_first();
     // The same among the waits of one client.
-    std::weak_ptr<Connection> take_first_of(const AddressShare& client, Freshness fresh = Freshness::Spared);
+    std::weak_ptr<Connection> take_first_of(const AddressShare& client);
     // The same among the client's waits for a body, which hold its disk and memory.
     std::weak_ptr<Connection> take_first_body_of(const AddressShare& client);
     std::optional<First> first_of(const AddressShare& client);
