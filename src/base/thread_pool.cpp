@@ -114,12 +114,11 @@ ThreadPool::~ThreadPool() {
 }
 
 void ThreadPool::post(Job job, Owner owner) {
-    if (sharing_ == Sharing::InOrder) owner = 0;
     // Notifying under the lock lets the job itself lead to the pool's destruction.
     const std::lock_guard lock(mutex_);
-    auto& owned = owners_[owner];
-    if (owned.jobs.empty()) turns_.push_back(owner);
-    owned.jobs.push_back(std::move(job));
+    auto& owned = owners_[queue_of(owner)];
+    if (owned.jobs.empty()) turns_.push_back(queue_of(owner));
+    owned.jobs.push_back({.job = std::move(job), .owner = owner});
     ++waiting_;
     job_posted_.notify_one();
     if (closing_ || waiting_ <= idle_threads_ || threads_.size() >= most_threads_) return;
@@ -169,7 +168,7 @@ void ThreadPool::work() {
         }
         turn->job = nullptr;
         current_job_owner = 0;
-        finish_turn(turn->owner);
+        finish_turn(queue_of(turn->owner));
     }
 }
 
@@ -186,23 +185,24 @@ std::optional<ThreadPool::Turn> ThreadPool::next_job() {
 // comes after the others'.
 std::optional<ThreadPool::Turn> ThreadPool::take_turn() {
     const auto most = most_for_one_owner();
-    for (auto owner = turns_.begin(); owner != turns_.end(); ++owner) {
-        auto& owned = owners_.at(*owner);
+    for (auto queue = turns_.begin(); queue != turns_.end(); ++queue) {
+        auto& owned = owners_.at(*queue);
         if (owned.running >= most) continue;
-        Turn turn{.job = std::move(owned.jobs.front()), .owner = *owner};
+        auto turn = std::move(owned.jobs.front());
         owned.jobs.pop_front();
         ++owned.running;
         --waiting_;
-        turns_.erase(owner);
-        if (!owned.jobs.empty()) turns_.push_back(turn.owner);
+        const auto taken = *queue;
+        turns_.erase(queue);
+        if (!owned.jobs.empty()) turns_.push_back(taken);
         return turn;
     }
     return std::nullopt;
 }
 
-void ThreadPool::finish_turn(Owner owner) {
+void ThreadPool::finish_turn(Owner queue) {
     const std::lock_guard lock(mutex_);
-    const auto found = owners_.find(owner);
+    const auto found = owners_.find(queue);
     if (--found->second.running == 0 && found->second.jobs.empty()) owners_.erase(found);
     // The owner may have had a job waiting for its share.
     if (waiting_ > 0) job_posted_.notify_one();

@@ -52,20 +52,22 @@ public:
     bool wait_for_tasks(Duration limit);
 
 private:
-    struct Owned {
-        std::deque<Job> jobs;
-        size_t running = 0;
-    };
     struct Turn {
         Job job;
         Owner owner = 0;
+    };
+    // The jobs that take turns as one owner's: those of the owner, or all of a pool that keeps order.
+    struct Owned {
+        std::deque<Turn> jobs;
+        size_t running = 0;
     };
 
     void add_thread();
     void work();
     std::optional<Turn> next_job();
     std::optional<Turn> take_turn();
-    void finish_turn(Owner owner);
+    void finish_turn(Owner queue);
+    Owner queue_of(Owner owner) const { return sharing_ == Sharing::InOrder ? 0 : owner; }
     size_t most_for_one_owner() const;
 
     const std::string name_;
@@ -74,7 +76,7 @@ private:
     std::mutex mutex_;
     std::condition_variable job_posted_;
     std::unordered_map<Owner, Owned> owners_;  // Those with jobs waiting or running.
-    std::deque<Owner> turns_;                  // Those with jobs waiting, whose turn comes first first.
+    std::deque<Owner> turns_;                  // Those with jobs waiting, in the order of their turns.
     size_t waiting_ = 0;
     std::condition_variable tasks_ended_;
     size_t task_count_ = 0;

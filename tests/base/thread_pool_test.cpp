@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <future>
 #include <mutex>
 #include <semaphore>
 #include <stdexcept>
@@ -138,6 +139,16 @@ TEST(ThreadPool, OwnersTakeTurnsAndNoneHoldsEveryThread) {
     pool.post([&] { other_ran.release(); }, 2);
     EXPECT_TRUE(other_ran.try_acquire_for(std::chrono::seconds(10)));
     crowd_may_end.release(8);
+}
+
+// Work that a job hands on, to its own pool or another, stays its owner's, also on a pool that keeps order.
+TEST(ThreadPool, WorkHandedOnKeepsItsOwner) {
+    ThreadPool in_order("in order", 2);
+    ThreadPool shared("shared", 2, ThreadPool::Sharing::AmongOwners);
+    std::promise<ThreadPool::Owner> seen;
+    shared.post([&] { in_order.post([&] { shared.post([&] { seen.set_value(ThreadPool::current_owner()); }); }); }, 7);
+    EXPECT_EQ(seen.get_future().get(), 7U);
+    EXPECT_EQ(ThreadPool::current_owner(), 0U);
 }
 
 }  // namespace
