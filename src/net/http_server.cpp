@@ -244,16 +244,19 @@ private:
     // its pace goes last.
     bool give_up_first_wait() {
         while (true) {
-            const auto [thread, client, first] = first_to_give_up();
+            const auto [thread, client, first, body_only] = first_to_give_up();
             if (thread == nullptr) return false;
-            if (client ? thread->give_up_first_wait_of(*client) : thread->give_up_first_wait()) return true;
+            const bool given_up = !client     ? thread->give_up_first_wait()
+                                  : body_only ? thread->give_up_first_body_of(*client)
+                                              : thread->give_up_first_wait_of(*client);
+            if (given_up) return true;
         }
     }
 
     // A body is given up only once every connection that was dealt out, of its client or of all, has begun its wait:
     // one might be about to wait for its head.
     bool may_make_room() {
-        const auto [thread, client, first] = first_to_give_up();
+        const auto [thread, client, first, body_only] = first_to_give_up();
         if (thread == nullptr || first.is_fresh) return false;
         return client || first.kind != WaitKind::Body || std::ranges::none_of(threads_, &EventThread::has_unstarted);
     }
@@ -286,10 +289,12 @@ private:
         EventThread* thread = nullptr;         // Nothing when none waits.
         std::shared_ptr<AddressShare> client;  // Nothing when the wait is the first of all.
         RequestWaits::First first{};
+        bool body_only = false;  // The client's first body goes, whatever its heads.
     };
 
     // The connection to give up first of those that wait for a whole request.
     Candidate first_to_give_up() {
+        Candidate crowds_body;
         for (const auto& client : heaviest_clients()) {
             Candidate chosen;
             for (const auto& thread : threads_) {
@@ -300,11 +305,28 @@ private:
             // The client's connections that have just been dealt out may be about to wait for their heads.
             const bool may_go_last = chosen.first.kind == WaitKind::Body && client->starting > 0;
             if (chosen.thread != nullptr && !may_go_last && !chosen.first.is_fresh) return chosen;
+            if (chosen.thread != nullptr && crowds_body.thread == nullptr) crowds_body = first_body_of(client);
         }
         Candidate chosen;
         for (const auto& thread : threads_) {
             const auto first = thread->request_waits().first();
             if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), nullptr, *first};
+        }
+        // A crowd whose newcomers keep one of its heads fresh would otherwise make room only from others, such as the
+        // idle connection that a browser will use next: its body goes before the wait of a client that holds less.
+        const bool of_another =
+            chosen.thread != nullptr && !chosen.first.is_fresh && chosen.first.client != crowds_body.client.get();
+        return crowds_body.thread != nullptr && of_another ? crowds_body : chosen;
+    }
+
+    Candidate first_body_of(const std::shared_ptr<AddressShare>& client) {
+        Candidate chosen{.client = client, .body_only = true};
+        for (const auto& thread : threads_) {
+            const auto first = thread->request_waits().first_body_of(*client);
+            if (first && (chosen.thread == nullptr || *first < chosen.first)) {
+                chosen.thread = thread.get();
+                chosen.first = *first;
+            }
         }
         return chosen;
     }

@@ -30,7 +30,8 @@ auto* list_to_give_up_from(Lists& lists, Instant now) {
 }
 
 RequestWaits::First first_of_list(const RequestWait& first) {
-    return {.kind = first.kind, .since = first.since, .is_fresh = is_fresh(first, Clock::now())};
+    return {
+        .kind = first.kind, .since = first.since, .is_fresh = is_fresh(first, Clock::now()), .client = first.client};
 }
 
 }  // namespace
@@ -127,6 +128,15 @@ std::optional<RequestWaits::First> RequestWaits::first_of(const AddressShare& cl
     const auto found = by_client_.find(&client);
     if (found == by_client_.end()) return std::nullopt;
     return first_of_list(first_list(found->second)->front());
+}
+
+std::optional<RequestWaits::First> RequestWaits::first_body_of(const AddressShare& client) {
+    const std::lock_guard lock(mutex_);
+    const auto found = by_client_.find(&client);
+    if (found == by_client_.end()) return std::nullopt;
+    const auto& bodies = found->second.at(static_cast<size_t>(WaitKind::Body));
+    if (bodies.empty()) return std::nullopt;
+    return first_of_list(bodies.front());
 }
 
 bool RequestWaits::was_given_up(const RequestWait& wait) {
