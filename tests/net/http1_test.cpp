@@ -540,6 +540,31 @@ TEST_F(Http1, AtTheEdgeOfTheDiskTheClientThatHoldsMostMakesRoom) {
     EXPECT_THAT(statuses, testing::UnorderedElementsAre(503, 200, 200));
 }
 
+// A crowd that always has a head just begun would otherwise make room only from the others, such as the idle connection
+// that a browser uses next.
+TEST_F(Http1, AtTheLimitACrowdsBodyGoesBeforeAnotherClientsIdleConnection) {
+    start({.connection_limit = 4, .speaks_for_many = [](std::string_view peer) { return peer == "127.0.0.4"; }});
+    TestClient browser(port(), 4);
+    EXPECT_EQ(browser.send({.target = "/echo"}).status, 200);
+    std::list<TestClient> uploads;
+    for (int count = 0; count < 2; ++count) {
+        uploads.emplace_back(port()).socket().write("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 100000\r\n\r\n" +
+                                                    std::string(1000, 'a'));
+    }
+    std::this_thread::sleep_for(short_limit);
+
+    TestClient fresh(port());
+    TestClient newcomer(port());
+    EXPECT_EQ(newcomer.send({.target = "/echo"}).status, 200);
+    EXPECT_EQ(browser.send({.target = "/echo"}).status, 200);
+    std::vector<int> statuses;
+    for (auto& upload : uploads) {
+        upload.socket().write(std::string(99'000, 'a'));
+        statuses.push_back(upload.read_response("POST").status);
+    }
+    EXPECT_THAT(statuses, testing::UnorderedElementsAre(503, 200));
+}
+
 TEST_F(Http1, AnAnswerKeepsItsShareOfTheBudgetUntilItIsRead) {
     start({.memory_limit = 2 * large_size});
     TestClient reading_late(port());
