@@ -3,8 +3,10 @@
 // among a proxy's answers on one HTTP/2 connection, heads that blow up in decoding among real requests, slow uploads
 // that fill the server's connections, and an upload and a download that pause. Each is measured beside an idle twin,
 // and beside the last release when QUENRO_BENCH_BASELINE names its program (its front end is taken from the `web`
-// folder beside its build folder). The processor time that the heads cost is set against nginx's under the same
-// attack.
+// folder beside its build folder). The processor time that the heads and the floods of frames cost is set against
+// nginx's under the same attack. Beside those: the owner's saves while devices of the network hold the disk for bodies
+// of a small data disk, another designer's editor while one designer's browser loads her form entries 32 at a time, and
+// the slowest honest save at the connection limit.
 //
 // Run as `node bench/honest_beside_attacks.mjs`. The attacking addresses are a network of their own when this runs as
 // root, which lets it make one; otherwise they are this machine's one address on its network, and the rows of many
@@ -21,7 +23,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 
 import { cafeSite } from "../tests/support/documents.mjs";
 import { program, scratchFolder } from "../tests/support/program.mjs";
-import { freePort, startServer } from "../tests/support/server.mjs";
+import { freePort, password, startServer } from "../tests/support/server.mjs";
 import { publishSite, saveSite } from "../tests/support/sites.mjs";
 import { report } from "./support/report.mjs";
 
@@ -45,6 +47,19 @@ const hoarded = [
 ];
 // Uploads that keep their pace and, with the server's open files cut down, fill its connections.
 const crowding = { addresses: 256, connections: 12, size: mebibyte, sent: 4096, bytesASecond: 300, openFiles: 3000 };
+const crowdingAtFewFiles = { ...crowding, openFiles: 1024 };
+// Devices that each hold a part of a large body on a data disk of `diskMegabytes`, beyond what it has room for.
+const diskHolding = {
+  addresses: 100,
+  connections: 1,
+  size: 60_000_000,
+  sent: 3_200_000,
+  bytesASecond: 300,
+  diskMegabytes: 300,
+  saves: 10,
+};
+// One designer's browser tabs or script loading her entries page, so many at a time, beside another's editor.
+const entriesCrowd = { atOnce: 32, entries: 1000, fields: 2, fieldSize: 4000 };
 const bombing = { connections: 4, bombsPerRequest: 3 };
 const bombSeconds = 8;
 const promisedFromLoopback = { connections: 40, size: 20_000_000 };
@@ -197,6 +212,7 @@ async function measureBeside(attacked, twin, seconds) {
   const summary = (list) => ({
     median: list.toSorted((a, b) => a - b)[list.length >> 1],
     p90: list.toSorted((a, b) => a - b)[Math.floor(list.length * 0.9)],
+    slowest: Math.max(...list.filter((time) => time !== Infinity)),
     failed: list.filter((time) => time === Infinity).length,
     count: list.length,
   });
@@ -320,7 +336,14 @@ const bomb = (stream, first = Buffer.alloc(0)) => {
 
 const ping = frame(0x6, 0, 0, Buffer.from("12345678"));
 const emptySettings = frame(0x4, 0, 0, Buffer.alloc(0));
+const windowUpdate = frame(0x8, 0, 0, Buffer.from([0, 0, 0, 1]));
+const priority = frame(0x2, 0, 3, Buffer.from([0, 0, 0, 0, 16]));
+const emptyData = frame(0x0, 0, 1, Buffer.alloc(0));
+// A POST of the page whose body never ends.
+const openUpload = (path) =>
+  frame(0x1, 0x4, 1, Buffer.from(`\x83\x86\x04${String.fromCharCode(path.length)}${path}\x01\x04cafe`, "latin1"));
 const controlBurst = 16;
+const burstOf = (one) => () => ({ bytes: Buffer.concat(Array(controlBurst).fill(one)), sent: controlBurst });
 /**
  * What each attack sends in one turn on its connection: three such heads beside each real request, or a burst of
  * PING or of SETTINGS frames, which each ask for an answer.
@@ -344,6 +367,17 @@ const floods = {
   settings: {
     text: "SETTINGS frames",
     turn: () => ({ bytes: Buffer.concat(Array(controlBurst).fill(emptySettings)), sent: controlBurst }),
+  },
+  windowUpdates: { text: "WINDOW_UPDATE frames", turn: burstOf(windowUpdate) },
+  priorities: { text: "PRIORITY frames", turn: burstOf(priority) },
+  emptyData: {
+    text: "empty DATA frames",
+    turn: (state, path) => {
+      const burst = burstOf(emptyData)();
+      if (state.uploading) return burst;
+      state.uploading = true;
+      return { ...burst, bytes: Buffer.concat([openUpload(path), burst.bytes]) };
+    },
   },
 };
 
@@ -479,6 +513,120 @@ async function measurePauses(prepared, twin) {
   return { ...figures, ...(await pausing) };
 }
 
+/** A data disk of its own, of so many megabytes, for a server's data folder; `remove` unmounts it. */
+function smallDisk(megabytes) {
+  const folder = scratchFolder();
+  execFileSync("mount", ["-t", "tmpfs", "-o", `size=${megabytes}m,mode=0700`, "tmpfs", folder]);
+  return { data: join(folder, "data"), remove: () => execFileSync("umount", ["-l", folder]) };
+}
+
+/** The owner's saves, one after another, while the devices of the network hold bodies beyond the disk's room. */
+async function measureDiskHolding(file, web, network) {
+  const disks = [smallDisk(diskHolding.diskMegabytes), smallDisk(diskHolding.diskMegabytes)];
+  const servers = [];
+  try {
+    for (const disk of disks) {
+      const port = await freePort();
+      const server = await startServer({
+        file,
+        web,
+        port,
+        environment: { QUENRO_LISTEN: `0.0.0.0:${port}`, QUENRO_DATA: disk.data },
+      });
+      servers.push({ server, designer: await server.signIn() });
+    }
+    const [attacked, twin] = servers;
+    const seconds = 40;
+    const holding = await startTrickling(network, attacked.server.port, seconds, diskHolding, diskHolding.addresses);
+    await sleep(10_000);
+    const times = [[], []];
+    for (let save = 0; save < diskHolding.saves; save++) {
+      for (const [side, { server, designer }] of servers.entries()) {
+        const start = performance.now();
+        const response = await designer.send("PUT", "/api/projects/honest", {
+          ...largeSite("honest"),
+          forms_url: `${server.url}/api/form/honest`,
+        });
+        await response.arrayBuffer();
+        times[side].push(response.status === 200 ? performance.now() - start : Infinity);
+      }
+    }
+    await holding.ended;
+    const figures = (list) => ({
+      median: list.toSorted((a, b) => a - b)[list.length >> 1],
+      saved: list.filter((time) => time !== Infinity).length,
+      count: list.length,
+    });
+    return { ours: figures(times[0]), idle: figures(times[1]) };
+  } finally {
+    for (const { server } of servers) await server.stop("SIGKILL");
+    for (const disk of disks) disk.remove();
+  }
+}
+
+/** Two designers, one with a site of many form entries, the other with a project of her own. */
+async function prepareDesigners(file, web) {
+  const server = await startServer({ file, web });
+  const admin = await server.signIn();
+  await admin.call("POST", "/api/users", { name: "bea", password });
+  const other = await server.signIn("bea");
+  await saveSite(server, other, "bea", largeSite("bea"));
+  await saveSite(server, admin, "inbox", cafeSite());
+  const fields = Object.fromEntries(
+    Array.from({ length: entriesCrowd.fields }, (_, index) => [`field${index}`, "m".repeat(entriesCrowd.fieldSize)]),
+  );
+  for (let batch = 0; batch < entriesCrowd.entries; batch += 50) {
+    await Promise.all(
+      Array.from({ length: 50 }, () =>
+        fetch(`${server.url}/api/form/inbox/contact`, {
+          method: "POST",
+          headers: { "content-type": "application/x-www-form-urlencoded" },
+          body: new URLSearchParams({ name: "Ada", ...fields }),
+        }).then((response) => response.arrayBuffer()),
+      ),
+    );
+  }
+  return { server, admin, other };
+}
+
+/** How the other designer's editor lists her projects and opens one, each giving whether it was answered 200. */
+const editor = ({ other }) => ({
+  save: async () => {
+    const response = await other.send("GET", "/api/projects");
+    await response.arrayBuffer();
+    return response.status === 200;
+  },
+  read: async () => {
+    const response = await other.send("GET", "/api/projects/bea");
+    await response.arrayBuffer();
+    return response.status === 200;
+  },
+});
+
+/** One designer's entries page, `atOnce` at a time, beside the other's editor. */
+async function measureEntriesCrowd(file, web) {
+  const [attacked, twin] = [await prepareDesigners(file, web), await prepareDesigners(file, web)];
+  try {
+    let crowding = true;
+    const loads = { made: 0 };
+    const crowd = Array.from({ length: entriesCrowd.atOnce }, async () => {
+      while (crowding) {
+        const response = await attacked.admin.send("GET", "/api/forms/inbox");
+        await response.arrayBuffer();
+        loads.made++;
+      }
+    });
+    await sleep(1000);
+    const figures = await measureBeside(editor(attacked), editor(twin), measureSeconds);
+    crowding = false;
+    await Promise.all(crowd);
+    return { ...figures, ...loads };
+  } finally {
+    await attacked.server.stop("SIGKILL");
+    await twin.server.stop("SIGKILL");
+  }
+}
+
 /** Each attack on one build, beside an idle twin of it. Each of those of many addresses has a server of its own. */
 async function measureBuild(file, web, network) {
   const figures = {};
@@ -507,7 +655,12 @@ async function measureBuild(file, web, network) {
     figures.crowding = await fresh(crowding.openFiles, (attacked, twin) =>
       measureHoarding(attacked, twin, network, crowding),
     );
+    figures.crowdingAtFewFiles = await fresh(crowdingAtFewFiles.openFiles, (attacked, twin) =>
+      measureHoarding(attacked, twin, network, crowdingAtFewFiles),
+    );
+    figures.diskHolding = await measureDiskHolding(file, web, network);
   }
+  figures.entriesCrowd = await measureEntriesCrowd(file, web);
   return figures;
 }
 
@@ -527,6 +680,7 @@ function reportRows(ours, baseline, network) {
     pauses: `an upload and a download that pause ${pauseSeconds} s`,
     ...Object.fromEntries(hoarded.map((shape) => [`hoarding${shape.addresses}`, hoarding(shape)])),
     crowding: `${crowding.addresses * crowding.connections} uploads in their pace from ${crowding.addresses} addresses at the connection limit (${crowding.openFiles} open files)`,
+    crowdingAtFewFiles: `${crowdingAtFewFiles.addresses * crowdingAtFewFiles.connections} uploads in their pace from ${crowdingAtFewFiles.addresses} addresses at the connection limit (${crowdingAtFewFiles.openFiles} open files)`,
   };
   for (const [attack, text] of Object.entries(attacks)) {
     if (!ours[attack]) continue;
@@ -546,6 +700,44 @@ function reportRows(ours, baseline, network) {
           (old ? `; last release: ${shown(old.ours)}, idle ${shown(old.idle)}${connections(baseline[attack])}` : ""),
       });
     }
+  }
+  for (const attack of ["crowding", "crowdingAtFewFiles"]) {
+    if (!ours[attack]) continue;
+    const [figures, old] = [ours[attack].save, baseline?.[attack].save];
+    report({
+      name: `The slowest honest 3 MB save beside ${attacks[attack]}, against the slowest on an idle twin`,
+      value: figures.ours.slowest / figures.idle.slowest,
+      atMost: 4,
+      detail:
+        `slowest answered ${time(figures.ours.slowest)} ms of ${figures.ours.count}, ${figures.ours.failed} failed; idle: slowest ${time(figures.idle.slowest)} ms` +
+        (old ? `; last release: slowest ${time(old.ours.slowest)} ms, idle ${time(old.idle.slowest)} ms` : ""),
+    });
+  }
+  if (ours.diskHolding) {
+    const saves = ({ median, saved, count }) => `${saved} of ${count} saved, median ${time(median)} ms`;
+    const old = baseline?.diskHolding;
+    report({
+      name: `An owner's 3 MB save while ${diskHolding.addresses} devices each hold ${diskHolding.sent / 1e6} MB of a ${diskHolding.size / 1e6} MB body on a data disk of ${diskHolding.diskMegabytes} MB, against an idle twin`,
+      value: ours.diskHolding.ours.median / ours.diskHolding.idle.median,
+      atMost: 2,
+      detail:
+        `${saves(ours.diskHolding.ours)}; idle: ${saves(ours.diskHolding.idle)}` +
+        (old ? `; last release: ${saves(old.ours)}, idle ${saves(old.idle)}` : ""),
+    });
+  }
+  for (const [what, text] of [
+    ["save", "Another designer's project list"],
+    ["read", "Another designer's document"],
+  ]) {
+    const [figures, old] = [ours.entriesCrowd[what], baseline?.entriesCrowd[what]];
+    report({
+      name: `${text} while one designer loads her ${entriesCrowd.entries} form entries ${entriesCrowd.atOnce} at a time, against an idle twin`,
+      value: figures.ours.median / figures.idle.median,
+      atMost: 3,
+      detail:
+        `${shown(figures.ours)}; idle: ${shown(figures.idle)}; ${ours.entriesCrowd.made} entries pages loaded` +
+        (old ? `; last release: ${shown(old.ours)}, idle ${shown(old.idle)}` : ""),
+    });
   }
   const cost = ({ seconds, sent, connections: made }) =>
     `${seconds.toFixed(2)} s of processor in ${bombSeconds} s for ${sent} sent over ${made} connections`;

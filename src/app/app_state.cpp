@@ -36,7 +36,7 @@ AppState::AppState(Settings given)
       no_owner_db(DesignerDb::empty(core_db_file(settings))),
       designers(designers_dir(settings), core_db, core_db_file(settings), open_files.database_connections),
       workers("worker", worker_count()),
-      slow_work("slow work", heavy_thread_count()),
+      slow_work("slow work", heavy_thread_count(), ThreadPool::Sharing::AmongOwners),
       hashing("hashing", heavy_thread_count()) {}
 
 }  // namespace quenro

@@ -55,7 +55,7 @@ struct AppState {
 
     // The pools come last, so that their threads end before the rest goes.
     ThreadPool workers;    // handlers, and the tasks they spawn
-    ThreadPool slow_work;  // whole documents: saving, publishing, syncing, backups
+    ThreadPool slow_work;  // whole documents: saving, publishing, syncing, backups; shared among designers
     ThreadPool hashing;    // Argon2, apart, so that a flood of sign-ins holds up nothing else
 };
 

@@ -1,6 +1,8 @@
 #include "app/open_files.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include <sys/resource.h>
 
@@ -25,6 +27,9 @@ constexpr size_t database_fifths = 2;
 constexpr size_t database_base = 512;
 constexpr size_t database_part = 64;
 constexpr size_t most_spooled_bodies = 256;
+// Refused clients linger a few seconds, a few at a time, where there is room for them: a hundred-and-twenty-eighth.
+constexpr size_t lingering_refusals = 32;
+constexpr size_t lingering_part = 128;
 // Below these, a server can't do its work at all; at so low a limit, it may then run out of files under load, and the
 // request that meets that fails alone.
 constexpr size_t fewest_client_connections = 16;
@@ -46,11 +51,33 @@ OpenFileShares share_open_files(size_t limit, size_t event_loops, size_t slow_th
 
     const auto database_files = std::min(rest / 5 * database_fifths, database_base + rest / database_part);
     shares.database_connections = std::max(database_files / files_per_database_connection, fewest_database_connections);
+    shares.lingering_refusals = std::min(rest / lingering_part, lingering_refusals);
+    rest -= std::min(rest, shares.lingering_refusals);
     const auto client_files = rest - std::min(rest, database_files);
     shares.spooled_bodies = std::clamp(client_files / 2, fewest_spooled_bodies, most_spooled_bodies);
     shares.client_connections =
         std::max(client_files - std::min(client_files, shares.spooled_bodies), fewest_client_connections);
     return shares;
+}
+
+size_t raise_open_file_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        (void)setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return open_file_limit();
+}
+
+size_t open_file_count() {
+    std::error_code failed;
+    size_t count = 0;
+    for (std::filesystem::directory_iterator file("/proc/self/fd", failed), end; !failed && file != end;
+         file.increment(failed)) {
+        ++count;
+    }
+    // The folder's own descriptor, while it was read.
+    return count - std::min<size_t>(count, 1);
 }
 
 size_t open_file_limit() {

@@ -18,13 +18,15 @@ struct OpenFileShares {
     size_t slow_work = 0;
     size_t served_files = 0;
     // A client's connection holds its socket, and while a large body arrives, the file that the body is spooled to:
-    // the clients' share holds a socket for each connection and a file for each of the bodies spooled at once.
+    // the clients' share holds a socket for each connection and a file for each of the bodies spooled at once, and
+    // one for each client that was told that the server is busy, until it has hung up.
     size_t client_connections = 0;
     size_t spooled_bodies = 0;
+    size_t lingering_refusals = 0;
     size_t database_connections = 0;
 
     size_t files() const {
-        return own + slow_work + served_files + client_connections + spooled_bodies +
+        return own + slow_work + served_files + client_connections + spooled_bodies + lingering_refusals +
                database_connections * files_per_database_connection;
     }
 };
@@ -34,5 +36,12 @@ OpenFileShares share_open_files(size_t limit, size_t event_loops, size_t slow_th
 
 // The process's limit on open files now; a large number when it has none.
 size_t open_file_limit();
+// Raises the soft limit as far as the hard one allows, which is often much further, and gives the limit then. The
+// process calls it once, before the shares are made from `open_file_limit`.
+size_t raise_open_file_limit();
+
+// How many files the process has open now, as the system counts them: what each share holds, and what it has given
+// back but not yet closed.
+size_t open_file_count();
 
 }  // namespace quenro

@@ -1,5 +1,6 @@
 #include "app/router.h"
 
+#include "app/access.h"
 #include "app/client.h"
 #include "base/text.h"
 
@@ -26,6 +27,15 @@ Response refusal_of_a_form(const Request& request) {
 
 Response refusal_of_a_form_for_a_picture() {
     return error_reply(415, not_a_picture).error().response;
+}
+
+// A designer's browser tabs and scripts share her session, and a visitor's requests his client's, so that a crowd of
+// one's requests takes no more than its share of the slow pool.
+ThreadPool::Owner work_owner(const Request& request) {
+    const auto session = session_cookie(request.headers);
+    const auto who = session ? "session " + std::string(*session) : "client " + client_key(request.headers);
+    // Never 0, which is the server's own work.
+    return std::hash<std::string>{}(who) | 1U;
 }
 
 Task<Response> answered_at_once(Response response) {
@@ -97,7 +107,7 @@ void Router::add(std::string_view method, std::string_view pattern, Handler hand
         if (auto refused = refusal(request)) return answered_at_once(std::move(*refused));
         return for_visitors ? open_to_any_origin(handler.answer(state, request)) : handler.answer(state, request);
     };
-    table_.add(method, pattern, {.endpoint = endpoint, .pool = pool_, .refusal = refusal});
+    table_.add(method, pattern, {.endpoint = endpoint, .pool = pool_, .refusal = refusal, .owner = work_owner});
 }
 
 }  // namespace quenro

@@ -16,13 +16,13 @@ struct Detached {
     };
 };
 
-Detached run_detached(ThreadPool* move_to, Task<> task) {
+Detached run_detached(ThreadPool* move_to, Task<> task, ThreadPool::Owner owner) {
     auto* home = move_to != nullptr ? move_to : ThreadPool::current();
     const auto counted = home != nullptr ? home->count_task() : nullptr;
     try {
         // Moved here so that all it holds is freed before it stops being counted.
         auto running = std::move(task);
-        if (move_to != nullptr) co_await switch_to(*move_to);
+        if (move_to != nullptr) co_await switch_to(*move_to, owner);
         co_await running;
     } catch (const std::exception& error) {
         log_failure("a task failed: {}", error.what());
@@ -32,11 +32,15 @@ Detached run_detached(ThreadPool* move_to, Task<> task) {
 }  // namespace
 
 void spawn(ThreadPool& pool, Task<> task) {
-    run_detached(&pool, std::move(task));
+    run_detached(&pool, std::move(task), ThreadPool::current_owner());
+}
+
+void spawn(ThreadPool& pool, Task<> task, ThreadPool::Owner owner) {
+    run_detached(&pool, std::move(task), owner);
 }
 
 void start_here(Task<> task) {
-    run_detached(nullptr, std::move(task));
+    run_detached(nullptr, std::move(task), ThreadPool::current_owner());
 }
 
 }  // namespace quenro

@@ -82,21 +82,25 @@ private:
     std::coroutine_handle<promise_type> handle_;
 };
 
-// Starts a task on `pool` and doesn't wait for it. An exception that leaves it is logged.
+// Starts a task on `pool` and doesn't wait for it. An exception that leaves it is logged. It is work of `owner`, or
+// of the owner of the calling thread's job.
 void spawn(ThreadPool& pool, Task<> task);
+void spawn(ThreadPool& pool, Task<> task, ThreadPool::Owner owner);
 // The same on the calling thread, where it runs up to its first wait.
 void start_here(Task<> task);
 
-// Awaited, it moves the coroutine to a thread of `pool`.
-inline auto switch_to(ThreadPool& pool) {
+// Awaited, it moves the coroutine to a thread of `pool`, as work of the owner of the calling thread's job, or of
+// `owner`.
+inline auto switch_to(ThreadPool& pool, ThreadPool::Owner owner = ThreadPool::current_owner()) {
     struct Switch : std::suspend_always {
         ThreadPool& pool;
+        ThreadPool::Owner owner;
 
         void await_suspend(std::coroutine_handle<> self) const {
-            pool.post([self] { self.resume(); });
+            pool.post([self] { self.resume(); }, owner);
         }
     };
-    return Switch{{}, pool};
+    return Switch{{}, pool, owner};
 }
 
 // Calls `work` on `pool` and comes back with its result to the pool that the caller was on.

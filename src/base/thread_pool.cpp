@@ -15,6 +15,7 @@ namespace quenro {
 namespace {
 
 thread_local ThreadPool* current_pool = nullptr;
+thread_local ThreadPool::Owner current_job_owner = 0;
 
 // What the threads of `make_in_order` share with the one that takes.
 class Relay {
@@ -101,7 +102,8 @@ void take_all(std::size_t count, Relay& relay, const std::function<bool(std::siz
 
 }  // namespace
 
-ThreadPool::ThreadPool(std::string name, size_t most_threads) : name_(std::move(name)), most_threads_(most_threads) {
+ThreadPool::ThreadPool(std::string name, size_t most_threads, Sharing sharing)
+    : name_(std::move(name)), most_threads_(std::max<size_t>(most_threads, 1)), sharing_(sharing) {
     add_thread();
 }
 
@@ -111,12 +113,15 @@ ThreadPool::~ThreadPool() {
     job_posted_.notify_all();
 }
 
-void ThreadPool::post(Job job) {
+void ThreadPool::post(Job job, Owner owner) {
     // Notifying under the lock lets the job itself lead to the pool's destruction.
     const std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    auto& owned = owners_[queue_of(owner)];
+    if (owned.jobs.empty()) turns_.push_back(queue_of(owner));
+    owned.jobs.push_back({.job = std::move(job), .owner = owner});
+    ++waiting_;
     job_posted_.notify_one();
-    if (closing_ || jobs_.size() <= idle_threads_ || threads_.size() >= most_threads_) return;
+    if (closing_ || waiting_ <= idle_threads_ || threads_.size() >= most_threads_) return;
 
     try {
         add_thread();
@@ -127,6 +132,10 @@ void ThreadPool::post(Job job) {
 
 ThreadPool* ThreadPool::current() {
     return current_pool;
+}
+
+ThreadPool::Owner ThreadPool::current_owner() {
+    return current_job_owner;
 }
 
 ThreadPool::TaskCount ThreadPool::count_task() {
@@ -150,25 +159,58 @@ void ThreadPool::add_thread() {
 void ThreadPool::work() {
     pthread_setname_np(pthread_self(), name_.c_str());
     current_pool = this;
-    while (auto job = next_job()) {
+    while (auto turn = next_job()) {
+        current_job_owner = turn->owner;
         try {
-            job();
+            turn->job();
         } catch (const std::exception& error) {
             log_failure("a task failed: {}", error.what());
         }
+        turn->job = nullptr;
+        current_job_owner = 0;
+        finish_turn(queue_of(turn->owner));
     }
 }
 
-ThreadPool::Job ThreadPool::next_job() {
+std::optional<ThreadPool::Turn> ThreadPool::next_job() {
     std::unique_lock lock(mutex_);
     ++idle_threads_;
-    job_posted_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
+    std::optional<Turn> turn;
+    job_posted_.wait(lock, [&] { return (closing_ && waiting_ == 0) || (turn = take_turn()); });
     --idle_threads_;
-    if (jobs_.empty()) return nullptr;
+    return turn;
+}
 
-    auto job = std::move(jobs_.front());
-    jobs_.pop_front();
-    return job;
+// The first job of the first owner in turn that holds less than its share of the threads; that owner's next turn
+// comes after the others'.
+std::optional<ThreadPool::Turn> ThreadPool::take_turn() {
+    const auto most = most_for_one_owner();
+    for (auto queue = turns_.begin(); queue != turns_.end(); ++queue) {
+        auto& owned = owners_.at(*queue);
+        if (owned.running >= most) continue;
+        auto turn = std::move(owned.jobs.front());
+        owned.jobs.pop_front();
+        ++owned.running;
+        --waiting_;
+        const auto taken = *queue;
+        turns_.erase(queue);
+        if (!owned.jobs.empty()) turns_.push_back(taken);
+        return turn;
+    }
+    return std::nullopt;
+}
+
+void ThreadPool::finish_turn(Owner queue) {
+    const std::lock_guard lock(mutex_);
+    const auto found = owners_.find(queue);
+    if (--found->second.running == 0 && found->second.jobs.empty()) owners_.erase(found);
+    // The owner may have had a job waiting for its share.
+    if (waiting_ > 0) job_posted_.notify_one();
+}
+
+size_t ThreadPool::most_for_one_owner() const {
+    if (sharing_ == Sharing::InOrder || most_threads_ == 1) return most_threads_;
+    return most_threads_ - 1;
 }
 
 void make_in_order(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& make,

@@ -13,13 +13,14 @@ struct Wakeup::State {
     std::optional<Woken> reason;
     std::coroutine_handle<> parked;
     ThreadPool* pool = nullptr;
+    ThreadPool::Owner owner = 0;  // Whose work goes on once woken.
 
     // The first reason wins.
     bool wake(Woken why) {
         const std::lock_guard lock(mutex);
         if (reason) return false;
         reason = why;
-        if (parked) pool->post([coroutine = parked] { coroutine.resume(); });
+        if (parked) pool->post([coroutine = parked] { coroutine.resume(); }, owner);
         return true;
     }
 };
@@ -83,6 +84,7 @@ struct Park : std::suspend_always {
         if (state.reason) return false;
         state.parked = self;
         state.pool = ThreadPool::current();
+        state.owner = ThreadPool::current_owner();
         return true;
     }
 

@@ -24,6 +24,9 @@ struct Handoff {
     ThreadPool* pool = nullptr;
     // What the endpoint answers at once, before it reads the body, if it does. Empty when it reads every request.
     HeadRefusal refusal = nullptr;
+    // Whose work the request is, for a pool that shares its threads among owners; asked on an event thread, where it
+    // must never wait. Empty for work of nobody's in particular.
+    std::function<ThreadPool::Owner(const Request&)> owner = nullptr;
 };
 
 // What becomes of a request: an answer at once, or work for a pool.

@@ -5,13 +5,14 @@
 #include <cerrno>
 #include <condition_variable>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include "net/server/event_thread.h"
@@ -20,10 +21,6 @@
 namespace quenro {
 namespace {
 
-// Left over for databases, files being served and outside calls.
-constexpr size_t spare_descriptors = 1024;
-// At most: a connection's socket, and the file in which its bodies wait while they come.
-constexpr size_t files_per_connection = 2;
 // How long clients wait to be accepted when there is no room for them.
 constexpr std::chrono::milliseconds accept_pause{20};
 // Of the clients that hold most, how many are looked at for a connection that waits, and so can make room.
@@ -31,39 +28,66 @@ constexpr size_t heaviest_looked_at = 32;
 // How long every connection may be busy before newcomers are told that the server is.
 constexpr std::chrono::seconds busy_grace{1};
 
-size_t room_beside_spare(rlim_t limit) {
-    return static_cast<size_t>(limit - std::min<rlim_t>(spare_descriptors, limit / 2));
-}
-
-// Raises the limit on open files as far as the connections' files need and it is allowed, and gives how many of them
-// then fit.
-size_t make_room_for(size_t connections) {
-    rlimit files{};
-    ::getrlimit(RLIMIT_NOFILE, &files);
-    const bool beyond_hard_limit = connections >= room_beside_spare(files.rlim_max) / files_per_connection;
-    const rlim_t wanted = beyond_hard_limit ? files.rlim_max : connections * files_per_connection + spare_descriptors;
-    files.rlim_cur = std::max(wanted, files.rlim_cur);
-    ::setrlimit(RLIMIT_NOFILE, &files);
-    ::getrlimit(RLIMIT_NOFILE, &files);
-    return room_beside_spare(files.rlim_cur);
-}
-
 // Made whole here, as no connection takes it: the text is that of the other refusals for want of room.
 constexpr std::string_view busy_reply =
     "HTTP/1.1 503 Service Unavailable\r\ncontent-type: text/plain; charset=utf-8\r\ncontent-length: 37\r\n"
     "connection: close\r\n\r\nThe server is busy; try again shortly";
 
-// Answers a client that there is no room for, without taking its request. What it has sent already is read first, as
-// closing a socket with unread bytes would reset it, and the client could lose the answer.
-void refuse_for_now(const Descriptor& socket) {
-    std::array<char, 4096> unread{};
-    while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+// How long and how much of a refused client's connection is read before it is closed.
+constexpr std::chrono::seconds linger_limit{5};
+constexpr size_t linger_byte_limit = 64 * ServerOptions::kibibyte;
+
+// Answers the clients that there is no room for, without taking their requests. A socket closed with unread bytes is
+// reset, and the reset may overtake the answer on its way, so a refused connection is closed only once the client has
+// closed its side, or has gone on sending for too long or too much. Lives on the accepting thread.
+class Refusals {
+public:
+    // At most `most_lingering` linger at once.
+    Refusals(EventLoop& loop, size_t most_lingering) : loop_(loop), most_lingering_(most_lingering) {}
+
+    void refuse(Descriptor socket) {
+        if (lingering_.size() >= most_lingering_) return refuse_at_once(socket);
+        start_here(linger(std::move(socket)));
     }
-    (void)::send(socket.number(), busy_reply.data(), busy_reply.size(), MSG_NOSIGNAL);
-    ::shutdown(socket.number(), SHUT_WR);
-    while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+
+    // Those that linger are closed now.
+    void stop() {
+        for (auto* socket : std::vector(lingering_.begin(), lingering_.end())) socket->interrupt();
     }
-}
+
+private:
+    static void answer(int socket) {
+        (void)::send(socket, busy_reply.data(), busy_reply.size(), MSG_NOSIGNAL);
+        ::shutdown(socket, SHUT_WR);
+    }
+
+    // When too many linger already: what the client has sent so far is read, at least.
+    static void refuse_at_once(const Descriptor& socket) {
+        std::array<char, 4096> unread{};
+        while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+        }
+        answer(socket.number());
+        while (::recv(socket.number(), unread.data(), unread.size(), 0) > 0) {
+        }
+    }
+
+    Task<> linger(Descriptor socket) {
+        WatchedSocket watched(loop_, std::move(socket));
+        lingering_.insert(&watched);
+        answer(watched.number());
+        const auto deadline = Clock::now() + linger_limit;
+        std::string unread;
+        for (size_t discarded = 0; discarded <= linger_byte_limit; discarded += std::exchange(unread, {}).size()) {
+            if (co_await watched.wait(Interest::Reading, deadline) != Readiness::Ready) break;
+            if (watched.take_input(unread) == WatchedSocket::Intake::Ended) break;
+        }
+        lingering_.erase(&watched);
+    }
+
+    EventLoop& loop_;
+    size_t most_lingering_;
+    std::unordered_set<WatchedSocket*> lingering_;
+};
 
 // Counts the open connections of all threads, but for those that have been cut to make room and are about to go.
 class Census {
@@ -120,12 +144,13 @@ public:
                   .dispatcher = std::move(dispatcher),
                   .budget = std::make_shared<MemoryBudget>(options.memory_limit, options.address_memory_limit)},
           census_(*server_.files),
-          accepting_(std::make_unique<EventThread>(server_)) {
-        // A connection holds a second file only while it receives a large body; until the files run out, each of
-        // them is one more connection.
-        const size_t room = make_room_for(options.connection_limit);
-        connection_limit_ = std::min(options.connection_limit, room);
-        server_.files->limit = std::min(room, connection_limit_ + std::min(options.spooled_body_limit, room));
+          accepting_(std::make_unique<EventThread>(server_)),
+          refusals_(home(), options.lingering_refusal_limit) {
+        // A connection holds a second file only while it receives a large body.
+        server_.files->limit =
+            options.connection_limit +
+            std::min(options.spooled_body_limit, std::numeric_limits<size_t>::max() - options.connection_limit);
+        server_.make_room_on_disk = [this](const AddressShare* newcomer) { return make_room_on_disk(newcomer); };
         const unsigned count = options.event_threads > 0 ? options.event_threads : std::thread::hardware_concurrency();
         for (unsigned made = 0; made < std::max(count, 1U); ++made) {
             threads_.push_back(std::make_unique<EventThread>(server_));
@@ -141,12 +166,15 @@ public:
         home().post([this, closed = std::move(closed)]() mutable {
             socket_->interrupt();
             socket_.reset();
+            refusals_.stop();
             closed.set_value();
         });
         is_closed.wait();
 
         for (const auto& thread : threads_) thread->begin_stop();
         census_.wait_until_empty(server_.options.stop_grace);
+        const std::lock_guard lock(room_mutex_);
+        making_room_ = false;
     }
 
 private:
@@ -167,8 +195,8 @@ private:
     bool accept_waiting_clients() {
         while (true) {
             const size_t connections = census_.count();
-            const bool full =
-                connections >= connection_limit_ || connections + server_.files->spools >= server_.files->limit;
+            const bool full = connections >= server_.options.connection_limit ||
+                              connections + server_.files->spools >= server_.files->limit;
             const bool no_room = full && !may_make_room();
             // Newcomers wait for a connection to be given up, or for one to end. When every connection has been busy
             // with a request for a while, they are told so rather than kept waiting for all of them.
@@ -178,7 +206,7 @@ private:
             auto client = accept_client(socket_->number());
             if (!client) return client.error() == EAGAIN || client.error() == ECONNABORTED;
             if (refusing) {
-                refuse_for_now(client->socket);
+                refusals_.refuse(std::move(client->socket));
                 continue;
             }
             auto share = share_of(client->address);
@@ -216,18 +244,34 @@ private:
     // its pace goes last.
     bool give_up_first_wait() {
         while (true) {
-            const auto [thread, client, first] = first_to_give_up();
+            const auto [thread, client, first, body_only] = first_to_give_up();
             if (thread == nullptr) return false;
-            if (client ? thread->give_up_first_wait_of(*client) : thread->give_up_first_wait()) return true;
+            const bool given_up = !client     ? thread->give_up_first_wait()
+                                  : body_only ? thread->give_up_first_body_of(*client)
+                                              : thread->give_up_first_wait_of(*client);
+            if (given_up) return true;
         }
     }
 
     // A body is given up only once every connection that was dealt out, of its client or of all, has begun its wait:
     // one might be about to wait for its head.
     bool may_make_room() {
-        const auto [thread, client, first] = first_to_give_up();
+        const auto [thread, client, first, body_only] = first_to_give_up();
         if (thread == nullptr || first.is_fresh) return false;
         return client || first.kind != WaitKind::Body || std::ranges::none_of(threads_, &EventThread::has_unstarted);
+    }
+
+    bool make_room_on_disk(const AddressShare* newcomer) {
+        const std::lock_guard lock(room_mutex_);
+        if (!making_room_) return false;
+        const size_t held = newcomer != nullptr ? newcomer->spooled.load() : 0;
+        for (const auto& client : server_.addresses->holding_most_on_disk(heaviest_looked_at)) {
+            if (client->spooled <= held) return false;
+            for (const auto& thread : threads_) {
+                if (thread->give_up_first_body_of(*client)) return true;
+            }
+        }
+        return false;
     }
 
     // Looking through every client takes a while when there are many, and who holds most changes slowly, so the
@@ -245,10 +289,12 @@ private:
         EventThread* thread = nullptr;         // Nothing when none waits.
         std::shared_ptr<AddressShare> client;  // Nothing when the wait is the first of all.
         RequestWaits::First first{};
+        bool body_only = false;  // The client's first body goes, whatever its heads.
     };
 
     // The connection to give up first of those that wait for a whole request.
     Candidate first_to_give_up() {
+        Candidate crowds_body;
         for (const auto& client : heaviest_clients()) {
             Candidate chosen;
             for (const auto& thread : threads_) {
@@ -259,25 +305,44 @@ private:
             // The client's connections that have just been dealt out may be about to wait for their heads.
             const bool may_go_last = chosen.first.kind == WaitKind::Body && client->starting > 0;
             if (chosen.thread != nullptr && !may_go_last && !chosen.first.is_fresh) return chosen;
+            if (chosen.thread != nullptr && crowds_body.thread == nullptr) crowds_body = first_body_of(client);
         }
         Candidate chosen;
         for (const auto& thread : threads_) {
             const auto first = thread->request_waits().first();
             if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), nullptr, *first};
         }
+        // A crowd whose newcomers keep one of its heads fresh would otherwise make room only from others, such as the
+        // idle connection that a browser will use next: its body goes before the wait of a client that holds less.
+        const bool of_another =
+            chosen.thread != nullptr && !chosen.first.is_fresh && chosen.first.client != crowds_body.client.get();
+        return crowds_body.thread != nullptr && of_another ? crowds_body : chosen;
+    }
+
+    Candidate first_body_of(const std::shared_ptr<AddressShare>& client) {
+        Candidate chosen{.client = client, .body_only = true};
+        for (const auto& thread : threads_) {
+            const auto first = thread->request_waits().first_body_of(*client);
+            if (first && (chosen.thread == nullptr || *first < chosen.first)) {
+                chosen.thread = thread.get();
+                chosen.first = *first;
+            }
+        }
         return chosen;
     }
 
     ServerContext server_;
     Census census_;
-    size_t connection_limit_ = 0;
     std::unique_ptr<EventThread> accepting_;
+    Refusals refusals_;
     std::vector<std::unique_ptr<EventThread>> threads_;
     std::optional<WatchedSocket> socket_;
     size_t dealt_ = 0;
     std::vector<std::shared_ptr<AddressShare>> heaviest_;
     Instant heaviest_since_{};
     std::optional<Instant> busy_since_;
+    std::mutex room_mutex_;
+    bool making_room_ = true;  // Until the event threads go.
 };
 
 Result<std::unique_ptr<HttpServer>> HttpServer::listen(std::string_view address, Dispatcher dispatcher,

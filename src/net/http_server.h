@@ -13,8 +13,8 @@ namespace quenro {
 // Serves HTTP/1.1 and cleartext HTTP/2 (by prior knowledge) on one port, on event threads of its own.
 class HttpServer {
 public:
-    // Binds `address` ("127.0.0.1:8793", "localhost:0", "[::]:80") and starts serving. Raises the process's soft limit
-    // on open files as far as `options` needs. The error is the system's text, such as "Address already in use".
+    // Binds `address` ("127.0.0.1:8793", "localhost:0", "[::]:80") and starts serving. The error is the system's text,
+    // such as "Address already in use".
     static Result<std::unique_ptr<HttpServer>> listen(std::string_view address, Dispatcher dispatcher,
                                                       const ServerOptions& options = {});
 

@@ -18,13 +18,15 @@ struct ServerOptions {
     unsigned event_threads = 0;  // 0 is one for each processor.
     // Beyond it, a connection that waits for a whole request is closed to make room for a new client, of the client
     // that holds most if it holds more than one, else the one that has waited longest; when none waits, further
-    // clients wait to be accepted, and are answered 503 once that has lasted a second. Lowered to fit the process's
-    // limit on open files, which is raised as far as the hard limit allows for two files a connection: its socket,
-    // and the file of its bodies, which only some hold.
+    // clients wait to be accepted, and are answered 503 once that has lasted a second. Each connection holds a file,
+    // its socket: the caller keeps this, and the two below, within the process's limit on open files.
     size_t connection_limit = std::numeric_limits<size_t>::max();
-    // The files of bodies that may wait on disk at once beside the connections' sockets. The sockets and those files
-    // share the room that the limit on open files leaves; a body for which there is none waits in memory.
+    // The files of bodies that may wait on disk at once beside the connections' sockets, sockets and files together
+    // no more than the two limits; a body for which there is no room waits in memory.
     size_t spooled_body_limit = std::numeric_limits<size_t>::max();
+    // Refused clients whose connections stay open at once, each until it has hung up or a few seconds have passed,
+    // so that the answer reaches it; the others are closed as soon as they are answered.
+    size_t lingering_refusal_limit = 32;
     // For the connections of one client, which is what `client_network` makes of its address: loopback is one
     // machine, an IPv6 client its /64. Beyond it, the client's new connections are closed at once.
     size_t address_connection_limit = 1024;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include <fmt/format.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "app/access.h"
@@ -40,17 +39,9 @@ sigset_t stop_signals() {
     return signals;
 }
 
-// The soft limit on open files is often far below what the host allows; the databases that stay open take a share of
-// whichever it is.
-void open_files_up_to_the_limit() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
-    limit.rlim_cur = limit.rlim_max;
-    (void)setrlimit(RLIMIT_NOFILE, &limit);
-}
-
 void prepare_process() {
-    open_files_up_to_the_limit();
+    // Before the shares of the open files are made.
+    raise_open_file_limit();
     // Every thread inherits the mask, so the signals wait for the main thread to ask for them.
     const auto signals = stop_signals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
@@ -165,6 +156,7 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     const ServerOptions options{
         .connection_limit = state.open_files.client_connections,
         .spooled_body_limit = state.open_files.spooled_bodies,
+        .lingering_refusal_limit = state.open_files.lingering_refusals,
         .spool_folder = spool_folder,
         .stop_grace = answer_grace,
         .speaks_for_many = [&state](std::string_view peer) { return is_our_proxy(state.settings, peer); },

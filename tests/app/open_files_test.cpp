@@ -1,6 +1,9 @@
 #include "app/open_files.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+
+#include "base/descriptor.h"
 
 namespace quenro {
 namespace {
@@ -22,6 +25,18 @@ TEST(OpenFiles, SharesStayWithinTheLimit) {
     EXPECT_GT(share_open_files(20'000, 17, 8).client_connections, 18'000U);
     EXPECT_GT(share_open_files(65'536, 17, 8).database_connections, 300U);
     EXPECT_GT(share_open_files(256, 17, 8).client_connections, 30U);
+}
+
+// What the shares are checked against: the files that the system counts, not those that each share believes it holds.
+TEST(OpenFiles, CountsTheFilesThatAreReallyOpen) {
+    const auto before = open_file_count();
+    {
+        const Descriptor opened(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(open_file_count(), before + 1);
+    }
+    EXPECT_EQ(open_file_count(), before);
+    EXPECT_GE(raise_open_file_limit(), open_file_limit());
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <future>
+#include <mutex>
+#include <semaphore>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -82,6 +85,70 @@ TEST(MakeInOrder, AFailureToMakeComesOutInItsTurn) {
     EXPECT_THROW(make_in_order(
                      20, 4, [](std::size_t) {}, [](std::size_t) -> bool { throw std::runtime_error("full"); }),
                  std::runtime_error);
+}
+
+// A crowd of one owner's jobs that block leaves a thread for another owner's, and among those that wait, owners take
+// turns; a pool that keeps order runs them in the order they came.
+TEST(ThreadPool, OwnersTakeTurnsAndNoneHoldsEveryThread) {
+    struct Case {
+        ThreadPool::Sharing sharing;
+        size_t threads;
+        std::vector<int> expected;  // The order of owner 1's three jobs and 2's one, after a first of 1's.
+    };
+    for (const auto& [sharing, threads, expected] : {
+             Case{ThreadPool::Sharing::AmongOwners, 1, {1, 2, 1, 1}},
+             Case{ThreadPool::Sharing::InOrder, 1, {1, 1, 1, 2}},
+         }) {
+        std::mutex mutex;
+        std::vector<int> ran;
+        std::binary_semaphore first_began(0);
+        std::binary_semaphore first_may_end(0);
+        {
+            ThreadPool pool("test", threads, sharing);
+            pool.post(
+                [&] {
+                    first_began.release();
+                    first_may_end.acquire();
+                },
+                1);
+            first_began.acquire();
+            for (int job = 0; job < 3; ++job) {
+                pool.post(
+                    [&] {
+                        const std::lock_guard lock(mutex);
+                        ran.push_back(1);
+                    },
+                    1);
+            }
+            pool.post(
+                [&] {
+                    const std::lock_guard lock(mutex);
+                    ran.push_back(2);
+                },
+                2);
+            first_may_end.release();
+        }
+        EXPECT_EQ(ran, expected) << threads;
+    }
+
+    // Every thread but one blocked by one owner: another's job runs at once.
+    ThreadPool pool("test", 3, ThreadPool::Sharing::AmongOwners);
+    std::counting_semaphore<8> crowd_may_end(0);
+    for (int job = 0; job < 8; ++job) pool.post([&] { crowd_may_end.acquire(); }, 1);
+    std::binary_semaphore other_ran(0);
+    pool.post([&] { other_ran.release(); }, 2);
+    EXPECT_TRUE(other_ran.try_acquire_for(std::chrono::seconds(10)));
+    crowd_may_end.release(8);
+}
+
+// Work that a job hands on, to its own pool or another, stays its owner's, also on a pool that keeps order.
+TEST(ThreadPool, WorkHandedOnKeepsItsOwner) {
+    ThreadPool in_order("in order", 2);
+    ThreadPool shared("shared", 2, ThreadPool::Sharing::AmongOwners);
+    std::promise<ThreadPool::Owner> seen;
+    shared.post([&] { in_order.post([&] { shared.post([&] { seen.set_value(ThreadPool::current_owner()); }); }); }, 7);
+    EXPECT_EQ(seen.get_future().get(), 7U);
+    EXPECT_EQ(ThreadPool::current_owner(), 0U);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "net/server/body_spool.h"
 
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include "support/scratch.h"
 
@@ -36,6 +37,19 @@ TEST(BodySpool, BodiesShareTheirConnectionsFileWithinTheClientsRoom) {
     second.reset();
     EXPECT_EQ(files->spools, 0U);
     EXPECT_TRUE(other.new_body());
+}
+
+// What is already stored beside the bodies must always find room to be saved, however large their budget.
+TEST(BodySpool, BodiesTakeNoMoreThanHalfTheFreeSpaceThatTheyFind) {
+    const auto scratch = scratch_folder();
+    MemoryBudget spool{.limit = size_t{1} << 60U};
+    spool.used = 4096;
+    follow_free_space(spool, scratch.path());
+    struct statvfs disk{};
+    ASSERT_EQ(::statvfs(scratch.path().c_str(), &disk), 0);
+    const auto free = static_cast<size_t>(disk.f_bavail) * disk.f_frsize;
+    EXPECT_LE(spool.limit_now(), (free + spool.used) / 2 + free / 100);
+    EXPECT_GE(spool.limit_now(), (free + spool.used) / 2 - free / 100);
 }
 
 }  // namespace

@@ -25,6 +25,16 @@ protected:
     TestResponse post(std::string body) {
         return send_request(port(), {.method = "POST", .target = "/echo", .body = std::move(body)});
     }
+
+    TestResponse post_from(uint8_t address, std::string body) {
+        return TestClient(port(), address).send({.method = "POST", .target = "/echo", .body = std::move(body)});
+    }
+
+    // The head of a POST of so many bytes, and one more than half of them: enough for the body to count whole.
+    static std::string half_sent_post(size_t size) {
+        return fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n{}", size,
+                           std::string(size / 2 + 1, 'a'));
+    }
 };
 
 TEST_F(Http1, AnswersManyRequestsOnOneConnection) {
@@ -206,6 +216,24 @@ TEST_F(Http1, WhenEveryConnectionIsBusyANewcomerIsToldSo) {
     // Once the answered connection waits for its next request, there is room for a newcomer again.
     std::this_thread::sleep_for(short_limit);
     EXPECT_EQ(send_request(port(), {.target = "/echo"}).status, 200);
+}
+
+// Closing at once would answer what it still sends with a reset, which may overtake the refusal on its way.
+TEST_F(Http1, ARefusedClientMayGoOnSendingUntilItHasTheAnswer) {
+    start({.connection_limit = 1});
+    TestClient handled(port());
+    handled.start({.target = "/deaf"});
+    ASSERT_TRUE(arrives(parked));
+
+    TestClient refused(port());
+    refused.socket().write("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 1000000\r\n\r\n");
+    EXPECT_EQ(refused.read_response().status, 503);
+    for (int piece = 0; piece < 4; ++piece) {
+        EXPECT_TRUE(refused.socket().write(std::string(8192, 'a'))) << piece;
+        std::this_thread::sleep_for(short_limit / 4);
+    }
+    deaf_may_answer.release();
+    EXPECT_EQ(handled.read_response().body, "late");
 }
 
 TEST_F(Http1, WhenFullTheLongestWaitForAHeadMakesRoom) {
@@ -464,11 +492,7 @@ TEST_F(Http1, OneAddressHoldsNoMoreThanItsShare) {
            .spool_limit = 16 * ServerOptions::mebibyte,
            .address_spool_limit = 4 * ServerOptions::mebibyte,
            .speaks_for_many = [](std::string_view peer) { return peer == "127.0.0.4"; }});
-    const auto half_sent = fmt::format("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: {}\r\n\r\n{}", body_size,
-                                       std::string(body_size / 2 + 1, 'a'));
-    const auto post_from = [this](uint8_t address, std::string body) {
-        return TestClient(port(), address).send({.method = "POST", .target = "/echo", .body = std::move(body)});
-    };
+    const auto half_sent = half_sent_post(body_size);
 
     // Each half-sent body counts whole: two fill a client's share, but not the proxy's. All of loopback but the proxy
     // is one machine.
@@ -488,6 +512,57 @@ TEST_F(Http1, OneAddressHoldsNoMoreThanItsShare) {
     std::this_thread::sleep_for(short_limit);
     EXPECT_TRUE(TestSocket::connect(port(), 6).wait_until_closed());
     EXPECT_EQ(post_from(4, "proxied").body, "proxied");
+}
+
+// A crowd that holds the disk for bodies must not keep out a client that holds nothing there: the client that holds
+// most gives up one of its bodies, but never for itself.
+TEST_F(Http1, AtTheEdgeOfTheDiskTheClientThatHoldsMostMakesRoom) {
+    constexpr size_t body_size = 2'000'000;
+    start({.spool_limit = 8 * ServerOptions::mebibyte,
+           .address_spool_limit = 8 * ServerOptions::mebibyte,
+           .speaks_for_many = [](std::string_view peer) { return peer == "127.0.0.4"; }});
+    const auto half_sent = half_sent_post(body_size);
+
+    // Three half-sent bodies count whole, and fill the part of the disk that large bodies may take.
+    std::list<TestClient> holding;
+    for (int count = 0; count < 3; ++count) holding.emplace_back(port(), 2).socket().write(half_sent);
+    std::this_thread::sleep_for(short_limit);
+    EXPECT_EQ(post_from(1, std::string(ServerOptions::mebibyte, 'a')).status, 503);
+
+    const auto body = patterned_bytes(ServerOptions::mebibyte);
+    EXPECT_TRUE(post_from(4, body).body == body);
+    std::vector<int> statuses;
+    for (auto& held : holding) {
+        held.socket().write(std::string(body_size - (body_size / 2 + 1), 'a'));
+        statuses.push_back(held.read_response("POST").status);
+    }
+    // The one given up is told why.
+    EXPECT_THAT(statuses, testing::UnorderedElementsAre(503, 200, 200));
+}
+
+// A crowd that always has a head just begun would otherwise make room only from the others, such as the idle connection
+// that a browser uses next.
+TEST_F(Http1, AtTheLimitACrowdsBodyGoesBeforeAnotherClientsIdleConnection) {
+    start({.connection_limit = 4, .speaks_for_many = [](std::string_view peer) { return peer == "127.0.0.4"; }});
+    TestClient browser(port(), 4);
+    EXPECT_EQ(browser.send({.target = "/echo"}).status, 200);
+    std::list<TestClient> uploads;
+    for (int count = 0; count < 2; ++count) {
+        uploads.emplace_back(port()).socket().write("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 100000\r\n\r\n" +
+                                                    std::string(1000, 'a'));
+    }
+    std::this_thread::sleep_for(short_limit);
+
+    TestClient fresh(port());
+    TestClient newcomer(port());
+    EXPECT_EQ(newcomer.send({.target = "/echo"}).status, 200);
+    EXPECT_EQ(browser.send({.target = "/echo"}).status, 200);
+    std::vector<int> statuses;
+    for (auto& upload : uploads) {
+        upload.socket().write(std::string(99'000, 'a'));
+        statuses.push_back(upload.read_response("POST").status);
+    }
+    EXPECT_THAT(statuses, testing::UnorderedElementsAre(503, 200));
 }
 
 TEST_F(Http1, AnAnswerKeepsItsShareOfTheBudgetUntilItIsRead) {

@@ -397,6 +397,51 @@ TEST_F(Http2, FramesThatOnlyAskForAnAnswerAreCountedAgainstRequests) {
     EXPECT_EQ(answered.size(), 100U);
 }
 
+// WINDOW_UPDATE, PRIORITY and empty DATA frames ask for nothing, but reading millions of them costs what the client
+// makes us spend; a client that reads its answers sends only a few for each.
+TEST_F(Http2, FramesThatAskForNothingAreCountedAgainstWhatIsServed) {
+    start();
+    const auto settings = raw_frame(NGHTTP2_SETTINGS, NGHTTP2_FLAG_NONE, 0, "");
+    const std::string open_upload =
+        raw_frame(NGHTTP2_HEADERS, NGHTTP2_FLAG_END_HEADERS, 1, "\x83\x86\x04\x05/echo\x01\x0cshop.example");
+    const struct {
+        std::string_view name;
+        std::string opening;
+        std::string frame;
+    } floods[] = {
+        {"WINDOW_UPDATE", "", raw_frame(NGHTTP2_WINDOW_UPDATE, NGHTTP2_FLAG_NONE, 0, std::string("\0\0\0\1", 4))},
+        {"PRIORITY", "", raw_frame(NGHTTP2_PRIORITY, NGHTTP2_FLAG_NONE, 3, std::string("\0\0\0\0\x10", 5))},
+        {"empty DATA", open_upload, raw_frame(NGHTTP2_DATA, NGHTTP2_FLAG_NONE, 1, "")},
+    };
+    for (const auto& flood : floods) {
+        auto flooding = TestSocket::connect(port());
+        std::string frames = std::string(http2_preface) + settings + flood.opening;
+        for (int count = 0; count < 5000; ++count) frames += flood.frame;
+        std::jthread sending([&flooding, &frames] { flooding.write(frames); });
+        std::vector<uint32_t> answered;
+        EXPECT_EQ(goaway_error(flooding, answered), NGHTTP2_ENHANCE_YOUR_CALM) << flood.name;
+        EXPECT_TRUE(flooding.wait_until_closed()) << flood.name;
+    }
+
+    // A browser opens with a few PRIORITY frames, and opens its window again and again as it reads large answers.
+    auto browser = TestSocket::connect(port());
+    std::string opening = std::string(http2_preface) + settings;
+    for (uint32_t stream = 3; stream < 13; stream += 2) {
+        opening += raw_frame(NGHTTP2_PRIORITY, NGHTTP2_FLAG_NONE, stream, std::string("\0\0\0\0\x10", 5));
+    }
+    browser.write(opening + raw_get(1));
+    std::vector<uint32_t> answered;
+    while (answered.empty()) {
+        const auto frame = read_frame(browser);
+        ASSERT_TRUE(frame);
+        EXPECT_NE(frame->type, NGHTTP2_GOAWAY);
+        if (frame->type == NGHTTP2_HEADERS) answered.push_back(frame->stream);
+    }
+    Http2Client reader(port());
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(reader.send({.target = "/large"}).body.size(), large_size);
+    EXPECT_FALSE(reader.goaway);
+}
+
 // A proxy carries many people on one connection, and one of them may keep trying what is refused.
 TEST_F(Http2, RefusalsEndAConnectionOnlyWhenTheyFarOutnumberItsRequests) {
     start({.body_limit = 1000});

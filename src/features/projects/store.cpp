@@ -121,7 +121,7 @@ Reply put_project(AppState& state, const Request& request) {
 }  // namespace
 
 void add_store_routes(Router& routes) {
-    routes.slow().get("/api/projects", get_projects);
+    routes.get("/api/projects", get_projects);
     routes.slow().get("/api/projects/{id}", get_project);
     routes.slow().put("/api/projects/{id}", put_project);
 }

@@ -89,7 +89,7 @@ Reply get_order_track(AppState& state, const Request& request) {
 }  // namespace
 
 void add_order_handling_routes(Router& routes) {
-    routes.get("/api/orders/{site}", get_orders);
+    routes.slow().get("/api/orders/{site}", get_orders);
     routes.post("/api/orders/{site}/{id}", post_order_status);
     routes.for_visitors().get("/api/order/{site}/track", get_order_track);
 }

@@ -31,6 +31,15 @@ std::shared_ptr<AddressShare> AddressShares::share_of(std::string_view peer_addr
 }
 
 std::vector<std::shared_ptr<AddressShare>> AddressShares::heaviest(size_t count) {
+    return top(count, [](const AddressShare& share) { return share.connections > 1 ? share.weight() : 0; });
+}
+
+std::vector<std::shared_ptr<AddressShare>> AddressShares::holding_most_on_disk(size_t count) {
+    return top(count, [](const AddressShare& share) { return share.spooled.load(); });
+}
+
+template <class Weigh>
+std::vector<std::shared_ptr<AddressShare>> AddressShares::top(size_t count, Weigh weigh) {
     // Shares are let go only once the lock is: the last of one would take it again to forget its address.
     std::vector<std::shared_ptr<AddressShare>> alive;
     {
@@ -42,7 +51,7 @@ std::vector<std::shared_ptr<AddressShare>> AddressShares::heaviest(size_t count)
     }
     std::vector<std::pair<size_t, std::shared_ptr<AddressShare>>> weighed;
     for (auto& share : alive) {
-        if (share->connections > 1) weighed.emplace_back(share->weight(), std::move(share));
+        if (const size_t weight = weigh(*share); weight > 0) weighed.emplace_back(weight, std::move(share));
     }
     count = std::min(count, weighed.size());
     std::ranges::partial_sort(weighed, weighed.begin() + static_cast<ptrdiff_t>(count), std::ranges::greater{},

@@ -30,8 +30,14 @@ public:
     std::shared_ptr<AddressShare> share_of(std::string_view peer_address);
     // The clients that hold more than one connection, heaviest first, at most `count` of them.
     std::vector<std::shared_ptr<AddressShare>> heaviest(size_t count);
+    // The clients that hold most of the disk for bodies, those that hold most first, at most `count` of them.
+    std::vector<std::shared_ptr<AddressShare>> holding_most_on_disk(size_t count);
 
 private:
+    // Those with most by `weigh`, which gives none to those left out.
+    template <class Weigh>
+    std::vector<std::shared_ptr<AddressShare>> top(size_t count, Weigh weigh);
+
     std::mutex mutex_;
     std::unordered_map<std::string, std::weak_ptr<AddressShare>> shares_;
 };

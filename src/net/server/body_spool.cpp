@@ -6,12 +6,15 @@
 
 #include <fcntl.h>
 #include <stdlib.h>  // NOLINT(modernize-deprecated-headers): mkostemp is POSIX's alone.
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace quenro {
 namespace {
 
 constexpr size_t page_size = 4096;
+// How often the free space is looked at again.
+constexpr auto free_space_checked = std::chrono::milliseconds(200);
 
 // Made with no name where the file system allows, otherwise named at random and unlinked at once. Only this process
 // can open it.
@@ -25,6 +28,18 @@ Descriptor open_nameless_file(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+void follow_free_space(MemoryBudget& spool, const std::filesystem::path& folder) {
+    const auto now = Clock::now();
+    auto since = spool.room_since.load();
+    if (now - since < free_space_checked || !spool.room_since.compare_exchange_strong(since, now)) return;
+    struct statvfs disk{};
+    const auto place = folder.empty() ? std::filesystem::temp_directory_path() : folder;
+    if (::statvfs(place.c_str(), &disk) != 0) return;
+    // What the bodies hold now would be free without them.
+    const auto free = static_cast<size_t>(disk.f_bavail) * disk.f_frsize + spool.used;
+    spool.room = free / 2;
+}
 
 bool ClientFiles::take_spool() {
     size_t seen = spools;

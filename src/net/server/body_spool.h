@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/descriptor.h"
+#include "net/server/memory_budget.h"
 
 namespace quenro {
 
@@ -55,6 +56,10 @@ private:
     std::mutex mutex_;  // The region may be freed by whoever holds the body last.
     std::vector<bool> taken_;
 };
+
+// Holds the bodies on disk in `folder` to half of the space that they find free there, which they check every so
+// often, so that what is stored beside them can always be saved.
+void follow_free_space(MemoryBudget& spool, const std::filesystem::path& folder);
 
 // One body on disk.
 class SpooledBody {

@@ -280,8 +280,9 @@ void Connection::hand_off(Handoff handoff, IncomingRequest incoming, const std::
             if (const auto self = weak_self.lock()) self->deliver(answer, std::move(response));
         });
     };
+    const auto owner = handoff.owner ? handoff.owner(incoming.request()) : ThreadPool::Owner{0};
     spawn(*handoff.pool,
-          run_handler(run_endpoint(std::move(handoff.endpoint), std::move(incoming)), std::move(hand_back)));
+          run_handler(run_endpoint(std::move(handoff.endpoint), std::move(incoming)), std::move(hand_back)), owner);
 }
 
 void Connection::deliver(const std::shared_ptr<Answer>& answer, Response response) {

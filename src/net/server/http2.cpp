@@ -37,16 +37,27 @@ bool ends_stream(const nghttp2_frame& frame) {
            (frame.hd.flags & NGHTTP2_FLAG_END_STREAM) != 0;
 }
 
+// Frames that ask for nothing, unless a client floods us with them: they count for that.
+bool is_needless(const nghttp2_frame_hd& head) {
+    const bool carries_nothing =
+        head.type == NGHTTP2_DATA && head.length == 0 && (head.flags & NGHTTP2_FLAG_END_STREAM) == 0;
+    return carries_nothing || head.type == NGHTTP2_WINDOW_UPDATE || head.type == NGHTTP2_PRIORITY;
+}
+
 // A client whose heads keep being refused is sent away, since each costs us more than it costs the client. But a proxy
 // carries many people, and one of them may try what is refused again and again: refusals count only against the
 // requests that the same connection has had taken lately, each tally losing half its weight every `half_life`.
-// Frames that ask for nothing but an answer, such as PING and SETTINGS, are counted the same way.
+// Frames that ask for nothing but an answer, such as PING and SETTINGS, are counted the same way, and so are those that
+// ask for nothing at all: WINDOW_UPDATE, PRIORITY and DATA frames that carry nothing and end nothing.
 class CostTally {
 public:
     // Of refusals, before any count against the connection: 16 in a quick row, which lose a little weight meanwhile.
     static constexpr double least_refusals = 15.5;
     // Of frames that cost us a reply: a browser sends a few, a proxy a few more as it keeps a quiet connection alive.
     static constexpr double least_chatter = 31.5;
+    // Of frames that nobody needs: a browser sends a few PRIORITY frames as it opens a connection, and WINDOW_UPDATE
+    // frames as it reads, which the DATA frames that we send count against.
+    static constexpr double least_needless = 127.5;
     static constexpr double outnumbering = 4;  // Times the requests taken.
     static constexpr std::chrono::seconds half_life{10};
 
@@ -134,6 +145,7 @@ private:
     int32_t last_request_id_ = 0;
     CostTally refusals_{CostTally::least_refusals};
     CostTally chatter_{CostTally::least_chatter};
+    CostTally needless_{CostTally::least_needless};
     size_t block_size_ = 0;  // Of the head being decoded, as the protocol counts it.
     bool said_goodbye_ = false;
     bool broke_protocol_ = false;
@@ -305,6 +317,10 @@ int Session::on_begin_frame(nghttp2_session* session, const nghttp2_frame_hd* he
         owner.chatter_.costly();
         if (owner.chatter_.far_outnumber(false)) return owner.end_for_flooding();
     }
+    if (is_needless(*head)) {
+        owner.needless_.costly();
+        if (owner.needless_.far_outnumber(false)) return owner.end_for_flooding();
+    }
     if (head->type != NGHTTP2_HEADERS || owner.broke_protocol_) return 0;
     if (id > owner.last_request_id_) {
         owner.last_request_id_ = id;
@@ -355,6 +371,7 @@ int Session::on_frame_received(nghttp2_session*, const nghttp2_frame* frame, voi
         if (stream->end_head()) {
             owner.refusals_.taken();
             owner.chatter_.taken();
+            owner.needless_.taken();
         } else if (stream->was_refused()) {
             owner.count_refusal();
         }
@@ -373,7 +390,10 @@ int Session::on_stream_closed(nghttp2_session*, int32_t id, uint32_t /*error*/, 
 // Writes a DATA frame of the stream's body into the output, to be sent with it.
 int Session::on_send_data(nghttp2_session*, nghttp2_frame* frame, const uint8_t* frame_head, size_t length,
                           nghttp2_data_source* source, void* self) {
-    auto& output = *static_cast<Session*>(self)->output_;
+    auto& owner = *static_cast<Session*>(self);
+    // The client opens its window again for what it reads.
+    owner.needless_.taken();
+    auto& output = *owner.output_;
     const size_t padding = frame->data.padlen;
     output.frames += text_of(frame_head, frame_head_size);
     if (padding > 0) output.frames += static_cast<char>(padding - 1);

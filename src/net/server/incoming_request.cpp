@@ -10,6 +10,9 @@
 namespace quenro {
 namespace {
 
+// A body that has made room on disk grows this far beyond the budget before it makes room again, while what it gave up
+// goes.
+constexpr size_t room_made_step = ServerOptions::mebibyte;
 // Thousands of one-letter fields would cost many times their size, and slow every look-up.
 constexpr size_t field_limit = 256;
 // Once a body has got this far its announced size is believed, which saves copying it as it grows.
@@ -80,7 +83,7 @@ Result<void, Refusal> IncomingRequest::end_head() {
     // it is there. But nothing is taken for a body before it comes, even one that the client is told to send: a body
     // that is only announced would hold what others need.
     if (!lease_.could_cover(head_size_ + announced_body_size_)) return server_busy();
-    if (goes_to_disk(announced_body_size_) && !spool_lease_->could_cover(announced_body_size_)) return server_busy();
+    if (goes_to_disk(announced_body_size_) && !has_room_on_disk(announced_body_size_)) return server_busy();
     return {};
 }
 
@@ -90,7 +93,7 @@ Result<void, Refusal> IncomingRequest::add_body(std::string_view piece) {
     if (size > options_.body_limit) return body_too_large();
     if (!spooled_ && goes_to_disk(std::max(size, announced_body_size_))) begin_spooling();
     if (spooled_) {
-        if (!spool_lease_->cover(share_for_body(size))) return server_busy();
+        if (!cover_on_disk(share_for_body(size))) return server_busy();
         if (spooled_->append(piece)) {
             if (pace_) pace_->moved(piece.size());
             return {};
@@ -114,6 +117,29 @@ Result<void, Refusal> IncomingRequest::announce_chunk(uint64_t size) const {
 
 bool IncomingRequest::goes_to_disk(size_t body_size) const {
     return spool_place_ != nullptr && body_size > largest_held_body;
+}
+
+// Whether a body that has yet to come fits on disk: it does, or a client that holds more there gives up one of theirs.
+bool IncomingRequest::has_room_on_disk(size_t size) {
+    follow_free_space(*server_.spool, options_.spool_folder);
+    return spool_lease_->could_cover(size) || make_room_on_disk(size);
+}
+
+bool IncomingRequest::cover_on_disk(size_t size) {
+    follow_free_space(*server_.spool, options_.spool_folder);
+    if (spool_lease_->cover(size)) return true;
+    const bool room_is_coming = room_made_at_ && size < *room_made_at_ + room_made_step;
+    if (!room_is_coming && !make_room_on_disk(size)) return false;
+    return spool_lease_->cover(size, Ceiling::Overdraft);
+}
+
+// At the edge of the budget, the client that holds most gives up a body for one that holds less, as at the limit on
+// connections: a crowd that holds the disk must not keep out every client whose share is unused. A client that has
+// filled its own share makes no room.
+bool IncomingRequest::make_room_on_disk(size_t size) {
+    if (!spool_lease_->fits_own_share(size) || !server_.make_room_on_disk(spool_lease_->share())) return false;
+    room_made_at_ = spool_lease_->held();
+    return true;
 }
 
 // What a body of unknown length held in memory so far moves to the file, and the memory goes back. Where no file can

@@ -22,7 +22,8 @@ class IncomingRequest {
 public:
     // A body too large to hold as it comes goes to the place's file, when there is one.
     IncomingRequest(const ServerContext& server, std::shared_ptr<AddressShare> share, SpoolPlace* spool_place = nullptr)
-        : options_(server.options),
+        : server_(server),
+          options_(server.options),
           lease_(server.budget, share),
           spool_lease_(std::in_place, server.spool, std::move(share), &AddressShare::spooled),
           spool_place_(spool_place) {}
@@ -61,10 +62,14 @@ private:
     void begin_spooling();
     Result<void, Refusal> read_in();
     size_t room_for_large_body() const;
+    bool has_room_on_disk(size_t size);
+    bool cover_on_disk(size_t size);
+    bool make_room_on_disk(size_t size);
     size_t share_for_body(size_t arrived) const;
     Result<void, Refusal> count_head(size_t size);
     Result<void, Refusal> lease_memory(size_t body_size);
 
+    const ServerContext& server_;
     const ServerOptions& options_;
     MemoryLease lease_;
     std::optional<MemoryLease> spool_lease_;  // Until the body is read in.
@@ -77,7 +82,8 @@ private:
     size_t announced_body_size_ = 0;
     HttpVersion version_ = HttpVersion::Http1_1;
     std::optional<Response> refused_at_head_;
-    std::optional<Pace> pace_;  // From the end of the head.
+    std::optional<Pace> pace_;            // From the end of the head.
+    std::optional<size_t> room_made_at_;  // What the body held on disk when it last made room there.
 };
 
 std::unexpected<Refusal> malformed_request();

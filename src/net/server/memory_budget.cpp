@@ -11,7 +11,8 @@ size_t share_for(size_t size) {
 }
 
 size_t ceiling_for(const MemoryBudget& budget, size_t share) {
-    return share <= MemoryLease::largest_small_share ? budget.limit : budget.limit / 4 * 3;
+    const size_t limit = budget.limit_now();
+    return share <= MemoryLease::largest_small_share ? limit : limit / 4 * 3;
 }
 
 // Adds `growth` to `used` unless that would pass `ceiling`.
@@ -30,12 +31,14 @@ MemoryLease::~MemoryLease() {
     if (share_) ((*share_).*part_) -= held_;
 }
 
-bool MemoryLease::cover(size_t size) {
+bool MemoryLease::cover(size_t size, Ceiling ceiling) {
     if (size <= held_) return true;
 
     const size_t share = share_for(size);
     const size_t growth = share - held_;
-    if (!take(budget_->used, growth, ceiling_for(*budget_, share))) return false;
+    const size_t limit = budget_->limit_now();
+    const size_t most = ceiling == Ceiling::Budget ? ceiling_for(*budget_, share) : limit + limit / 16;
+    if (!take(budget_->used, growth, most)) return false;
     if (share_ && !take((*share_).*part_, growth, budget_->address_limit)) {
         budget_->used -= growth;
         return false;
@@ -59,6 +62,11 @@ bool MemoryLease::could_cover(size_t size) const {
     const size_t growth = share - held_;
     return budget_->used + growth <= ceiling_for(*budget_, share) &&
            (!share_ || (*share_).*part_ + growth <= budget_->address_limit);
+}
+
+bool MemoryLease::fits_own_share(size_t size) const {
+    const size_t share = share_for(size);
+    return share <= held_ || !share_ || (*share_).*part_ + (share - held_) <= budget_->address_limit;
 }
 
 }  // namespace quenro

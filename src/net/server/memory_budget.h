@@ -1,9 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
+#include "base/clock.h"
 #include "net/server/address_shares.h"
 
 namespace quenro {
@@ -14,7 +18,16 @@ struct MemoryBudget {
     size_t limit = 0;
     size_t address_limit = 0;
     std::atomic<size_t> used = 0;
+    // What the disk leaves room for now, when the budget stands for a disk: it may be less than the limit.
+    std::atomic<size_t> room = std::numeric_limits<size_t>::max();
+    std::atomic<Instant> room_since{};
+
+    size_t limit_now() const { return std::min(limit, room.load()); }
 };
+
+// What a lease may grow into: its part of the budget, or a little beyond the whole of it while what a client has made
+// room with, by giving up a body of a client that holds more, is on its way out.
+enum class Ceiling : uint8_t { Budget, Overdraft };
 
 // One request's or answer's share of the budget, given back when this goes.
 class MemoryLease {
@@ -32,13 +45,16 @@ public:
 
     // Grows the share to at least `size`, if the budget and the address's part of it allow. A large share can't reach
     // into the budget's last quarter, so a flood of uploads leaves room for ordinary requests.
-    [[nodiscard]] bool cover(size_t size);
+    [[nodiscard]] bool cover(size_t size, Ceiling ceiling = Ceiling::Budget);
     [[nodiscard]] bool grow(size_t more) { return cover(held_ + more); }
     size_t held() const { return held_; }
     // Gives back what is held beyond `size`.
     void shrink_to(size_t size);
     // Whether `cover` would succeed now; nothing is taken.
     bool could_cover(size_t size) const;
+    // Whether the address's own part would allow it, whatever the others hold.
+    bool fits_own_share(size_t size) const;
+    const AddressShare* share() const { return share_.get(); }
 
 private:
     std::shared_ptr<MemoryBudget> budget_;

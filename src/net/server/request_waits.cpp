@@ -30,7 +30,8 @@ auto* list_to_give_up_from(Lists& lists, Instant now) {
 }
 
 RequestWaits::First first_of_list(const RequestWait& first) {
-    return {.kind = first.kind, .since = first.since, .is_fresh = is_fresh(first, Clock::now())};
+    return {
+        .kind = first.kind, .since = first.since, .is_fresh = is_fresh(first, Clock::now()), .client = first.client};
 }
 
 }  // namespace
@@ -110,11 +111,32 @@ std::weak_ptr<Connection> RequestWaits::take_first_of(const AddressShare& client
     }
 }
 
+std::weak_ptr<Connection> RequestWaits::take_first_body_of(const AddressShare& client) {
+    const std::lock_guard lock(mutex_);
+    while (true) {
+        const auto found = by_client_.find(&client);
+        if (found == by_client_.end()) return {};
+        auto& bodies = found->second.at(static_cast<size_t>(WaitKind::Body));
+        if (bodies.empty()) return {};
+        auto given_up = give_up(bodies.front());
+        if (!given_up.expired()) return given_up;
+    }
+}
+
 std::optional<RequestWaits::First> RequestWaits::first_of(const AddressShare& client) {
     const std::lock_guard lock(mutex_);
     const auto found = by_client_.find(&client);
     if (found == by_client_.end()) return std::nullopt;
     return first_of_list(first_list(found->second)->front());
+}
+
+std::optional<RequestWaits::First> RequestWaits::first_body_of(const AddressShare& client) {
+    const std::lock_guard lock(mutex_);
+    const auto found = by_client_.find(&client);
+    if (found == by_client_.end()) return std::nullopt;
+    const auto& bodies = found->second.at(static_cast<size_t>(WaitKind::Body));
+    if (bodies.empty()) return std::nullopt;
+    return first_of_list(bodies.front());
 }
 
 bool RequestWaits::was_given_up(const RequestWait& wait) {

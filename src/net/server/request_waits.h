@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include <boost/intrusive/list.hpp>
@@ -40,8 +41,12 @@ public:
         Instant since;
         // A head that has only just begun to be waited for, which is given up only once it has lasted a moment.
         bool is_fresh = false;
+        const AddressShare* client = nullptr;  // Whose wait it is; not compared.
 
-        auto operator<=>(const First&) const = default;
+        auto operator<=>(const First& other) const {
+            return std::tie(kind, since, is_fresh) <=> std::tie(other.kind, other.since, other.is_fresh);
+        }
+        bool operator==(const First& other) const { return (*this <=> other) == 0; }
     };
 
     RequestWaits() = default;
@@ -61,7 +66,11 @@ public:
     std::weak_ptr<Connection> take_first();
     // The same among the waits of one client.
     std::weak_ptr<Connection> take_first_of(const AddressShare& client);
+    // The same among the client's waits for a body, which hold its disk and memory.
+    std::weak_ptr<Connection> take_first_body_of(const AddressShare& client);
     std::optional<First> first_of(const AddressShare& client);
+    // The first of the client's waits for a body, whatever its waits for a head.
+    std::optional<First> first_body_of(const AddressShare& client);
     bool was_given_up(const RequestWait& wait);
 
 private:

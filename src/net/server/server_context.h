@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "net/dispatch.h"
@@ -20,6 +21,10 @@ struct ServerContext {
         std::make_shared<MemoryBudget>(options.spool_limit, options.address_spool_limit);
     std::shared_ptr<AddressShares> addresses = std::make_shared<AddressShares>();
     std::shared_ptr<ClientFiles> files = std::make_shared<ClientFiles>();
+    // Gives up a body of the client that holds most of the disk for bodies, if it holds more there than `newcomer`
+    // (nothing for a peer that speaks for many), so that a client whose share is unused finds room. Whether one was.
+    // From any event thread, while the server serves.
+    std::function<bool(const AddressShare* newcomer)> make_room_on_disk = [](const AddressShare*) { return false; };
 };
 
 }  // namespace quenro
