@@ -9,8 +9,8 @@
 
 namespace quenro {
 
-DesignerDb::DesignerDb(const Path& file, const Path& core_file, ConnectionBudget* budget) {
-    open(file, embedded::designer_schema, core_file, budget, [&] {
+DesignerDb::DesignerDb(const Path& file, CoreDb& core, ConnectionBudget* budget) : core_(core) {
+    open(file, embedded::designer_schema, budget, [&] {
         const auto brought = bring_projects_up_to_date(*this);
         if (!brought) {
             log_failure("couldn't bring the projects of {} up to date: {}", file.native(), brought.error().message);

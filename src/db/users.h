@@ -41,6 +41,8 @@ std::optional<User> user_with_email(CoreDb& db, std::string_view name_or_email);
 bool is_email_in_use(CoreDb& db, std::string_view email);
 // Empty when the account has none.
 std::string user_email(CoreDb& db, int64_t id);
+// None where there is no such account.
+DbResult<std::optional<std::string>> account_name(CoreDb& db, int64_t id);
 // Oldest first.
 std::vector<User> all_users(CoreDb& db);
 // For the admin's list: `id`, `name`, `email`, `admin` (0 or 1), `created` and the number of `projects`.
