@@ -378,17 +378,12 @@ Db::ReaderLoan::~ReaderLoan() {
 }
 
 void Db::close_surplus_readers() {
-    while (close_surplus_reader()) {
-    }
-}
-
-bool Db::close_surplus_reader() {
     const std::lock_guard lock(readers_mutex_);
-    if (idle_readers_.size() <= readers_kept) return false;
-    close_reader(*idle_readers_.back());
-    idle_readers_.pop_back();
-    ++kept_descriptors_;
-    return true;
+    while (idle_readers_.size() > readers_kept) {
+        close_reader(*idle_readers_.back());
+        idle_readers_.pop_back();
+        ++kept_descriptors_;
+    }
 }
 
 size_t Db::connection_count() {
@@ -419,15 +414,17 @@ void Db::close() {
         reader_returned_.notify_all();
         reader_returned_.wait(lock, [&] { return lent_readers_ == 0; });
     }
-    const std::lock_guard lock(mutex_);
-    for (const auto& [sql, statement] : std::exchange(statements_, {})) sqlite3_finalize(statement);
-    // The last connection closes the descriptors that SQLite kept of the readers.
-    sqlite3_close(std::exchange(connection_, nullptr));
-    const std::lock_guard readers_lock(readers_mutex_);
+    {
+        const std::lock_guard lock(mutex_);
+        for (const auto& [sql, statement] : std::exchange(statements_, {})) sqlite3_finalize(statement);
+        // The last connection closes the descriptors that SQLite kept of the readers.
+        sqlite3_close(std::exchange(connection_, nullptr));
+        if (std::exchange(has_writer_budget_, false)) budget_->give_back();
+    }
+    const std::lock_guard lock(readers_mutex_);
     for (; kept_descriptors_ > 0; --kept_descriptors_) {
         if (budget_ != nullptr) budget_->give_back();
     }
-    if (std::exchange(has_writer_budget_, false)) budget_->give_back();
 }
 
 DbResult<> Db::execute(std::string_view sql, Parameters parameters) {

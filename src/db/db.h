@@ -170,11 +170,10 @@ public:
 
     // The connections open now, the writing one among them.
     size_t connection_count();
-    // Closes the readers that nobody uses beyond those kept for the next reads, which a crowd of reads opened; or one
-    // of them, telling whether there was one. Their places in the budget are given back as the database closes, when
-    // SQLite closes the last of their descriptors; until then the next readers take them.
+    // Closes the readers that nobody uses beyond those kept for the next reads, which a crowd of reads opened. Their
+    // places in the budget are given back as the database closes, when SQLite closes the last of their descriptors;
+    // until then the next readers take them.
     void close_surplus_readers();
-    bool close_surplus_reader();
 
 protected:
     Db() = default;
