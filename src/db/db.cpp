@@ -292,10 +292,12 @@ DbResult<bool> Db::connect(const Path& file, std::string_view schema) {
     return is_up_to_date;
 }
 
-DbResult<std::unique_ptr<Db::Reader>> Db::connect_reader() {
+DbResult<std::unique_ptr<Db::Reader>> Db::connect_reader(bool& has_opened_file) {
     auto reader = std::make_unique<Reader>();
     constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file_uri(file_).c_str(), &reader->connection, flags, allocating_vfs()) == SQLITE_OK) {
+    has_opened_file =
+        sqlite3_open_v2(file_uri(file_).c_str(), &reader->connection, flags, allocating_vfs()) == SQLITE_OK;
+    if (has_opened_file) {
         sqlite3_busy_timeout(reader->connection, busy_timeout_ms);
         if (sqlite3_exec(reader->connection, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) == SQLITE_OK) {
             return reader;
@@ -344,12 +346,16 @@ std::unique_ptr<Db::Reader> Db::open_reader_within_budget(Room room) {
         !(room == Room::SpareOnly ? budget_->take_if_free() : budget_->take())) {
         return nullptr;
     }
-    auto reader = connect_reader();
+    bool has_opened_file = false;
+    auto reader = connect_reader(has_opened_file);
     if (reader) return std::move(*reader);
     log_failure("couldn't open a connection for reading {}: {}", file_.native(), reader.error().message);
-    // Its descriptor, if it opened the file, is kept as a closed reader's is.
-    const std::lock_guard lock(readers_mutex_);
-    ++kept_descriptors_;
+    if (has_opened_file) {
+        const std::lock_guard lock(readers_mutex_);
+        ++kept_descriptors_;
+    } else if (budget_ != nullptr) {
+        budget_->give_back();
+    }
     return nullptr;
 }
 

@@ -270,7 +270,8 @@ private:
 
     // Tells whether the file was up to date already, and so was spared the schema.
     DbResult<bool> connect(const Path& file, std::string_view schema);
-    DbResult<std::unique_ptr<Reader>> connect_reader();
+    // Tells whether it opened the file, whose descriptor SQLite then keeps even if the rest fails.
+    DbResult<std::unique_ptr<Reader>> connect_reader(bool& has_opened_file);
     // An idle reader, or a new one where the bounds allow; nothing when the writing connection must do.
     ReaderLoan borrow_reader();
     // Whether a new reader may have the budget close an idle database to make room for it.
