@@ -37,8 +37,8 @@ MemoryFiles& memory_files() {
     return files;
 }
 
-// A database file. SQLite's own follows it in the room that SQLite gives, as the first member of which this is made
-// there and destroyed as the file closes.
+// A database file as SQLite sees it: this, made in the room that SQLite gives and destroyed as the file closes, and
+// after it in that room SQLite's own file.
 struct DatabaseFile {
     sqlite3_file base;  // first, as SQLite sees it
     std::string memory_path;

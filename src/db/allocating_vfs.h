@@ -9,9 +9,9 @@ namespace quenro {
 // that can't hold the memory fails the statement with "database or disk is full" instead.
 //
 // Every lock and every descriptor that SQLite's own keeps stays its own, so that the locks that the process holds on
-// a file last as long as its connections do. This one keeps a descriptor of each such file of its own, opened as the
-// first connection of the process maps it and closed only once the last has let go of it, when SQLite holds no lock on
-// it either: closing any descriptor of a file lets go of every lock that the process holds on it.
+// a file last as long as its connections do. This one keeps a descriptor of each memory file of its own, opened once
+// SQLite's own has made the file and closed only once the last connection of the process has let go of it, when SQLite
+// holds no lock on it either: closing any descriptor of a file lets go of every lock that the process holds on it.
 //
 // Registered as the process's default the first time it is asked for, so that every connection of the process opens
 // through it; for any number of threads.
