@@ -25,6 +25,10 @@ sqlite3_vfs* sqlites_own() {
 struct MemoryFile {
     int descriptor = -1;
     size_t users = 0;  // the connections that have it mapped, or are mapping it
+    // Those that SQLite's own holds it for, and the bytes that have their disk since the first of them came: while one
+    // holds it, the process holds SQLite's lock that keeps any other from cutting it short.
+    size_t holders = 0;
+    off_t allocated = 0;
 };
 
 struct MemoryFiles {
@@ -43,6 +47,7 @@ struct DatabaseFile {
     sqlite3_file base;  // first, as SQLite sees it
     std::string memory_path;
     MemoryFile* memory = nullptr;  // while this connection counts among its users
+    bool holds_memory = false;     // counted among its holders
 };
 
 constexpr size_t own_offset =
@@ -91,27 +96,38 @@ void stop_using_memory(DatabaseFile& self) {
     files.open.erase(self.memory_path);
 }
 
-int memory_descriptor(DatabaseFile& self) {
-    auto& files = memory_files();
-    const std::lock_guard lock(files.mutex);
-    if (self.memory->descriptor < 0) {
-        // A memory that can only be read, as SQLite's own may then map it, has nothing to allocate.
-        self.memory->descriptor = open(self.memory_path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    }
-    return self.memory->descriptor;
+// Once SQLite's own holds the memory for the connection, until just before it lets go.
+void hold_memory(DatabaseFile& self) {
+    if (self.holds_memory) return;
+    const std::lock_guard lock(memory_files().mutex);
+    ++self.memory->holders;
+    self.holds_memory = true;
+}
+
+void stop_holding_memory(DatabaseFile& self) {
+    if (!self.holds_memory) return;
+    const std::lock_guard lock(memory_files().mutex);
+    // With no holder left, the next may be the first of any process, which cuts the file short.
+    if (--self.memory->holders == 0) self.memory->allocated = 0;
+    self.holds_memory = false;
 }
 
 // The disk under the first `length` bytes of the memory, and the file that long. Blocks already there stay as they
 // are, and what is in them.
 int allocate_memory(DatabaseFile& self, off_t length) {
-    const int descriptor = memory_descriptor(self);
-    if (descriptor < 0) return SQLITE_OK;
-    while (fallocate(descriptor, 0, 0, length) != 0) {
+    const std::lock_guard lock(memory_files().mutex);
+    auto& memory = *self.memory;
+    if (length <= memory.allocated) return SQLITE_OK;
+    // A memory that can only be read, as SQLite's own may then map it, has nothing to allocate.
+    if (memory.descriptor < 0) memory.descriptor = open(self.memory_path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (memory.descriptor < 0) return SQLITE_OK;
+    while (fallocate(memory.descriptor, 0, 0, length) != 0) {
         if (errno == EINTR) continue;
         // A file system that can't allocate ahead is left to SQLite's own way.
         if (errno == EOPNOTSUPP || errno == ENOSYS) return SQLITE_OK;
         return errno == ENOSPC || errno == EDQUOT ? SQLITE_FULL : SQLITE_IOERR_SHMSIZE;
     }
+    memory.allocated = length;
     return SQLITE_OK;
 }
 
@@ -122,7 +138,9 @@ int map_memory(sqlite3_file* file, int region, int size, int extend, void volati
     // SQLite's own opens the memory first, which the first connection to it of any process cuts short, and maps the
     // region if the file holds it already, as it may with holes that another program left.
     int outcome = own->pMethods->xShmMap(own, region, size, 0, mapped);
-    if (outcome != SQLITE_OK || (*mapped == nullptr && extend == 0)) return outcome;
+    if (outcome != SQLITE_OK) return outcome;
+    hold_memory(self);
+    if (*mapped == nullptr && extend == 0) return SQLITE_OK;
     outcome = allocate_memory(self, static_cast<off_t>(region + 1) * size);
     if (outcome != SQLITE_OK) {
         *mapped = nullptr;  // which SQLite would otherwise keep
@@ -134,9 +152,11 @@ int map_memory(sqlite3_file* file, int region, int size, int extend, void volati
 }
 
 int unmap_memory(sqlite3_file* file, int delete_it) {
+    auto& self = database(file);
     auto* own = own_file(file);
+    stop_holding_memory(self);
     const int outcome = own->pMethods->xShmUnmap(own, delete_it);
-    stop_using_memory(database(file));
+    stop_using_memory(self);
     return outcome;
 }
 
