@@ -306,9 +306,16 @@ TEST_F(Storage, TheCoresLocksLastAsLongAsItsConnectionsWhateverOthersOpenAndClos
                                                           key),
                                           },
                                       .output = scratch.path() / "other.out"}));
-        ASSERT_EQ(other_program.wait(), 0) << read_file(scratch.path() / "other.out").value_or("");
+        // A failure ends the runs, not the test, so that the threads above stop.
+        if (other_program.wait() != 0) {
+            ADD_FAILURE() << read_file(scratch.path() / "other.out").value_or("");
+            break;
+        }
         answered_elsewhere.push_back(key);
-        ASSERT_TRUE(std::filesystem::exists(log)) << "the other program took itself for the last connection";
+        if (!std::filesystem::exists(log)) {
+            ADD_FAILURE() << "the other program took itself for the last connection";
+            break;
+        }
     }
     is_done = true;
     writer.join();
