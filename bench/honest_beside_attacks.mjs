@@ -155,7 +155,9 @@ function withOpenFiles(file, openFiles) {
 async function prepare(file, web, network, openFiles) {
   const port = await freePort();
   // The network of its own reaches this machine at an address of its own.
-  const environment = network ? { QUENRO_LISTEN: `0.0.0.0:${port}` } : {};
+  const environment = network
+    ? { QUENRO_LISTEN: `0.0.0.0:${port}`, QUENRO_PUBLIC_URL: `http://${network.host}:${port}` }
+    : {};
   if (openFiles) file = withOpenFiles(file, openFiles);
   const server = await startServer({ file, web, port, environment });
   const designer = await server.signIn();

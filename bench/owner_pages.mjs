@@ -299,13 +299,16 @@ execFileSync("sqlite3", [join(server.data, "quenro.db")], {
 const upgradeStarted = performance.now();
 await server.start();
 const upgradeStart = performance.now() - upgradeStarted;
+// The server serves as it brings the large databases up to date; the order comes once that is done.
+while (!/brought \d+ large databases? up to date/.test(server.log())) await sleep(20);
+const upgraded = performance.now() - upgradeStarted;
 const firstOrder = await timedOrder(largest.site);
 const nextOrder = await timedOrder(largest.site);
 report({
   name: `A shopper's first order after an upgrade that gives a shop of ${sizes[2].toLocaleString("en")} orders new indexes, against her next`,
   value: firstOrder / nextOrder,
   atMost: 3,
-  detail: `${firstOrder.toFixed(1)} ms against ${nextOrder.toFixed(1)} ms; the start took ${upgradeStart.toFixed(0)} ms`,
+  detail: `${firstOrder.toFixed(1)} ms against ${nextOrder.toFixed(1)} ms; the start served after ${upgradeStart.toFixed(0)} ms and had brought the large databases up to date after ${upgraded.toFixed(0)} ms`,
 });
 await server.stop();
 

@@ -107,7 +107,7 @@ Result<double> stock_work(std::string_view work, const Path& data_folder, size_t
     const auto before = site_with_stock(items, "5");
     auto after = site_with_stock(items, "7");
     const auto sync = [&] { shop::sync_stock(state, site_id, &before, after); };
-    const auto map = [&] { shop::stock_map(state, site_id, after.collections); };
+    const auto map = [&] { (void)shop::stock_map(state, site_id, after.collections); };
 
     double best = milliseconds_for(sync);
     for (int run = 0; run < 7; ++run)

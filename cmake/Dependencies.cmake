@@ -10,6 +10,6 @@ find_package(ZLIB REQUIRED)
 find_package(GTest REQUIRED)
 
 find_package(PkgConfig REQUIRED)
-foreach(name argon2 nghttp2 psl qrencode)
+foreach(name archive argon2 nghttp2 psl qrencode)
     pkg_check_modules(${name} REQUIRED IMPORTED_TARGET lib${name})
 endforeach()

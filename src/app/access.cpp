@@ -37,15 +37,11 @@ bool is_named_as_this_computer(const Settings& settings, const Headers& headers)
     return std::ranges::all_of(named, [&](auto host) { return !host || names_this_computer(settings, *host); });
 }
 
-bool is_everywhere(std::string_view host) {
-    return host.empty() || host == "0.0.0.0" || host == "::";
-}
-
 // The editor's address on this computer, as the start printed it; for a server that listens on every address, at
 // loopback.
 std::string editor_at_this_computer(const Settings& settings) {
     const auto listen = split_host_and_port(settings.listen).value_or(HostAndPort{});
-    const auto name = is_everywhere(without_brackets(listen.host)) ? "127.0.0.1" : listen.host;
+    const auto name = is_every_address(without_brackets(listen.host)) ? "127.0.0.1" : listen.host;
     return listen.port ? fmt::format("http://{}:{}/app", name, *listen.port) : fmt::format("http://{}/app", name);
 }
 
@@ -66,11 +62,12 @@ std::optional<std::string> nobody_can_edit(const Settings& settings) {
     const auto listen = split_host_and_port(settings.listen);
     if (!settings.accounts_off || !listen) return std::nullopt;
     const auto host = without_brackets(listen->host);
-    if (!is_ip_address(host) || is_loopback_address(host) || is_everywhere(host)) return std::nullopt;
+    if (!is_ip_address(host) || is_loopback_address(host) || is_every_address(host)) return std::nullopt;
     return fmt::format(
-        "This Quenro has no sign-in and listens only on {}, where no request comes from this computer itself, so "
-        "nobody can edit it. To edit it on this computer, start it with QUENRO_LISTEN=127.0.0.1:{} (or "
-        "0.0.0.0:{}); for sign-ins, with QUENRO_PASSWORD_FILE.",
+        "This Quenro has no sign-in and listens only on {}, where no request counts as this computer's, so nobody "
+        "can edit it. To edit it on this computer, start it with QUENRO_LISTEN=127.0.0.1:{} (or 0.0.0.0:{}, with "
+        "QUENRO_PUBLIC_URL set to the address at which the network reaches it); for sign-ins, with "
+        "QUENRO_PASSWORD_FILE.",
         host, listen->port.value_or(0), listen->port.value_or(0));
 }
 
@@ -97,18 +94,19 @@ std::optional<std::string_view> session_cookie(const Headers& headers) {
     return find_cookie(headers, cookie_name);
 }
 
-std::optional<User> current_user(AppState& state, const Headers& headers) {
+DbResult<std::optional<User>> current_user(AppState& state, const Headers& headers) {
     if (state.settings.accounts_off) {
         if (!is_asked_at_this_computer(state.settings, headers)) return std::nullopt;
-        const auto admin = user_by_name(state.core_db, admin_name);
+        const auto admin = TRY(with_context("couldn't read the accounts", user_by_name(state.core_db, admin_name)));
         return admin ? std::optional(admin->user) : std::nullopt;
     }
     const auto token = session_cookie(headers);
-    return token ? user_by_session(state.core_db, *token) : std::nullopt;
+    if (!token) return std::nullopt;
+    return with_context("couldn't read the sign-ins", user_by_session(state.core_db, *token));
 }
 
 Checked<User> require_user(AppState& state, const Headers& headers) {
-    auto user = current_user(state, headers);
+    auto user = TRY(current_user(state, headers));
     if (!user && state.settings.accounts_off && !is_asked_at_this_computer(state.settings, headers)) {
         return refusal_elsewhere_than_this_computer(state.settings, headers);
     }
@@ -125,12 +123,13 @@ Checked<User> require_admin(AppState& state, const Headers& headers) {
 Checked<User> require_site_editor(AppState& state, const Headers& headers, std::string_view site) {
     auto user = TRY(require_user(state, headers));
 
-    const auto owner = valid_id(site) ? site_owner(state, site) : std::nullopt;
+    const auto owner =
+        valid_id(site) ? TRY(with_context("couldn't look up the project", site_owner(state, site))) : std::nullopt;
     if (owner && owner->id == user.id) {
         // An owner whose database won't open is told that, and not that the project is someone else's.
         const auto db = designer_db(state, owner->name);
         TRY(saved(db->check_open()));
-        if (owns_project(*db, site, user.id)) return user;
+        if (TRY(or_reply(500, owns_project(*db, site, user.id), "couldn't read your projects: "))) return user;
     }
     return error_reply(403, "That project isn't yours (ask its owner to share it).");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Sessions, and the checks with which a handler begins. Each check gives the caller's account, or 401 or 403.
+// Sessions, and the checks with which a handler begins. Each check gives the caller's account, or 401 or 403; or, when
+// what it must read can't be read, 503 for a database that stayed busy and 500 for any other failure.
 
 #include <cstdint>
 #include <optional>
@@ -33,7 +34,8 @@ std::string no_sign_in_here(const Settings& settings, const Headers& headers);
 std::optional<std::string> nobody_can_edit(const Settings& settings);
 
 std::optional<std::string_view> session_cookie(const Headers& headers);
-std::optional<User> current_user(AppState& state, const Headers& headers);
+// Nothing when the request is signed out; a failure when its session couldn't be read, which is no sign-out.
+DbResult<std::optional<User>> current_user(AppState& state, const Headers& headers);
 
 Checked<User> require_user(AppState& state, const Headers& headers);
 Checked<User> require_admin(AppState& state, const Headers& headers);

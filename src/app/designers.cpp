@@ -14,6 +14,15 @@ namespace {
 
 constexpr size_t most_known_owners = 100'000;
 
+// A database that takes this long to bring up to date is worth a line of its own; many quick ones get a line of
+// progress once in a while.
+constexpr double seconds_for_a_line_of_its_own = 1;
+constexpr double seconds_between_progress_lines = 5;
+
+double seconds_since(Instant began) {
+    return std::chrono::duration<double>(Clock::now() - began).count();
+}
+
 uintmax_t file_bytes(const Path& file) {
     std::error_code failed;
     const auto bytes = std::filesystem::file_size(file, failed);
@@ -27,7 +36,7 @@ Designers::Designers(Path folder, CoreDb& core_db, size_t most_connections)
       core_db_(core_db),
       connections_(most_connections, [this] { return close_one_idle(); }) {}
 
-std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
+std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name, OnStop on_stop) {
     auto& designer = find(name);
     const auto open_one = [&]() -> std::shared_ptr<DesignerDb> {
         const std::lock_guard lock(mutex_);
@@ -45,8 +54,9 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
     if (auto database = open_one()) return database;
     // A request may outlive its account, and what it wrote then would be left for the next account of that name.
     // A folder that isn't made shows as a database that won't open.
-    if (user_by_name(core_db_, name)) (void)make_folder(folder_of(name));
-    auto database = std::make_shared<DesignerDb>(database_file_of(name), core_db_, &connections_);
+    if (const auto account = user_by_name(core_db_, name); account && *account) (void)make_folder(folder_of(name));
+    const auto stop = on_stop == OnStop::GivesUp ? stop_ : std::stop_token();
+    auto database = std::make_shared<DesignerDb>(database_file_of(name), core_db_, &connections_, stop);
     if (const auto open = database->check_open(); !open) {
         log_failure("couldn't open the database of {}: {}", name, open.error().message);
         return database;
@@ -59,24 +69,64 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name) {
     return database;
 }
 
-void Designers::upgrade_large_databases(uintmax_t from_bytes) {
-    const auto schema = DesignerDb::schema_digest();
-    if (were_brought_up_to(core_db_, schema)) return;
-    const auto began = Clock::now();
-    size_t upgraded = 0;
+std::vector<std::string> Designers::large_databases(uintmax_t from_bytes) {
+    std::vector<std::string> large;
     for (const auto& user : all_users(core_db_)) {
         const auto file = database_file_of(user.name);
-        if (file_bytes(file) + file_bytes(file.native() + "-wal") < from_bytes) continue;
-        // Opening it brings it up to date; it stays open while there is room.
-        (void)database_of(user.name);
-        ++upgraded;
+        if (file_bytes(file) + file_bytes(file.native() + "-wal") >= from_bytes) large.push_back(user.name);
     }
-    if (const auto noted = note_brought_up_to(core_db_, schema); !noted) {
+    return large;
+}
+
+void Designers::upgrade_large_databases(uintmax_t from_bytes) {
+    const auto digest = DesignerDb::schema_digest();
+    if (were_brought_up_to(core_db_, digest)) return;
+    const auto began = Clock::now();
+    const auto large = large_databases(from_bytes);
+    if (!large.empty()) {
+        log_info("bringing {} large database{} up to date while serving; a request for one of them brings it first",
+                 large.size(), large.size() == 1 ? "" : "s");
+    }
+    const auto [done, all_up_to_date] = upgrade_in_turn(large, began);
+    if (done < large.size()) {
+        log_info("stopped bringing the large databases up to date after {} of {}; the next start goes on", done,
+                 large.size());
+        return;
+    }
+    if (!all_up_to_date) return;
+    if (const auto noted = note_brought_up_to(core_db_, digest); !noted) {
         log_failure("couldn't note that the large databases are up to date: {}", noted.error().message);
     }
-    if (upgraded == 0) return;
-    log_info("brought {} large databases up to date before serving ({:.1f} s)", upgraded,
-             std::chrono::duration<double>(Clock::now() - began).count());
+    if (large.empty()) return;
+    log_info("brought {} large database{} up to date while serving ({:.1f} s)", large.size(),
+             large.size() == 1 ? "" : "s", seconds_since(began));
+}
+
+std::pair<size_t, bool> Designers::upgrade_in_turn(const std::vector<std::string>& names, Instant began) {
+    size_t done = 0;
+    bool all_up_to_date = true;
+    auto last_line = began;
+    for (const auto& name : names) {
+        if (stop_.stop_requested()) break;
+        const auto opening = Clock::now();
+        const bool is_up_to_date = database_of(name, OnStop::GivesUp)->is_up_to_date();
+        // What a stop left undone is for the next start.
+        if (stop_.stop_requested()) break;
+        ++done;
+        if (!is_up_to_date) {
+            all_up_to_date = false;
+            log_failure("couldn't bring the database of {} up to date; the next start tries again", name);
+        } else if (seconds_since(opening) >= seconds_for_a_line_of_its_own) {
+            log_info("the database of {} is up to date ({:.1f} s; {} of {})", name, seconds_since(opening), done,
+                     names.size());
+        } else if (seconds_since(last_line) >= seconds_between_progress_lines) {
+            log_info("{} of {} large databases are up to date ({:.1f} s)", done, names.size(), seconds_since(began));
+        } else {
+            continue;
+        }
+        last_line = Clock::now();
+    }
+    return {done, all_up_to_date};
 }
 
 void Designers::close_beyond_the_bound() {
@@ -139,7 +189,7 @@ size_t Designers::open_databases() {
     return open_.size();
 }
 
-std::optional<SiteOwner> Designers::owner_of(std::string_view site) {
+DbResult<std::optional<SiteOwner>> Designers::owner_of(std::string_view site) {
     const auto commits = core_db_.commit_count();
     {
         const std::lock_guard lock(owners_mutex_);
@@ -147,14 +197,10 @@ std::optional<SiteOwner> Designers::owner_of(std::string_view site) {
         if (known != owners_.end() && known->second.core_commits == commits) return known->second.owner;
     }
 
-    const auto row = core_db_.select_row(
-        "SELECT s.user_id, u.name FROM sites s JOIN users u ON u.id = s.user_id WHERE s.id = ?1", {site});
-    if (!row) {
-        log_failure("couldn't look up the owner of {}: {}", site, row.error().message);
-        return std::nullopt;
-    }
+    const auto row = TRY(core_db_.select_row(
+        "SELECT s.user_id, u.name FROM sites s JOIN users u ON u.id = s.user_id WHERE s.id = ?1", {site}));
     std::optional<SiteOwner> owner;
-    if (!row->is_null()) owner = SiteOwner{.id = (*row)["user_id"].i64_or(), .name = (*row)["name"].string_or()};
+    if (!row.is_null()) owner = SiteOwner{.id = row["user_id"].i64_or(), .name = row["name"].string_or()};
 
     const std::lock_guard lock(owners_mutex_);
     // Visitors can name any number of sites that don't exist.

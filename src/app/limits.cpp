@@ -62,7 +62,13 @@ std::unexpected<ErrorReply> refusal(const RateLimit& table, const std::vector<Ra
 std::string Limits::browser_key(AppState& state) {
     const std::lock_guard lock(mutex_);
     if (!browser_key_.empty()) return browser_key_;
-    browser_key_ = get_setting(state.core_db, browser_key_setting).value_or("");
+    const auto stored = get_setting(state.core_db, browser_key_setting);
+    // A key that can't be read isn't replaced: browsers are known again once it can be.
+    if (!stored) {
+        log_failure("couldn't read the key of known browsers: {}", stored.error().message);
+        return random_token();
+    }
+    browser_key_ = stored->value_or("");
     if (browser_key_.empty()) {
         browser_key_ = random_token();
         // Without it kept, browsers are known until the server stops.

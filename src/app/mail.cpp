@@ -49,10 +49,11 @@ Task<Result<void>> deliver_mail(AppState& state, Mail mail) {
 }
 
 ShopSender shop_sender(AppState& state, std::string_view site) {
-    const auto owner = site_owner(state, site);
+    // Only what a mail shows of its sender: without it the mail still goes.
+    const auto owner = site_owner(state, site).value_or(std::nullopt);
     if (!owner) return {};
-    return {.name = project_name(*designer_db(state, owner->name), site).value_or(""),
-            .reply_to = user_email(state.core_db, owner->id)};
+    return {.name = project_name(*designer_db(state, owner->name), site).value_or(std::nullopt).value_or(""),
+            .reply_to = user_email(state.core_db, owner->id).value_or("")};
 }
 
 Language mail_language(std::string_view tag) {

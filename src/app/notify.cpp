@@ -34,14 +34,16 @@ void notify_owner(AppState& state, std::string_view site, Notification notificat
 
 void notify_owner(AppState& state, std::string_view site, const std::function<Notification()>& make) {
     const auto db = site_db(state, site);
-    const auto target = get_setting(*db, notify_setting).value_or("");
+    // A notification that can't be addressed is only missed: what it tells of is stored already.
+    const auto target = shown_setting(*db, notify_setting).value_or("");
 
     // A web address goes first: with a password in it, it looks like an e-mail address too.
     if (is_web_address(target)) {
         spawn(state.workers, push_task(state, std::string(site), target, make()));
     } else if (looks_like_email(target)) {
         auto notification = make();
-        const auto site_name = project_name(*db, site).value_or("");
+        // Only the sender's name: without it the mail still goes.
+        const auto site_name = project_name(*db, site).value_or(std::nullopt).value_or("");
         send_mail(state, {.to = target,
                           .from_name = site_name.empty() ? "Quenro" : site_name,
                           .reply_to = std::move(notification.reply_to),

@@ -8,27 +8,27 @@
 
 namespace quenro {
 
-SignupSettings signup_settings(AppState& state) {
-    if (state.settings.accounts_off || !has_users(state.core_db).value_or(false)) return {.mode = "off"};
+DbResult<SignupSettings> signup_settings(AppState& state) {
+    if (state.settings.accounts_off || !TRY(has_users(state.core_db))) return SignupSettings{.mode = "off"};
     return chosen_signup(state);
 }
 
-SignupSettings chosen_signup(AppState& state) {
+DbResult<SignupSettings> chosen_signup(AppState& state) {
     const auto& defaults = state.settings.default_signup;
-    return {.mode = get_setting(state.core_db, "signup").value_or(defaults.mode),
-            .code = get_setting(state.core_db, "signup_code").value_or(defaults.code)};
+    return SignupSettings{.mode = TRY(get_setting(state.core_db, "signup")).value_or(defaults.mode),
+                          .code = TRY(get_setting(state.core_db, "signup_code")).value_or(defaults.code)};
 }
 
-std::string front_page_address(AppState& state) {
-    return get_setting(state.core_db, "home").value_or("");
+DbResult<std::string> front_page_address(AppState& state) {
+    return TRY(get_setting(state.core_db, "home")).value_or("");
 }
 
 std::string max_projects_key(int64_t user_id) {
     return fmt::format("{}{}", max_projects_prefix, user_id);
 }
 
-int64_t max_projects_for(AppState& state, int64_t user_id) {
-    const auto own_limit = get_setting(state.core_db, max_projects_key(user_id)).value_or("");
+DbResult<int64_t> max_projects_for(AppState& state, int64_t user_id) {
+    const auto own_limit = TRY(get_setting(state.core_db, max_projects_key(user_id))).value_or("");
     return parse_integer(own_limit).value_or(state.settings.max_projects);
 }
 

@@ -12,16 +12,16 @@ namespace quenro {
 
 // Sign-up is "off" while accounts are off, and on a copy that has none yet: a stranger who made the first would keep
 // it from ever getting its admin.
-SignupSettings signup_settings(AppState& state);
+DbResult<SignupSettings> signup_settings(AppState& state);
 // What holds once there are accounts: the stored setting, else the environment's.
-SignupSettings chosen_signup(AppState& state);
+DbResult<SignupSettings> chosen_signup(AppState& state);
 
 // The address of the site that the server shows at its root; empty when there is none.
-std::string front_page_address(AppState& state);
+DbResult<std::string> front_page_address(AppState& state);
 
 // The core setting that holds one account's own project limit: the prefix and the account's id.
 inline constexpr std::string_view max_projects_prefix = "max_projects:";
 std::string max_projects_key(int64_t user_id);
-int64_t max_projects_for(AppState& state, int64_t user_id);
+DbResult<int64_t> max_projects_for(AppState& state, int64_t user_id);
 
 }  // namespace quenro

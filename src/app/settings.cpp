@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "net/address.h"
 #include "net/mail_message.h"
+#include "net/server/listening_socket.h"
 #include "net/smtp_client.h"
 #include "net/url.h"
 
@@ -48,11 +49,7 @@ double dollars_of(const char* variable, double fallback) {
 // nothing, is no setting that the server can follow.
 Result<std::string> read_secret(const char* variable) {
     const auto file = environment_text(variable);
-    if (!file) return "";
-    const auto text = read_file(*file);
-    if (!text) return fail(fmt::format("couldn't read {} ({}): {}", variable, *file, text.error().message));
-    if (is_blank(*text)) return fail(fmt::format("the file that {} names is empty", variable));
-    return std::string(trim(*text));
+    return file ? read_secret_file(variable, *file) : "";
 }
 
 // A TURN server is of use only with the secret that it shares with us.
@@ -74,6 +71,39 @@ std::vector<std::string> list_of(const char* variable) {
     return entries;
 }
 
+// The host and port to listen on; port 0 becomes one that is free, so that the log and the pages can name it.
+Result<HostAndPort> listen_address(uint16_t port) {
+    const auto given = trimmed_text_of("QUENRO_LISTEN", fmt::format("127.0.0.1:{}", port));
+    // The settings' check took it.
+    auto address = split_host_and_port(given).value_or(HostAndPort{});
+    if (address.port == 0) {
+        const auto free = TRY(open_listening_socket(given));
+        address.port = local_port(free.number());
+    }
+    return address;
+}
+
+// Pages call the server at this address. On every address, 127.0.0.1 would send the orders of a phone to the phone.
+Result<std::string> default_public_url(const HostAndPort& listen) {
+    if (!is_every_address(without_brackets(listen.host))) return fmt::format("http://{}:{}", listen.host, *listen.port);
+    const auto network_address = lan_address();
+    const auto example = network_address ? fmt::format("http://{}:{}", *network_address, *listen.port)
+                                         : std::string("https://sites.example.com");
+    return fail(
+        fmt::format("QUENRO_LISTEN is \"{}:{}\", every address, but QUENRO_PUBLIC_URL isn't set, so the "
+                    "published pages would call each device itself; set it to the address at which others "
+                    "reach this server, such as {}",
+                    listen.host, *listen.port, example));
+}
+
+// What to change when the port is taken: the variable that chose it, or the command's argument.
+std::string listen_advice(uint16_t port) {
+    if (environment_text("QUENRO_LISTEN")) return "set QUENRO_LISTEN to another address or port";
+    if (port == 0) return "give quenro serve another port, or set QUENRO_LISTEN";
+    return fmt::format("give quenro serve another port, such as quenro serve {}, or set QUENRO_LISTEN",
+                       port == UINT16_MAX ? port - 1 : port + 1);
+}
+
 }  // namespace
 
 Result<Settings> read_settings(uint16_t port, Path web_dir) {
@@ -81,23 +111,26 @@ Result<Settings> read_settings(uint16_t port, Path web_dir) {
     const bool accounts_off = !environment_text("QUENRO_PASSWORD_FILE");
     const auto admin_password = TRY(read_secret("QUENRO_PASSWORD_FILE"));
 
-    const auto listen = trimmed_text_of("QUENRO_LISTEN", fmt::format("127.0.0.1:{}", port));
-    const auto public_url = base_url_of("QUENRO_PUBLIC_URL", "http://" + listen);
+    const auto listen = TRY(listen_address(port));
+    const auto public_url =
+        environment_text("QUENRO_PUBLIC_URL") ? base_url_of("QUENRO_PUBLIC_URL") : TRY(default_public_url(listen));
     return Settings{
         .data_dir = std::filesystem::absolute(text_of("QUENRO_DATA", "data")),
         .web_dir = std::move(web_dir),
-        .listen = listen,
+        .listen = fmt::format("{}:{}", listen.host, *listen.port),
+        .listen_advice = listen_advice(port),
         .host_mode = environment_text("QUENRO_HOST_MODE").has_value(),
         .further_proxies = list_of("QUENRO_PROXIES"),
         .accounts_off = accounts_off,
         .admin_password = admin_password,
-        .default_signup = {.mode = trimmed_text_of("QUENRO_SIGNUP", "open"), .code = text_of("QUENRO_SIGNUP_CODE")},
+        .default_signup = {.mode = trimmed_text_of("QUENRO_SIGNUP", "open"),
+                           .code = trimmed_text_of("QUENRO_SIGNUP_CODE")},
         .max_projects = count_of("QUENRO_MAX_PROJECTS", default_max_projects),
         .user_bytes = count_of("QUENRO_USER_MB", default_user_mebibytes) * mebibyte,
         .given_public_url = text_of("QUENRO_PUBLIC_URL"),
         .public_url = public_url,
         .public_host = parse_url(public_url).value_or(Url{}).host,
-        .subdomain_base = ascii_lower(trimmed_text_of("QUENRO_SUBDOMAINS")),
+        .subdomain_base = ascii_lower(trim_end(trimmed_text_of("QUENRO_SUBDOMAINS"), ".")),
         .dns_advice = text_of("QUENRO_DNS"),
         .smtp_url = trimmed_text_of("QUENRO_SMTP"),
         .mail_from = trimmed_text_of("QUENRO_MAIL_FROM"),

@@ -34,7 +34,9 @@ struct TurnServer {
 struct Settings {
     Path data_dir;
     Path web_dir;
-    std::string listen;
+    std::string listen;  // with the port that was free when port 0 was asked for
+    // What to change when the listen address can't be bound, such as "set QUENRO_LISTEN to another address or port".
+    std::string listen_advice;
     bool host_mode = false;
     std::vector<std::string> further_proxies;  // in front of ours, whose `x-forwarded-for` entries are no client's
 
@@ -68,14 +70,19 @@ struct Settings {
 };
 
 // `port` counts unless QUENRO_LISTEN is set. Fails, with a sentence that names the variable and what it may be, when a
-// setting isn't what docs/configuration.md allows, or a file that one names can't be read or is empty.
+// setting isn't what docs/configuration.md allows, or a file that one names can't be read or is empty. Port 0 stands
+// for one that is free now, which another program may take before the server binds it.
 Result<Settings> read_settings(uint16_t port, Path web_dir);
 
 // A variable's text, or nothing when it is unset or blank: `environment_text`, or a test's own table.
 using SettingLookup = std::function<std::optional<std::string>(const char* variable)>;
-// The first setting whose text the server couldn't follow, said as `read_settings` says it.
+// The first setting whose text the server couldn't follow, said as `read_settings` says it. Reads the file of a key
+// that the assistant would need.
 Result<void> check_settings(const SettingLookup& lookup);
 // The same for one of them, as a command that reads only that one needs.
 Result<void> check_setting(const char* variable, const SettingLookup& lookup);
+
+// The trimmed text of `file`, which `variable` names. Fails, saying so, when it can't be read or holds nothing.
+Result<std::string> read_secret_file(const char* variable, const std::string& file);
 
 }  // namespace quenro

@@ -2,12 +2,13 @@
 
 #include "app/data_folder.h"
 #include "app/server_config.h"
+#include "base/log.h"
 #include "db/users.h"
 #include "site/parse.h"
 
 namespace quenro {
 
-std::optional<SiteOwner> site_owner(AppState& state, std::string_view site) {
+DbResult<std::optional<SiteOwner>> site_owner(AppState& state, std::string_view site) {
     return state.designers.owner_of(site);
 }
 
@@ -17,39 +18,47 @@ std::shared_ptr<DesignerDb> designer_db(AppState& state, std::string_view name) 
 
 std::shared_ptr<DesignerDb> user_db(AppState& state, int64_t user_id) {
     const auto account = user_by_id(state.core_db, user_id);
-    return account ? designer_db(state, account->user.name) : state.no_owner_db;
+    if (!account) return DesignerDb::unavailable(state.core_db, account.error());
+    return *account ? designer_db(state, (*account)->user.name) : state.no_owner_db;
 }
 
 std::shared_ptr<DesignerDb> site_db(AppState& state, std::string_view site) {
-    const auto db = owned_site_db(state, site);
-    return db ? db : state.no_owner_db;
+    auto db = owned_site_db(state, site);
+    if (!db) return DesignerDb::unavailable(state.core_db, std::move(db).error());
+    if (!*db) return state.no_owner_db;
+    return std::move(*db);
 }
 
-std::shared_ptr<DesignerDb> owned_site_db(AppState& state, std::string_view site) {
-    const auto owner = site_owner(state, site);
-    return owner ? designer_db(state, owner->name) : nullptr;
+DbResult<std::shared_ptr<DesignerDb>> owned_site_db(AppState& state, std::string_view site) {
+    const auto owner = TRY(site_owner(state, site));
+    if (!owner) return nullptr;
+    return designer_db(state, owner->name);
 }
 
-Path site_chat_dir(AppState& state, std::string_view site) {
-    const auto owner = site_owner(state, site);
+DbResult<Path> site_chat_dir(AppState& state, std::string_view site) {
+    const auto owner = TRY(site_owner(state, site));
     return (owner ? designer_chat_dir(state.settings, owner->name) : state.settings.data_dir / "chat") / site;
 }
 
-std::optional<Site> load_site(AppState& state, std::string_view site) {
-    const auto body = project_body(*site_db(state, site), site);
+DbResult<std::optional<Site>> load_site(AppState& state, std::string_view site) {
+    const auto body = TRY(with_context("couldn't read the project", project_body(*site_db(state, site), site)));
     if (!body) return std::nullopt;
     auto document = parse_site(*body);
-    if (!document) return std::nullopt;
+    if (!document) {
+        log_failure("couldn't read the stored document of {}: {}", site, document.error().message);
+        return std::nullopt;
+    }
     return std::move(*document);
 }
 
-Result<bool> store_project(AppState& state, const ProjectSave& save) {
-    const bool is_new = !site_owner(state, save.site);
+DbResult<bool> store_project(AppState& state, const ProjectSave& save) {
+    const bool is_new = !TRY(site_owner(state, save.site));
     if (is_new) TRY(insert_site_owner(state.core_db, save.site, save.owner_id));
 
     // Two designers hold different locks, so both can have seen the id as free.
-    const auto owner = site_owner(state, save.site);
-    if (!owner || owner->id != save.owner_id) return fail("that project belongs to another account");
+    const auto owner = TRY(site_owner(state, save.site));
+    if (!owner || owner->id != save.owner_id)
+        return std::unexpected(DbError{{"that project belongs to another account"}});
 
     const auto added_version = save_project(*designer_db(state, owner->name), save);
     if (!added_version && is_new) TRY(delete_site_owner(state.core_db, save.site));
@@ -64,10 +73,10 @@ std::optional<std::string> read_site_marker(const AppState& state, std::string_v
     return site;
 }
 
-bool is_front_page(AppState& state, std::string_view site) {
-    const auto home = front_page_address(state);
+DbResult<bool> is_front_page(AppState& state, std::string_view site) {
+    const auto home = TRY(front_page_address(state));
     if (home.empty()) return false;
-    const auto document = load_site(state, site);
+    const auto document = TRY(load_site(state, site));
     return document && document->publish == home;
 }
 

@@ -8,7 +8,7 @@ DbResult<> revoke_visitor_token(AppState& state, std::string_view site, std::str
                                 TokenDeleter delete_token) {
     if (token.empty()) return {};
     // Only where the site is, so that an unknown token costs one look, and another designer's sign-ins stay.
-    if (const auto db = owned_site_db(state, site)) TRY(delete_token(*db, token));
+    if (const auto db = TRY(owned_site_db(state, site))) TRY(delete_token(*db, token));
     return {};
 }
 

@@ -26,12 +26,20 @@ struct Command {
     // What is wrong with the arguments, before anything runs; nothing when they are fine.
     std::optional<std::string> (*misuse)(Arguments) = nullptr;
 
-    bool takes(size_t count) const {
-        const auto most = split_words(parameters).size();
-        const auto optional = static_cast<size_t>(std::ranges::count(parameters, '['));
-        return count <= most && count + optional >= most;
-    }
+    size_t most() const { return split_words(parameters).size(); }
+    size_t fewest() const { return most() - static_cast<size_t>(std::ranges::count(parameters, '[')); }
 };
+
+// What is wrong with the number of arguments; nothing when the command takes that many.
+std::optional<std::string> count_misuse(const Command& command, Arguments arguments) {
+    if (arguments.size() > command.most()) return "too many arguments";
+    if (arguments.size() < command.fewest()) {
+        const auto words = split_words(command.parameters);
+        return fmt::format("{} needs {}", command.name,
+                           join(std::span(words).subspan(arguments.size(), command.fewest() - arguments.size()), " "));
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> not_a_folder(std::string_view name, Arguments arguments, size_t position) {
     if (position >= arguments.size() || is_folder(Path(arguments[position]))) return std::nullopt;
@@ -61,12 +69,21 @@ const std::vector<Command> commands = {
     {.name = "vision", .parameters = "PICTURE OUT.json [NOTE]", .run = run_vision},
 };
 
-int print_usage() {
+std::string usage() {
     std::vector<std::string> forms;
     for (const auto& command : commands)
         forms.emplace_back(trim(fmt::format("{} {}", command.name, command.parameters)));
-    log_line(stderr, "usage: quenro ", join(forms, " | "));
+    return "usage: quenro " + join(forms, " | ");
+}
+
+int wrong_use(std::string_view misuse) {
+    log_line(stderr, "quenro: ", misuse);
+    log_line(stderr, "", usage());
     return wrong_use_status;
+}
+
+bool asks_for_help(std::string_view word) {
+    return word == "--help" || word == "-h" || word == "help";
 }
 
 // For a program that is started with a double click.
@@ -87,12 +104,14 @@ int run_command_line(std::span<const std::string_view> words) {
     const auto name = is_named ? words[1] : command_by_file_name(words.empty() ? "" : words[0]);
     const auto arguments = is_named ? words.subspan(2) : Arguments();
 
-    const auto command = std::ranges::find(commands, name, &Command::name);
-    if (command == commands.end() || !command->takes(arguments.size())) return print_usage();
-    if (const auto misuse = command->misuse ? command->misuse(arguments) : std::nullopt) {
-        log_line(stderr, "quenro: ", *misuse);
-        return print_usage();
+    if (asks_for_help(name)) {
+        log_line(stdout, "", usage());
+        return 0;
     }
+    const auto command = std::ranges::find(commands, name, &Command::name);
+    if (command == commands.end()) return wrong_use(fmt::format("there is no command \"{}\"", name));
+    if (const auto misuse = count_misuse(*command, arguments)) return wrong_use(*misuse);
+    if (const auto misuse = command->misuse ? command->misuse(arguments) : std::nullopt) return wrong_use(*misuse);
 
     const auto outcome = run(*command, arguments);
     if (outcome) return 0;

@@ -73,7 +73,9 @@ Result<void> run_host(Arguments /*arguments*/) {
     set_unless_given("QUENRO_PUBLIC_URL", lan_url);
     set_unless_given("QUENRO_CLOUD", std::string(hosted_service_url));
 
-    return run_server(TRY(read_settings(port, default_web_folder())), [&](AppState& state) {
+    auto settings = TRY(read_settings(port, default_web_folder()));
+    settings.listen_advice = "set QUENRO_HOST_PORT to another port";
+    return run_server(std::move(settings), [&](AppState& state) {
         log_info("on the local network at {}/", lan_url);
         if (cloud::awaits_first_account(state)) {
             log_info("make the first account at {}/connect, or from another device at {}/connect", local_url, lan_url);

@@ -5,6 +5,8 @@
 
 #include "ai/api_access.h"
 #include "ai/screenshot.h"
+#include "app/settings.h"
+#include "base/environment.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/task.h"
@@ -38,6 +40,7 @@ Result<ai::RebuiltPage> rebuild_picture(std::string_view file, std::string_view 
 }  // namespace
 
 Result<void> run_vision(Arguments arguments) {
+    TRY(check_setting("QUENRO_ANTHROPIC_URL", environment_text));
     const auto out = arguments[1];
     auto [page, usage] = TRY(rebuild_picture(arguments[0], arguments.size() > 2 ? arguments[2] : ""));
     const auto node_count = page.nodes.size();

@@ -19,9 +19,9 @@ DbResult<> add_pending_signup(CoreDb& db, std::string_view token, const Signup& 
     });
 }
 
-std::optional<Signup> pending_signup(CoreDb& db, std::string_view token) {
-    const auto row = query_row(db, "SELECT name, email FROM pending WHERE token = ?1 AND expires > ?2",
-                               {sha256_hex(token), now_secs()});
+DbResult<std::optional<Signup>> pending_signup(CoreDb& db, std::string_view token) {
+    const auto row = TRY(db.select_row("SELECT name, email FROM pending WHERE token = ?1 AND expires > ?2",
+                                       {sha256_hex(token), now_secs()}));
     if (row.is_null()) return std::nullopt;
     return Signup{.name = row["name"].string_or(), .email = row["email"].string_or()};
 }
@@ -42,16 +42,17 @@ DbResult<> add_password_reset(CoreDb& db, std::string_view token, int64_t user_i
     });
 }
 
-std::optional<User> user_by_reset(CoreDb& db, std::string_view token) {
-    const auto row =
-        query_row(db, "SELECT user_id FROM resets WHERE token = ?1 AND expires > ?2", {sha256_hex(token), now_secs()});
-    const auto account = row.is_null() ? std::nullopt : user_by_id(db, row["user_id"].i64_or());
+DbResult<std::optional<User>> user_by_reset(CoreDb& db, std::string_view token) {
+    const auto row = TRY(
+        db.select_row("SELECT user_id FROM resets WHERE token = ?1 AND expires > ?2", {sha256_hex(token), now_secs()}));
+    if (row.is_null()) return std::nullopt;
+    const auto account = TRY(user_by_id(db, row["user_id"].i64_or()));
     return account ? std::optional(account->user) : std::nullopt;
 }
 
 DbResult<std::optional<User>> reset_password_sign_in(CoreDb& db, const PasswordReset& reset) {
     return db.transaction([&]() -> DbResult<std::optional<User>> {
-        auto user = user_by_reset(db, reset.token);
+        auto user = TRY(user_by_reset(db, reset.token));
         if (!user) return std::nullopt;
 
         TRY(set_password_end_sessions(db, user->id, reset.hash));

@@ -17,12 +17,12 @@ inline constexpr int64_t reset_link_hours = 1;
 
 // Good for a day. It replaces an earlier sign-up for the same name.
 DbResult<> add_pending_signup(CoreDb& db, std::string_view token, const Signup& signup);
-std::optional<Signup> pending_signup(CoreDb& db, std::string_view token);
+DbResult<std::optional<Signup>> pending_signup(CoreDb& db, std::string_view token);
 // Makes the account and uses up the token. Gives the account's id; a taken name is a unique violation.
 DbResult<int64_t> finish_activation(CoreDb& db, std::string_view token, const Signup& signup, std::string_view hash);
 
 DbResult<> add_password_reset(CoreDb& db, std::string_view token, int64_t user_id);
-std::optional<User> user_by_reset(CoreDb& db, std::string_view token);
+DbResult<std::optional<User>> user_by_reset(CoreDb& db, std::string_view token);
 
 struct PasswordReset {
     std::string_view token;

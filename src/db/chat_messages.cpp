@@ -39,40 +39,40 @@ DbResult<> mark_chat_read(DesignerDb& db, std::string_view site, int64_t from_id
                       {site, from_id, to_id});
 }
 
-json::Value chat_message(DesignerDb& db, int64_t id) {
-    return query_row(db, "SELECT id, from_id AS 'from', to_id AS 'to', text, pic, time FROM chat_msgs WHERE id = ?1",
-                     {id});
+DbResult<json::Value> chat_message(DesignerDb& db, int64_t id) {
+    return db.select_row("SELECT id, from_id AS 'from', to_id AS 'to', text, pic, time FROM chat_msgs WHERE id = ?1",
+                         {id});
 }
 
 // In this and the next, a union merges two runs of an index, where OR would walk all the site's messages.
-json::Array chat_conversation(DesignerDb& db, std::string_view site, int64_t one_id, int64_t other_id) {
-    auto messages = query_rows(db, R"(
+DbResult<json::Array> chat_conversation(DesignerDb& db, std::string_view site, int64_t one_id, int64_t other_id) {
+    auto messages = TRY(db.select(R"(
         SELECT id, from_id AS 'from', to_id AS 'to', text, pic, time FROM chat_msgs
             WHERE site = ?1 AND from_id = ?2 AND to_id = ?3
         UNION ALL
         SELECT id, from_id, to_id, text, pic, time FROM chat_msgs WHERE site = ?1 AND from_id = ?3 AND to_id = ?2
         ORDER BY id DESC LIMIT ?4)",
-                               {site, one_id, other_id, most_messages});
+                                  {site, one_id, other_id, most_messages}));
     std::ranges::reverse(messages);
     return messages;
 }
 
-json::Array chat_messages_after(DesignerDb& db, std::string_view site, int64_t person_id, int64_t after_id) {
-    return query_rows(db, R"(
+DbResult<json::Array> chat_messages_after(DesignerDb& db, std::string_view site, int64_t person_id, int64_t after_id) {
+    return db.select(R"(
         SELECT id, from_id AS 'from', to_id AS 'to', text, pic, time FROM chat_msgs
             WHERE site = ?1 AND to_id = ?2 AND id > ?3
         UNION ALL
         SELECT id, from_id, to_id, text, pic, time FROM chat_msgs WHERE site = ?1 AND from_id = ?2 AND id > ?3
         ORDER BY id LIMIT ?4)",
-                      {site, person_id, after_id, most_messages});
+                     {site, person_id, after_id, most_messages});
 }
 
-int64_t last_chat_message_id(DesignerDb& db, std::string_view site) {
-    return query_row(db, "SELECT MAX(id) AS id FROM chat_msgs WHERE site = ?1", {site})["id"].i64_or();
+DbResult<int64_t> last_chat_message_id(DesignerDb& db, std::string_view site) {
+    return TRY(db.select_row("SELECT MAX(id) AS id FROM chat_msgs WHERE site = ?1", {site}))["id"].i64_or();
 }
 
-int64_t count_chat_writers(DesignerDb& db, std::string_view site) {
-    return query_row(db, "SELECT n FROM chat_writers WHERE site = ?1", {site})["n"].i64_or();
+DbResult<int64_t> count_chat_writers(DesignerDb& db, std::string_view site) {
+    return TRY(db.select_row("SELECT n FROM chat_writers WHERE site = ?1", {site}))["n"].i64_or();
 }
 
 }  // namespace quenro

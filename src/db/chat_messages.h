@@ -28,16 +28,16 @@ DbResult<bool> is_chat_picture_sent(DesignerDb& db, std::string_view site, std::
 DbResult<> mark_chat_read(DesignerDb& db, std::string_view site, int64_t from_id, int64_t to_id);
 
 // Null when there is none.
-json::Value chat_message(DesignerDb& db, int64_t id);
+DbResult<json::Value> chat_message(DesignerDb& db, int64_t id);
 // The newest 200 between two people, oldest first.
-json::Array chat_conversation(DesignerDb& db, std::string_view site, int64_t one_id, int64_t other_id);
+DbResult<json::Array> chat_conversation(DesignerDb& db, std::string_view site, int64_t one_id, int64_t other_id);
 // The first 200 from or to a person that came after the message `after_id`.
-json::Array chat_messages_after(DesignerDb& db, std::string_view site, int64_t person_id, int64_t after_id);
+DbResult<json::Array> chat_messages_after(DesignerDb& db, std::string_view site, int64_t person_id, int64_t after_id);
 // 0 when the site has none.
-int64_t last_chat_message_id(DesignerDb& db, std::string_view site);
+DbResult<int64_t> last_chat_message_id(DesignerDb& db, std::string_view site);
 
 // How many people other than staff have written.
-int64_t count_chat_writers(DesignerDb& db, std::string_view site);
+DbResult<int64_t> count_chat_writers(DesignerDb& db, std::string_view site);
 
 }  // namespace quenro
 

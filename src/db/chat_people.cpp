@@ -47,39 +47,41 @@ template <> inline constexpr auto json_form<PersonRow> = record("PersonRow",
 namespace quenro {
 namespace {
 
-std::optional<ChatPerson> read_person(const json::Value& row) {
-    const auto found = record_or_nothing<PersonRow>(row);
+DbResult<std::optional<ChatPerson>> read_person(const json::Value& row) {
+    const auto found = TRY(record_if_any<PersonRow>(row));
     if (!found) return std::nullopt;
     return found->person();
 }
 
 }  // namespace
 
-std::optional<ChatPerson> chat_person(DesignerDb& db, std::string_view site, int64_t person_id) {
-    const auto row =
-        query_row(db, "SELECT id, name, staff_id, seen, away FROM chat_people WHERE id = ?1 AND site = ?2 AND gone = 0",
-                  {person_id, site});
+DbResult<std::optional<ChatPerson>> chat_person(DesignerDb& db, std::string_view site, int64_t person_id) {
+    const auto row = TRY(
+        db.select_row("SELECT id, name, staff_id, seen, away FROM chat_people WHERE id = ?1 AND site = ?2 AND gone = 0",
+                      {person_id, site}));
     return read_person(row);
 }
 
-std::optional<ChatPerson> chat_person_by_token(DesignerDb& db, std::string_view site, std::string_view token) {
+DbResult<std::optional<ChatPerson>> chat_person_by_token(DesignerDb& db, std::string_view site,
+                                                         std::string_view token) {
     if (token.empty()) return std::nullopt;
-    const auto row = query_row(db, R"(
+    const auto row = TRY(db.select_row(R"(
         SELECT p.id, p.name, p.staff_id, p.seen, p.away FROM chat_tokens t JOIN chat_people p ON p.id = t.person
         WHERE t.token = ?1 AND p.site = ?2 AND p.gone = 0)",
-                               {sha256_hex(token), site});
+                                       {sha256_hex(token), site}));
     return read_person(row);
 }
 
-std::optional<int64_t> customer_chat_person(DesignerDb& db, std::string_view site, int64_t customer_id) {
+DbResult<std::optional<int64_t>> customer_chat_person(DesignerDb& db, std::string_view site, int64_t customer_id) {
     const auto row =
-        query_row(db, "SELECT MAX(id) AS id FROM chat_people WHERE site = ?1 AND cust = ?2", {site, customer_id});
+        TRY(db.select_row("SELECT MAX(id) AS id FROM chat_people WHERE site = ?1 AND cust = ?2", {site, customer_id}));
     return row["id"].as_i64();
 }
 
-std::optional<int64_t> staff_chat_person(DesignerDb& db, std::string_view site, int64_t staff_id) {
-    return query_row(db, "SELECT id FROM chat_people WHERE site = ?1 AND staff_id = ?2", {site, staff_id})["id"]
-        .as_i64();
+DbResult<std::optional<int64_t>> staff_chat_person(DesignerDb& db, std::string_view site, int64_t staff_id) {
+    const auto row =
+        TRY(db.select_row("SELECT id FROM chat_people WHERE site = ?1 AND staff_id = ?2", {site, staff_id}));
+    return row["id"].as_i64();
 }
 
 DbResult<int64_t> insert_chat_visitor(DesignerDb& db, std::string_view site, std::string_view name,
@@ -126,11 +128,11 @@ namespace {
 // who have the latest messages of all. Nobody else can come before someone whose message with the viewer is as recent
 // as the least recent of those: when a whole list is made of such, it is the list. Where the viewer's messages are
 // older than others', the list asks for more of the recent.
-json::Array ranked_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now,
-                            int64_t recent) {
+DbResult<json::Array> ranked_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now,
+                                      int64_t recent) {
     // Each direction is asked for by itself, so that each is one look into an index. 0 stands for no message.
     // The union spares a visitor's list the walk past all other visitors.
-    return query_rows(db, R"(
+    return db.select(R"(
         WITH recent AS (
             SELECT id, latest FROM chat_people
             WHERE ?3 AND site = ?1 AND staff_id IS NULL AND gone = 0 AND latest > 0 ORDER BY latest DESC LIMIT ?6),
@@ -158,16 +160,17 @@ json::Array ranked_contacts(DesignerDb& db, std::string_view site, const ChatPer
         WHERE gone = 0 AND id != ?2 AND (staff_id IS NOT NULL OR any > 0)
         ORDER BY unread DESC, (seen > ?4 AND away = 0) DESC, last DESC, any DESC, staff_id IS NULL, name
         LIMIT ?5)",
-                      {site, viewer.id, viewer.staff, now - ChatPerson::presence_seconds, most_contacts, recent});
+                     {site, viewer.id, viewer.staff, now - ChatPerson::presence_seconds, most_contacts, recent});
 }
 
 }  // namespace
 
-std::vector<ChatContact> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now) {
-    auto rows = ranked_contacts(db, site, viewer, now, most_contacts);
+DbResult<std::vector<ChatContact>> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer,
+                                                 int64_t now) {
+    auto rows = TRY(ranked_contacts(db, site, viewer, now, most_contacts));
     for (int64_t recent = most_contacts * 4; std::ssize(rows) == most_contacts && rows.back()["sure"].i64_or(1) == 0;
          recent *= 4) {
-        rows = ranked_contacts(db, site, viewer, now, recent);
+        rows = TRY(ranked_contacts(db, site, viewer, now, recent));
     }
 
     std::vector<ChatContact> contacts;

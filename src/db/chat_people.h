@@ -28,12 +28,12 @@ struct ChatPerson {
 };
 
 // These two find nobody of another site, and nobody who is gone.
-std::optional<ChatPerson> chat_person(DesignerDb& db, std::string_view site, int64_t person_id);
-std::optional<ChatPerson> chat_person_by_token(DesignerDb& db, std::string_view site, std::string_view token);
+DbResult<std::optional<ChatPerson>> chat_person(DesignerDb& db, std::string_view site, int64_t person_id);
+DbResult<std::optional<ChatPerson>> chat_person_by_token(DesignerDb& db, std::string_view site, std::string_view token);
 
 // The id of a shop customer's latest person, or of a staff member's.
-std::optional<int64_t> customer_chat_person(DesignerDb& db, std::string_view site, int64_t customer_id);
-std::optional<int64_t> staff_chat_person(DesignerDb& db, std::string_view site, int64_t staff_id);
+DbResult<std::optional<int64_t>> customer_chat_person(DesignerDb& db, std::string_view site, int64_t customer_id);
+DbResult<std::optional<int64_t>> staff_chat_person(DesignerDb& db, std::string_view site, int64_t staff_id);
 
 // Both give the new id. `customer_id` is 0 for a visitor without an account.
 DbResult<int64_t> insert_chat_visitor(DesignerDb& db, std::string_view site, std::string_view name,
@@ -59,6 +59,7 @@ struct ChatContact {
 
 // The staff and, for staff, also the visitors who have any message. At most 500: those with unread messages first,
 // then who is online, then by the latest message.
-std::vector<ChatContact> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer, int64_t now);
+DbResult<std::vector<ChatContact>> chat_contacts(DesignerDb& db, std::string_view site, const ChatPerson& viewer,
+                                                 int64_t now);
 
 }  // namespace quenro

@@ -96,10 +96,19 @@ json::Value current_row(sqlite3_stmt* statement) {
     return json::Object(std::move(columns));
 }
 
-std::unexpected<DbError> connection_error(sqlite3* connection) {
+// `statement` is what failed, if known: a lock that outlasted the busy timeout names what waited for it.
+std::unexpected<DbError> connection_error(sqlite3* connection, std::string_view statement = {}) {
     const int code = sqlite3_extended_errcode(connection);
-    const bool is_unique = code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY;
-    return std::unexpected(DbError{{sqlite3_errmsg(connection)}, is_unique});
+    DbError error{{sqlite3_errmsg(connection)}};
+    error.is_unique_violation = code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY;
+    error.is_busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+    if (error.is_busy) {
+        const char* file = sqlite3_db_filename(connection, "main");
+        const auto words = statement.empty() ? std::string("a statement") : join(split_words(statement), " ");
+        error.what_waited =
+            fmt::format("{} in {}", first_chars(words, 200), file != nullptr && *file != '\0' ? file : "memory");
+    }
+    return std::unexpected(std::move(error));
 }
 
 // `sql` on `connection`, prepared the first time and kept in `statements`, with its parameters bound.
@@ -110,7 +119,7 @@ DbResult<sqlite3_stmt*> prepare(sqlite3* connection, std::map<std::string, sqlit
         sqlite3_stmt* prepared = nullptr;
         if (sqlite3_prepare_v3(connection, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                &prepared, nullptr) != SQLITE_OK) {
-            return connection_error(connection);
+            return connection_error(connection, sql);
         }
         cached = statements.emplace(sql, prepared).first;
     }
@@ -240,19 +249,23 @@ Db::~Db() {
     close();
 }
 
-void Db::open(const Path& file, std::string_view schema, ConnectionBudget* budget, const Upgrade& upgrade) {
+void Db::open(const Path& file, std::string_view schema, ConnectionBudget* budget, const Upgrade& upgrade,
+              std::stop_token stop) {
     if (budget != nullptr) budget->take_even_beyond();
     budget_ = budget;
     has_writer_budget_ = budget != nullptr;
+    opening_stop_ = std::move(stop);
     const auto connected = connect(file, schema);
     if (!connected) {
         close();
-        closed_because_ = connected.error().message;
+        closed_because_ = connected.error();
+        opening_stop_ = {};
         return;
     }
     // An in-memory database has no other connections: its reads take turns with its writes.
     if (file == in_memory) {
-        if (upgrade) (void)upgrade();
+        is_up_to_date_ = !upgrade || upgrade();
+        wait_for_locks_again();
         return;
     }
     {
@@ -260,7 +273,10 @@ void Db::open(const Path& file, std::string_view schema, ConnectionBudget* budge
         file_ = file;
         may_read_apart_ = true;
     }
-    if (*connected || (upgrade && !upgrade())) return;
+    const bool brought = *connected || !upgrade || upgrade();
+    wait_for_locks_again();
+    is_up_to_date_ = brought;
+    if (*connected || !brought) return;
     const std::lock_guard lock(mutex_);
     if (const auto state = file_state(connection_, file)) up_to_date_files().add(up_to_date_key(file, schema), *state);
 }
@@ -272,7 +288,7 @@ void Db::open_for_reading(const Path& file) {
 
     // SQLite finds the write-ahead log by its name, at the first read.
     if (!is_open || !run_script("PRAGMA schema_version")) {
-        closed_because_ = last_error().error().message;
+        closed_because_ = last_error().error();
         close();
     }
 }
@@ -283,6 +299,7 @@ DbResult<bool> Db::connect(const Path& file, std::string_view schema) {
         return last_error();
     }
     sqlite3_busy_timeout(connection_, busy_timeout_ms);
+    if (opening_stop_.stop_possible()) give_up_on_stop();
     // In place of SQLite's checkpoint inside the commit, which holds the connection while it copies every page.
     sqlite3_wal_hook(connection_, note_log_length, this);
     TRY(run_script(std::string(connection_settings)));
@@ -290,6 +307,32 @@ DbResult<bool> Db::connect(const Path& file, std::string_view schema) {
     const bool is_up_to_date = state && up_to_date_files().contains(up_to_date_key(file, schema), *state);
     if (!is_up_to_date) TRY(run_script(fmt::format("BEGIN;\n{}\nCOMMIT;", schema)));
     return is_up_to_date;
+}
+
+void Db::give_up_on_stop() {
+    // Often enough that a stop ends a statement over millions of rows within moments.
+    constexpr int instructions_between_looks = 1000;
+    sqlite3_progress_handler(connection_, instructions_between_looks, stop_requested, this);
+    sqlite3_busy_handler(connection_, wait_unless_stopping, this);
+}
+
+void Db::wait_for_locks_again() {
+    if (!opening_stop_.stop_possible()) return;
+    opening_stop_ = {};
+    if (connection_ == nullptr) return;
+    sqlite3_progress_handler(connection_, 0, nullptr, nullptr);
+    sqlite3_busy_timeout(connection_, busy_timeout_ms);
+}
+
+int Db::stop_requested(void* db) {
+    return static_cast<Db*>(db)->opening_stop_.stop_requested() ? 1 : 0;
+}
+
+int Db::wait_unless_stopping(void* db, int waits) {
+    constexpr int pause_ms = 5;
+    if (static_cast<Db*>(db)->opening_stop_.stop_requested() || waits * pause_ms >= busy_timeout_ms) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    return 1;
 }
 
 DbResult<std::unique_ptr<Db::Reader>> Db::connect_reader(bool& has_opened_file) {
@@ -404,7 +447,7 @@ size_t Db::connection_count() {
 
 DbResult<> Db::check_open() {
     const std::lock_guard lock(mutex_);
-    if (connection_ == nullptr) return db_failure(closed_because_);
+    if (connection_ == nullptr) return std::unexpected(closed_because_);
     return {};
 }
 
@@ -509,7 +552,9 @@ DbResult<> Db::run_statement(std::string_view sql, Parameters parameters) {
 }
 
 DbResult<> Db::run_script(const std::string& script) {
-    if (sqlite3_exec(connection_, script.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return last_error();
+    if (sqlite3_exec(connection_, script.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return connection_error(connection_, script);
+    }
     return {};
 }
 
@@ -542,7 +587,9 @@ DbResult<Db::Reading> Db::start_reading(std::string_view sql, Parameters paramet
 DbResult<bool> Db::step(const Running& statement) {
     const int status = sqlite3_step(statement.get());
     // The statement may be the reading connection's, which holds its own message.
-    if (status != SQLITE_ROW && status != SQLITE_DONE) return connection_error(sqlite3_db_handle(statement.get()));
+    if (status != SQLITE_ROW && status != SQLITE_DONE) {
+        return connection_error(sqlite3_db_handle(statement.get()), sqlite3_sql(statement.get()));
+    }
     return status == SQLITE_ROW;
 }
 
@@ -702,6 +749,10 @@ Db::Transaction::~Transaction() {
 
 CoreDb::CoreDb(const Path& file) {
     open(file, embedded::core_schema);
+}
+
+std::shared_ptr<DesignerDb> DesignerDb::unavailable(CoreDb& core, DbError reason) {
+    return std::shared_ptr<DesignerDb>(new DesignerDb(core, std::move(reason)));
 }
 
 std::shared_ptr<DesignerDb> DesignerDb::empty(CoreDb& core) {

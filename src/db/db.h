@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -33,6 +34,10 @@ namespace quenro {
 // The database's own message. It passes for an Error wherever the cause doesn't matter.
 struct DbError : Error {
     bool is_unique_violation = false;
+    // The file stayed locked, by another connection or program, beyond the busy timeout: trying again may succeed.
+    bool is_busy = false;
+    // For a busy one: the statement that waited, and the file it waited for.
+    std::string what_waited{};
 };
 
 template <class T = void>
@@ -165,6 +170,8 @@ public:
 
     // Succeeds while the connection is open; otherwise says why it isn't.
     DbResult<> check_open();
+    // Whether the opening brought the file up to date, beyond its schema too, or found it so.
+    bool is_up_to_date() const { return is_up_to_date_.load(std::memory_order_acquire); }
     // Waits for the statements under way and lets go of the file.
     void close();
 
@@ -177,6 +184,8 @@ public:
 
 protected:
     Db() = default;
+    // Fails every statement with `reason`, opening nothing.
+    explicit Db(DbError reason) : closed_because_(std::move(reason)) {}
 
     // What brings a file up to date beyond its schema, once it is open; false when it failed, which it has logged.
     using Upgrade = std::function<bool()>;
@@ -184,8 +193,10 @@ protected:
     // Opens `file`, makes what is missing of `schema` and runs `upgrade`, if given. A file is brought up to date once
     // in a process: opened again as it was left, it only opens.
     // Its connections count in `budget`, if given: the writing one even beyond it, those for reading only within it.
+    // Once `stop` is requested, bringing the file up to date gives up, waiting neither for its statements nor for
+    // another program's lock: what it had begun is undone, and the connection closes unless only `upgrade` was left.
     void open(const Path& file, std::string_view schema, ConnectionBudget* budget = nullptr,
-              const Upgrade& upgrade = {});
+              const Upgrade& upgrade = {}, std::stop_token stop = {});
     // Opens a file that exists already, and never writes it.
     void open_for_reading(const Path& file);
 
@@ -270,6 +281,12 @@ private:
 
     // Tells whether the file was up to date already, and so was spared the schema.
     DbResult<bool> connect(const Path& file, std::string_view schema);
+    // While a file is brought up to date, its statements and its waits for other connections' locks end once
+    // `opening_stop_` is requested. Called by SQLite on the thread that runs them.
+    void give_up_on_stop();
+    void wait_for_locks_again();
+    static int stop_requested(void* db);
+    static int wait_unless_stopping(void* db, int waits);
     // Tells whether it opened the file, whose descriptor SQLite then keeps even if the rest fails.
     DbResult<std::unique_ptr<Reader>> connect_reader(bool& has_opened_file);
     // An idle reader, or a new one where the bounds allow; nothing when the writing connection must do.
@@ -305,7 +322,9 @@ private:
     // Taken in turns, so that a writer of many transactions lets the others in between them.
     TakingTurns mutex_;
     sqlite3* connection_ = nullptr;
-    std::string closed_because_ = "the database is closed";
+    DbError closed_because_{{"the database is closed"}};
+    std::atomic<bool> is_up_to_date_ = false;
+    std::stop_token opening_stop_;
     Statements statements_;
     int transaction_depth_ = 0;
     // The thread whose transaction is open, if any.
@@ -350,31 +369,46 @@ class DesignerDb : public Db {
 public:
     // Also brings its projects up to date, as `bring_projects_up_to_date` says; a failure of that is only logged.
     // The search indexes that a crash left short are for `make_indexes_whole`, once the server serves.
-    // Its connections count in `budget`, if given. `core` outlives it.
-    DesignerDb(const Path& file, CoreDb& core, ConnectionBudget* budget = nullptr);
+    // Its connections count in `budget`, if given. Bringing it up to date gives up once `stop` is requested. `core`
+    // outlives it.
+    DesignerDb(const Path& file, CoreDb& core, ConnectionBudget* budget = nullptr, std::stop_token stop = {});
 
     // Has the tables but no rows, and refuses to be written.
     static std::shared_ptr<DesignerDb> empty(CoreDb& core);
+    // Opens nothing, and fails every statement with `reason`: for a database that couldn't even be found.
+    static std::shared_ptr<DesignerDb> unavailable(CoreDb& core, DbError reason);
 
     // Where the names of the accounts that its rows give by id are.
     CoreDb& core() const { return core_; }
 
-    // Names the schema that this version brings a designer's database up to.
+    // Names all that this version brings a designer's database up to: its schema and the steps beyond it.
     static std::string schema_digest();
 
     // Held while a site's search index is written, so that a save and a search that makes the index whole take turns.
     std::mutex& index_lock() { return index_lock_; }
 
 private:
+    DesignerDb(CoreDb& core, DbError reason) : Db(std::move(reason)), core_(core) {}
+
     CoreDb& core_;
     std::mutex index_lock_;
 };
 
-// Whether the designers' large databases were brought up to the schema of `digest` as a start began.
+// Whether every large database of the designers was brought up to what `digest` names, by a start of this version. A
+// failure counts as no, and they are only brought up to date again.
 bool were_brought_up_to(CoreDb& core, std::string_view digest);
 DbResult<> note_brought_up_to(CoreDb& core, std::string_view digest);
 
-// For reads where a failure may count as finding nothing. It is logged.
+// Puts what was being done, and ": ", before a failure's message, keeping whether it was busy.
+template <class T>
+DbResult<T> with_context(std::string_view doing, DbResult<T> outcome) {
+    if (!outcome) outcome.error().message = std::string(doing) + ": " + outcome.error().message;
+    return outcome;
+}
+
+// For reads on which nothing is decided, such as a count that a page shows, where a failure may count as finding
+// nothing. It is logged. A read whose answer decides a write, a refusal or what a page says is found uses `Db::select`
+// and its kin, and passes its failure up.
 json::Array query_rows(Db& db, std::string_view sql, Parameters parameters = {});
 // The first row, or null.
 json::Value query_row(Db& db, std::string_view sql, Parameters parameters = {});

@@ -1,6 +1,8 @@
 // Opening a designer's database. It stands apart from the connections, since bringing the projects up to date
 // builds on them.
 
+#include <fmt/format.h>
+
 #include "base/crypto.h"
 #include "base/log.h"
 #include "db/db.h"
@@ -9,18 +11,20 @@
 
 namespace quenro {
 
-DesignerDb::DesignerDb(const Path& file, CoreDb& core, ConnectionBudget* budget) : core_(core) {
-    open(file, embedded::designer_schema, budget, [&] {
+DesignerDb::DesignerDb(const Path& file, CoreDb& core, ConnectionBudget* budget, std::stop_token stop)
+    : core_(core) {
+    const auto upgrade = [&] {
         const auto brought = bring_projects_up_to_date(*this);
         if (!brought) {
             log_failure("couldn't bring the projects of {} up to date: {}", file.native(), brought.error().message);
         }
         return brought.has_value();
-    });
+    };
+    open(file, embedded::designer_schema, budget, upgrade, std::move(stop));
 }
 
 std::string DesignerDb::schema_digest() {
-    return sha256_hex(embedded::designer_schema);
+    return sha256_hex(fmt::format("{}\n{}", embedded::designer_schema, projects_upgrade_steps()));
 }
 
 bool were_brought_up_to(CoreDb& core, std::string_view digest) {

@@ -18,6 +18,7 @@ struct CustomDomain {
 };
 
 DbResult<std::vector<CustomDomain>> all_domains(CoreDb& db);
+// For the answer that shows them: a failure counts as none.
 std::vector<std::string> site_domains(CoreDb& db, std::string_view address);
 // Each with `domain` and `site`.
 DbResult<json::Array> user_domains(CoreDb& db, int64_t user_id);

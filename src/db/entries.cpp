@@ -30,13 +30,13 @@ DbResult<> delete_entry(DesignerDb& db, std::string_view site, int64_t id) {
     return db.execute("DELETE FROM entries WHERE site = ?1 AND id = ?2", {site, id});
 }
 
-json::Array unseen_counts(DesignerDb& db, int64_t user_id) {
+DbResult<json::Array> unseen_counts(DesignerDb& db, int64_t user_id) {
     constexpr std::string_view sql = R"(
         SELECT p.id, p.name,
                (SELECT COUNT(*) FROM entries WHERE site = p.id AND seen = 0) AS entries,
                (SELECT COUNT(*) FROM orders WHERE site = p.id AND seen = 0) AS orders
         FROM projects p WHERE p.user_id = ?1)";
-    return query_rows(db, sql, {user_id});
+    return db.select(sql, {user_id});
 }
 
 DbResult<> mark_seen(DesignerDb& db, Inbox inbox, std::string_view site) {

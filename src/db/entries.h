@@ -26,7 +26,7 @@ DbResult<json::Value> entry_by_id(DesignerDb& db, std::string_view site, int64_t
 DbResult<> delete_entry(DesignerDb& db, std::string_view site, int64_t id);
 
 // For each of the account's projects: `id`, `name`, and how many `entries` and `orders` are unseen.
-json::Array unseen_counts(DesignerDb& db, int64_t user_id);
+DbResult<json::Array> unseen_counts(DesignerDb& db, int64_t user_id);
 
 enum class Inbox { Entries, Orders };
 DbResult<> mark_seen(DesignerDb& db, Inbox inbox, std::string_view site);

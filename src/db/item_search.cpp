@@ -33,7 +33,7 @@ std::string match_expression(std::string_view text) {
 
 }  // namespace
 
-json::Array search_items(DesignerDb& db, const ItemSearch& search) {
+DbResult<json::Array> search_items(DesignerDb& db, const ItemSearch& search) {
     constexpr std::string_view scan = R"(
         SELECT coll AS c, item AS i, data FROM items
         WHERE site = ?1 AND data LIKE ?2 AND (?3 = '' OR coll = ?3) LIMIT 30)";
@@ -46,10 +46,10 @@ json::Array search_items(DesignerDb& db, const ItemSearch& search) {
 
     const auto& [site, collection, text] = search;
     make_index_whole(db, site);
-    if (!is_indexable(text)) return query_rows(db, scan, {site, like_pattern(text), collection});
-    const auto rows = search_rows_of(db, site);
-    if (!rows || !*rows) return {};
-    return query_rows(db, look_up, {site, match_expression(text), collection, (*rows)->first, (*rows)->last});
+    if (!is_indexable(text)) return db.select(scan, {site, like_pattern(text), collection});
+    const auto rows = TRY(search_rows_of(db, site));
+    if (!rows) return json::Array{};
+    return db.select(look_up, {site, match_expression(text), collection, rows->first, rows->last});
 }
 
 }  // namespace quenro

@@ -17,6 +17,6 @@ struct ItemSearch {
 // At most 30 items that hold every word of the text: `c` is the collection's id, `i` the item's, `data` its JSON text.
 // One or two characters are looked for anywhere in that text, member names included. A site whose index a crash or a
 // failure left short has it made whole first.
-json::Array search_items(DesignerDb& db, const ItemSearch& search);
+DbResult<json::Array> search_items(DesignerDb& db, const ItemSearch& search);
 
 }  // namespace quenro

@@ -42,20 +42,20 @@ DbResult<std::optional<StoredOrder>> order_row(DesignerDb& db, const OrderKey& k
     return record_if_any<StoredOrder>(row);
 }
 
-json::Array newest_orders(DesignerDb& db, std::string_view site) {
-    auto rows = query_rows(db, R"(
+DbResult<json::Array> newest_orders(DesignerDb& db, std::string_view site) {
+    auto rows = TRY(db.select(R"(
         SELECT id, time, customer, lines, cents, currency, status, seen, stage, tnote FROM orders
         WHERE id IN (SELECT id FROM orders WHERE site = ?1 ORDER BY id DESC LIMIT ?2) ORDER BY id DESC)",
-                           {site, most_orders_for_owner});
+                              {site, most_orders_for_owner}));
     for (auto& row : rows) read_json_columns(row);
     return rows;
 }
 
-json::Array orders_of_customer(DesignerDb& db, std::string_view site, int64_t customer_id) {
-    auto rows = query_rows(db, R"(
+DbResult<json::Array> orders_of_customer(DesignerDb& db, std::string_view site, int64_t customer_id) {
+    auto rows = TRY(db.select(R"(
         SELECT id, time, lines, cents, currency, status, stage, track FROM orders
         WHERE site = ?1 AND cust = ?2 ORDER BY id DESC LIMIT ?3)",
-                           {site, customer_id, most_orders_for_customer});
+                              {site, customer_id, most_orders_for_customer}));
     for (auto& row : rows) read_json_columns(row);
     return rows;
 }

@@ -85,9 +85,9 @@ DbResult<> delete_order(DesignerDb& db, const OrderKey& key);
 // Nothing when there is no such order.
 DbResult<std::optional<StoredOrder>> order_row(DesignerDb& db, const OrderKey& key);
 // The newest 1000 as their owner sees them, as JSON rows of columns, with `customer` and `lines` read as JSON.
-json::Array newest_orders(DesignerDb& db, std::string_view site);
+DbResult<json::Array> newest_orders(DesignerDb& db, std::string_view site);
 // A shop customer's newest 50 as the customer sees them, likewise.
-json::Array orders_of_customer(DesignerDb& db, std::string_view site, int64_t customer_id);
+DbResult<json::Array> orders_of_customer(DesignerDb& db, std::string_view site, int64_t customer_id);
 
 DbResult<> set_order_status(DesignerDb& db, const OrderKey& key, OrderStatus status);
 // Tells whether the order was at another stage before.
@@ -104,7 +104,8 @@ DbResult<bool> clear_order_starting(DesignerDb& db, const OrderKey& key);
 DbResult<bool> mark_order_paid(DesignerDb& db, const OrderKey& key);
 DbResult<bool> cancel_unpaid_order(DesignerDb& db, const OrderKey& key);
 
-// Card orders placed before that time which never got their Checkout session.
+// Card orders placed before that time which never got their Checkout session. A failure counts as none: the next
+// round looks again.
 std::vector<OrderKey> starting_payments(DesignerDb& db, int64_t placed_before);
 
 struct OpenPayment {
@@ -112,7 +113,8 @@ struct OpenPayment {
     bool is_overdue = false;
 };
 
-// Up to 200 orders that wait for Stripe: those placed after the cut-off, and overdue ones that still hold stock.
+// Up to 200 orders that wait for Stripe: those placed after the cut-off, and overdue ones that still hold stock. A
+// failure counts as none: the next round looks again.
 std::vector<OpenPayment> open_payments(DesignerDb& db, int64_t cut_off);
 
 }  // namespace quenro

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "base/clock.h"
-#include "base/log.h"
 #include "db/items.h"
 #include "db/records.h"
 #include "db/statistics.h"
@@ -178,14 +177,14 @@ ProjectSummary summarize_stored(std::string_view body, std::string_view site) {
     return summary;
 }
 
-ProjectSummary summary_of(DesignerDb& db, std::string_view site, const json::Value& row) {
+DbResult<ProjectSummary> summary_of(DesignerDb& db, std::string_view site, const json::Value& row) {
     if (auto stored = stored_summary(row)) return std::move(*stored);
-    return summarize_stored(project_body(db, site).value_or(""), site);
+    return summarize_stored(TRY(project_body(db, site)).value_or(""), site);
 }
 
 // The summary of the body, and its length in bytes.
 DbResult<> summarize_row(DesignerDb& db, std::string_view site) {
-    const auto body = project_body(db, site).value_or("");
+    const auto body = TRY(project_body(db, site)).value_or("");
     const auto summary = summarize_stored(body, site);
     return db.execute(
         "UPDATE projects SET pages = ?2, publish = ?3, share = ?4, shop = ?5, bytes = ?6, forms_url = ?7 WHERE id = ?1",
@@ -288,7 +287,7 @@ DbResult<int64_t> add_version(DesignerDb& db, const StoredBody& stored) {
 
 // Those of the site's versions that a save wrote ahead of a body that it never stored.
 DbResult<> drop_versions_ahead(DesignerDb& db, std::string_view site) {
-    if (query_rows(db, "SELECT 1 FROM versions_ahead LIMIT 1").empty()) return {};
+    if (TRY(db.select("SELECT 1 FROM versions_ahead LIMIT 1")).empty()) return {};
     return db.execute("DELETE FROM versions WHERE project_id = ?1 AND id IN (SELECT version_id FROM versions_ahead)",
                       {site});
 }
@@ -321,6 +320,8 @@ ProjectSummary summarize_project(std::string_view body) {
     return read_summary(body).value_or(ProjectSummary{});
 }
 
+// Each step, and each change to one, shows in `projects_upgrade_steps`, so that a new version's start brings the large
+// databases up to date before their visitors ask.
 DbResult<> bring_projects_up_to_date(DesignerDb& db) {
     TRY(add_missing_columns(db));
     TRY(lay_out_hits(db));
@@ -328,6 +329,18 @@ DbResult<> bring_projects_up_to_date(DesignerDb& db) {
     TRY(db.execute("DELETE FROM versions WHERE id IN (SELECT version_id FROM versions_ahead)"));
     TRY(summarize_earlier_summaries_again(db));
     return summarize_unsummarized(db);
+}
+
+std::string projects_upgrade_steps() {
+    // The hits are laid out as the schema's table says, and the rest have no more to them than these.
+    auto steps =
+        fmt::format("versions ahead dropped; summaries {}; hits laid out as the schema says\n", summaries_version);
+    for (const auto& column : added_columns) {
+        steps += fmt::format("{}.{}: {}; {}; {}\n", column.table, column.name, column.addition, column.afterwards,
+                             column.and_then);
+    }
+    for (const auto index : indexes_of_added_columns) steps += fmt::format("{}\n", index);
+    return steps;
 }
 
 DbResult<> summarize_projects_again(DesignerDb& db) {
@@ -345,8 +358,8 @@ DbResult<> delete_site_owner(CoreDb& db, std::string_view site) {
     return db.execute("DELETE FROM sites WHERE id = ?1", {site});
 }
 
-int64_t count_owned_sites(CoreDb& db, int64_t user_id) {
-    return query_row(db, "SELECT COUNT(*) AS n FROM sites WHERE user_id = ?1", {user_id})["n"].i64_or();
+DbResult<int64_t> count_owned_sites(CoreDb& db, int64_t user_id) {
+    return TRY(db.select_row("SELECT COUNT(*) AS n FROM sites WHERE user_id = ?1", {user_id}))["n"].i64_or();
 }
 
 DbResult<std::vector<std::string>> owned_sites(CoreDb& db, int64_t user_id) {
@@ -357,21 +370,23 @@ DbResult<std::vector<std::string>> owned_sites(CoreDb& db, int64_t user_id) {
     return ids;
 }
 
-bool owns_project(DesignerDb& db, std::string_view site, int64_t user_id) {
-    return !query_rows(db, "SELECT 1 FROM projects WHERE id = ?1 AND user_id = ?2", {site, user_id}).empty();
+DbResult<bool> owns_project(DesignerDb& db, std::string_view site, int64_t user_id) {
+    return !TRY(db.select("SELECT 1 FROM projects WHERE id = ?1 AND user_id = ?2", {site, user_id})).empty();
 }
 
-std::optional<std::string> project_name(DesignerDb& db, std::string_view site) {
-    return query_text(db, "SELECT name FROM projects WHERE id = ?1", {site});
+DbResult<std::optional<std::string>> project_name(DesignerDb& db, std::string_view site) {
+    return db.select_text("SELECT name FROM projects WHERE id = ?1", {site});
 }
 
-std::optional<std::string> project_body(DesignerDb& db, std::string_view site) {
-    return query_text(db, "SELECT body FROM projects WHERE id = ?1", {site});
+DbResult<std::optional<std::string>> project_body(DesignerDb& db, std::string_view site) {
+    return db.select_text("SELECT body FROM projects WHERE id = ?1", {site});
 }
 
-ProjectSummary project_summary(DesignerDb& db, std::string_view site) {
-    const auto row = query_row(db, "SELECT pages, publish, share, shop, forms_url FROM projects WHERE id = ?1", {site});
-    return row.is_null() ? ProjectSummary{} : summary_of(db, site, row);
+DbResult<ProjectSummary> project_summary(DesignerDb& db, std::string_view site) {
+    const auto row =
+        TRY(db.select_row("SELECT pages, publish, share, shop, forms_url FROM projects WHERE id = ?1", {site}));
+    if (row.is_null()) return ProjectSummary{};
+    return summary_of(db, site, row);
 }
 
 DbResult<std::string> project_address(DesignerDb& db, std::string_view site) {
@@ -404,7 +419,7 @@ DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id) {
         WHERE p.user_id = ?1 ORDER BY p.saved DESC, p.rowid DESC)",
                                   {user_id, *owner}));
     for (auto& project : projects) {
-        auto summary = summary_of(db, project["id"].string_or(), project);
+        auto summary = TRY(summary_of(db, project["id"].string_or(), project));
         project.set("pages", summary.pages);
         project.set("publish", std::move(summary.publish));
         project.set("share", std::move(summary.share));
@@ -413,37 +428,30 @@ DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id) {
     return projects;
 }
 
-int64_t other_projects_bytes(DesignerDb& db, int64_t user_id, std::string_view site) {
+DbResult<int64_t> other_projects_bytes(DesignerDb& db, int64_t user_id, std::string_view site) {
     const auto sum =
-        query_row(db, "SELECT SUM(bytes) AS n FROM projects WHERE user_id = ?1 AND id != ?2", {user_id, site});
+        TRY(db.select_row("SELECT SUM(bytes) AS n FROM projects WHERE user_id = ?1 AND id != ?2", {user_id, site}));
     return sum["n"].i64_or();
 }
 
-json::Array list_versions(DesignerDb& db, std::string_view site) {
-    auto versions = query_rows(db, R"(
+DbResult<json::Array> list_versions(DesignerDb& db, std::string_view site) {
+    auto versions = TRY(db.select(R"(
         SELECT v.id, v.saved, v.size, v.user_id AS by
         FROM versions v WHERE v.project_id = ?1 ORDER BY v.id DESC)",
-                               {site});
+                                  {site}));
     // By the name of the account that saved it, or nothing where that is gone.
     std::map<int64_t, std::string> names;
     for (auto& version : versions) {
         const auto id = version["by"].i64_or();
         auto known = names.find(id);
-        if (known == names.end()) {
-            const auto name = account_name(db.core(), id);
-            if (!name) {
-                log_failure("couldn't read the database: {}", name.error().message);
-                return {};
-            }
-            known = names.emplace(id, name->value_or("")).first;
-        }
+        if (known == names.end()) known = names.emplace(id, TRY(account_name(db.core(), id)).value_or("")).first;
         version.set("by", known->second);
     }
     return versions;
 }
 
-std::optional<std::string> version_body(DesignerDb& db, std::string_view site, int64_t version) {
-    return query_text(db, "SELECT body FROM versions WHERE project_id = ?1 AND id = ?2", {site, version});
+DbResult<std::optional<std::string>> version_body(DesignerDb& db, std::string_view site, int64_t version) {
+    return db.select_text("SELECT body FROM versions WHERE project_id = ?1 AND id = ?2", {site, version});
 }
 
 DbResult<bool> project_exists(DesignerDb& db, std::string_view site) {

@@ -20,7 +20,7 @@ namespace quenro {
 // Does nothing when the site has an owner already.
 DbResult<> insert_site_owner(CoreDb& db, std::string_view site, int64_t user_id);
 DbResult<> delete_site_owner(CoreDb& db, std::string_view site);
-int64_t count_owned_sites(CoreDb& db, int64_t user_id);
+DbResult<int64_t> count_owned_sites(CoreDb& db, int64_t user_id);
 DbResult<std::vector<std::string>> owned_sites(CoreDb& db, int64_t user_id);
 
 // What the list of projects shows of a document.
@@ -41,15 +41,17 @@ ProjectSummary summarize_project(std::string_view body);
 // the versions that a crash left ahead of their bodies. Opening a designer's database does this, so it reads every body
 // that has no summary yet.
 DbResult<> bring_projects_up_to_date(DesignerDb& db);
+// What that brings a database to, beyond its schema, as a text that changes with each of its steps.
+std::string projects_upgrade_steps();
 // For bodies that were changed in place: reads them all.
 DbResult<> summarize_projects_again(DesignerDb& db);
 
-bool owns_project(DesignerDb& db, std::string_view site, int64_t user_id);
-// The name in its document, without reading that.
-std::optional<std::string> project_name(DesignerDb& db, std::string_view site);
-std::optional<std::string> project_body(DesignerDb& db, std::string_view site);
+DbResult<bool> owns_project(DesignerDb& db, std::string_view site, int64_t user_id);
+// The name in its document, without reading that. Nothing when there is no such project.
+DbResult<std::optional<std::string>> project_name(DesignerDb& db, std::string_view site);
+DbResult<std::optional<std::string>> project_body(DesignerDb& db, std::string_view site);
 // The stored summary, without reading the body; an empty one when there is no such project.
-ProjectSummary project_summary(DesignerDb& db, std::string_view site);
+DbResult<ProjectSummary> project_summary(DesignerDb& db, std::string_view site);
 // Where it is published: empty when it isn't, or when there is no such project.
 DbResult<std::string> project_address(DesignerDb& db, std::string_view site);
 // Oldest save first.
@@ -60,11 +62,11 @@ DbResult<json::Array> projects_with_bodies(DesignerDb& db, int64_t user_id);
 // `pages`, `publish`, `share` and `shop`. It reads no body that has its summary.
 DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id);
 // The bytes of the account's projects, leaving out `site`.
-int64_t other_projects_bytes(DesignerDb& db, int64_t user_id, std::string_view site);
+DbResult<int64_t> other_projects_bytes(DesignerDb& db, int64_t user_id, std::string_view site);
 
 // Newest first: `id`, `saved`, `size` and `by`.
-json::Array list_versions(DesignerDb& db, std::string_view site);
-std::optional<std::string> version_body(DesignerDb& db, std::string_view site, int64_t version);
+DbResult<json::Array> list_versions(DesignerDb& db, std::string_view site);
+DbResult<std::optional<std::string>> version_body(DesignerDb& db, std::string_view site, int64_t version);
 
 struct ProjectSave {
     std::string_view site;

@@ -2,7 +2,11 @@
 
 namespace quenro {
 
-std::optional<std::string> get_setting(Db& db, std::string_view key) {
+DbResult<std::optional<std::string>> get_setting(Db& db, std::string_view key) {
+    return db.select_text("SELECT value FROM settings WHERE key = ?1", {key});
+}
+
+std::optional<std::string> shown_setting(Db& db, std::string_view key) {
     return query_text(db, "SELECT value FROM settings WHERE key = ?1", {key});
 }
 

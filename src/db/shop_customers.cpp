@@ -13,8 +13,8 @@ namespace {
 constexpr int64_t reset_lifetime_seconds = 3600;
 constexpr int most_customers_listed = 2000;
 
-std::optional<ShopCustomer> read_customer(const json::Value& row) {
-    return record_or_nothing<ShopCustomer>(row);
+DbResult<std::optional<ShopCustomer>> read_customer(const json::Value& row) {
+    return record_if_any<ShopCustomer>(row);
 }
 
 }  // namespace
@@ -26,10 +26,11 @@ DbResult<int64_t> insert_shop_customer(DesignerDb& db, std::string_view site, co
         {site, customer.email, customer.name, customer.phone, hash, now_secs()});
 }
 
-std::optional<ShopCredentials> shop_customer_by_email(DesignerDb& db, std::string_view site, std::string_view email) {
-    const auto row = query_row(
-        db, "SELECT id, name, email, phone, hash FROM shop_customers WHERE site = ?1 AND email = ?2", {site, email});
-    auto customer = read_customer(row);
+DbResult<std::optional<ShopCredentials>> shop_customer_by_email(DesignerDb& db, std::string_view site,
+                                                                std::string_view email) {
+    const auto row = TRY(db.select_row(
+        "SELECT id, name, email, phone, hash FROM shop_customers WHERE site = ?1 AND email = ?2", {site, email}));
+    auto customer = TRY(read_customer(row));
     if (!customer) return std::nullopt;
     return ShopCredentials{.customer = std::move(*customer), .hash = row["hash"].string_or()};
 }
@@ -50,12 +51,13 @@ DbResult<> delete_shop_customer(DesignerDb& db, std::string_view site, int64_t c
     });
 }
 
-std::optional<ShopCustomer> shop_customer_by_token(DesignerDb& db, std::string_view site, std::string_view token) {
+DbResult<std::optional<ShopCustomer>> shop_customer_by_token(DesignerDb& db, std::string_view site,
+                                                             std::string_view token) {
     if (token.empty()) return std::nullopt;
-    return read_customer(query_row(db, R"(
+    return read_customer(TRY(db.select_row(R"(
         SELECT c.id, c.name, c.email, c.phone FROM shop_tokens t JOIN shop_customers c ON c.id = t.customer
         WHERE t.token = ?1 AND c.site = ?2)",
-                                   {sha256_hex(token), site}));
+                                           {sha256_hex(token), site})));
 }
 
 DbResult<> insert_shop_token(DesignerDb& db, std::string_view token, int64_t customer_id) {
@@ -76,15 +78,17 @@ DbResult<> add_shop_reset(DesignerDb& db, std::string_view token, int64_t custom
     });
 }
 
-std::optional<ShopCustomer> shop_customer_by_reset(DesignerDb& db, std::string_view site, std::string_view token) {
-    return read_customer(query_row(db, R"(
+DbResult<std::optional<ShopCustomer>> shop_customer_by_reset(DesignerDb& db, std::string_view site,
+                                                             std::string_view token) {
+    return read_customer(TRY(db.select_row(R"(
         SELECT c.id, c.name, c.email, c.phone FROM shop_resets r JOIN shop_customers c ON c.id = r.customer
         WHERE r.token = ?1 AND r.expires > ?2 AND c.site = ?3)",
-                                   {sha256_hex(token), now_secs(), site}));
+                                           {sha256_hex(token), now_secs(), site})));
 }
 
-std::optional<std::string> customer_stripe(DesignerDb& db, int64_t customer_id, std::string_view mode) {
-    const auto stored = query_text(db, "SELECT stripe FROM shop_customers WHERE id = ?1", {customer_id}).value_or("");
+DbResult<std::optional<std::string>> customer_stripe(DesignerDb& db, int64_t customer_id, std::string_view mode) {
+    const auto stored =
+        TRY(db.select_text("SELECT stripe FROM shop_customers WHERE id = ?1", {customer_id})).value_or("");
     // A mode may hold a ":" itself.
     const auto parts = split_last(stored, ":");
     if (!parts || parts->before != mode || parts->after.empty()) return std::nullopt;
@@ -96,14 +100,14 @@ DbResult<> set_customer_stripe(DesignerDb& db, int64_t customer_id, std::string_
                       {customer_id, fmt::format("{}:{}", mode, stripe_id)});
 }
 
-json::Array customers_with_totals(DesignerDb& db, std::string_view site) {
-    return query_rows(db, R"(
+DbResult<json::Array> customers_with_totals(DesignerDb& db, std::string_view site) {
+    return db.select(R"(
         SELECT c.id, c.name, c.email, c.phone, c.created, COUNT(o.id) AS orders,
             COALESCE(SUM(CASE WHEN o.status NOT IN ('cancelled', 'awaiting payment') THEN o.cents END), 0) AS spent,
             MAX(o.time) AS last, MAX(o.currency) AS currency
         FROM shop_customers c LEFT JOIN orders o ON o.cust = c.id AND o.site = c.site
         WHERE c.site = ?1 GROUP BY c.id ORDER BY c.id DESC LIMIT ?2)",
-                      {site, most_customers_listed});
+                     {site, most_customers_listed});
 }
 
 }  // namespace quenro

@@ -28,28 +28,31 @@ struct ShopCredentials {
 // Gives the new account's id. An address that the site knows already is a unique violation.
 DbResult<int64_t> insert_shop_customer(DesignerDb& db, std::string_view site, const ShopCustomer& customer,
                                        std::string_view hash);
-std::optional<ShopCredentials> shop_customer_by_email(DesignerDb& db, std::string_view site, std::string_view email);
+DbResult<std::optional<ShopCredentials>> shop_customer_by_email(DesignerDb& db, std::string_view site,
+                                                                std::string_view email);
 // Ends the customer's sign-ins and reset links.
 DbResult<> set_customer_password(DesignerDb& db, int64_t customer_id, std::string_view hash);
 // The customer's orders and chats stay, as a guest's. Another site's customer is left alone.
 DbResult<> delete_shop_customer(DesignerDb& db, std::string_view site, int64_t customer_id);
 
 // The one way to find who is signed in. Nothing for a token of another site's customer.
-std::optional<ShopCustomer> shop_customer_by_token(DesignerDb& db, std::string_view site, std::string_view token);
+DbResult<std::optional<ShopCustomer>> shop_customer_by_token(DesignerDb& db, std::string_view site,
+                                                             std::string_view token);
 DbResult<> insert_shop_token(DesignerDb& db, std::string_view token, int64_t customer_id);
 // Whether there was one.
 DbResult<bool> delete_shop_token(DesignerDb& db, std::string_view token);
 
 // The token is good for an hour.
 DbResult<> add_shop_reset(DesignerDb& db, std::string_view token, int64_t customer_id);
-std::optional<ShopCustomer> shop_customer_by_reset(DesignerDb& db, std::string_view site, std::string_view token);
+DbResult<std::optional<ShopCustomer>> shop_customer_by_reset(DesignerDb& db, std::string_view site,
+                                                             std::string_view token);
 
 // Stripe knows a customer by another id in each mode. One is kept: nothing when it is another mode's.
-std::optional<std::string> customer_stripe(DesignerDb& db, int64_t customer_id, std::string_view mode);
+DbResult<std::optional<std::string>> customer_stripe(DesignerDb& db, int64_t customer_id, std::string_view mode);
 DbResult<> set_customer_stripe(DesignerDb& db, int64_t customer_id, std::string_view mode, std::string_view stripe_id);
 
 // The newest 2000 accounts, each with what it has ordered.
-json::Array customers_with_totals(DesignerDb& db, std::string_view site);
+DbResult<json::Array> customers_with_totals(DesignerDb& db, std::string_view site);
 
 }  // namespace quenro
 

@@ -4,9 +4,9 @@
 
 namespace quenro {
 
-double user_spend_today(CoreDb& db, int64_t user_id) {
+DbResult<double> user_spend_today(CoreDb& db, int64_t user_id) {
     const auto row =
-        query_row(db, "SELECT dollars FROM spend_user WHERE user_id = ?1 AND day = ?2", {user_id, today()});
+        TRY(db.select_row("SELECT dollars FROM spend_user WHERE user_id = ?1 AND day = ?2", {user_id, today()}));
     return row["dollars"].f64_or();
 }
 

@@ -9,7 +9,7 @@
 namespace quenro {
 
 // In dollars.
-double user_spend_today(CoreDb& db, int64_t user_id);
+DbResult<double> user_spend_today(CoreDb& db, int64_t user_id);
 DbResult<> add_user_spend(CoreDb& db, int64_t user_id, double dollars);
 
 }  // namespace quenro

@@ -19,21 +19,21 @@ DbResult<> delete_staff_tokens(DesignerDb& db, std::string_view site, int64_t st
 
 }  // namespace
 
-std::optional<StaffMember> staff_by_name(DesignerDb& db, std::string_view site, std::string_view name) {
-    const auto row = query_row(db, R"(
+DbResult<std::optional<StaffMember>> staff_by_name(DesignerDb& db, std::string_view site, std::string_view name) {
+    const auto row = TRY(db.select_row(R"(
         SELECT id, name, hash FROM staff WHERE site = ?1 AND name = ?2 COLLATE NOCASE
         ORDER BY name = ?2 DESC, hash = ?3 DESC, id)",
-                               {site, name, StaffMember::owner_mark});
+                                       {site, name, StaffMember::owner_mark}));
     if (row.is_null()) return std::nullopt;
     return StaffMember{.id = row["id"].i64_or(), .name = row["name"].string_or(), .hash = row["hash"].string_or()};
 }
 
-json::Array staff_list(DesignerDb& db, std::string_view site) {
-    return query_rows(db, R"(
+DbResult<json::Array> staff_list(DesignerDb& db, std::string_view site) {
+    return db.select(R"(
         SELECT s.id, s.name, s.created, s.hash = ?2 AS owner, p.seen
         FROM staff s LEFT JOIN chat_people p ON p.staff_id = s.id AND p.site = s.site
         WHERE s.site = ?1 ORDER BY s.name)",
-                      {site, StaffMember::owner_mark});
+                     {site, StaffMember::owner_mark});
 }
 
 DbResult<std::optional<int64_t>> owner_staff_row(DesignerDb& db, std::string_view site) {
@@ -47,7 +47,7 @@ DbResult<std::optional<int64_t>> owner_staff_row(DesignerDb& db, std::string_vie
             TRY(db.select_row("SELECT id FROM staff WHERE site = ?1 AND hash = ?2", {site, StaffMember::owner_mark}));
         if (!marked.is_null()) return marked["id"].as_i64();
 
-        const auto namesake = staff_by_name(db, site, *owner_name);
+        const auto namesake = TRY(staff_by_name(db, site, *owner_name));
         if (!namesake) return TRY(insert_staff(db, site, *owner_name, StaffMember::owner_mark));
         TRY(set_staff_hash(db, site, namesake->id, StaffMember::owner_mark));
         return namesake->id;

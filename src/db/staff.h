@@ -24,9 +24,9 @@ struct StaffMember {
 };
 
 // Without regard to ASCII letter case, but the name as it was typed comes first.
-std::optional<StaffMember> staff_by_name(DesignerDb& db, std::string_view site, std::string_view name);
+DbResult<std::optional<StaffMember>> staff_by_name(DesignerDb& db, std::string_view site, std::string_view name);
 // By name, each as {"id", "name", "created", "owner", "seen"}.
-json::Array staff_list(DesignerDb& db, std::string_view site);
+DbResult<json::Array> staff_list(DesignerDb& db, std::string_view site);
 
 // The staff id of the site's owner, who is added on first use; nothing when there is no such project.
 DbResult<std::optional<int64_t>> owner_staff_row(DesignerDb& db, std::string_view site);

@@ -10,9 +10,9 @@ namespace {
 
 // ?1 the site, ?2 the start of the period, ?3 its first day and ?4 the start of the next: the days after the first come
 // from their totals, and the first, which the period enters at its start, from its own rows.
-json::Value period_totals(DesignerDb& db, std::string_view sql, std::string_view site, int64_t since) {
+DbResult<json::Value> period_totals(DesignerDb& db, std::string_view sql, std::string_view site, int64_t since) {
     const auto next_day = since - (since % seconds_per_day) + seconds_per_day;
-    return query_row(db, sql, {site, since, day_key(since), next_day});
+    return db.select_row(sql, {site, since, day_key(since), next_day});
 }
 
 }  // namespace
@@ -41,23 +41,24 @@ DbResult<> lay_out_hits(DesignerDb& db) {
     });
 }
 
-json::Array views_per_day(DesignerDb& db, std::string_view site, std::string_view first_day) {
+DbResult<json::Array> views_per_day(DesignerDb& db, std::string_view site, std::string_view first_day) {
     constexpr std::string_view sql = R"(
         SELECT day, SUM(n) AS n FROM hits WHERE site = ?1 AND kind = 'view' AND day >= ?2
         GROUP BY day ORDER BY day)";
-    return query_rows(db, sql, {site, first_day});
+    return db.select(sql, {site, first_day});
 }
 
-json::Array top_labels(DesignerDb& db, std::string_view site, std::string_view kind, std::string_view first_day) {
+DbResult<json::Array> top_labels(DesignerDb& db, std::string_view site, std::string_view kind,
+                                 std::string_view first_day) {
     // Of labels with the same count, the last in the order of labels comes first, as the rows alone have always given
     // them; any index might give another order if this didn't say.
     constexpr std::string_view sql = R"(
         SELECT label, SUM(n) AS n FROM hits WHERE site = ?1 AND kind = ?2 AND day >= ?3
         GROUP BY label ORDER BY n DESC, label DESC LIMIT 12)";
-    return query_rows(db, sql, {site, kind, first_day});
+    return db.select(sql, {site, kind, first_day});
 }
 
-json::Value order_totals(DesignerDb& db, std::string_view site, int64_t since) {
+DbResult<json::Value> order_totals(DesignerDb& db, std::string_view site, int64_t since) {
     constexpr std::string_view sql = R"(
         SELECT COALESCE(SUM(n), 0) AS n, COALESCE(SUM(cents), 0) AS cents, MAX(currency) AS currency FROM (
             SELECT n, cents, currency FROM order_days WHERE site = ?1 AND day > ?3 AND n > 0
@@ -67,7 +68,7 @@ json::Value order_totals(DesignerDb& db, std::string_view site, int64_t since) {
     return period_totals(db, sql, site, since);
 }
 
-json::Value entry_totals(DesignerDb& db, std::string_view site, int64_t since) {
+DbResult<json::Value> entry_totals(DesignerDb& db, std::string_view site, int64_t since) {
     constexpr std::string_view sql = R"(
         SELECT COALESCE(SUM(n), 0) AS n FROM (
             SELECT n FROM entry_days WHERE site = ?1 AND day > ?3

@@ -25,13 +25,14 @@ void count_hit(DesignerDb& db, const Hit& hit);
 DbResult<> lay_out_hits(DesignerDb& db);
 
 // The days that had views, in order: `day` and `n`.
-json::Array views_per_day(DesignerDb& db, std::string_view site, std::string_view first_day);
+DbResult<json::Array> views_per_day(DesignerDb& db, std::string_view site, std::string_view first_day);
 // The 12 most frequent, highest first: `label` and `n`.
-json::Array top_labels(DesignerDb& db, std::string_view site, std::string_view kind, std::string_view first_day);
+DbResult<json::Array> top_labels(DesignerDb& db, std::string_view site, std::string_view kind,
+                                 std::string_view first_day);
 
 // `n`, `cents` and `currency` of the orders that are neither unpaid nor cancelled; null on failure.
-json::Value order_totals(DesignerDb& db, std::string_view site, int64_t since);
+DbResult<json::Value> order_totals(DesignerDb& db, std::string_view site, int64_t since);
 // `n`; null on failure.
-json::Value entry_totals(DesignerDb& db, std::string_view site, int64_t since);
+DbResult<json::Value> entry_totals(DesignerDb& db, std::string_view site, int64_t since);
 
 }  // namespace quenro

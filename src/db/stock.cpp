@@ -6,8 +6,8 @@
 
 namespace quenro {
 
-std::vector<StockCount> stock_counts(DesignerDb& db, std::string_view site) {
-    return records_of<StockCount>(query_rows(db, "SELECT coll, item, n FROM stock WHERE site = ?1", {site}));
+DbResult<std::vector<StockCount>> stock_counts(DesignerDb& db, std::string_view site) {
+    return records_of<StockCount>(TRY(db.select("SELECT coll, item, n FROM stock WHERE site = ?1", {site})));
 }
 
 DbResult<std::optional<int64_t>> stock_left(DesignerDb& db, const StockKey& key) {

@@ -25,7 +25,7 @@ struct StockCount {
     int64_t left = 0;
 };
 
-std::vector<StockCount> stock_counts(DesignerDb& db, std::string_view site);
+DbResult<std::vector<StockCount>> stock_counts(DesignerDb& db, std::string_view site);
 DbResult<std::optional<int64_t>> stock_left(DesignerDb& db, const StockKey& key);
 
 // A negative count is stored as 0, and no count lifts the limit.

@@ -10,36 +10,36 @@ User read_user(const json::Value& row) {
     return {.id = row["id"].i64_or(), .name = row["name"].string_or(), .admin = row["admin"].i64_or() != 0};
 }
 
-std::optional<Credentials> read_credentials(const json::Value& row) {
+std::optional<Credentials> credentials_if_any(const json::Value& row) {
     if (row.is_null()) return std::nullopt;
     return Credentials{.user = read_user(row), .hash = row["hash"].string_or()};
 }
 
 }  // namespace
 
-std::optional<Credentials> user_by_name(CoreDb& db, std::string_view name) {
-    return read_credentials(
-        query_row(db, "SELECT id, name, admin, hash FROM users WHERE name = ?1 COLLATE NOCASE", {name}));
+DbResult<std::optional<Credentials>> user_by_name(CoreDb& db, std::string_view name) {
+    return credentials_if_any(
+        TRY(db.select_row("SELECT id, name, admin, hash FROM users WHERE name = ?1 COLLATE NOCASE", {name})));
 }
 
-std::optional<Credentials> user_by_id(CoreDb& db, int64_t id) {
-    return read_credentials(query_row(db, "SELECT id, name, admin, hash FROM users WHERE id = ?1", {id}));
+DbResult<std::optional<Credentials>> user_by_id(CoreDb& db, int64_t id) {
+    return credentials_if_any(TRY(db.select_row("SELECT id, name, admin, hash FROM users WHERE id = ?1", {id})));
 }
 
-std::optional<User> user_with_email(CoreDb& db, std::string_view name_or_email) {
-    const auto row = query_row(
-        db, "SELECT id, name, admin FROM users WHERE (name = ?1 OR LOWER(email) = ?1) AND email != '' ORDER BY id",
-        {name_or_email});
+DbResult<std::optional<User>> user_with_email(CoreDb& db, std::string_view name_or_email) {
+    const auto row = TRY(db.select_row(
+        "SELECT id, name, admin FROM users WHERE (name = ?1 OR LOWER(email) = ?1) AND email != '' ORDER BY id",
+        {name_or_email}));
     if (row.is_null()) return std::nullopt;
     return read_user(row);
 }
 
-bool is_email_in_use(CoreDb& db, std::string_view email) {
-    return !query_row(db, "SELECT 1 FROM users WHERE LOWER(email) = LOWER(?1)", {email}).is_null();
+DbResult<bool> is_email_in_use(CoreDb& db, std::string_view email) {
+    return !TRY(db.select_row("SELECT 1 FROM users WHERE LOWER(email) = LOWER(?1)", {email})).is_null();
 }
 
-std::string user_email(CoreDb& db, int64_t id) {
-    return query_row(db, "SELECT email FROM users WHERE id = ?1", {id})["email"].string_or();
+DbResult<std::string> user_email(CoreDb& db, int64_t id) {
+    return TRY(db.select_row("SELECT email FROM users WHERE id = ?1", {id}))["email"].string_or();
 }
 
 DbResult<std::optional<std::string>> account_name(CoreDb& db, int64_t id) {
@@ -54,24 +54,24 @@ std::vector<User> all_users(CoreDb& db) {
     return users;
 }
 
-json::Array account_rows(CoreDb& db) {
-    return query_rows(db, R"(
+DbResult<json::Array> account_rows(CoreDb& db) {
+    return db.select(R"(
         SELECT u.id, u.name, COALESCE(u.email, '') AS email, u.admin, u.created,
                (SELECT COUNT(*) FROM sites s WHERE s.user_id = u.id) AS projects
         FROM users u ORDER BY u.id)");
 }
 
-bool has_other_admin(CoreDb& db, int64_t id) {
-    return !query_row(db, R"(
+DbResult<bool> has_other_admin(CoreDb& db, int64_t id) {
+    return !TRY(db.select_row(R"(
         SELECT 1 FROM users WHERE admin = 1 AND id != ?1 AND id NOT IN (SELECT user_id FROM removals))",
-                      {id})
+                              {id}))
                 .is_null();
 }
 
 DbResult<bool> mark_for_removal(CoreDb& db, const User& user, bool keep) {
     return db.transaction([&]() -> DbResult<bool> {
         // Two admins may be removing each other at this moment.
-        if (user.admin && !has_other_admin(db, user.id)) return false;
+        if (user.admin && !TRY(has_other_admin(db, user.id))) return false;
         TRY(db.execute("INSERT OR REPLACE INTO removals(user_id, keep) VALUES (?1, ?2)", {user.id, keep}));
         return true;
     });
@@ -98,8 +98,8 @@ DbResult<std::optional<std::string>> first_account_name(CoreDb& db) {
     return db.select_text("SELECT name FROM users ORDER BY id LIMIT 1");
 }
 
-json::Value exported_user_row(CoreDb& db, int64_t id) {
-    return query_row(db, "SELECT id, name, hash, email FROM users WHERE id = ?1", {id});
+DbResult<json::Value> exported_user_row(CoreDb& db, int64_t id) {
+    return db.select_row("SELECT id, name, hash, email FROM users WHERE id = ?1", {id});
 }
 
 DbResult<> insert_user_with_id(CoreDb& db, const Credentials& account, std::optional<std::string_view> email) {
@@ -149,10 +149,10 @@ DbResult<> delete_user_rows(CoreDb& db, int64_t id) {
     });
 }
 
-std::optional<User> user_by_session(CoreDb& db, std::string_view token) {
-    const auto row = query_row(
-        db, "SELECT u.id, u.name, u.admin FROM sessions s JOIN users u ON u.id = s.user_id WHERE s.token = ?1",
-        {sha256_hex(token)});
+DbResult<std::optional<User>> user_by_session(CoreDb& db, std::string_view token) {
+    const auto row = TRY(db.select_row(
+        "SELECT u.id, u.name, u.admin FROM sessions s JOIN users u ON u.id = s.user_id WHERE s.token = ?1",
+        {sha256_hex(token)}));
     if (row.is_null()) return std::nullopt;
     return read_user(row);
 }

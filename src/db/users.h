@@ -33,22 +33,22 @@ struct Signup {
 enum class Role { Designer, Admin };
 
 // Without regard to ASCII letter case.
-std::optional<Credentials> user_by_name(CoreDb& db, std::string_view name);
-std::optional<Credentials> user_by_id(CoreDb& db, int64_t id);
+DbResult<std::optional<Credentials>> user_by_name(CoreDb& db, std::string_view name);
+DbResult<std::optional<Credentials>> user_by_id(CoreDb& db, int64_t id);
 // The account that has this name or address, both in lower case, provided that it has an address.
-std::optional<User> user_with_email(CoreDb& db, std::string_view name_or_email);
+DbResult<std::optional<User>> user_with_email(CoreDb& db, std::string_view name_or_email);
 // Without regard to ASCII letter case.
-bool is_email_in_use(CoreDb& db, std::string_view email);
+DbResult<bool> is_email_in_use(CoreDb& db, std::string_view email);
 // Empty when the account has none.
-std::string user_email(CoreDb& db, int64_t id);
+DbResult<std::string> user_email(CoreDb& db, int64_t id);
 // None where there is no such account.
 DbResult<std::optional<std::string>> account_name(CoreDb& db, int64_t id);
-// Oldest first.
+// Oldest first. A failure counts as no accounts: for the start's upkeep, which the next start does again.
 std::vector<User> all_users(CoreDb& db);
 // For the admin's list: `id`, `name`, `email`, `admin` (0 or 1), `created` and the number of `projects`.
-json::Array account_rows(CoreDb& db);
+DbResult<json::Array> account_rows(CoreDb& db);
 // An admin other than `id` whose account isn't being removed.
-bool has_other_admin(CoreDb& db, int64_t id);
+DbResult<bool> has_other_admin(CoreDb& db, int64_t id);
 // A failure is told apart, since a server without accounts lets a stranger become its admin.
 DbResult<bool> has_users(CoreDb& db);
 // Of the account with the smallest id.
@@ -66,7 +66,7 @@ DbResult<> unmark_for_removal(CoreDb& db, int64_t id);
 DbResult<std::vector<Removal>> marked_for_removal(CoreDb& db);
 
 // An account as it goes to another server: `id`, `name`, `hash` and `email`. Null when there is none.
-json::Value exported_user_row(CoreDb& db, int64_t id);
+DbResult<json::Value> exported_user_row(CoreDb& db, int64_t id);
 // Makes an account that came from another server, with the id and hash that it has there.
 DbResult<> insert_user_with_id(CoreDb& db, const Credentials& account, std::optional<std::string_view> email);
 
@@ -84,7 +84,7 @@ DbResult<bool> insert_session_for(CoreDb& db, std::string_view token, const Cred
 // The account and every row of the core that refers to it.
 DbResult<> delete_user_rows(CoreDb& db, int64_t id);
 
-std::optional<User> user_by_session(CoreDb& db, std::string_view token);
+DbResult<std::optional<User>> user_by_session(CoreDb& db, std::string_view token);
 DbResult<> insert_session(CoreDb& db, std::string_view token, int64_t user_id);
 DbResult<> delete_session(CoreDb& db, std::string_view token);
 

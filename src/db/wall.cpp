@@ -14,14 +14,15 @@ DbResult<> add_like(DesignerDb& db, std::string_view site, int64_t exhibit, std:
     });
 }
 
-int64_t count_likes(DesignerDb& db, std::string_view site, int64_t exhibit) {
-    const auto row = query_row(db, "SELECT COUNT(*) AS n FROM likes WHERE site = ?1 AND exhibit = ?2", {site, exhibit});
+DbResult<int64_t> count_likes(DesignerDb& db, std::string_view site, int64_t exhibit) {
+    const auto row =
+        TRY(db.select_row("SELECT COUNT(*) AS n FROM likes WHERE site = ?1 AND exhibit = ?2", {site, exhibit}));
     return row["n"].i64_or();
 }
 
-json::Object likes_by_exhibit(DesignerDb& db, std::string_view site) {
+DbResult<json::Object> likes_by_exhibit(DesignerDb& db, std::string_view site) {
     const auto rows =
-        query_rows(db, "SELECT exhibit, COUNT(*) AS n FROM likes WHERE site = ?1 GROUP BY exhibit", {site});
+        TRY(db.select("SELECT exhibit, COUNT(*) AS n FROM likes WHERE site = ?1 GROUP BY exhibit", {site}));
 
     json::Object likes;
     for (const auto& row : rows) likes.set(std::to_string(row["exhibit"].i64_or()), row["n"]);
@@ -40,15 +41,15 @@ DbResult<> add_note(DesignerDb& db, std::string_view site, std::string_view name
     });
 }
 
-json::Array newest_notes(DesignerDb& db, std::string_view site) {
+DbResult<json::Array> newest_notes(DesignerDb& db, std::string_view site) {
     auto notes =
-        query_rows(db, "SELECT id, name, text, time FROM notes WHERE site = ?1 ORDER BY id DESC LIMIT 40", {site});
+        TRY(db.select("SELECT id, name, text, time FROM notes WHERE site = ?1 ORDER BY id DESC LIMIT 40", {site}));
     std::ranges::reverse(notes);
     return notes;
 }
 
-int64_t count_notes(DesignerDb& db, std::string_view site) {
-    return query_row(db, "SELECT COUNT(*) AS n FROM notes WHERE site = ?1", {site})["n"].i64_or();
+DbResult<int64_t> count_notes(DesignerDb& db, std::string_view site) {
+    return TRY(db.select_row("SELECT COUNT(*) AS n FROM notes WHERE site = ?1", {site}))["n"].i64_or();
 }
 
 DbResult<> delete_note(DesignerDb& db, std::string_view site, int64_t id) {

@@ -179,6 +179,10 @@ std::optional<std::string> lan_address() {
     return ::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size());
 }
 
+bool is_every_address(std::string_view host) {
+    return host.empty() || host == "0.0.0.0" || host == "::";
+}
+
 std::optional<HostAndPort> split_host_and_port(std::string_view text) {
     const auto host = text.starts_with('[') ? text.substr(0, text.find(']') + 1) : before_any(text, ":");
     if (host.empty()) return std::nullopt;

@@ -37,6 +37,9 @@ std::string_view without_brackets(std::string_view host);
 // This machine's IPv4 address on its local network; nothing when it has no route out. No packet is sent.
 std::optional<std::string> lan_address();
 
+// Whether a listen address's host, without brackets, stands for every address of the machine: "0.0.0.0", "::" or "".
+bool is_every_address(std::string_view host);
+
 struct HostAndPort {
     std::string host;  // An IPv6 address keeps its brackets.
     std::optional<uint16_t> port;

@@ -6,81 +6,22 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace quenro {
 namespace {
 
-constexpr size_t block_size = 512;
 constexpr size_t piece_size = size_t{1} << 20U;
-constexpr size_t name_field_size = 100;
-// The largest size that the header's octal field holds.
-constexpr uint64_t most_plain_size = (uint64_t{1} << 33U) - 1;
-
-enum class EntryKind : char { File = '0', Folder = '5', Extended = 'x' };
-
-struct Entry {
-    std::string name;
-    EntryKind kind = EntryKind::File;
-    uint64_t size = 0;
-    unsigned mode = 0;
-    unsigned owner = 0;
-    unsigned group = 0;
-    int64_t modified = 0;
-};
-
-// Octal digits right-aligned in the field, ending in a NUL.
-void put_number(char* field, size_t width, uint64_t value) {
-    const auto digits = fmt::format("{:0{}o}", value, width - 1);
-    std::memcpy(field, digits.data(), width - 1);
-}
-
-void put_text(char* field, size_t width, std::string_view text) {
-    std::memcpy(field, text.data(), std::min(width, text.size()));
-}
-
-// The plain header: its fields at their places, as POSIX lays them out.
-std::array<char, block_size> header_of(const Entry& entry) {
-    std::array<char, block_size> header{};
-    put_text(&header[0], name_field_size, entry.name);
-    put_number(&header[100], 8, entry.mode);
-    put_number(&header[108], 8, entry.owner);
-    put_number(&header[116], 8, entry.group);
-    put_number(&header[124], 12, std::min(entry.size, most_plain_size));
-    put_number(&header[136], 12, static_cast<uint64_t>(std::max<int64_t>(entry.modified, 0)));
-    header[156] = static_cast<char>(entry.kind);
-    put_text(&header[257], 6, std::string_view("ustar\0", 6));
-    put_text(&header[263], 2, "00");
-
-    // Summed with its own field taken as spaces.
-    std::memset(&header[148], ' ', 8);
-    unsigned sum = 0;
-    for (const char byte : header) sum += static_cast<unsigned char>(byte);
-    put_number(&header[148], 7, sum);
-    return header;
-}
-
-// "LENGTH key=value\n", where the length counts itself.
-std::string extended_record(std::string_view key, std::string_view value) {
-    const auto rest = key.size() + value.size() + 3;
-    auto length = rest + fmt::formatted_size("{}", rest);
-    if (fmt::formatted_size("{}", length) + rest != length) ++length;
-    return fmt::format("{} {}={}\n", length, key, value);
-}
-
-// What the plain header can't hold, said by an extended header before it.
-std::string extended_records(const Entry& entry) {
-    std::string records;
-    if (entry.name.size() > name_field_size) records += extended_record("path", entry.name);
-    if (entry.size > most_plain_size) records += extended_record("size", fmt::format("{}", entry.size));
-    return records;
-}
 
 std::string system_error(std::string_view doing) {
     return fmt::format("{}: {}", doing, std::strerror(errno));
@@ -92,62 +33,142 @@ Result<void> gone_or_failed(const Path& path) {
     return fail(system_error(path.native()));
 }
 
+// The library converts a name for an extended header from the charset of the locale, plain ASCII unless the process
+// sets one, and marks one that it can't convert as bytes of no charset, which GNU tar warns of. Our names are UTF-8:
+// this says so, on this thread, for as long as it lives.
+class Utf8Names {
+public:
+    Utf8Names() : previous_(utf8() != nullptr ? ::uselocale(utf8()) : nullptr) {}
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+    ~Utf8Names() {
+        if (previous_ != nullptr) ::uselocale(previous_);
+    }
+
+private:
+    static locale_t utf8() {
+        static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+        return locale;
+    }
+
+    locale_t previous_;
+};
+
+struct EntryDeleter {
+    void operator()(archive_entry* entry) const { archive_entry_free(entry); }
+};
+using Entry = std::unique_ptr<archive_entry, EntryDeleter>;
+
+// `status` under `name`, as a restore reads it back: its kind, permissions, owners by number and time.
+Entry entry_of(std::string_view name, unsigned kind, const struct stat& status) {
+    Entry entry(archive_entry_new());
+    archive_entry_copy_pathname(entry.get(), std::string(name).c_str());
+    archive_entry_set_filetype(entry.get(), kind);
+    archive_entry_set_perm(entry.get(), status.st_mode & 07777U);
+    archive_entry_set_uid(entry.get(), status.st_uid);
+    archive_entry_set_gid(entry.get(), status.st_gid);
+    archive_entry_set_mtime(entry.get(), std::max<time_t>(status.st_mtime, 0), 0);
+    return entry;
+}
+
+// A stretch of a file: bytes to read, or a hole that reads as zeros and takes no room.
+struct Region {
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    bool hole = false;
+};
+
+// The file's data and holes in order, as far as its file system tells them; all data where it can't.
+std::vector<Region> regions_of(const Descriptor& file, uint64_t size) {
+    const std::vector<Region> all_data{{.offset = 0, .length = size}};
+    std::vector<Region> regions;
+    for (uint64_t at = 0; at < size;) {
+        const auto data = ::lseek(file.number(), static_cast<off_t>(at), SEEK_DATA);
+        // No data after `at` is a hole to the end.
+        if (data < 0 && errno != ENXIO) return all_data;
+        const auto data_at = data < 0 ? size : std::min(static_cast<uint64_t>(data), size);
+        if (data_at > at) regions.push_back({.offset = at, .length = data_at - at, .hole = true});
+        if (data_at == size) break;
+        const auto hole = ::lseek(file.number(), data, SEEK_HOLE);
+        if (hole < 0) return all_data;
+        const auto hole_at = std::min(static_cast<uint64_t>(hole), size);
+        regions.push_back({.offset = data_at, .length = hole_at - data_at});
+        at = hole_at;
+    }
+    return regions;
+}
+
+// Tells the archive where the data lies, when the file has a hole: the archive then holds only the data.
+void describe_holes(archive_entry& entry, const std::vector<Region>& regions) {
+    if (std::ranges::none_of(regions, &Region::hole)) return;
+    bool any_data = false;
+    for (const auto& region : regions) {
+        if (region.hole) continue;
+        archive_entry_sparse_add_entry(&entry, static_cast<int64_t>(region.offset),
+                                       static_cast<int64_t>(region.length));
+        any_data = true;
+    }
+    // A file that is all hole is still told as one, by an empty stretch at its end.
+    if (!any_data) archive_entry_sparse_add_entry(&entry, archive_entry_size(&entry), 0);
+}
+
 }  // namespace
 
-// The file and the compression into it.
+// The archive being written, and the file that it goes into as it is made.
 struct ArchiveWriter::Output {
+    Path path;
     Descriptor file;
-    z_stream stream{};
-    std::string compressed = std::string(piece_size, '\0');
+    archive* writer = archive_write_new();
+    // Why the file took no more bytes, which the archive's own message doesn't say.
+    std::string failure;
 
-    ~Output() { deflateEnd(&stream); }
+    Output() = default;
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output() { archive_write_free(writer); }
 
-    Result<void> write(std::string_view bytes, int flush = Z_NO_FLUSH) {
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-        stream.avail_in = static_cast<uInt>(bytes.size());
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
-            stream.avail_out = static_cast<uInt>(compressed.size());
-            if (deflate(&stream, flush) == Z_STREAM_ERROR) return fail("couldn't compress the archive");
-            TRY(write_all(file, std::string_view(compressed).substr(0, compressed.size() - stream.avail_out)));
-        } while (stream.avail_out == 0 || stream.avail_in > 0);
-        return {};
+    static la_ssize_t write_out(archive* writer, void* self, const void* bytes, size_t size) {
+        auto& output = *static_cast<Output*>(self);
+        const auto written = write_all(output.file, std::string_view(static_cast<const char*>(bytes), size));
+        if (written) return static_cast<la_ssize_t>(size);
+        output.failure = fmt::format("{}: {}", output.path.native(), written.error().message);
+        archive_set_error(writer, EIO, "%s", output.failure.c_str());
+        return -1;
     }
 
-    Result<void> pad(uint64_t written) {
-        static constexpr std::array<char, block_size> zeros{};
-        const auto rest = (block_size - written % block_size) % block_size;
-        return write(std::string_view(zeros.data(), rest));
+    // A warning, such as a name that isn't UTF-8 and is kept as bytes, still leaves the entry whole.
+    Result<void> check(int status) const {
+        if (status >= ARCHIVE_WARN) return {};
+        if (!failure.empty()) return fail(failure);
+        const auto* message = archive_error_string(writer);
+        return fail(fmt::format("couldn't write the archive: {}", message != nullptr ? message : "unknown failure"));
     }
 
-    Result<void> write_header(const Entry& entry) {
-        if (const auto records = extended_records(entry); !records.empty()) {
-            const Entry extended{.name = "./PaxHeaders/" + Path(entry.name).filename().string().substr(0, 80),
-                                 .kind = EntryKind::Extended,
-                                 .size = records.size(),
-                                 .mode = 0644,
-                                 .modified = entry.modified};
-            const auto header = header_of(extended);
-            TRY(write(std::string_view(header.data(), header.size())));
-            TRY(write(records));
-            TRY(pad(records.size()));
-        }
-        const auto header = header_of(entry);
-        return write(std::string_view(header.data(), header.size()));
+    Result<void> write_header(archive_entry& entry) const {
+        const Utf8Names names;
+        return check(archive_write_header(writer, &entry));
+    }
+
+    Result<void> write(std::string_view bytes) const {
+        const auto written = archive_write_data(writer, bytes.data(), bytes.size());
+        return check(written < 0 ? static_cast<int>(written) : ARCHIVE_OK);
     }
 };
 
 Result<ArchiveWriter> ArchiveWriter::create(const Path& file) {
     auto output = std::make_unique<Output>();
+    if (output->writer == nullptr) return fail("couldn't start the archive");
+    output->path = file;
     output->file = Descriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (!output->file) return fail(system_error(file.native()));
-    // 16 more than the window's bits asks for the gzip wrapper, as `gzip` writes it.
-    constexpr int window_bits = 15 + 16;
-    constexpr int memory_level = 8;
-    if (deflateInit2(&output->stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window_bits, memory_level,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
-        return fail("couldn't start compressing the archive");
-    }
+    auto* writer = output->writer;
+    const Utf8Names names;
+    // A POSIX extended header only where the plain one can't hold a name, size, owner or hole.
+    TRY(output->check(archive_write_set_format_pax_restricted(writer)));
+    TRY(output->check(archive_write_add_filter_gzip(writer)));
+    // The compression gives the file its pieces; padding the last would leave bytes after the gzip stream.
+    TRY(output->check(archive_write_set_bytes_per_block(writer, 0)));
+    TRY(output->check(archive_write_open2(writer, output.get(), nullptr, &Output::write_out, nullptr, nullptr)));
     return ArchiveWriter(std::move(output));
 }
 
@@ -176,12 +197,9 @@ Result<void> ArchiveWriter::add_tree(const Path& folder, std::string_view name,
 Result<void> ArchiveWriter::add_folder(const Path& folder, std::string_view name) {
     struct stat status{};
     if (::stat(folder.c_str(), &status) != 0) return gone_or_failed(folder);
-    return output_->write_header({.name = fmt::format("{}/", name),
-                                  .kind = EntryKind::Folder,
-                                  .mode = status.st_mode & 07777U,
-                                  .owner = status.st_uid,
-                                  .group = status.st_gid,
-                                  .modified = status.st_mtime});
+    const auto entry = entry_of(fmt::format("{}/", name), AE_IFDIR, status);
+    TRY(output_->write_header(*entry));
+    return output_->check(archive_write_finish_entry(output_->writer));
 }
 
 Result<void> ArchiveWriter::add_file(const Path& file, std::string_view name, const std::function<bool()>& keep_going) {
@@ -190,35 +208,40 @@ Result<void> ArchiveWriter::add_file(const Path& file, std::string_view name, co
     struct stat status{};
     if (::fstat(in.number(), &status) != 0) return fail(system_error(file.native()));
     const auto size = static_cast<uint64_t>(status.st_size);
-    TRY(output_->write_header({.name = std::string(name),
-                               .kind = EntryKind::File,
-                               .size = size,
-                               .mode = status.st_mode & 07777U,
-                               .owner = status.st_uid,
-                               .group = status.st_gid,
-                               .modified = status.st_mtime}));
+    const auto regions = regions_of(in, size);
+    const auto entry = entry_of(name, AE_IFREG, status);
+    archive_entry_set_size(entry.get(), status.st_size);
+    describe_holes(*entry, regions);
+    TRY(output_->write_header(*entry));
 
-    // Files are replaced rather than rewritten, so the open one keeps its size; should it shrink all the same, zeros
-    // make up the length that the header gave.
+    // The archive skips the zeros of a hole rather than storing them.
+    static const std::array<char, piece_size> zeros{};
     std::string piece(piece_size, '\0');
-    for (uint64_t done = 0; done < size;) {
-        if (!keep_going()) return fail("the server is stopping");
-        const auto wanted = static_cast<size_t>(std::min<uint64_t>(piece.size(), size - done));
-        const auto count = ::read(in.number(), piece.data(), wanted);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return fail(system_error(file.native()));
-        if (count == 0) std::memset(piece.data(), 0, wanted);
-        const auto taken = count == 0 ? wanted : static_cast<size_t>(count);
-        TRY(output_->write(std::string_view(piece).substr(0, taken)));
-        done += taken;
+    for (const auto& region : regions) {
+        for (uint64_t done = 0; done < region.length;) {
+            if (!keep_going()) return fail("the server is stopping");
+            const auto wanted = static_cast<size_t>(std::min<uint64_t>(piece_size, region.length - done));
+            if (region.hole) {
+                TRY(output_->write(std::string_view(zeros.data(), wanted)));
+                done += wanted;
+                continue;
+            }
+            const auto count = ::pread(in.number(), piece.data(), wanted, static_cast<off_t>(region.offset + done));
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) return fail(system_error(file.native()));
+            // Files are replaced rather than rewritten, so the open one keeps its size; should it shrink all the
+            // same, zeros make up the length that the header gave.
+            if (count == 0) std::memset(piece.data(), 0, wanted);
+            const auto taken = count == 0 ? wanted : static_cast<size_t>(count);
+            TRY(output_->write(std::string_view(piece).substr(0, taken)));
+            done += taken;
+        }
     }
-    return output_->pad(size);
+    return output_->check(archive_write_finish_entry(output_->writer));
 }
 
 Result<void> ArchiveWriter::finish() {
-    // Two empty blocks end the archive.
-    static constexpr std::array<char, 2 * block_size> end{};
-    return output_->write(std::string_view(end.data(), end.size()), Z_FINISH);
+    return output_->check(archive_write_close(output_->writer));
 }
 
 }  // namespace quenro

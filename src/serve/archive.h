@@ -10,8 +10,9 @@
 namespace quenro {
 
 // A .tar.gz archive written as it goes, which `tar -xzf` unpacks: each file is packed as it is added, so that a copy
-// made only for the archive can be removed at once. Names are relative, as "./designers/anna/data.db"; those too long
-// for the plain header, and files of 8 GiB or more, carry a POSIX extended header. For one thread.
+// made only for the archive can be removed at once. Names are relative, as "./designers/anna/data.db". What the plain
+// header can't hold (a long name, a size of 8 GiB or more, an owner's number past 2,097,151) goes in a POSIX extended
+// header, and a file's holes stay holes. For one thread.
 class ArchiveWriter {
 public:
     static Result<ArchiveWriter> create(const Path& file);
@@ -27,7 +28,8 @@ public:
     // One file under `name`, as it is when it is opened; nothing when it has gone.
     Result<void> add_file(const Path& file, std::string_view name, const std::function<bool()>& keep_going);
 
-    // Ends the archive. What was added is lost unless this succeeds; the caller syncs the file.
+    // Ends the archive. What was added is lost unless this succeeds; the caller syncs the file. A failure to write
+    // names the archive's file.
     Result<void> finish();
 
 private:

@@ -20,11 +20,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Each database undoes its interrupted orders as it first opens; this sees to those that no request opens.
+// Each database undoes its interrupted orders as it first opens; this sees to those that no request opens. A stop
+// cuts short the one that it is bringing up to date.
 void open_every_database(AppState& state) {
     for (const auto& user : all_users(state.core_db)) {
         if (state.stopping.stop_requested()) break;
-        (void)designer_db(state, user.name);
+        (void)state.designers.database_of(user.name, Designers::OnStop::GivesUp);
     }
 }
 
@@ -52,6 +53,12 @@ Task<> repair_after_start(AppState& state) {
              std::chrono::duration<double>(Clock::now() - began).count());
 }
 
+// A new version's large databases, which a request for one of them may bring up to date first.
+Task<> upgrade_large_databases(AppState& state) {
+    state.designers.upgrade_large_databases();
+    co_return;
+}
+
 // A database that nobody has asked for in a while gives back its files and memory; the next request opens it again,
 // in about a millisecond.
 constexpr auto database_idle_for = 15s;
@@ -66,6 +73,7 @@ Task<> close_idle_databases(AppState& state) {
 }  // namespace
 
 void start_background_tasks(AppState& state) {
+    spawn(state.slow_work, upgrade_large_databases(state));
     spawn(state.slow_work, repair_after_start(state));
     spawn(state.slow_work, close_idle_databases(state));
     spawn(state.workers, shop::follow_checkout(state));

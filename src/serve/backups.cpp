@@ -15,6 +15,7 @@
 #include "db/copies.h"
 #include "db/users.h"
 #include "serve/archive.h"
+#include "serve/data_folder_lock.h"
 
 namespace quenro {
 namespace {
@@ -66,7 +67,7 @@ Result<void> gather_designer(AppState& state, const std::string& name, const Pat
     if (!is_file(file)) return {};
     TRY(copy_database(file, copy / file.filename()));
 
-    const auto account = user_by_name(state.core_db, name);
+    const auto account = TRY(user_by_name(state.core_db, name));
     if (!account) return {};
     owned_rows.push_back(TRY(read_owned_rows(state.core_db, account->user.id)));
     return {};
@@ -93,8 +94,9 @@ Result<void> pack_data(AppState& state, ArchiveWriter& archive, const Path& stag
     TRY(gather_files(data_dir, staging, [&](const Path& path) {
         if (path.parent_path() == designers) return is_folder(path);
         return belongs_to_database(path, core_file) ||
-               is_one_of(path.lexically_relative(data_dir).native(),
-                         {backups_dir_name, temporary_dir_name, browser_profile_dir_name, "lost+found"});
+               is_one_of(
+                   path.lexically_relative(data_dir).native(),
+                   {backups_dir_name, temporary_dir_name, browser_profile_dir_name, lock_file_name, "lost+found"});
     }));
     TRY(pack_and_remove(archive, staging, ".", keep_going));
 

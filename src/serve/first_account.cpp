@@ -24,7 +24,7 @@ Result<void> prepare_admin_account(AppState& state) {
         TRY(designer_db(state, admin_name)->check_open());
     }
 
-    const auto admin = user_by_name(state.core_db, admin_name);
+    const auto admin = TRY(user_by_name(state.core_db, admin_name));
     if (admin && admin->hash == no_password && !settings.accounts_off) {
         TRY(set_password(state.core_db, admin->user.id, hash_password(settings.admin_password)));
     }

@@ -22,6 +22,7 @@
 #include "net/http_server.h"
 #include "net/static_files.h"
 #include "serve/background.h"
+#include "serve/data_folder_lock.h"
 #include "serve/first_account.h"
 #include "serve/front_door.h"
 #include "serve/routes.h"
@@ -86,10 +87,11 @@ constexpr SignupWords open_signup{
 // Who may make an account of their own, and how that is changed. Once the admin has chosen, the variable counts no
 // more.
 std::string signup_line(AppState& state) {
-    const auto signup = chosen_signup(state);
+    // The banner only tells; the requests read the setting again.
+    const auto signup = chosen_signup(state).value_or(state.settings.default_signup);
     const auto& words = signup.is_off() ? closed_signup : signup.needs_code() ? invited_signup : open_signup;
     const auto* when = has_users(state.core_db).value_or(true) ? "" : "once the first account is made, ";
-    const bool admin_chose = get_setting(state.core_db, "signup").has_value();
+    const bool admin_chose = shown_setting(state.core_db, "signup").has_value();
     const auto change =
         admin_chose ? "as the admin's sign-up setting says, which PUT /api/config changes" : words.change;
     return fmt::format("{}{} ({})", when, words.who, change);
@@ -139,10 +141,12 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     prepare_process();
     TRY(in_context("couldn't make the data folder " + settings.data_dir.string(),
                    make_folder(settings.data_dir, Readers::OwnerOnly)));
+    const auto folder_lock = TRY(DataFolderLock::take(settings.data_dir));
 
     FeatureStates features(settings);
     AppState state(std::move(settings));
     TRY(in_context("couldn't open the database", state.core_db.check_open()));
+    state.designers.set_stop(state.stopping.get_token());
     // Until a designer's database is first opened, its card orders of the last run may still be starting.
     state.designers.set_first_opening(
         [](std::string_view /*name*/, DesignerDb& db) { shop::undo_interrupted_orders(db); });
@@ -150,7 +154,6 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
     TRY(in_context("couldn't make the admin account", prepare_admin_account(state)));
     accounts::finish_removals(state);
     load_domains(state);
-    state.designers.upgrade_large_databases();
 
     const FrontDoor door(state, build_routes(state, features));
     // A household's devices share one IPv6 network, which is host mode's own.
@@ -167,9 +170,13 @@ Result<void> run_server(Settings settings, const std::function<void(AppState&)>&
         .speaks_for_many = [&state](std::string_view peer) { return is_our_proxy(state.settings, peer); },
         .refuse_head = [&door](const Request& head) { return door.refuse_head(head); },
     };
-    const auto server = TRY(in_context(
-        "couldn't listen on " + state.settings.listen,
-        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); }, options)));
+    auto listening =
+        HttpServer::listen(state.settings.listen, [&door](Request& request) { return door.admit(request); }, options);
+    if (!listening) {
+        return fail(fmt::format("couldn't listen on {}: {}; {}", state.settings.listen, listening.error().message,
+                                state.settings.listen_advice));
+    }
+    const auto server = std::move(*listening);
     print_banner(state);
     start_background_tasks(state);
     if (on_ready) on_ready(state);

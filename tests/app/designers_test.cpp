@@ -42,8 +42,9 @@ struct BoundedDesigners : testing::Test {
 
 TEST_F(BoundedDesigners, MoreThanTheBoundAreEachServedAndKeepWhatTheyWrote) {
     std::map<std::string, int> first_openings;
-    designers.set_first_opening(
-        [&](std::string_view /*name*/, DesignerDb& db) { ++first_openings[get_setting(db, "name").value_or("")]; });
+    designers.set_first_opening([&](std::string_view /*name*/, DesignerDb& db) {
+        ++first_openings[must(get_setting(db, "name")).value_or("")];
+    });
 
     for (int round = 0; round < 3; ++round) {
         for (const auto& name : names) {
@@ -51,7 +52,7 @@ TEST_F(BoundedDesigners, MoreThanTheBoundAreEachServedAndKeepWhatTheyWrote) {
             if (round == 0) {
                 must(set_setting(*db, "name", name));
             } else {
-                EXPECT_EQ(get_setting(*db, "name"), name);
+                EXPECT_EQ(must(get_setting(*db, "name")), name);
             }
             expect_within_bound();
         }
@@ -65,15 +66,15 @@ TEST_F(BoundedDesigners, AHandleInUseOutlastsTheOthersComingAndGoing) {
     must(set_setting(*kept, "name", "d0"));
     for (const auto& name : names) must(set_setting(*designers.database_of(name), "name", name));
 
-    EXPECT_EQ(get_setting(*kept, "name"), "d0");
+    EXPECT_EQ(must(get_setting(*kept, "name")), "d0");
     EXPECT_EQ(designers.database_of("d0"), kept);
     expect_within_bound();
 
     // Those idle close; the one in use stays.
     EXPECT_GT(designers.close_idle(std::chrono::seconds(0)), 0U);
     EXPECT_EQ(designers.open_databases(), 1U);
-    EXPECT_EQ(get_setting(*kept, "name"), "d0");
-    EXPECT_EQ(get_setting(*designers.database_of("d5"), "name"), "d5");
+    EXPECT_EQ(must(get_setting(*kept, "name")), "d0");
+    EXPECT_EQ(must(get_setting(*designers.database_of("d5"), "name")), "d5");
 }
 
 TEST_F(BoundedDesigners, BeyondTheBoundOnlyWhileEveryOneIsInUse) {
@@ -100,7 +101,7 @@ TEST_F(BoundedDesigners, OneKeptClosedStaysClosedUntilTheWorkIsDone) {
     }));
     const auto after = designers.database_of("d1");
     EXPECT_NE(after, before);
-    EXPECT_EQ(get_setting(*after, "name"), std::nullopt);
+    EXPECT_EQ(must(get_setting(*after, "name")), std::nullopt);
     expect_within_bound();
 }
 
@@ -129,15 +130,15 @@ TEST(CrowdedDesigners, GiveBackTheReadersOfACrowdAsTheirDatabaseCloses) {
     EXPECT_EQ(designers.connections().in_use(), 7U) << "the readers beyond those kept closed, but not their files";
 
     const auto other = designers.database_of("other");
-    EXPECT_EQ(get_setting(*other, "key"), std::nullopt);
+    EXPECT_EQ(must(get_setting(*other, "key")), std::nullopt);
     EXPECT_EQ(other->connection_count(), 2U) << "the writer and a reader";
     EXPECT_EQ(designers.open_databases(), 1U);
     EXPECT_EQ(designers.connections().in_use(), 2U);
 }
 
-// A large database from before an index gets it as the server starts, before any visitor's write, once for each
-// schema; a small one gets it as it opens.
-TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateBeforeServingOnceForEachSchema) {
+// A large database from before an index gets it as the server starts, ahead of its visitors' writes, once for each
+// version; a small one gets it as it opens.
+TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateOnceForEachVersion) {
     const auto has_index = [&](std::string_view name) {
         return !query_rows(*designers.database_of(name), "SELECT 1 FROM sqlite_schema WHERE name = 'orders_by_number'")
                     .empty();
@@ -158,7 +159,25 @@ TEST_F(BoundedDesigners, LargeDatabasesAreBroughtUpToDateBeforeServingOnceForEac
     from_before_the_index("d0");
     designers.close_idle(std::chrono::seconds(0));
     designers.upgrade_large_databases(1 << 19);
-    EXPECT_EQ(designers.open_databases(), 0U) << "brought up to this schema already";
+    EXPECT_EQ(designers.open_databases(), 0U) << "brought up to this version already";
+}
+
+// A version is noted as done only once every large database is up to date: one that won't open is tried again at the
+// next start, and the others with it.
+TEST_F(BoundedDesigners, ALargeDatabaseThatWontOpenIsLeftForTheNextStart) {
+    const auto digest = DesignerDb::schema_digest();
+    must(set_setting(*designers.database_of("d0"), "large", std::string(1 << 20, 'x')));
+    (void)designers.database_of("d1");
+    designers.close_idle(std::chrono::seconds(0));
+    const auto spoilt = designers.database_file_of("d1");
+    must(write_file(spoilt, std::string(1 << 20, 'x')));
+
+    designers.upgrade_large_databases(1 << 19);
+    EXPECT_FALSE(were_brought_up_to(core, digest));
+
+    must(remove_path(spoilt));
+    designers.upgrade_large_databases(1 << 19);
+    EXPECT_TRUE(were_brought_up_to(core, digest));
 }
 
 }  // namespace

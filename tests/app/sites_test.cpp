@@ -11,7 +11,7 @@ namespace quenro {
 namespace {
 
 std::optional<std::string> owner_name(AppState& state, std::string_view site) {
-    const auto owner = site_owner(state, site);
+    const auto owner = must(site_owner(state, site));
     return owner ? std::optional(owner->name) : std::nullopt;
 }
 
@@ -27,7 +27,7 @@ TEST(Sites, AKeptOwnerIsLookedUpAgainOnceTheCoreChanges) {
     must(insert_site_owner(state.core_db, "tea", anna));
     EXPECT_EQ(owner_name(state, "tea"), "anna");
     EXPECT_EQ(owner_name(state, "tea"), "anna");
-    EXPECT_EQ(owned_site_db(state, "tea"), designer_db(state, "anna"));
+    EXPECT_EQ(must(owned_site_db(state, "tea")), designer_db(state, "anna"));
 
     must(state.core_db.transaction([&]() -> DbResult<> {
         TRY(delete_site_owner(state.core_db, "tea"));
@@ -35,7 +35,7 @@ TEST(Sites, AKeptOwnerIsLookedUpAgainOnceTheCoreChanges) {
     }));
     EXPECT_EQ(owner_name(state, "tea"), "bea");
     must(delete_site_owner(state.core_db, "tea"));
-    EXPECT_EQ(owned_site_db(state, "tea"), nullptr);
+    EXPECT_EQ(must(owned_site_db(state, "tea")), nullptr);
 }
 
 }  // namespace

@@ -29,13 +29,13 @@ TEST_F(StaleRequest, LeavesNothingForTheNextAccount) {
 }
 
 TEST_F(StaleRequest, CannotUseAPasswordThatWasResetMeanwhile) {
-    const auto checked = user_by_id(state.core_db, anna).value();
+    const auto checked = must(user_by_id(state.core_db, anna)).value();
     must(set_password_end_sessions(state.core_db, anna, "new hash"));
 
     EXPECT_FALSE(must(insert_session_for(state.core_db, "token", checked)));
     EXPECT_FALSE(must(replace_password(state.core_db, checked, "a thief's hash")));
-    EXPECT_FALSE(user_by_session(state.core_db, "token"));
-    EXPECT_EQ(user_by_id(state.core_db, anna).value().hash, "new hash");
+    EXPECT_FALSE(must(user_by_session(state.core_db, "token")));
+    EXPECT_EQ(must(user_by_id(state.core_db, anna)).value().hash, "new hash");
 }
 
 }  // namespace

@@ -97,7 +97,10 @@ test(
   "without sign-in on every address, a device of the network is nobody, whichever name of this computer it writes",
   { skip: !networkAddress && "this computer has no address on a network" },
   async (t) => {
-    const server = await startWithoutSignIn(t, (port) => ({ QUENRO_LISTEN: `0.0.0.0:${port}` }));
+    const server = await startWithoutSignIn(t, (port) => ({
+      QUENRO_LISTEN: `0.0.0.0:${port}`,
+      QUENRO_PUBLIC_URL: `http://${networkAddress}:${port}`,
+    }));
     const admin = apiClient(server.url);
     await publishSite(server, admin, "cafe", cafeSite());
 
@@ -152,9 +155,10 @@ test(
   async (t) => {
     const server = await startWithoutSignIn(t, (port) => ({ QUENRO_LISTEN: `${networkAddress}:${port}` }));
     const nobody =
-      `This Quenro has no sign-in and listens only on ${networkAddress}, where no request comes from this computer ` +
-      `itself, so nobody can edit it. To edit it on this computer, start it with QUENRO_LISTEN=127.0.0.1:${server.port} ` +
-      `(or 0.0.0.0:${server.port}); for sign-ins, with QUENRO_PASSWORD_FILE.`;
+      `This Quenro has no sign-in and listens only on ${networkAddress}, where no request counts as this computer's, ` +
+      `so nobody can edit it. To edit it on this computer, start it with QUENRO_LISTEN=127.0.0.1:${server.port} ` +
+      `(or 0.0.0.0:${server.port}, with QUENRO_PUBLIC_URL set to the address at which the network reaches it); for ` +
+      `sign-ins, with QUENRO_PASSWORD_FILE.`;
     await new Promise((resolve) => setTimeout(resolve, 500));
     assert.match(server.log(), new RegExp(`Quenro: serving on http://${networkAddress}:${server.port}/\n`));
     assert.ok(server.log().includes(`Quenro: ${nobody}\n`), server.log());

@@ -57,7 +57,7 @@ TEST_F(Storage, ADesignerNamesTheCoresAccountsButHasSettingsOfItsOwn) {
     const auto anna = must(create_user(core, "anna", "hash", Role::Designer));
     const auto bob = must(create_user(core, "bob", "hash", Role::Designer));
     must(set_setting(core, "key", "the core's"));
-    EXPECT_EQ(get_setting(designer, "key"), std::nullopt);
+    EXPECT_EQ(must(get_setting(designer, "key")), std::nullopt);
     EXPECT_EQ(error_of(designer.select("SELECT name FROM users")), "no such table: users");
 
     for (const auto& [saver, body] : {std::pair{anna, "1"}, std::pair{bob, "2"}, std::pair{anna, "3"}}) {
@@ -65,7 +65,7 @@ TEST_F(Storage, ADesignerNamesTheCoresAccountsButHasSettingsOfItsOwn) {
     }
     const auto by = [&] {
         std::vector<std::string> names;
-        for (const auto& version : list_versions(designer, "a")) names.push_back(version["by"].string_or("?"));
+        for (const auto& version : must(list_versions(designer, "a"))) names.push_back(version["by"].string_or("?"));
         return names;
     };
     EXPECT_EQ(by(), (std::vector<std::string>{"anna", "bob", "anna"}));
@@ -87,7 +87,7 @@ TEST_F(Storage, WritesAfterAnUnsyncedOneWaitForTheDiskAgain) {
     // Read by a write, since a read goes to another connection.
     const auto level = [&] {
         must(core.execute("REPLACE INTO settings SELECT 'level now', synchronous FROM pragma_synchronous"));
-        return get_setting(core, "level now");
+        return must(get_setting(core, "level now"));
     };
     const auto usual = level();
     const auto write = [&] {
@@ -95,7 +95,7 @@ TEST_F(Storage, WritesAfterAnUnsyncedOneWaitForTheDiskAgain) {
     };
 
     must(write());
-    EXPECT_NE(get_setting(core, "level"), usual);
+    EXPECT_NE(must(get_setting(core, "level")), usual);
     EXPECT_EQ(level(), usual);
     EXPECT_FALSE(write()) << "the key is taken";
     EXPECT_EQ(level(), usual);
@@ -130,14 +130,14 @@ TEST_F(Storage, TransactionsTakeTurnsAcrossThreadsAndConnections) {
     const auto count_to_25 = [](CoreDb* db) {
         for (int i = 0; i < 25; ++i) {
             EXPECT_TRUE(
-                db->transaction([&] { return set_setting(*db, "n", get_setting(*db, "n").value_or("") + "."); }));
+                db->transaction([&] { return set_setting(*db, "n", must(get_setting(*db, "n")).value_or("") + "."); }));
         }
     };
     {
         const std::jthread threads[] = {std::jthread(count_to_25, &core), std::jthread(count_to_25, &core),
                                         std::jthread(count_to_25, &other_program)};
     }
-    EXPECT_EQ(get_setting(core, "n"), std::string(75, '.'));
+    EXPECT_EQ(must(get_setting(core, "n")), std::string(75, '.'));
 }
 
 TEST_F(Storage, AReadWaitsForNoOtherThreadsTransaction) {
@@ -147,7 +147,7 @@ TEST_F(Storage, AReadWaitsForNoOtherThreadsTransaction) {
     std::jthread writer([&] {
         EXPECT_TRUE(designer.transaction([&]() -> Result<void> {
             TRY(set_setting(designer, "key", "during"));
-            EXPECT_EQ(get_setting(designer, "key"), "during");
+            EXPECT_EQ(must(get_setting(designer, "key")), "during");
             written.set_value();
             // A read that waited for this transaction would see its write once this gives up.
             (void)read.get_future().wait_for(std::chrono::seconds(5));
@@ -156,10 +156,10 @@ TEST_F(Storage, AReadWaitsForNoOtherThreadsTransaction) {
     });
 
     written.get_future().wait();
-    EXPECT_EQ(get_setting(designer, "key"), "before");
+    EXPECT_EQ(must(get_setting(designer, "key")), "before");
     read.set_value();
     writer.join();
-    EXPECT_EQ(get_setting(designer, "key"), "during");
+    EXPECT_EQ(must(get_setting(designer, "key")), "during");
 
     const auto returned = designer.select_row("INSERT INTO settings VALUES ('new', 'row') RETURNING value");
     EXPECT_EQ(must(returned)["value"], "row");
@@ -176,9 +176,9 @@ TEST_F(Storage, AReadWaitsForNoOtherRead) {
     // The writing connection and the long read's own.
     while (designer.connection_count() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    EXPECT_EQ(get_setting(designer, "key"), "before");
+    EXPECT_EQ(must(get_setting(designer, "key")), "before");
     must(set_setting(designer, "key", "beside"));
-    EXPECT_EQ(get_setting(designer, "key"), "beside");
+    EXPECT_EQ(must(get_setting(designer, "key")), "beside");
     EXPECT_EQ(long_read.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     EXPECT_EQ(designer.connection_count(), 3);
     EXPECT_EQ(must(long_read.get())["n"], 20'000'000);
@@ -191,7 +191,7 @@ TEST_F(Storage, ReadsTakeTheirTurnOnTheWriterWhenNoConnectionIsLeft) {
     ConnectionBudget budget(1);
     DesignerDb bounded(scratch.path() / "bounded.db", core, &budget);
     must(set_setting(bounded, "key", "value"));
-    EXPECT_EQ(get_setting(bounded, "key"), "value");
+    EXPECT_EQ(must(get_setting(bounded, "key")), "value");
     EXPECT_EQ(bounded.connection_count(), 1);
     EXPECT_EQ(budget.in_use(), 1);
     bounded.close();
@@ -221,9 +221,9 @@ TEST_F(Storage, ACrowdOfReadsGetsReadersOfItsOwnWithinTheBudget) {
     }
     ASSERT_EQ(crowded.connection_count(), 7);
 
-    EXPECT_EQ(get_setting(crowded, "key"), "before");
+    EXPECT_EQ(must(get_setting(crowded, "key")), "before");
     must(set_setting(crowded, "key", "beside"));
-    EXPECT_EQ(get_setting(crowded, "key"), "beside");
+    EXPECT_EQ(must(get_setting(crowded, "key")), "beside");
     EXPECT_EQ(long_reads.back().wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     EXPECT_EQ(budget.in_use(), 8);
     for (auto& read : long_reads) EXPECT_EQ(must(read.get())["n"], 250 * 250 * 250);
@@ -276,7 +276,7 @@ TEST_F(Storage, TheCoresLocksLastAsLongAsItsConnectionsWhateverOthersOpenAndClos
         for (int round = 0; !is_done; ++round) {
             DesignerDb opened(scratch.path() / fmt::format("designer{}.db", round % 4), core);
             must(save_project(opened, {.site = "a", .owner_id = anna, .saver_id = anna, .name = "A", .body = "{}"}));
-            EXPECT_EQ(list_versions(opened, "a")[0]["by"], "anna");
+            EXPECT_EQ(must(list_versions(opened, "a"))[0]["by"], "anna");
         }
     });
     std::jthread core_readers([&] {
@@ -326,8 +326,8 @@ TEST_F(Storage, TheCoresLocksLastAsLongAsItsConnectionsWhateverOthersOpenAndClos
     EXPECT_FALSE(std::filesystem::exists(log)) << "the last connection empties the log";
     CoreDb again(core_file);
     EXPECT_EQ(query_text(again, "PRAGMA integrity_check"), "ok");
-    for (const auto& key : answered) EXPECT_EQ(get_setting(again, key), "written") << key;
-    for (const auto& key : answered_elsewhere) EXPECT_EQ(get_setting(again, key), "written") << key;
+    for (const auto& key : answered) EXPECT_EQ(must(get_setting(again, key)), "written") << key;
+    for (const auto& key : answered_elsewhere) EXPECT_EQ(must(get_setting(again, key)), "written") << key;
 }
 
 // A writer of one transaction after another, as a large save is, lets a write that waits in after the transaction under
@@ -444,14 +444,14 @@ TEST_F(Storage, WritesCommittedTogetherFailAlone) {
                   },
               });
     for (const auto& outcome : unkept) EXPECT_EQ(error_of(outcome), "FOREIGN KEY constraint failed");
-    EXPECT_EQ(get_setting(other_program, "c"), std::nullopt);
+    EXPECT_EQ(must(get_setting(other_program, "c")), std::nullopt);
 
     // Within a transaction it is a part of that.
     EXPECT_FALSE(core.transaction([&]() -> DbResult<> {
         must(core.grouped(set("d")));
         return std::unexpected(DbError{{"no"}});
     }));
-    EXPECT_EQ(get_setting(other_program, "d"), std::nullopt);
+    EXPECT_EQ(must(get_setting(other_program, "d")), std::nullopt);
 }
 
 // SQLite would copy the log into the database inside the commit that makes it long, holding the connection meanwhile.

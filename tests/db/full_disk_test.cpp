@@ -103,7 +103,8 @@ void leave_free(int ballast, const Path& folder, int64_t full, int64_t blocks) {
     CoreDb again(file);
     if (query_text(again, "PRAGMA integrity_check") != "ok") fail_with("the database isn't whole");
     for (const auto& key : answered) {
-        if (get_setting(again, key) != std::string(100, 'v')) fail_with(fmt::format("{} was lost", key));
+        const auto value = get_setting(again, key);
+        if (!value || *value != std::string(100, 'v')) fail_with(fmt::format("{} was lost", key));
     }
     std::_Exit(0);
 }

@@ -53,7 +53,7 @@ const Case cases[] = {
 // What the index of all sites in one run found: the site's matches in the order they were written.
 json::Array search_in_one_run(DesignerDb& db, std::string_view site, const Case& search) {
     if (count_chars(search.text) < 3)
-        return search_items(db, {.site = site, .collection = search.collection, .text = search.text});
+        return must(search_items(db, {.site = site, .collection = search.collection, .text = search.text}));
     std::vector<std::string> phrases;
     for (const auto word : split_words(search.text)) {
         if (count_chars(word) >= 3) {
@@ -105,10 +105,11 @@ TEST(ItemSearch, FindsWhatTheIndexOfAllSitesFoundAndIndexesAnOldDatabaseAgain) {
     std::vector<json::Array> after;
     // The first search of a site makes its index whole; the start does the rest.
     for (const auto& search : cases)
-        after.push_back(search_items(db, {.site = "bakery", .collection = search.collection, .text = search.text}));
+        after.push_back(
+            must(search_items(db, {.site = "bakery", .collection = search.collection, .text = search.text})));
     EXPECT_EQ(make_indexes_whole(db), 2U);
     for (const auto& search : cases) {
-        after.push_back(search_items(db, {.site = "cafe", .collection = search.collection, .text = search.text}));
+        after.push_back(must(search_items(db, {.site = "cafe", .collection = search.collection, .text = search.text})));
     }
     ASSERT_EQ(after.size(), before.size());
     for (size_t each = 0; each < before.size(); ++each) {

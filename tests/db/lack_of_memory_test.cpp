@@ -108,7 +108,7 @@ TEST(LackOfMemory, WhateverThrowsTheNextGroupRunsAndTheLogIsCopied) {
                 std::async(std::launch::async, [&] { return db.grouped([&] { return set_setting(db, "next", ""); }); });
             ASSERT_EQ(next.wait_for(10s), std::future_status::ready) << "the next group never ran";
             must(next.get());
-            if (get_setting(db, "large")) {
+            if (get_setting(db, "large").value_or(std::nullopt)) {
                 EXPECT_LT(std::filesystem::file_size(file.native() + "-wal"), size_t{1} << 20U)
                     << "the log wasn't copied";
             }

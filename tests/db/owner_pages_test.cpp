@@ -165,7 +165,7 @@ struct OwnerPages : testing::Test {
 
     json::Array contacts(const ChatPerson& viewer) {
         json::Array listed;
-        for (const auto& contact : chat_contacts(db, "tea", viewer, now)) {
+        for (const auto& contact : must(chat_contacts(db, "tea", viewer, now))) {
             listed.push_back(json::Object{
                 {"id", contact.person.id}, {"unread", contact.unread}, {"last", contact.last_message_id.value_or(0)}});
         }
@@ -175,21 +175,21 @@ struct OwnerPages : testing::Test {
     std::string answers() {
         json::Object all{
             {"projects", must(list_projects(db, user_id))},
-            {"inbox", unseen_counts(db, user_id)},
-            {"orders of tea", newest_orders(db, "tea")},
-            {"orders of cake", newest_orders(db, "cake")},
-            {"customers", customers_with_totals(db, "tea")},
-            {"a customer's orders", orders_of_customer(db, "tea", 5)},
-            {"writers", count_chat_writers(db, "tea")},
-            {"staff's contacts", contacts(*chat_person(db, "tea", staff))},
-            {"other staff's contacts", contacts(*chat_person(db, "tea", other_staff))},
-            {"a visitor's contacts", contacts(*chat_person(db, "tea", staff + 3))},
-            {"views", views_per_day(db, "tea", "2027-01-05")},
-            {"orders since", order_totals(db, "tea", now - 40 * 3'600)},
-            {"entries since", entry_totals(db, "tea", now - 20 * 86'400)},
+            {"inbox", must(unseen_counts(db, user_id))},
+            {"orders of tea", must(newest_orders(db, "tea"))},
+            {"orders of cake", must(newest_orders(db, "cake"))},
+            {"customers", must(customers_with_totals(db, "tea"))},
+            {"a customer's orders", must(orders_of_customer(db, "tea", 5))},
+            {"writers", must(count_chat_writers(db, "tea"))},
+            {"staff's contacts", contacts(*must(chat_person(db, "tea", staff)))},
+            {"other staff's contacts", contacts(*must(chat_person(db, "tea", other_staff)))},
+            {"a visitor's contacts", contacts(*must(chat_person(db, "tea", staff + 3)))},
+            {"views", must(views_per_day(db, "tea", "2027-01-05"))},
+            {"orders since", must(order_totals(db, "tea", now - 40 * 3'600))},
+            {"entries since", must(entry_totals(db, "tea", now - 20 * 86'400))},
         };
         for (const auto* kind : {"view", "from", "search", "cart"}) {
-            all.set(kind, top_labels(db, "tea", kind, "2027-01-03"));
+            all.set(kind, must(top_labels(db, "tea", kind, "2027-01-03")));
         }
         return json::write(all);
     }
@@ -209,12 +209,13 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
         EXPECT_EQ(kept, counted) << after;
         EXPECT_EQ(count_chat_writers(db, "tea"), writers_of_messages()) << after;
         for (const auto viewer : {staff, other_staff}) {
-            EXPECT_EQ(contacts(*chat_person(db, "tea", viewer)), contacts_of_everyone(*chat_person(db, "tea", viewer)))
+            EXPECT_EQ(contacts(*must(chat_person(db, "tea", viewer))),
+                      contacts_of_everyone(*must(chat_person(db, "tea", viewer))))
                 << after;
         }
     };
     check("the messages");
-    ASSERT_EQ(contacts(*chat_person(db, "tea", staff)).size(), 500U);
+    ASSERT_EQ(contacts(*must(chat_person(db, "tea", staff))).size(), 500U);
 
     const auto visitor = must(insert_chat_visitor(db, "tea", "Eve", 0));
     check("a visitor who hasn't written");
@@ -237,8 +238,8 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
     DesignerDb again{scratch.path() / "data.db", core};
     const auto [kept, counted] = kept_and_counted();
     EXPECT_EQ(kept, counted);
-    EXPECT_EQ(count_chat_writers(again, "tea"), writers_of_messages());
-    EXPECT_GT(count_chat_writers(again, "tea"), 300);
+    EXPECT_EQ(must(count_chat_writers(again, "tea")), writers_of_messages());
+    EXPECT_GT(must(count_chat_writers(again, "tea")), 300);
 
     must(delete_site_rows(again, "tea"));
     EXPECT_EQ(query_rows(again, "SELECT * FROM chat_writers"), json::Array{});
@@ -252,7 +253,7 @@ std::pair<json::Array, json::Array> totals_kept_and_counted(DesignerDb& db) {
     json::Array counted;
     for (const auto* site : {"tea", "cake", "empty"}) {
         for (const auto since : {now - 40 * 3'600, day_start, day_start - 1, now - 200 * 3'600, now_secs() - 100}) {
-            kept.push_back(json::Array{order_totals(db, site, since), entry_totals(db, site, since)});
+            kept.push_back(json::Array{must(order_totals(db, site, since)), must(entry_totals(db, site, since))});
             counted.push_back(json::Array{
                 query_row(db, R"(
                     SELECT COUNT(*) AS n, COALESCE(SUM(cents), 0) AS cents, MAX(currency) AS currency FROM orders
@@ -315,7 +316,7 @@ TEST_F(OwnerPages, OrderAndEntryTotalsKeepWhatTheRowsSay) {
         make();
         check(change);
     }
-    ASSERT_EQ(order_totals(db, "tea", now_secs() - 100)["currency"], "USD");
+    ASSERT_EQ(must(order_totals(db, "tea", now_secs() - 100))["currency"], "USD");
 
     // A database from before the totals counts its rows once.
     must(db.execute("DROP TRIGGER order_placed"));

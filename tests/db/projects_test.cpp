@@ -162,7 +162,7 @@ TEST_F(ProjectSummaries, AnUpgradeGivesEachProjectItsOwnFormsAddress) {
         const auto db = open(name);
         EXPECT_EQ(stored(*db, "menu").forms_url, original);
         EXPECT_EQ(stored(*db, "menu-copy").forms_url, "");
-        EXPECT_EQ(project_summary(*db, "menu-copy").forms_url, "");
+        EXPECT_EQ(must(project_summary(*db, "menu-copy")).forms_url, "");
         EXPECT_EQ(stored(*db, "menu-copy").pages, 1);
     }
 }

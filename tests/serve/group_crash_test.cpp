@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <mutex>
@@ -22,6 +24,9 @@ using json::Object;
 
 constexpr int64_t stock_at_first = 1'000'000;
 constexpr size_t writers = 24;
+constexpr int rounds = 6;
+// So many of each kind are answered in a round before it may be killed: enough to tell, on a machine of any speed.
+constexpr size_t least_of_each_kind = 5;
 
 // What the server has answered as done, by a mark of each write's own.
 struct Acknowledged {
@@ -34,6 +39,18 @@ struct Acknowledged {
     void add(std::set<std::string>& kind, std::string mark) {
         const std::scoped_lock lock(mutex);
         kind.insert(std::move(mark));
+    }
+
+    using Counts = std::array<size_t, 4>;
+
+    Counts counts() {
+        const std::scoped_lock lock(mutex);
+        return {hits.size(), entries.size(), likes.size(), orders.size()};
+    }
+
+    bool each_kind_grew(const Counts& since, size_t by) {
+        const auto now = counts();
+        return std::ranges::equal(now, since, [&](size_t count, size_t before) { return count >= before + by; });
     }
 };
 
@@ -102,33 +119,31 @@ protected:
     Acknowledged acknowledged;
 };
 
+// Each round is killed at a moment of chance once it has had enough of each kind of write answered.
 TEST_F(GroupCrash, EveryAcknowledgedWriteOfAGroupOutlivesAKill) {
     const auto seed = std::random_device{}();
     SCOPED_TRACE(fmt::format("seed {}", seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> milliseconds(50, 400);
+    std::uniform_int_distribution<int> milliseconds(0, 350);
 
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < rounds; ++round) {
+        const auto before = acknowledged.counts();
         std::atomic<bool> killed = false;
+        bool enough = false;
         {
             std::vector<std::jthread> threads;
             for (size_t writer = 0; writer < writers; ++writer) {
                 threads.emplace_back([&, writer] { write(writer, round, killed); });
             }
+            enough = eventually([&] { return acknowledged.each_kind_grew(before, least_of_each_kind); });
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds(random)));
             server.stop(SIGKILL);
             killed = true;
         }
+        ASSERT_TRUE(enough) << "too few writes of some kind were answered in round " << round << " to tell";
         server.start();
         expect_all_that_was_acknowledged();
         if (HasFailure()) return;
-    }
-    const std::scoped_lock lock(acknowledged.mutex);
-    for (const auto& [kind, count] : {std::pair{"hits", acknowledged.hits.size()},
-                                      {"entries", acknowledged.entries.size()},
-                                      {"likes", acknowledged.likes.size()},
-                                      {"orders", acknowledged.orders.size()}}) {
-        EXPECT_GT(count, 24U) << "too few " << kind << " to tell";
     }
 }
 

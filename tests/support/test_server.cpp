@@ -153,7 +153,7 @@ void TestServer::restart() {
 Account TestServer::account(std::string_view name) {
     static const auto hash = hash_password(password);
     const auto db = core_db();
-    const auto known = user_by_name(*db, name);
+    const auto known = must(user_by_name(*db, name));
     Account account{.id = known ? known->user.id : must(create_user(*db, name, hash, Role::Designer)),
                     .name = std::string(name),
                     .token = random_token()};

@@ -24,6 +24,12 @@ test("wrong use prints the usage line and ends with status 2", () => {
   for (const words of [["nonsense"], ["json"], ["serve", "1", "web", "more"]]) {
     const { status, stdout, stderr } = spawnSync(program(), words, { encoding: "utf8" });
     assert.deepEqual({ status, stdout }, { status: 2, stdout: "" });
-    assert.match(stderr, /^usage: quenro .*serve \[PORT\] \[WEB\].*\n$/);
+    assert.match(stderr, /^(quenro: .*\n)?usage: quenro .*serve \[PORT\] \[WEB\].*\n$/);
   }
+});
+
+test("asked for help, it prints the usage line on standard output and ends with status 0", () => {
+  const { status, stdout, stderr } = spawnSync(program(), ["--help"], { encoding: "utf8" });
+  assert.deepEqual({ status, stderr }, { status: 0, stderr: "" });
+  assert.match(stdout, /^usage: quenro .*serve \[PORT\] \[WEB\].*\n$/);
 });

@@ -37,7 +37,9 @@ bool learns_own_names(const Settings& settings) {
 
 // Whether an admin has signed in at this normalised domain.
 bool is_admin_host(AppState& state, std::string_view domain) {
-    return learns_own_names(state.settings) && get_setting(state.core_db, admin_host_key(domain)).has_value();
+    // One that can't be read isn't taken for the server's own.
+    return learns_own_names(state.settings) &&
+           get_setting(state.core_db, admin_host_key(domain)).value_or(std::nullopt).has_value();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <functional>
 #include <ranges>
 #include <string>
 #include <vector>
@@ -113,11 +114,39 @@ bool is_public_suffix(std::string_view suffix) {
            psl_is_public_suffix2(list, std::string(suffix).c_str(), PSL_TYPE_ANY | PSL_TYPE_NO_STAR_RULE) != 0;
 }
 
-bool is_machines_name_under_private_suffix(std::string_view domain) {
+// Where internet providers' routers name a home's devices, under a domain of the provider's that is public:
+// "vm.attlocal.net", "vm.hsd1.ca.comcast.net".
+bool is_providers_home_network(std::string_view suffix) {
+    return suffix == "attlocal.net" || (suffix.starts_with("hsd1.") && suffix.ends_with(".comcast.net"));
+}
+
+// The suffixes under which a router names the devices of its network, and so this machine: one of no top-level domain
+// of the internet ("station", "gateway"), one that the router handed this machine as its search domain, or one of the
+// providers' that are known. Under any other a name is the internet's, as "vm.example.com" is.
+bool is_router_suffix(std::string_view suffix) {
+    const auto top_level = suffix.substr(suffix.rfind('.') + 1);
+    if (!is_public_suffix(top_level) || is_providers_home_network(suffix)) return true;
+    const auto resolver = read_file("/etc/resolv.conf");
+    return resolver && is_search_domain(*resolver, suffix);
+}
+
+bool is_machines_name_under_router_suffix(std::string_view domain) {
     const auto name = host_name();
     const auto machine = before_any(name, ".");
     const auto suffix = machine.empty() ? std::nullopt : strip_prefix(domain, std::string(machine) + ".");
-    return suffix && !suffix->empty() && !is_public_suffix(*suffix);
+    return suffix && !suffix->empty() && is_router_suffix(*suffix);
+}
+
+// Whether a line of a system file, of words after a first that `takes` ("127.0.1.1 vm.example.org vm"), names the
+// normalised domain among them. A comment begins at any of `comment`.
+bool has_line_naming(std::string_view text, std::string_view comment, std::string_view domain,
+                     const std::function<bool(std::string_view)>& takes) {
+    return std::ranges::any_of(split_lines(text), [&](std::string_view line) {
+        const auto words = split_words(before_any(line, comment));
+        return words.size() > 1 && takes(words[0]) &&
+               std::ranges::any_of(words | std::views::drop(1),
+                                   [&](std::string_view name) { return ascii_lower(trim_end(name, ".")) == domain; });
+    });
 }
 
 }  // namespace
@@ -134,16 +163,16 @@ bool is_own_address(std::string_view address) {
 }
 
 bool names_a_device_of_this_network(std::string_view domain) {
-    return is_machines_name_under_private_suffix(domain) || resolves_to_this_network(domain);
+    return is_machines_name_under_router_suffix(domain) || resolves_to_this_network(domain);
 }
 
 bool gives_loopback_address(std::string_view hosts, std::string_view domain) {
-    return std::ranges::any_of(split_lines(hosts), [&](std::string_view line) {
-        const auto words = split_words(before_any(line, "#"));
-        return words.size() > 1 && is_loopback_address(words[0]) &&
-               std::ranges::any_of(words | std::views::drop(1),
-                                   [&](std::string_view name) { return ascii_lower(trim_end(name, ".")) == domain; });
-    });
+    return has_line_naming(hosts, "#", domain, is_loopback_address);
+}
+
+bool is_search_domain(std::string_view resolver, std::string_view suffix) {
+    return has_line_naming(resolver, "#;", suffix,
+                           [](std::string_view key) { return key == "search" || key == "domain"; });
 }
 
 bool is_machines_name(std::string_view domain) {

@@ -73,8 +73,8 @@ CREATE TABLE IF NOT EXISTS settings(
     value TEXT NOT NULL
 );
 
--- The schemas that the designers' large databases were brought up to as a start began, before it served, so that the
--- next start of the same version needn't look at them again.
+-- What the designers' large databases were all brought up to by a start, their schema and the steps beyond it, so that
+-- the next start of the same version needn't look at them again.
 CREATE TABLE IF NOT EXISTS designer_schemas(
     digest TEXT PRIMARY KEY
 );

@@ -11,7 +11,7 @@ namespace {
 
 Reply get_users(AppState& state, const Request& request) {
     TRY(require_admin(state, request.headers));
-    return json_reply(json::Object{{"users", account_rows(state.core_db)}});
+    return json_reply(json::Object{{"users", TRY(account_rows(state.core_db))}});
 }
 
 Task<Reply> post_users(AppState& state, const Request& request) {
@@ -31,7 +31,7 @@ Reply delete_user(AppState& state, const Request& request) {
     const auto id = TRY(request.path_integer("id"));
     const auto admin = TRY(require_admin(state, request.headers));
     if (id == admin.id) return error_reply(400, "You can't remove yourself.");
-    const auto account = user_by_id(state.core_db, id);
+    const auto account = TRY(user_by_id(state.core_db, id));
     if (!account) return error_reply(404, "No such account.");
 
     TRY(remove_designer(state, account->user, DesignerFolder::Keep));
@@ -43,7 +43,7 @@ Task<Reply> post_user_password(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     CO_TRY(require_admin(state, request.headers));
     const auto password = CO_TRY(chosen_password(body));
-    if (!user_by_id(state.core_db, id)) co_return error_reply(404, "No such account.");
+    if (!CO_TRY(user_by_id(state.core_db, id))) co_return error_reply(404, "No such account.");
 
     const auto hash = co_await make_password_hash(state, password);
     CO_TRY(saved(set_password_end_sessions(state.core_db, id, hash)));

@@ -28,8 +28,8 @@ Reply get_me(AppState& state, const Request& request) {
     return json_reply(json::Object{
         {"name", user.name},
         {"admin", user.admin},
-        {"notify", get_setting(*db, notify_setting).value_or("")},
-        {"stripe", stripe_key_mode(get_setting(*db, stripe_key_setting).value_or(""))},
+        {"notify", shown_setting(*db, notify_setting).value_or("")},
+        {"stripe", stripe_key_mode(shown_setting(*db, stripe_key_setting).value_or(""))},
     });
 }
 
@@ -50,8 +50,8 @@ Checked<> save_stripe_key(DesignerDb& db, std::string_view key) {
 }
 
 // The account, provided that `password` is its own or that nobody needs one.
-Task<std::optional<Credentials>> confirm_account(AppState& state, const User& user, std::string password) {
-    auto account = user_by_id(state.core_db, user.id);
+Task<DbResult<std::optional<Credentials>>> confirm_account(AppState& state, const User& user, std::string password) {
+    auto account = CO_TRY(with_context("couldn't read your account", user_by_id(state.core_db, user.id)));
     if (!account || state.settings.accounts_off) co_return account;
     if (!co_await check_password(state, password, account->hash)) co_return std::nullopt;
     co_return account;
@@ -67,7 +67,7 @@ Task<Reply> put_me(AppState& state, const Request& request) {
     if (body["password"].string_or().empty()) co_return ok_reply();
 
     const auto password = CO_TRY(chosen_password(body));
-    if (const auto account = co_await confirm_account(state, user, body["old"].string_or())) {
+    if (const auto account = CO_TRY(co_await confirm_account(state, user, body["old"].string_or()))) {
         const auto hash = co_await make_password_hash(state, password);
         const bool is_replaced = CO_TRY(saved(replace_password(state.core_db, *account, hash)));
         if (is_replaced) co_return ok_reply();
@@ -79,10 +79,10 @@ Task<Reply> delete_me(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     const auto user = CO_TRY(require_user(state, request.headers));
     if (state.settings.accounts_off) co_return error_reply(400, "There are no accounts here to delete.");
-    if (!co_await confirm_account(state, user, body["password"].string_or())) {
+    if (!CO_TRY(co_await confirm_account(state, user, body["password"].string_or()))) {
         co_return error_reply(403, "The password isn't right.");
     }
-    if (user.admin && !has_other_admin(state.core_db, user.id)) {
+    if (user.admin && !CO_TRY(has_other_admin(state.core_db, user.id))) {
         co_return error_reply(400, "You are the only admin: make someone else an admin first.");
     }
 
@@ -121,7 +121,7 @@ Task<Reply> send_test_push(AppState& state, std::string address) {
 
 Task<Reply> post_me_test(AppState& state, const Request& request) {
     const auto user = CO_TRY(require_user(state, request.headers));
-    const auto target = get_setting(*user_db(state, user.id), notify_setting).value_or("");
+    const auto target = CO_TRY(get_setting(*user_db(state, user.id), notify_setting)).value_or("");
     if (target.empty()) co_return error_reply(400, "Save a notification address first.");
 
     if (is_web_address(target)) co_return co_await send_test_push(state, target);

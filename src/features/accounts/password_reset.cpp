@@ -45,11 +45,11 @@ Task<Reply> post_forgot(AppState& state, const Request& request) {
 
     const auto base = mailed_link_base(state.settings, "/", request.headers, body);
     if (!base) log_failure("no link to set a new password was mailed: QUENRO_PUBLIC_URL is needed for that");
-    const auto user = user_with_email(state.core_db, to_lower(trim(body["who"].as_string().value_or(""))));
+    const auto user = CO_TRY(user_with_email(state.core_db, to_lower(trim(body["who"].as_string().value_or("")))));
     if (!base || !user) co_return ok_reply();
 
     const auto link = CO_TRY(make_reset_link(state, user->id, *base));
-    const Mail mail{.to = user_email(state.core_db, user->id),
+    const Mail mail{.to = CO_TRY(user_email(state.core_db, user->id)),
                     .subject = "Quenro: set a new password",
                     .body = fmt::format(reset_mail_body, fmt::arg("name", user->name), fmt::arg("link", link))};
     if (const auto sent = co_await deliver_mail(state, mail); !sent) {
@@ -69,7 +69,7 @@ Task<Reply> post_reset(AppState& state, const Request& request) {
     const auto password = CO_TRY(chosen_password(body));
     const auto token = body["token"].string_or();
     // A guessed token isn't worth a hash.
-    if (!user_by_reset(state.core_db, token)) co_return co_await refuse_old_link(state);
+    if (!CO_TRY(user_by_reset(state.core_db, token))) co_return co_await refuse_old_link(state);
 
     const auto hash = co_await make_password_hash(state, password);
     const auto session_token = random_token();
@@ -87,7 +87,7 @@ Reply post_user_reset_link(AppState& state, const Request& request) {
     const auto id = TRY(request.path_integer("id"));
     const auto body = TRY(json_body(request));
     TRY(require_admin(state, request.headers));
-    if (!user_by_id(state.core_db, id)) return error_reply(404, "No such account.");
+    if (!TRY(user_by_id(state.core_db, id))) return error_reply(404, "No such account.");
 
     const auto base = public_page(state.settings, "/").value_or(external_base_url(request.headers, body));
     const auto link = TRY(make_reset_link(state, id, base));

@@ -44,7 +44,7 @@ Result<Path> place_for_folder(const Settings& settings, const Removal& removal, 
 // The removal's mark goes with the account's row.
 Result<void> forget_account(CoreDb& db, const User& user) {
     return db.transaction([&]() -> Result<void> {
-        if (get_setting(db, "home").value_or("").starts_with(user.name + "/")) TRY(delete_setting(db, "home"));
+        if (TRY(get_setting(db, "home")).value_or("").starts_with(user.name + "/")) TRY(delete_setting(db, "home"));
         TRY(delete_setting(db, max_projects_key(user.id)));
         // The account that becomes the first mustn't inherit this one's session in the cloud.
         if (TRY(first_account_name(db)) == user.name) TRY(delete_setting(db, cloud_token_key));
@@ -94,7 +94,7 @@ void empty_bins_in(const Path& folder) {
 Result<void> remove_designer(AppState& state, const User& user, DesignerFolder folder) {
     const auto lock = state.designers.lock(user.name);
     // Another removal may have had the lock first, and the name may be a new account's by now.
-    const auto current = user_by_name(state.core_db, user.name);
+    const auto current = TRY(user_by_name(state.core_db, user.name));
     if (!current || current->user.id != user.id) return {};
 
     const Removal removal{.user = user, .keep = folder == DesignerFolder::Keep};

@@ -36,7 +36,7 @@ Task<Reply> post_login(AppState& state, const Request& request) {
     }
     const auto name = trim(body["name"].as_string().value_or(""));
     const auto typed_name = ascii_lower(name.empty() ? admin_name : name);
-    const auto account = user_by_name(state.core_db, typed_name);
+    const auto account = CO_TRY(with_context("couldn't read the accounts", user_by_name(state.core_db, typed_name)));
     auto counted = CO_TRY(co_await begin_password_try(
         state, request.headers,
         {.realm = "designer",

@@ -60,7 +60,7 @@ void mail_activation(AppState& state, const Signup& signup, std::string_view lin
 // Wrong codes count as wrong passwords do, and also for the wider network around the client, which one hosting
 // customer may hold whole.
 Task<Checked<>> require_invitation(AppState& state, const Headers& headers, const json::Value& body) {
-    const auto settings = signup_settings(state);
+    const auto settings = CO_TRY(signup_settings(state));
     if (settings.is_off()) co_return error_reply(403, "Accounts are made by an admin here.");
     if (!settings.needs_code()) co_return Checked<>{};
 
@@ -93,8 +93,8 @@ Checked<> count_signup(AppState& state, const Headers& headers) {
 
 Reply sign_up_by_mail(AppState& state, const Headers& headers, const json::Value& body, const Signup& signup) {
     TRY(count_signup(state, headers));
-    if (user_by_name(state.core_db, signup.name)) return error_reply(409, name_is_taken);
-    if (is_email_in_use(state.core_db, signup.email)) {
+    if (TRY(user_by_name(state.core_db, signup.name))) return error_reply(409, name_is_taken);
+    if (TRY(is_email_in_use(state.core_db, signup.email))) {
         return error_reply(409, "There is already an account with that email: sign in, or use “Forgot password?”.");
     }
     const auto base = mailed_link_base(state.settings, "/app", headers, body);
@@ -125,7 +125,7 @@ Task<Reply> post_activate(AppState& state, const Request& request) {
     const auto body = CO_TRY(json_body(request));
     const auto password = CO_TRY(chosen_password(body));
     const auto token = body["token"].string_or();
-    const auto signup = pending_signup(state.core_db, token);
+    const auto signup = CO_TRY(pending_signup(state.core_db, token));
     if (!signup) co_return error_reply(400, "That link has expired or was used already: sign up again.");
 
     const auto hash = co_await make_password_hash(state, password);

@@ -14,7 +14,8 @@ namespace {
 
 Checked<> check_budgets(AppState& state, const AssistantState& assistant, const User& user) {
     const auto& settings = state.settings;
-    if (!user.admin && user_spend_today(state.core_db, user.id) >= settings.user_dollars) {
+    // A spend that can't be read is no spend of nothing: the call waits until it can be counted.
+    if (!user.admin && TRY(user_spend_today(state.core_db, user.id)) >= settings.user_dollars) {
         return error_reply(429, fmt::format("Your Claude budget for today (${}) is used up; try again tomorrow.",
                                             format_shortest(settings.user_dollars)));
     }
@@ -42,7 +43,7 @@ Checked<ai::Claude> claude_gate(AppState& state, AssistantState& assistant, cons
                            "No Claude API key: set ANTHROPIC_API_KEY or put it in ~/.quenro/anthropic-key, "
                            "then restart quenro serve.");
     }
-    const auto user = current_user(state, request.headers);
+    const auto user = TRY(current_user(state, request.headers));
     if (!user) return error_reply(401, "Sign in to use Claude.");
     TRY(check_budgets(state, assistant, *user));
 

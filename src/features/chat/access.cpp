@@ -22,7 +22,7 @@ Checked<std::string> chat_site(const Request& request) {
 Checked<Caller> chat_auth(AppState& state, const Request& request, std::string_view token) {
     auto site = TRY(chat_site(request));
     auto db = site_db(state, site);
-    auto me = chat_person_by_token(*db, site, token);
+    auto me = TRY(chat_person_by_token(*db, site, token));
     if (!me) return error_reply(401, "Join the chat first.");
 
     // Presence is a courtesy: on a full disk people can still read their messages.
@@ -34,9 +34,9 @@ Checked<Caller> chat_auth(AppState& state, const Request& request) {
     return chat_auth(state, request, request.query_value("t").value_or(""));
 }
 
-std::optional<ChatPerson> may_contact(const Caller& caller, int64_t other_id) {
+DbResult<std::optional<ChatPerson>> may_contact(const Caller& caller, int64_t other_id) {
     if (other_id == caller.me.id) return std::nullopt;
-    auto other = chat_person(*caller.db, caller.site, other_id);
+    auto other = TRY(chat_person(*caller.db, caller.site, other_id));
     if (other && !other->staff && !caller.me.staff) return std::nullopt;
     return other;
 }
@@ -45,12 +45,12 @@ std::string chat_switch_key(std::string_view site) {
     return fmt::format("chat:{}", site);
 }
 
-bool is_switched_on(DesignerDb& db, std::string_view site) {
-    return get_setting(db, chat_switch_key(site)) != "off";
+DbResult<bool> is_switched_on(DesignerDb& db, std::string_view site) {
+    return TRY(get_setting(db, chat_switch_key(site))) != "off";
 }
 
 DbResult<bool> chat_live(DesignerDb& db, std::string_view site) {
-    return is_switched_on(db, site) && TRY(owner_staff_row(db, site)).has_value();
+    return TRY(is_switched_on(db, site)) && TRY(owner_staff_row(db, site)).has_value();
 }
 
 std::string clean_name(std::string_view name, size_t most_chars) {

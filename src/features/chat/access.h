@@ -31,11 +31,11 @@ Checked<Caller> chat_auth(AppState& state, const Request& request, std::string_v
 Checked<Caller> chat_auth(AppState& state, const Request& request);
 
 // The other person, if the caller may reach them: staff may reach anyone, and everyone else only staff.
-std::optional<ChatPerson> may_contact(const Caller& caller, int64_t other_id);
+DbResult<std::optional<ChatPerson>> may_contact(const Caller& caller, int64_t other_id);
 
 // The designer setting that holds "on" or "off". A chat that was never switched is on.
 std::string chat_switch_key(std::string_view site);
-bool is_switched_on(DesignerDb& db, std::string_view site);
+DbResult<bool> is_switched_on(DesignerDb& db, std::string_view site);
 // Whether people can join: it is switched on, and has an owner to write to.
 DbResult<bool> chat_live(DesignerDb& db, std::string_view site);
 

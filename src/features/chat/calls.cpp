@@ -22,7 +22,7 @@ constexpr int64_t turn_credential_seconds = seconds_per_day;
 Checked<> check_recipient(const Caller& caller, std::string_view kind, int64_t to) {
     // "taken" tells one's own other pages to stop ringing.
     const bool is_for_oneself = kind == "taken";
-    const auto other = may_contact(caller, to);
+    const auto other = TRY(may_contact(caller, to));
     if (is_for_oneself ? to != caller.me.id : !other) return error_reply(403, "You can't call that person.");
     if (other && kind == "ring" && !other->is_online(now_secs())) return error_reply(409, "not online");
     return {};

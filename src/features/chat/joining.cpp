@@ -18,7 +18,7 @@ namespace {
 constexpr size_t longest_name = 40;
 
 Reply issue_chat_token(DesignerDb& db, std::string_view site, int64_t person_id) {
-    const auto me = chat_person(db, site, person_id);
+    const auto me = TRY(chat_person(db, site, person_id));
     if (!me) return error_reply(500, "couldn't join");
 
     const auto token = random_token();
@@ -33,7 +33,7 @@ Reply issue_chat_token(DesignerDb& db, std::string_view site, int64_t person_id)
 Reply join_as_visitor(DesignerDb& db, std::string_view site, std::string_view name,
                       const std::optional<ShopCustomer>& customer) {
     return db.transaction([&]() -> Reply {
-        if (const auto known = customer ? customer_chat_person(db, site, customer->id) : std::nullopt) {
+        if (const auto known = customer ? TRY(customer_chat_person(db, site, customer->id)) : std::nullopt) {
             TRY(chat_person_rejoin(db, *known, name));
             return issue_chat_token(db, site, *known);
         }
@@ -41,9 +41,9 @@ Reply join_as_visitor(DesignerDb& db, std::string_view site, std::string_view na
     });
 }
 
-std::string password_hash_of(AppState& state, const StaffMember& member) {
+DbResult<std::string> password_hash_of(AppState& state, const StaffMember& member) {
     if (member.hash != StaffMember::owner_mark) return member.hash;
-    const auto account = user_by_name(state.core_db, member.name);
+    const auto account = TRY(with_context("couldn't read the accounts", user_by_name(state.core_db, member.name)));
     return account ? account->hash : "";
 }
 
@@ -58,7 +58,8 @@ bool owner_is_let_in(const AppState& state, const Headers& headers, const StaffM
 bool is_owner_elsewhere(const AppState& state, const Headers& headers, DesignerDb& db, std::string_view site,
                         std::string_view name) {
     if (!state.settings.accounts_off || is_asked_at_this_computer(state.settings, headers)) return false;
-    const auto member = staff_by_name(db, site, name);
+    // Where the staff can't be read, the join is refused as a visitor's would be.
+    const auto member = staff_by_name(db, site, name).value_or(std::nullopt);
     return member && member->hash == StaffMember::owner_mark;
 }
 
@@ -69,9 +70,9 @@ std::unexpected<ErrorReply> refuse_staff() {
 Reply admit_staff(DesignerDb& db, std::string_view site, const StaffMember& member) {
     return db.transaction([&]() -> Reply {
         // The owner may have removed them, or changed their password, while it was being checked.
-        if (staff_by_name(db, site, member.name) != member) return refuse_staff();
+        if (TRY(staff_by_name(db, site, member.name)) != member) return refuse_staff();
 
-        if (const auto known = staff_chat_person(db, site, member.id)) {
+        if (const auto known = TRY(staff_chat_person(db, site, member.id))) {
             TRY(chat_person_back(db, *known));
             return issue_chat_token(db, site, *known);
         }
@@ -85,7 +86,7 @@ Reply admit_staff(DesignerDb& db, std::string_view site, const StaffMember& memb
 // A page on the site's own domain sends the mark that it keeps, since our cookie doesn't come back to it.
 Task<Reply> join_as_staff(AppState& state, const Headers& headers, DesignerDb& db, const std::string& site,
                           std::string_view name, const json::Value& body) {
-    const auto member = staff_by_name(db, site, name);
+    const auto member = CO_TRY(staff_by_name(db, site, name));
     const auto carried_mark = body["mark"].string_or();
     auto counted = CO_TRY(
         co_await begin_password_try(state, headers,
@@ -93,8 +94,10 @@ Task<Reply> join_as_staff(AppState& state, const Headers& headers, DesignerDb& d
                                      .typed = std::string(name),
                                      .account = member ? std::optional(staff_browser(site, member->id)) : std::nullopt,
                                      .carried_mark = carried_mark}));
-    if (member && (owner_is_let_in(state, headers, *member) ||
-                   co_await check_password(state, body["password"].string_or(), password_hash_of(state, *member)))) {
+    const bool is_let_in = member && owner_is_let_in(state, headers, *member);
+    std::string hash;
+    if (member && !is_let_in) hash = CO_TRY(password_hash_of(state, *member));
+    if (member && (is_let_in || co_await check_password(state, body["password"].string_or(), hash))) {
         auto admitted = admit_staff(db, site, *member);
         if (!admitted) co_return admitted;
         counted.succeeded();
@@ -115,7 +118,7 @@ Task<Reply> post_chat_join(AppState& state, const Request& request) {
     const auto body = visitor_body(request);
     const auto typed_name = clean_name(body["name"].string_or(), longest_name);
     const bool as_staff = body["staff"].bool_or() && !is_owner_elsewhere(state, request.headers, *db, site, typed_name);
-    const auto customer = as_staff ? std::nullopt : shop_customer_by_token(*db, site, body["ct"].string_or());
+    const auto customer = as_staff ? std::nullopt : CO_TRY(shop_customer_by_token(*db, site, body["ct"].string_or()));
     const auto name = customer ? clean_name(customer->name, longest_name) : typed_name;
     if (name.empty()) co_return error_reply(400, "Your name, please.");
     if (!as_staff) {

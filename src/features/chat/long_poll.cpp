@@ -23,13 +23,13 @@ Task<Reply> get_chat_wait(AppState& state, ChatState& chat, const Request& reque
     bool may_wait = after_signal.has_value();
     while (true) {
         const ChatWake::Listener listener(chat.polls, key);
-        auto messages = chat_messages_after(*caller.db, caller.site, caller.me.id, after_message);
+        auto messages = CO_TRY(chat_messages_after(*caller.db, caller.site, caller.me.id, after_message));
         auto [last_signal, signals] = chat.call_signals.read(key, after_signal);
 
         if (!may_wait || !messages.empty() || !signals.empty()) {
             co_return json_reply(json::Object{
                 {"msgs", std::move(messages)},
-                {"last", last_chat_message_id(*caller.db, caller.site)},
+                {"last", CO_TRY(last_chat_message_id(*caller.db, caller.site))},
                 {"sigs", std::move(signals)},
                 {"sig", last_signal},
             });

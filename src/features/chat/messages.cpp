@@ -18,7 +18,7 @@ namespace {
 constexpr size_t longest_text = 2000;
 
 Checked<ChatPerson> require_contact(const Caller& caller, int64_t other_id) {
-    auto other = may_contact(caller, other_id);
+    auto other = TRY(may_contact(caller, other_id));
     if (!other) return error_reply(403, "You can't chat with that person.");
     return std::move(*other);
 }
@@ -67,7 +67,7 @@ Reply post_chat_send(AppState& state, ChatState& chat, const Request& request) {
     chat.polls.wake(chat_key(caller.site, recipient.id));
     chat.polls.wake(my_key);
     tell_owner_if_unattended(state, caller, recipient, message);
-    return json_reply(json::Object{{"msg", chat_message(*caller.db, id)}});
+    return json_reply(json::Object{{"msg", TRY(chat_message(*caller.db, id))}});
 }
 
 Reply get_chat_msgs(AppState& state, const Request& request) {
@@ -77,13 +77,14 @@ Reply get_chat_msgs(AppState& state, const Request& request) {
 
     // Marking comes first: a message that arrives in between is then shown though unread, not read though unshown.
     (void)mark_chat_read(*caller.db, caller.site, other.id, caller.me.id);
-    return json_reply(json::Object{{"msgs", chat_conversation(*caller.db, caller.site, caller.me.id, other.id)}});
+    return json_reply(json::Object{{"msgs", TRY(chat_conversation(*caller.db, caller.site, caller.me.id, other.id))}});
 }
 
 json::Object describe_contact(DesignerDb& db, const ChatContact& contact, int64_t now) {
     const auto& person = contact.person;
+    // Only the preview of the last words: a list without it is still whole.
     const auto last = contact.last_message_id
-                          ? record_or_nothing<ChatMessage>(chat_message(db, *contact.last_message_id))
+                          ? record_or_nothing<ChatMessage>(chat_message(db, *contact.last_message_id).value_or(nullptr))
                           : std::nullopt;
     const auto last_words = !last ? json::Value() : last->pic.empty() ? json::Value(last->text) : "📷";
     return {
@@ -99,10 +100,10 @@ json::Object describe_contact(DesignerDb& db, const ChatContact& contact, int64_
     };
 }
 
-json::Array chat_people_list(const Caller& caller) {
+DbResult<json::Array> chat_people_list(const Caller& caller) {
     const auto now = now_secs();
     json::Array people;
-    for (const auto& contact : chat_contacts(*caller.db, caller.site, caller.me, now)) {
+    for (const auto& contact : TRY(chat_contacts(*caller.db, caller.site, caller.me, now))) {
         people.emplace_back(describe_contact(*caller.db, contact, now));
     }
     return people;
@@ -113,7 +114,7 @@ Reply get_chat_people(AppState& state, const Request& request) {
     const auto& me = caller.me;
     return json_reply(json::Object{
         {"me", json::Object{{"id", me.id}, {"staff", me.staff}, {"away", me.away}}},
-        {"people", chat_people_list(caller)},
+        {"people", TRY(chat_people_list(caller))},
     });
 }
 

@@ -53,7 +53,7 @@ Reply get_chat_pic(AppState& state, const Request& request) {
     const auto& name = request.path_text("name");
     if (!valid_id(site) || !is_picture_name(name)) return error_reply(404, "no");
 
-    auto picture = serve_file(request, site_chat_dir(state, site), name);
+    auto picture = serve_file(request, TRY(site_chat_dir(state, site)), name);
     if (!picture) return error_reply(404, "no");
     picture->headers.set("cache-control", "private, max-age=31536000");
     // The bytes are kept as sent, and may be a page with a script rather than a picture.
@@ -75,7 +75,7 @@ Checked<KeptPicture> keep_picture(AppState& state, std::string_view site, std::s
     if (!bytes) return error_reply(400, "That picture couldn't be read.");
     if (bytes->size() > most_picture_bytes) return error_reply(413, "Pictures up to 8 MB.");
 
-    KeptPicture kept{.folder = site_chat_dir(state, site),
+    KeptPicture kept{.folder = TRY(site_chat_dir(state, site)),
                      .name = fmt::format("{}.{}", random_token(), type->extension)};
     // Synced with its name, so that a message that is stored next never shows a picture that a power cut took.
     if (!make_folder(kept.folder) || !replace_file(hidden_path(kept), *bytes) || !sync_path(kept.folder)) {

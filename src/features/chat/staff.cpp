@@ -24,12 +24,12 @@ Reply get_project_chat(AppState& state, const Request& request) {
 
     // The owner is listed even when the chat has never been on.
     const bool has_owner = TRY(owner_staff_row(*db, site)).has_value();
-    const bool is_on = is_switched_on(*db, site);
+    const bool is_on = TRY(is_switched_on(*db, site));
     return json_reply(json::Object{
         {"on", is_on},
         {"live", is_on && has_owner},
-        {"staff", staff_list(*db, site)},
-        {"customers", count_chat_writers(*db, site)},
+        {"staff", TRY(staff_list(*db, site))},
+        {"customers", TRY(count_chat_writers(*db, site))},
         {"now", now_secs()},
     });
 }

@@ -185,7 +185,7 @@ Result<std::string> export_account(AppState& state, const User& user) {
     const auto copy = copy_database(state, user);
     auto answer = [&]() -> Result<std::string> {
         if (!copy) return std::unexpected(copy.error());
-        const auto user_row = json::write(exported_user_row(state.core_db, user.id));
+        const auto user_row = json::write(TRY(exported_user_row(state.core_db, user.id)));
         return exported_text(*copy, designer_chat_dir(state.settings, user.name), user_row);
     }();
     if (copy) (void)remove_database(*copy);

@@ -81,7 +81,10 @@ Checked<bool> owns_kept_session(AppState& state, std::string_view name) {
 }
 
 Task<LinkStatus> ask_about_session(AppState& state, std::string_view name) {
-    const auto token = cloud_token(state);
+    const auto kept = cloud_token(state);
+    // Not known to be signed out: asked again at the next check.
+    if (!kept) co_return LinkStatus::Offline;
+    const auto& token = *kept;
     if (token.empty()) co_return LinkStatus::SignIn;
 
     auto request = request_to(state, "/api/status", check_time_limit);
@@ -116,8 +119,8 @@ Checked<> require_cloud(const Settings& settings) {
     return {};
 }
 
-std::string cloud_token(AppState& state) {
-    return get_setting(state.core_db, cloud_token_key).value_or("");
+DbResult<std::string> cloud_token(AppState& state) {
+    return TRY(get_setting(state.core_db, cloud_token_key)).value_or("");
 }
 
 Checked<> keep_cloud_token(AppState& state, std::string_view token) {
@@ -141,7 +144,7 @@ Task<Checked<json::Value>> cloud_request(AppState& state, CloudCall call) {
     if (!is_owner && call.session.empty()) co_return only_the_owner(state);
     const bool keeps_session = call.session.empty();
 
-    auto token = keeps_session ? cloud_token(state) : std::string(call.session);
+    auto token = keeps_session ? CO_TRY(cloud_token(state)) : std::string(call.session);
     for (int attempt = 0; attempt < most_attempts; ++attempt) {
         if (token.empty()) {
             if (call.password.empty()) break;

@@ -19,7 +19,7 @@ namespace quenro::cloud {
 Checked<> require_cloud(const Settings& settings);
 
 // The kept session; empty when there is none.
-std::string cloud_token(AppState& state);
+DbResult<std::string> cloud_token(AppState& state);
 Checked<> keep_cloud_token(AppState& state, std::string_view token);
 
 // Gives the token of a new session, without keeping it. The copy's sign-ins at the cloud have a small budget of wrong

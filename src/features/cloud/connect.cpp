@@ -88,16 +88,17 @@ std::string typed_name(const json::Value& body) {
 }
 
 // A name without "/" is that of a site which was taken off line.
-std::optional<std::string> first_published_address(AppState& state, const std::vector<std::string>& site_ids) {
+DbResult<std::optional<std::string>> first_published_address(AppState& state,
+                                                             const std::vector<std::string>& site_ids) {
     for (const auto& id : site_ids) {
-        const auto site = load_site(state, id);
+        const auto site = TRY(load_site(state, id));
         if (site && site->publish.contains('/')) return site->publish;
     }
     return std::nullopt;
 }
 
 Result<void> choose_front_page(AppState& state, const User& user) {
-    const auto address = first_published_address(state, TRY(project_ids(*designer_db(state, user.name), user.id)));
+    const auto address = TRY(first_published_address(state, TRY(project_ids(*designer_db(state, user.name), user.id))));
     if (address) TRY(set_setting(state.core_db, "home", *address));
     return {};
 }
@@ -111,7 +112,7 @@ Result<void> undo_link(AppState& state, std::string_view name) {
     const auto lock = state.designers.lock(name);
     TRY(state.designers.while_closed(name, [&] { return remove_path(state.designers.folder_of(name)); }));
     return state.core_db.transaction([&]() -> Result<void> {
-        if (const auto account = user_by_name(state.core_db, name))
+        if (const auto account = TRY(user_by_name(state.core_db, name)))
             TRY(delete_user_rows(state.core_db, account->user.id));
         for (const auto key : {cloud_token_key, std::string_view("home"), link_under_way_key}) {
             TRY(delete_setting(state.core_db, key));
@@ -197,12 +198,12 @@ Task<Reply> post_cloud_fresh(AppState& state, const Request& request) {
 // in first.
 Task<Checked<>> require_first_account(AppState& state, const Request& request, std::string_view name,
                                       std::string_view password) {
-    if (const auto user = current_user(state, request.headers)) {
+    if (const auto user = CO_TRY(current_user(state, request.headers))) {
         if (user->name == name) co_return Checked<>{};
         co_return error_reply(403, fmt::format("Only {} signs this Quenro in to the cloud.", name));
     }
     if (state.settings.host_mode) co_return error_reply(401, "Sign in first.");
-    const auto account = user_by_name(state.core_db, name);
+    const auto account = CO_TRY(with_context("couldn't read the accounts", user_by_name(state.core_db, name)));
     auto counted = CO_TRY(co_await begin_password_try(
         state, request.headers,
         {.realm = "designer",
@@ -239,7 +240,12 @@ Reply get_export(AppState& state, const Request& request) {
 }  // namespace
 
 void undo_unfinished_link(AppState& state) {
-    const auto name = get_setting(state.core_db, link_under_way_key);
+    const auto stored = get_setting(state.core_db, link_under_way_key);
+    if (!stored) {
+        log_failure("couldn't read whether a link to the cloud was cut short: {}", stored.error().message);
+        return;
+    }
+    const auto& name = *stored;
     if (!name) return;
     // Only an account's name is stored there, and nothing else names a folder to take away.
     if (!valid_id(*name)) {

@@ -22,7 +22,8 @@ constexpr std::chrono::seconds time_between_checks(300);
 constexpr int see_other = 303;
 
 std::string stored_mode(AppState& state) {
-    return get_setting(state.core_db, mode_key).value_or("");
+    // Only which page opens first.
+    return shown_setting(state.core_db, mode_key).value_or("");
 }
 
 // Keeps only ASCII letters, digits and ".".
@@ -66,7 +67,8 @@ Reply post_desktop_mode(AppState& state, const Request& request) {
 // Whose password the lock page asks for. A stranger isn't told whose account this is.
 Task<Reply> post_cloud_check(AppState& state, const Request& request) {
     const auto status = co_await cloud_status(state);
-    const auto user = current_user(state, request.headers) ? CO_TRY(first_account_name(state.core_db)) : std::nullopt;
+    const auto is_signed_in = CO_TRY(current_user(state, request.headers)).has_value();
+    const auto user = is_signed_in ? CO_TRY(first_account_name(state.core_db)) : std::nullopt;
     co_return json_reply(json::Object{{"state", link_status_word(status)}, {"user", user}});
 }
 

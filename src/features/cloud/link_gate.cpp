@@ -29,7 +29,8 @@ std::optional<Response> guard_editor(AppState& state, const Request& /*request*/
 }
 
 std::optional<Response> guard_api(AppState& state, const Request& request) {
-    if (!current_user(state, request.headers)) return std::nullopt;
+    // Where the sign-in can't be read, the route itself says so.
+    if (!current_user(state, request.headers).value_or(std::nullopt)) return std::nullopt;
     const auto message = fmt::format("Quenro needs to reach {} to check your account: connect to the internet.",
                                      state.settings.cloud_url);
     return json_reply(json::Object{{"cloud_needed", true}, {"error", message}}, 403);

@@ -81,12 +81,12 @@ json::Value cloud_info(AppState& state) {
     if (!is_desktop_copy(state.settings)) return nullptr;
 
     const auto time_of = [&](std::string_view key) {
-        return parse_integer(get_setting(state.core_db, key).value_or(""));
+        return parse_integer(shown_setting(state.core_db, key).value_or(""));
     };
     return json::Object{
         {"desktop", true},
         {"url", state.settings.cloud_url},
-        {"linked", !cloud_token(state).empty()},
+        {"linked", !cloud_token(state).value_or("").empty()},
         {"pushed", time_of(pushed_key)},
         {"pulled", time_of(pulled_key)},
     };

@@ -46,7 +46,7 @@ public:
         ProjectSave save{.site = *id, .owner_id = user_.id, .saver_id = user_.id, .name = *name, .body = *body};
         // Otherwise one request could publish a project thousands of times.
         const bool is_first_copy = received_.insert(save.site).second;
-        auto site = is_first_copy && may_store(save) ? read_site(save.body) : std::nullopt;
+        auto site = is_first_copy && TRY(may_store(save)) ? read_site(save.body) : std::nullopt;
         if (!site) {
             skipped_.emplace_back(save.name);
             return {};
@@ -94,17 +94,18 @@ private:
         return write_site_json(*site);
     }
 
-    bool may_store(const ProjectSave& save) const {
+    DbResult<bool> may_store(const ProjectSave& save) const {
         if (!valid_id(save.site)) return false;
-        if (const auto owner = site_owner(state_, save.site); owner && owner->id != user_.id) return false;
+        if (const auto owner = TRY(site_owner(state_, save.site)); owner && owner->id != user_.id) return false;
 
         const bool counts_against_limit = !user_.admin && !holds(ids_, save.site);
-        if (counts_against_limit && std::ssize(ids_) >= max_projects_for(state_, user_.id)) return false;
-        return other_projects_bytes(*db_, user_.id, save.site) + std::ssize(save.body) <= state_.settings.user_bytes;
+        if (counts_against_limit && std::ssize(ids_) >= TRY(max_projects_for(state_, user_.id))) return false;
+        const auto others = TRY(other_projects_bytes(*db_, user_.id, save.site));
+        return others + std::ssize(save.body) <= state_.settings.user_bytes;
     }
 
     Result<void> store(const ProjectSave& save, const Site& site) {
-        const auto stored_body = project_body(*db_, save.site);
+        const auto stored_body = TRY(project_body(*db_, save.site));
         if (stored_body == save.body) {
             ++same_;
             return {};
@@ -122,7 +123,7 @@ private:
     void publish_again(std::string_view id, const Site& site) {
         if (site.publish.empty()) return;
         // A name without "/" means that the sender took the site off line: that is no reason to put it on line here.
-        if (!site.publish.contains('/') && !projects::is_published(state_, id)) return;
+        if (!site.publish.contains('/') && !projects::is_published(state_, id).value_or(false)) return;
         if (const auto publication = projects::publish_project(state_, user_, id))
             published_.push_back(publication->url);
     }
@@ -161,7 +162,7 @@ Result<json::Value> apply_pulled(AppState& state, const User& user, const json::
     if (!payload["projects"].is_array()) return fail("no projects");
 
     const auto lock = state.designers.lock(user.name);
-    if (!user_by_id(state.core_db, user.id)) return fail("that account has been removed");
+    if (!TRY(user_by_id(state.core_db, user.id))) return fail("that account has been removed");
 
     Receiver receiver(state, user, TRY(project_ids(*designer_db(state, user.name), user.id)));
     for (const auto& project : payload["projects"].items()) TRY(receiver.receive_project(project));

@@ -18,15 +18,15 @@ namespace {
 // From a setting's key to its new value, or to nothing for one that goes.
 using Changes = std::map<std::string, std::optional<std::string>>;
 
-json::Value current_config(AppState& state) {
+DbResult<json::Value> current_config(AppState& state) {
     json::Object own_limits;
     for (const auto& [user_id, value] : settings_of_accounts(state.core_db, max_projects_prefix)) {
         if (const auto limit = parse_integer(value)) own_limits.set(std::to_string(user_id), *limit);
     }
 
-    const auto signup = signup_settings(state);
+    const auto signup = TRY(signup_settings(state));
     return json::Object{
-        {"home", front_page_address(state)},
+        {"home", TRY(front_page_address(state))},
         {"signup", signup.mode},
         {"signup_code", signup.code},
         {"max_projects", std::move(own_limits)},
@@ -49,7 +49,7 @@ Checked<Changes> read_project_limits(AppState& state, const json::Value& given) 
     Changes changes;
     for (const auto& [key, limit] : given.members()) {
         const auto id = parse_integer(key);
-        if (!id || !user_by_id(state.core_db, *id)) return error_reply(400, "There is no account with that id.");
+        if (!id || !TRY(user_by_id(state.core_db, *id))) return error_reply(400, "There is no account with that id.");
         if (!limit.is_null() && limit.i64_or(-1) < 0) {
             return error_reply(400, "A project limit is a whole number from 0 up, or null for the usual one.");
         }
@@ -93,7 +93,7 @@ Result<void> hand_over_front_page(AppState& state, std::string_view from, std::s
 
 Reply get_config(AppState& state, const Request& request) {
     TRY(require_admin(state, request.headers));
-    return json_reply(current_config(state));
+    return json_reply(TRY(current_config(state)));
 }
 
 Reply put_config(AppState& state, const Request& request) {
@@ -101,11 +101,13 @@ Reply put_config(AppState& state, const Request& request) {
     TRY(require_admin(state, request.headers));
     const auto changes = TRY(read_changes(state, body));
 
-    const auto old_home = front_page_address(state);
+    const auto old_home = TRY(front_page_address(state));
     TRY(saved(store(state.core_db, changes)));
-    if (const auto home = front_page_address(state); home != old_home) TRY(hand_over_front_page(state, old_home, home));
+    if (const auto home = TRY(front_page_address(state)); home != old_home) {
+        TRY(hand_over_front_page(state, old_home, home));
+    }
 
-    auto config = current_config(state);
+    auto config = TRY(current_config(state));
     config.set("ok", true);
     return json_reply(config);
 }

@@ -27,8 +27,8 @@ std::string moved_to_root(std::string_view page, std::string_view address) {
     return html;
 }
 
-std::optional<Response> front_site_page(AppState& state) {
-    const auto address = front_page_address(state);
+DbResult<std::optional<Response>> front_site_page(AppState& state) {
+    const auto address = TRY(front_page_address(state));
     const auto folder = site_dir(state.settings, address);
     if (!folder) return std::nullopt;
 
@@ -46,13 +46,13 @@ Reply get_front_page(AppState& state, const Request& request) {
     if (auto elsewhere = cloud::desktop_mode_redirect(state)) return std::move(*elsewhere);
     if (request.query_value("reset")) return redirect_response(303, "app?" + request.query);
 
-    if (auto page = front_site_page(state)) return std::move(*page);
+    if (auto page = TRY(front_site_page(state))) return std::move(*page);
     auto index = serve_file(request, state.settings.web_dir, "index.html");
     return index ? framed_only_by_own_origin(std::move(*index)) : not_found();
 }
 
 Reply get_sitemap(AppState& state, const Request& request) {
-    const auto address = front_page_address(state);
+    const auto address = TRY(front_page_address(state));
     const auto folder = site_dir(state.settings, address);
     if (!folder || !is_folder(*folder)) return not_found();
 

@@ -8,13 +8,13 @@ namespace quenro::hosting {
 namespace {
 
 Reply get_status(AppState& state, const Request& request) {
-    const auto user = current_user(state, request.headers);
+    const auto user = TRY(current_user(state, request.headers));
     json::Object status{
         {"signed", user.has_value()},
         {"user", user ? json::Value(user->name) : nullptr},
         {"admin", user && user->admin},
         {"accounts", !state.settings.accounts_off},
-        {"signup", signup_settings(state).mode},
+        {"signup", TRY(signup_settings(state)).mode},
         {"mail", mail_enabled(state)},
         {"cloud", cloud::cloud_info(state)},
         {"needs_first_account", cloud::awaits_first_account(state)},

@@ -43,7 +43,7 @@ Checked<Site> read_sent_site(std::string_view body) {
 }
 
 Checked<Site> require_site(AppState& state, std::string_view site_id) {
-    auto site = load_site(state, site_id);
+    auto site = TRY(load_site(state, site_id));
     if (!site) return error_reply(404, "no such project");
     return std::move(*site);
 }
@@ -51,9 +51,12 @@ Checked<Site> require_site(AppState& state, std::string_view site_id) {
 Checked<> check_storage(AppState& state, const User& user, std::string_view site_id, std::string_view body,
                         Quota quota) {
     const auto db = designer_db(state, user.name);
-    const auto total = other_projects_bytes(*db, user.id, site_id) + std::ssize(body);
-    if (user.admin || total <= state.settings.user_bytes) return {};
-    if (quota == Quota::OnGrowth && total <= other_projects_bytes(*db, user.id, "")) return {};
+    if (user.admin) return {};
+    const auto reading = "couldn't save";
+    const auto total = TRY(with_context(reading, other_projects_bytes(*db, user.id, site_id))) + std::ssize(body);
+    if (total <= state.settings.user_bytes) return {};
+    if (quota == Quota::OnGrowth && total <= TRY(with_context(reading, other_projects_bytes(*db, user.id, ""))))
+        return {};
     return error_reply(413,
                        fmt::format("Not saved: your sites would take {} MB, more than the {} MB an account has here. "
                                    "Use smaller pictures, or delete a site you don't need.",

@@ -65,7 +65,7 @@ Reply get_project_examples(AppState& state, const Request& request) {
     const auto& id = request.path_text("id");
     TRY(require_site_editor(state, request.headers, id));
 
-    const auto site = load_site(state, id);
+    const auto site = TRY(load_site(state, id));
     return json_reply(json::Object{{"found", site ? find_examples(*site) : json::Array()}});
 }
 

@@ -68,8 +68,11 @@ void restore_lagging_items(AppState& state, const User& owner) {
     const auto db = designer_db(state, owner.name);
     for (const auto& site_id : sites_with_lagging_items(*db).value_or(std::vector<std::string>())) {
         const auto lock = state.designers.lock(owner.name);
-        const auto site = load_site(state, site_id);
-        const auto indexed = site ? reindex_items(*db, site_id, *site) : replace_items(*db, site_id, {});
+        // One that can't be read keeps its items, and lags until a later try.
+        const auto indexed = [&]() -> DbResult<> {
+            const auto site = TRY(load_site(state, site_id));
+            return site ? reindex_items(*db, site_id, *site) : replace_items(*db, site_id, {});
+        }();
         if (!indexed) log_failure("couldn't copy the items of {} again: {}", site_id, indexed.error().message);
     }
 }

@@ -42,7 +42,7 @@ Checked<Publication> publish_project(AppState& state, const User& owner, std::st
                                      std::string_view origin = {});
 
 // Whether visitors can open the project's site on this server, whatever its document says.
-bool is_published(AppState& state, std::string_view site_id);
+DbResult<bool> is_published(AppState& state, std::string_view site_id);
 
 // Removes the project's published folder and custom domains, but never another project's. The document keeps its
 // `publish`, so unless the caller changes or deletes it, the next start brings the site back.

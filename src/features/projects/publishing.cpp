@@ -63,7 +63,8 @@ bool calls_elsewhere(const Settings& settings, std::string_view site_id, std::st
 // Tells whether the site was published again.
 bool bring_to_this_server(AppState& state, const User& owner, std::string_view site_id) {
     const auto lock = state.designers.lock(owner.name);
-    const auto summary = project_summary(*designer_db(state, owner.name), site_id);
+    // One that can't be read is left for a later start.
+    const auto summary = project_summary(*designer_db(state, owner.name), site_id).value_or(ProjectSummary{});
     if (!is_address_of(owner.name, summary.publish) || !is_published_at(state, site_id, summary.publish) ||
         !calls_elsewhere(state.settings, site_id, summary.forms_url)) {
         return false;
@@ -72,13 +73,14 @@ bool bring_to_this_server(AppState& state, const User& owner, std::string_view s
 }
 
 Reply post_publish(AppState& state, const Request& request) {
-    const auto user = current_user(state, request.headers);
+    const auto user = TRY(current_user(state, request.headers));
     if (!user) return error_reply(401, "Sign in to publish.");
     TRY(claim_memory_for_json(request));
     const auto id = TRY(project_to_publish(request.body));
 
     const auto lock = state.designers.lock(user->name);
-    if (!valid_id(id) || !owns_project(*site_db(state, id), id, user->id)) {
+    if (!valid_id(id) ||
+        !TRY(with_context("couldn't read your projects", owns_project(*site_db(state, id), id, user->id)))) {
         return error_reply(403, "Save the project first (it publishes under its own name).");
     }
     return publication_reply(TRY(publish_project(state, *user, id, requested_origin(request.headers))));
@@ -138,13 +140,13 @@ Reply post_project_address(AppState& state, const Request& request) {
 
 Checked<Publication> publish_project(AppState& state, const User& owner, std::string_view site_id,
                                      std::string_view origin) {
-    auto site = load_site(state, site_id);
+    auto site = TRY(load_site(state, site_id));
     if (!site) return error_reply(404, "Save the project first.");
     return publish_document(state, owner, site_id, *site, origin);
 }
 
-bool is_published(AppState& state, std::string_view site_id) {
-    const auto owner = site_owner(state, site_id);
+DbResult<bool> is_published(AppState& state, std::string_view site_id) {
+    const auto owner = TRY(site_owner(state, site_id));
     return owner && !marked_addresses(state, owner->name, site_id).empty();
 }
 
@@ -161,11 +163,11 @@ void bring_sites_to_this_server(AppState& state) {
 
 Result<void> rewrite_site_at(AppState& state, std::string_view address) {
     const auto site_id = read_site_marker(state, address);
-    const auto owner = site_id ? site_owner(state, *site_id) : std::nullopt;
+    const auto owner = site_id ? TRY(site_owner(state, *site_id)) : std::nullopt;
     if (!site_id || !owner) return {};
 
     const auto lock = state.designers.lock(owner->name);
-    auto site = load_site(state, *site_id);
+    auto site = TRY(load_site(state, *site_id));
     // It may have moved or gone while this waited.
     if (!site || !is_published_at(state, *site_id, address)) return {};
     TRY(write_site_or_log(state, *site_id, *site, address));

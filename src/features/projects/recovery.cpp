@@ -28,10 +28,13 @@ namespace {
 // Tells whether the site was missing and is back.
 bool restore_if_missing(AppState& state, const User& owner, std::string_view site_id) {
     const auto lock = state.designers.lock(owner.name);
-    const auto address = project_summary(*designer_db(state, owner.name), site_id).publish;
+    // One that can't be read is left for a later start.
+    const auto summary = project_summary(*designer_db(state, owner.name), site_id);
+    if (!summary) return false;
+    const auto& address = summary->publish;
     if (!is_address_of(owner.name, address) || read_site_marker(state, address)) return false;
 
-    auto site = load_site(state, site_id);
+    auto site = load_site(state, site_id).value_or(std::nullopt);
     if (!site) return false;
     const auto written = write_site(state, site_id, *site, address);
     if (!written) log_failure("couldn't write {} again: {}", address, written.error().message);
@@ -63,14 +66,17 @@ size_t finish_removals(AppState& state, const User& owner) {
 // doesn't name. Only a project of the owner's, with a marker of its own, loses its folder so.
 size_t take_away_strays(AppState& state, const User& owner) {
     const auto db = designer_db(state, owner.name);
-    const auto home = front_page_address(state);
+    // Without it, the front page can't be told apart, so all is left for a later start.
+    const auto found_home = front_page_address(state);
+    if (!found_home) return 0;
+    const auto& home = *found_home;
     const auto own_part = owner_part(owner.name);
     size_t cleared = 0;
     for (const auto& folder : list_site_folders(designer_sites_dir(state.settings, own_part))) {
         const auto address = fmt::format("{}/{}", own_part, folder.filename().native());
         const auto lock = state.designers.lock(owner.name);
         const auto site_id = read_site_marker(state, address);
-        if (!site_id || address == home || !owns_project(*db, *site_id, owner.id)) continue;
+        if (!site_id || address == home || !owns_project(*db, *site_id, owner.id).value_or(false)) continue;
 
         // One whose address can't be read is left for a later start.
         const auto named = project_address(*db, *site_id);
@@ -103,7 +109,9 @@ size_t mend_what_points_at_sites(AppState& state, const User& owner) {
         write_sites_index(sites, own_part);
     }
 
-    const auto home = front_page_address(state);
+    const auto found_home = front_page_address(state);
+    if (!found_home) return 0;
+    const auto& home = *found_home;
     size_t rewritten = 0;
     for (const auto& folder : list_site_folders(sites)) {
         const auto address = fmt::format("{}/{}", own_part, folder.filename().native());

@@ -27,8 +27,8 @@ Reply delete_project_publish(AppState& state, const Request& request) {
     const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));
     TRY(refuse_front_page(state, id));
 
-    const auto named = project_summary(*designer_db(state, user.name), id).publish;
-    if (auto site = load_site(state, id)) {
+    const auto named = TRY(project_summary(*designer_db(state, user.name), id)).publish;
+    if (auto site = TRY(load_site(state, id))) {
         site->publish = std::string(last_part(site->publish));
         TRY(store_site(state, user, id, *site));
     }
@@ -52,7 +52,7 @@ Reply delete_project(AppState& state, const Request& request) {
     TRY(refuse_front_page(state, id));
 
     const auto db = designer_db(state, user.name);
-    const auto named = project_summary(*db, id).publish;
+    const auto named = TRY(project_summary(*db, id)).publish;
     if (!TRY(delete_project_row(*db, id, user.id))) return error_reply(403, "Only its owner can delete it.");
     TRY(finish_removal(state, user.name, id, named));
     return ok_reply();
@@ -61,7 +61,7 @@ Reply delete_project(AppState& state, const Request& request) {
 }  // namespace
 
 Checked<> refuse_front_page(AppState& state, std::string_view site_id) {
-    if (!is_front_page(state, site_id)) return {};
+    if (!TRY(is_front_page(state, site_id))) return {};
     return error_reply(
         409, "This site is the server's front page: choose another front page (on the Designers page) first.");
 }
@@ -94,12 +94,12 @@ Result<void> finish_removal(AppState& state, std::string_view owner_name, std::s
     TRY(in_context("couldn't take the site off line", clear_addresses(state, owner_name, site_id, named)));
     TRY(delete_site_rows(*designer_db(state, owner_name), site_id));
     // It is found by way of the owner's row, which goes last.
-    TRY(in_context("couldn't remove the chat's pictures", remove_path(site_chat_dir(state, site_id))));
+    TRY(in_context("couldn't remove the chat's pictures", remove_path(TRY(site_chat_dir(state, site_id)))));
     return delete_site_owner(state.core_db, site_id);
 }
 
 Result<bool> finish_cut_delete(AppState& state, const User& owner, std::string_view site_id) {
-    const auto owner_row = site_owner(state, site_id);
+    const auto owner_row = TRY(site_owner(state, site_id));
     if (!owner_row || owner_row->id != owner.id) return false;
     // One that can't be read is left for a later try.
     if (project_exists(*designer_db(state, owner.name), site_id).value_or(true)) return false;
@@ -108,9 +108,9 @@ Result<bool> finish_cut_delete(AppState& state, const User& owner, std::string_v
 }
 
 Result<void> unpublish_site(AppState& state, std::string_view site_id) {
-    const auto owner = site_owner(state, site_id);
+    const auto owner = TRY(site_owner(state, site_id));
     if (!owner) return {};
-    const auto named = project_summary(*designer_db(state, owner->name), site_id).publish;
+    const auto named = TRY(project_summary(*designer_db(state, owner->name), site_id)).publish;
     return clear_addresses(state, owner->name, site_id, named);
 }
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/data_folder.h"
+#include "app/server_config.h"
 #include "app/sitemap.h"
 #include "base/clock.h"
 #include "base/files.h"
@@ -105,7 +106,10 @@ Result<void, WriteFailure> write_site(AppState& state, std::string_view site_id,
                                       std::string_view origin) {
     site.publish = address;
     site.forms_url = served_forms_url(state.settings, site_id, site.forms_url, origin);
-    if (get_setting(state.core_db, "home") == address && site.forms_url.contains(form_route)) {
+    const auto home = front_page_address(state);
+    if (!home)
+        return std::unexpected(WriteFailure({"couldn't read the front page's address: " + home.error().message}));
+    if (*home == address && site.forms_url.contains(form_route)) {
         site.home_url = fmt::format("{}/", server_address(site.forms_url));
     }
 

@@ -26,18 +26,19 @@ bool is_live(const AppState& state, std::string_view address) {
 }
 
 Reply get_projects(AppState& state, const Request& request) {
-    const auto user = current_user(state, request.headers);
+    const auto user = TRY(current_user(state, request.headers));
     if (!user) return error_reply(401, "Sign in to see your projects.");
 
     const auto db = designer_db(state, user->name);
-    auto projects = TRY(or_reply(500, list_projects(*db, user->id), "couldn't read your projects: "));
+    const auto reading = "couldn't read your projects";
+    auto projects = TRY(with_context(reading, list_projects(*db, user->id)));
     for (auto& project : projects) project.set("live", is_live(state, project["publish"].string_or()));
 
     const auto unless_admin = [&](int64_t limit) { return user->admin ? json::Value() : json::Value(limit); };
     return json_reply(json::Object{{"projects", std::move(projects)},
-                                   {"count", count_owned_sites(state.core_db, user->id)},
-                                   {"max", unless_admin(max_projects_for(state, user->id))},
-                                   {"bytes", other_projects_bytes(*db, user->id, "")},
+                                   {"count", TRY(with_context(reading, count_owned_sites(state.core_db, user->id)))},
+                                   {"max", unless_admin(TRY(with_context(reading, max_projects_for(state, user->id))))},
+                                   {"bytes", TRY(with_context(reading, other_projects_bytes(*db, user->id, "")))},
                                    {"quota", unless_admin(state.settings.user_bytes)}});
 }
 
@@ -45,20 +46,21 @@ Reply get_project(AppState& state, const Request& request) {
     const auto& id = request.path_text("id");
     TRY(require_site_editor(state, request.headers, id));
 
-    auto body = project_body(*site_db(state, id), id);
+    auto body = TRY(with_context("couldn't read the project", project_body(*site_db(state, id), id)));
     if (!body) return error_reply(404, "no such project");
     return content_response(200, "application/json", std::move(*body));
 }
 
 // The id is the user's already, or it is free and the user may have one more.
 Checked<> check_may_save(AppState& state, const User& user, std::string_view id) {
-    if (const auto owner = site_owner(state, id)) {
+    const auto reading = "couldn't read your projects";
+    if (const auto owner = TRY(with_context(reading, site_owner(state, id)))) {
         if (owner->id != user.id) return error_reply(403, "That project isn't yours.");
         return {};
     }
 
-    const auto count = count_owned_sites(state.core_db, user.id);
-    if (user.admin || count < max_projects_for(state, user.id)) return {};
+    const auto count = TRY(with_context(reading, count_owned_sites(state.core_db, user.id)));
+    if (user.admin || count < TRY(with_context(reading, max_projects_for(state, user.id)))) return {};
     return error_reply(
         403, fmt::format("You have {} projects, the most an account has here; delete one to keep another.", count));
 }
@@ -81,7 +83,7 @@ void keep_own_forms_url(std::string_view id, std::string_view stored, Site& sent
 }
 
 Reply put_project(AppState& state, const Request& request) {
-    const auto user = current_user(state, request.headers);
+    const auto user = TRY(current_user(state, request.headers));
     if (!user) return error_reply(401, "Sign in to save projects.");
     const auto& id = request.path_text("id");
     if (!valid_id(id)) return error_reply(400, "a project id of letters and digits");
@@ -92,7 +94,8 @@ Reply put_project(AppState& state, const Request& request) {
     TRY(check_may_save(state, *user, id));
 
     TRY(claim_memory_for_json(request));
-    const auto stored = load_site(state, id).transform(without_pages);
+    // A project that can't be read isn't taken for a new one: that would drop its address, tables and currency.
+    const auto stored = TRY(load_site(state, id)).transform(without_pages);
     if (!stored) TRY(saved(finish_cut_delete(state, *user, id)));
     auto site = TRY(read_sent_site(request.body));
     if (stored) keep_stored_parts(*stored, site);

@@ -29,9 +29,9 @@ constexpr size_t longest_picture_name = 64;
 constexpr size_t most_document_megabytes = 160;
 
 // The tables with their live stock counts, and the currency.
-json::Value tables_of(AppState& state, std::string_view id, const Site& site) {
+DbResult<json::Value> tables_of(AppState& state, std::string_view id, const Site& site) {
     auto collections = site.collections;
-    shop::stock_map(state, id, collections);
+    TRY(with_context("couldn't read the stock", shop::stock_map(state, id, collections)));
 
     json::Array tables;
     for (const auto& collection : collections) tables.push_back(collection_to_value(collection));
@@ -51,7 +51,7 @@ Reply get_project_tables(AppState& state, const Request& request) {
     TRY(require_site_editor(state, request.headers, id));
     const auto site = without_pages(TRY(require_site(state, id)));
 
-    auto answer = tables_of(state, id, site);
+    auto answer = TRY(tables_of(state, id, site));
     answer.set("assets", item_pictures(site));
     return json_reply(answer);
 }
@@ -115,20 +115,22 @@ Checked<> store_unless_too_large(AppState& state, const User& owner, std::string
 }
 
 Reply put_project_tables(AppState& state, const Request& request) {
-    const bool is_signed_in = current_user(state, request.headers).has_value();
+    // Only how large a body is read; the checks that follow decide.
+    const bool is_signed_in = current_user(state, request.headers).value_or(std::nullopt).has_value();
     auto body = TRY(json_body(request, is_signed_in ? max_document_values : most_body_values));
     const auto& id = request.path_text("id");
     const auto [user, lock] = TRY(lock_own_project(state, request.headers, id));
 
     auto site = TRY(require_site(state, id));
     Site before{.collections = std::move(site.collections), .currency = site.currency};
-    shop::stock_map(state, id, before.collections);
+    // What is left now, so that a count that wasn't edited doesn't undo what was sold since the editor read it.
+    TRY(with_context("couldn't read the stock", shop::stock_map(state, id, before.collections)));
     site = TRY(or_reply(400, with_sent_tables(std::move(site), std::exchange(body, nullptr)), "not tables: "));
     TRY(store_unless_too_large(state, user, id, before, site));
 
     const auto after = without_pages(std::move(site));
     update_items(state, id, after);
-    return json_reply(tables_of(state, id, after));
+    return json_reply(TRY(tables_of(state, id, after)));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace {
 Reply get_project_versions(AppState& state, const Request& request) {
     const auto& id = request.path_text("id");
     TRY(require_site_editor(state, request.headers, id));
-    return json_reply(json::Object{{"versions", list_versions(*site_db(state, id), id)}});
+    auto versions = TRY(with_context("couldn't read the versions", list_versions(*site_db(state, id), id)));
+    return json_reply(json::Object{{"versions", std::move(versions)}});
 }
 
 Reply get_project_version(AppState& state, const Request& request) {
@@ -18,7 +19,7 @@ Reply get_project_version(AppState& state, const Request& request) {
     const auto version = TRY(request.path_integer("v"));
     TRY(require_site_editor(state, request.headers, id));
 
-    auto body = version_body(*site_db(state, id), id, version);
+    auto body = TRY(with_context("couldn't read the version", version_body(*site_db(state, id), id, version)));
     if (!body) return error_reply(404, "no such version");
     return content_response(200, "application/json", std::move(*body));
 }

@@ -34,8 +34,8 @@ Result<int64_t> unit_amount(int64_t cents, std::string_view currency) {
 }
 
 // Where the site's published pages reach this server; empty when they don't.
-std::string site_base_address(DesignerDb& db, std::string_view site) {
-    return std::string(server_address(project_summary(db, site).forms_url));
+DbResult<std::string> site_base_address(DesignerDb& db, std::string_view site) {
+    return std::string(server_address(TRY(project_summary(db, site)).forms_url));
 }
 
 Task<Result<json::Value>> post_to_stripe(AppState& state, const CardPayment& payment, std::string_view path,
@@ -60,7 +60,10 @@ Task<std::optional<std::string>> stripe_customer_id(AppState& state, DesignerDb&
     if (!payment.customer) co_return std::nullopt;
     const auto& customer = *payment.customer;
     const auto mode = stripe_mode(payment.credentials);
-    if (auto known = customer_stripe(db, customer.id, mode); known && known->starts_with("cus_")) co_return known;
+    const auto stored = customer_stripe(db, customer.id, mode);
+    // One that can't be read isn't replaced: the payment goes on without it.
+    if (!stored) co_return std::nullopt;
+    if (auto known = *stored; known && known->starts_with("cus_")) co_return known;
 
     const auto answer = co_await post_to_stripe(state, payment, "customers", customer_form(customer));
     if (!answer || !(*answer)["id"].is_string()) co_return std::nullopt;
@@ -119,7 +122,7 @@ Task<Result<CheckoutSession>> create_session(AppState& state, const CardPayment&
 
 Task<Result<std::string>> open_checkout(AppState& state, DesignerDb& db, const CardPayment& payment) {
     const auto& order = payment.order;
-    const auto base_address = site_base_address(db, order.key.site);
+    const auto base_address = CO_TRY(site_base_address(db, order.key.site));
     if (base_address.empty()) co_return fail("This shop isn't set up for payments yet.");
 
     const auto stripe_customer = co_await stripe_customer_id(state, db, payment);

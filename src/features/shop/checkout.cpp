@@ -78,7 +78,8 @@ DbResult<> release_overdue_order(DesignerDb& db, const OrderKey& key) {
 
 // Null when Stripe can't be asked or doesn't answer.
 Task<json::Value> fetch_session(AppState& state, std::string_view site, std::string id) {
-    const auto credentials = shop_stripe_account(state, site);
+    // Stripe isn't asked, and the order keeps its status for the next look.
+    const auto credentials = shop_stripe_account(state, site).value_or(std::nullopt);
     if (!credentials || !is_session_id(id)) co_return nullptr;
 
     auto request = stripe_v1_request(state, *credentials, "checkout/sessions/" + id);
@@ -103,7 +104,8 @@ Task<bool> check_order_payment(AppState& state, DesignerDb& db, const OrderKey& 
 
 // The site's first page where it is published here; elsewhere the server's own, since the shop's is unknown.
 std::string shop_page(AppState& state, DesignerDb& db, std::string_view site) {
-    const auto shop = published_shop(state, db, site);
+    // A link only: where the shop can't be read, the server's own first page.
+    const auto shop = published_shop(state, db, site).value_or(std::nullopt);
     return shop ? first_page(state, *shop) : "/";
 }
 
@@ -112,8 +114,11 @@ Task<Reply> get_order_paid(AppState& state, const Request& request) {
     const auto key = requested_order(request);
     const auto db = site_db(state, key.site);
     const auto found = order_row(*db, key);
-    if (!found) log_failure("couldn't read order {} of {}: {}", key.id, key.site, found.error().message);
-    const auto stored = found.value_or(std::nullopt);
+    if (!found) {
+        log_failure("couldn't read order {} of {}: {}", key.id, key.site, found.error().message);
+        co_return refuse_failed(found.error(), "couldn't read the order: ");
+    }
+    const auto& stored = *found;
     if (!stored) co_return text_response(404, "no such order");
 
     // Anyone can guess an order's number. Only its buyer knows the session, and so may learn how it went and be led

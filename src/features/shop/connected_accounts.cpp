@@ -30,7 +30,9 @@ struct Connection {
 // Stores `next` unless the account has stopped being `expected` while Stripe was being asked. Gives the account.
 DbResult<std::string> replace_connection(DesignerDb& db, std::string_view expected, const Connection& next) {
     return db.transaction([&]() -> DbResult<std::string> {
-        if (auto current = get_setting(db, stripe_account_setting).value_or(""); current != expected) return current;
+        if (auto current = TRY(get_setting(db, stripe_account_setting)).value_or(""); current != expected) {
+            return current;
+        }
         TRY(set_setting(db, stripe_account_setting, next.account));
         TRY(set_setting(db, stripe_ready_setting, next.takes_cards ? "1" : "0"));
         return next.account;
@@ -100,7 +102,10 @@ Task<Result<std::string, Refusal>> open_account(AppState& state, const User& use
         co_return refuse(502, "Which country is your business in?");
     }
 
-    const auto body = account_body(user, user_email(state.core_db, user.id), country);
+    const auto email = user_email(state.core_db, user.id);
+    if (!email)
+        co_return refuse(email.error().is_busy ? 503 : 500, "couldn't read your address: " + email.error().message);
+    const auto body = account_body(user, *email, country);
     const auto made = CO_TRY(co_await stripe_create(state, "accounts", body, "id"));
     // Of two requests at once, both go on with the account that was stored first.
     const auto stored = replace_connection(*user_db(state, user.id), "", {.account = made});
@@ -115,7 +120,9 @@ Task<Result<std::string, Refusal>> stripe_onboard(AppState& state, const User& u
         co_return refuse(502, "Card payments through Quenro aren't set up on this server.");
     }
 
-    auto account = get_setting(*designer_db(state, user.name), stripe_account_setting).value_or("");
+    const auto stored = get_setting(*designer_db(state, user.name), stripe_account_setting);
+    if (!stored) co_return refuse_failed(stored.error(), "couldn't read your Stripe account: ");
+    auto account = stored->value_or("");
     if (account.empty()) account = CO_TRY(co_await open_account(state, user, country));
     co_return co_await stripe_create(state, "account_links", link_body(account, before_any(page, "?#"), user), "url");
 }
@@ -133,12 +140,12 @@ std::string outside_address(const Settings& settings, const Headers& headers) {
 Task<Reply> get_stripe(AppState& state, const Request& request) {
     const auto user = CO_TRY(require_user(state, request.headers));
     const auto db = designer_db(state, user.name);
-    const auto account = get_setting(*db, stripe_account_setting).value_or("");
+    const auto account = CO_TRY(get_setting(*db, stripe_account_setting)).value_or("");
     const auto& platform_key = state.settings.stripe_platform_key;
     Object status{
         {"platform", !platform_key.empty()},
         {"test", stripe_key_mode(platform_key) == "test"},
-        {"key", stripe_key_mode(get_setting(*db, stripe_key_setting).value_or(""))},
+        {"key", stripe_key_mode(CO_TRY(get_setting(*db, stripe_key_setting)).value_or(""))},
         {"acct", account},
         {"ok", false},
     };
@@ -169,7 +176,7 @@ Task<Reply> post_stripe_connect(AppState& state, const Request& request) {
 
 // Stripe sends the designer's browser here from a link that is used up, so failures are plain text.
 Task<Reply> get_stripe_again(AppState& state, const Request& request) {
-    const auto user = current_user(state, request.headers);
+    const auto user = CO_TRY(current_user(state, request.headers));
     if (!user) co_return refuse(401, "Sign in to Quenro first, then connect Stripe again from My settings.");
 
     const auto page =
@@ -181,7 +188,7 @@ Task<Reply> get_stripe_again(AppState& state, const Request& request) {
 // The account stays at Stripe.
 Reply post_stripe_disconnect(AppState& state, const Request& request) {
     const auto db = designer_db(state, TRY(require_user(state, request.headers)).name);
-    TRY(replace_connection(*db, get_setting(*db, stripe_account_setting).value_or(""), {}));
+    TRY(replace_connection(*db, TRY(get_setting(*db, stripe_account_setting)).value_or(""), {}));
     return ok_reply();
 }
 

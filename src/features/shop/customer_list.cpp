@@ -9,7 +9,7 @@ namespace {
 Reply get_project_customers(AppState& state, const Request& request) {
     const auto& site = request.path_text("id");
     TRY(require_site_editor(state, request.headers, site));
-    return json_reply(json::Object{{"customers", customers_with_totals(*site_db(state, site), site)}});
+    return json_reply(json::Object{{"customers", TRY(customers_with_totals(*site_db(state, site), site))}});
 }
 
 Reply delete_project_customer(AppState& state, const Request& request) {

@@ -41,15 +41,15 @@ json::Object details_of(const ShopCustomer& customer) {
 }
 
 Checked<ShopCustomer> require_customer(DesignerDb& db, std::string_view site, std::string_view token) {
-    auto customer = shop_customer_by_token(db, site, token);
+    auto customer = TRY(shop_customer_by_token(db, site, token));
     if (!customer) return error_reply(401, "Sign in again, please.");
     return std::move(*customer);
 }
 
 // The account that has this address and password. Nothing comes a second late.
-Task<std::optional<ShopCredentials>> check_credentials(AppState& state, std::string_view site, std::string_view email,
-                                                       std::string_view password) {
-    auto account = shop_customer_by_email(*site_db(state, site), site, email);
+Task<DbResult<std::optional<ShopCredentials>>> check_credentials(AppState& state, std::string_view site,
+                                                                 std::string_view email, std::string_view password) {
+    auto account = CO_TRY(shop_customer_by_email(*site_db(state, site), site, email));
     if (account && co_await check_password(state, password, account->hash)) co_return account;
     co_await pause_after_wrong_guess(state);
     co_return std::nullopt;
@@ -69,7 +69,7 @@ Reply open_account(DesignerDb& db, std::string_view site, ShopCustomer customer,
 Task<Reply> post_shop_join(AppState& state, const Request& request) {
     const auto site = CO_TRY(shop_site(request));
     const auto db = site_db(state, site);
-    if (!project_name(*db, site)) co_return error_reply(404, "no such shop");
+    if (!CO_TRY(project_name(*db, site))) co_return error_reply(404, "no such shop");
     CO_TRY(count_try(state, limits::shop_sign_ups, request.headers, site));
 
     const auto body = visitor_body(request);
@@ -77,7 +77,10 @@ Task<Reply> post_shop_join(AppState& state, const Request& request) {
     const auto password = CO_TRY(new_site_password(body));
     const auto hash = co_await make_password_hash(state, password);
     auto opened = open_account(*db, site, customer, hash);
-    if (const auto account = opened ? shop_customer_by_email(*db, site, customer.email) : std::nullopt) {
+    // Only whether the browser is known next time.
+    const auto account =
+        opened ? shop_customer_by_email(*db, site, customer.email).value_or(std::nullopt) : std::nullopt;
+    if (account) {
         remember_browser_on_page(state, *opened, request.headers, shop_browser(site, account->customer.id), "");
     }
     co_return opened;
@@ -90,7 +93,7 @@ std::unexpected<ErrorReply> refuse_sign_in() {
 Reply admit_customer(DesignerDb& db, std::string_view site, const ShopCredentials& checked) {
     return db.transaction([&]() -> Reply {
         // A reset shuts out whoever knew the old password, also while it was being checked.
-        const auto current = shop_customer_by_email(db, site, checked.customer.email);
+        const auto current = TRY(shop_customer_by_email(db, site, checked.customer.email));
         if (!current || current->hash != checked.hash) return refuse_sign_in();
         return issue_shop_token(db, current->customer);
     });
@@ -100,7 +103,7 @@ Task<Reply> post_shop_login(AppState& state, const Request& request) {
     const auto site = CO_TRY(shop_site(request));
     const auto body = visitor_body(request);
     const auto email = typed_email(body);
-    const auto named = shop_customer_by_email(*site_db(state, site), site, email);
+    const auto named = CO_TRY(shop_customer_by_email(*site_db(state, site), site, email));
     // A page on the shop's own domain sends the mark that it keeps, since our cookie doesn't come back to it.
     const auto carried_mark = body["mark"].string_or();
     // Only wrong guesses count, so that customers who share a network all get in.
@@ -111,7 +114,7 @@ Task<Reply> post_shop_login(AppState& state, const Request& request) {
          .account = named ? std::optional(shop_browser(site, named->customer.id)) : std::nullopt,
          .carried_mark = carried_mark}));
 
-    const auto account = co_await check_credentials(state, site, email, body["password"].string_or());
+    const auto account = CO_TRY(co_await check_credentials(state, site, email, body["password"].string_or()));
     if (!account) co_return refuse_sign_in();
     auto admitted = admit_customer(*site_db(state, site), site, *account);
     if (!admitted) co_return admitted;
@@ -131,7 +134,7 @@ Reply get_shop_me(AppState& state, const Request& request) {
     const auto db = site_db(state, site);
     const auto customer = TRY(require_customer(*db, site, request.query_value("t").value_or("")));
     return json_reply(
-        json::Object{{"me", details_of(customer)}, {"orders", orders_of_customer(*db, site, customer.id)}});
+        json::Object{{"me", details_of(customer)}, {"orders", TRY(orders_of_customer(*db, site, customer.id))}});
 }
 
 Task<Reply> post_shop_delete(AppState& state, const Request& request) {
@@ -140,7 +143,7 @@ Task<Reply> post_shop_delete(AppState& state, const Request& request) {
     const auto db = site_db(state, site);
     const auto customer = CO_TRY(require_customer(*db, site, body["t"].string_or()));
 
-    if (!co_await check_credentials(state, site, customer.email, body["password"].string_or())) {
+    if (!CO_TRY(co_await check_credentials(state, site, customer.email, body["password"].string_or()))) {
         co_return error_reply(401, "That password isn't right.");
     }
     CO_TRY(delete_shop_customer(*db, site, customer.id));

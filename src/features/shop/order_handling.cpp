@@ -40,8 +40,8 @@ Reply get_orders(AppState& state, const Request& request) {
     TRY(require_site_editor(state, request.headers, site));
 
     json::Object answer;
-    answer.set("orders", newest_orders(*site_db(state, site), site));
-    answer.set("stripe", shop_stripe_account(state, site).has_value());
+    answer.set("orders", TRY(newest_orders(*site_db(state, site), site)));
+    answer.set("stripe", TRY(shop_stripe_account(state, site)).has_value());
     return json_reply(std::move(answer));
 }
 
@@ -81,7 +81,7 @@ Reply post_order_status(AppState& state, const Request& request) {
 Reply get_order_track(AppState& state, const Request& request) {
     const auto key = requested_order(request);
     const auto token = request.query_value("k").value_or("");
-    const auto order = order_row(*site_db(state, key.site), key).value_or(std::nullopt);
+    const auto order = TRY(order_row(*site_db(state, key.site), key));
     if (token.empty() || !order || !secrets_equal(token, order->track)) return error_reply(200, "No such order.");
     return json_reply(tracked_view(*order));
 }

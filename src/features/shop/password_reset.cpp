@@ -64,9 +64,9 @@ Task<Reply> post_shop_forgot(AppState& state, const Request& request) {
 
     // Whoever runs the page that the link leads to gets the account, and where an exported site lives we can't know.
     const auto db = site_db(state, site);
-    const auto shop = published_shop(state, *db, site);
+    const auto shop = CO_TRY(published_shop(state, *db, site));
     if (!shop) co_return error_reply(409, "This shop can't mail a link to set a new password: please ask the shop.");
-    const auto account = shop_customer_by_email(*db, site, typed_email(body));
+    const auto account = CO_TRY(shop_customer_by_email(*db, site, typed_email(body)));
     if (!account) co_return ok_reply();
 
     const auto token = random_token();
@@ -78,7 +78,7 @@ Task<Reply> post_shop_forgot(AppState& state, const Request& request) {
 }
 
 Checked<ShopCustomer> require_live_link(DesignerDb& db, std::string_view site, std::string_view token) {
-    auto customer = shop_customer_by_reset(db, site, token);
+    auto customer = TRY(shop_customer_by_reset(db, site, token));
     if (!customer) return error_reply(400, "That link has expired: ask for a new one.");
     return std::move(*customer);
 }

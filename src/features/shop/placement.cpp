@@ -70,10 +70,11 @@ OrderResult<Order> draw_up_order(DesignerDb& db, const std::string& site, const 
     auto buyer = TRY(read_buyer(body));
     auto cart = TRY(price_cart(db, site, body["items"]));
     const auto settings = load_shop_settings(db, site);
-    TRY(check_shop_rules(settings, cart, buyer.how));
+    if (!settings) return order_read_failed(site, settings.error());
+    TRY(check_shop_rules(*settings, cart, buyer.how));
 
     int64_t total = cart.subtotal;
-    for (const auto& charge : order_charges(settings, cart.subtotal, buyer.how)) {
+    for (const auto& charge : order_charges(*settings, cart.subtotal, buyer.how)) {
         total = TRY(add_cents(total, charge.cents));
         cart.lines.push_back({.name = charge.label, .cents = charge.cents, .goods = std::nullopt});
     }
@@ -153,8 +154,13 @@ Task<OrderResult<json::Object>> place_order(AppState& state, const Request& requ
             OrderError({"Too many orders from here for this shop; try again in an hour."}, Fault::TooMany));
     }
     order.back = page_for_buyer(state, *db, site, order.back);
-    auto customer = shop_customer_by_token(*db, site, body["ct"].string_or());
-    auto credentials = shop_stripe_account(state, site);
+    const auto found_customer = shop_customer_by_token(*db, site, body["ct"].string_or());
+    if (!found_customer) co_return order_read_failed(site, found_customer.error());
+    auto customer = *found_customer;
+    // A shop that takes cards is never taken for one that doesn't.
+    const auto found_credentials = shop_stripe_account(state, site);
+    if (!found_credentials) co_return order_read_failed(site, found_credentials.error());
+    auto credentials = *found_credentials;
 
     order.buyer.has_account = customer.has_value();
     const auto way_to_pay = credentials ? Payment::ByCard : Payment::AtTheShop;

@@ -39,8 +39,8 @@ bool is_own(const AppState& state, const PublishedShop& shop, const Url& page) {
 
 }  // namespace
 
-std::optional<PublishedShop> published_shop(AppState& state, DesignerDb& db, std::string_view site) {
-    auto summary = project_summary(db, site);
+DbResult<std::optional<PublishedShop>> published_shop(AppState& state, DesignerDb& db, std::string_view site) {
+    auto summary = TRY(project_summary(db, site));
     if (summary.publish.empty() || read_site_marker(state, summary.publish) != site) return std::nullopt;
     return PublishedShop{.address = std::move(summary.publish),
                          .server = std::string(server_address(summary.forms_url))};
@@ -58,7 +58,8 @@ std::string own_page(const AppState& state, const PublishedShop& shop, std::stri
 
 std::string page_for_buyer(AppState& state, DesignerDb& db, std::string_view site, std::string_view page) {
     if (page.empty()) return "";
-    const auto shop = published_shop(state, db, site);
+    // A link only: where the shop can't be read, the page as the buyer's browser sent it.
+    const auto shop = published_shop(state, db, site).value_or(std::nullopt);
     return shop ? own_page(state, *shop, page) : std::string(page);
 }
 

@@ -22,7 +22,7 @@ struct PublishedShop {
 
 // Nothing when the site isn't published here. Reads the project's summary and the published folder's marker, and
 // never the document, which may be large: this is done for each order.
-std::optional<PublishedShop> published_shop(AppState& state, DesignerDb& db, std::string_view site);
+DbResult<std::optional<PublishedShop>> published_shop(AppState& state, DesignerDb& db, std::string_view site);
 
 // The site's first page.
 std::string first_page(const AppState& state, const PublishedShop& shop);

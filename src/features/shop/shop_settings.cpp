@@ -58,7 +58,7 @@ json::Object settings_json(const ShopSettings& settings) {
 
 Reply get_shop_info(AppState& state, const Request& request) {
     const auto& site = request.path_text("site");
-    auto info = settings_json(load_shop_settings(*site_db(state, site), site));
+    auto info = settings_json(TRY(load_shop_settings(*site_db(state, site), site)));
     info.set("mail", mail_enabled(state));
     return json_reply(std::move(info));
 }
@@ -66,7 +66,7 @@ Reply get_shop_info(AppState& state, const Request& request) {
 Reply get_project_shop(AppState& state, const Request& request) {
     const auto& site = request.path_text("id");
     TRY(require_site_editor(state, request.headers, site));
-    return json_reply(settings_json(load_shop_settings(*site_db(state, site), site)));
+    return json_reply(settings_json(TRY(load_shop_settings(*site_db(state, site), site))));
 }
 
 Reply put_project_shop(AppState& state, const Request& request) {
@@ -97,8 +97,9 @@ ShopSettings normalize_shop_settings(const json::Value& input) {
     };
 }
 
-ShopSettings load_shop_settings(DesignerDb& db, std::string_view site) {
-    return normalize_shop_settings(json::parse(get_setting(db, setting_key(site)).value_or("")).value_or(nullptr));
+DbResult<ShopSettings> load_shop_settings(DesignerDb& db, std::string_view site) {
+    const auto stored = TRY(get_setting(db, setting_key(site))).value_or("");
+    return normalize_shop_settings(json::parse(stored).value_or(nullptr));
 }
 
 std::vector<Charge> order_charges(const ShopSettings& settings, int64_t subtotal, std::string_view how) {

@@ -29,7 +29,7 @@ struct ShopSettings {
 // Takes any value: a member that can't be used gets its default, and one out of range the nearest bound.
 ShopSettings normalize_shop_settings(const json::Value& input);
 
-ShopSettings load_shop_settings(DesignerDb& db, std::string_view site);
+DbResult<ShopSettings> load_shop_settings(DesignerDb& db, std::string_view site);
 
 struct Charge {
     std::string label;

@@ -73,7 +73,7 @@ Reply get_shop_stock(AppState& state, const Request& request) {
     const auto& site = request.path_text("site");
 
     std::vector<json::Member> members;
-    for (const auto& count : stock_counts(*site_db(state, site), site)) {
+    for (const auto& count : TRY(stock_counts(*site_db(state, site), site))) {
         members.emplace_back(count.collection + "/" + count.item, count.left);
     }
     return json_reply(json::Object(std::move(members)));
@@ -81,8 +81,8 @@ Reply get_shop_stock(AppState& state, const Request& request) {
 
 }  // namespace
 
-void stock_map(AppState& state, std::string_view site, std::vector<Collection>& collections) {
-    const auto counts = stock_counts(*site_db(state, site), site);
+DbResult<> stock_map(AppState& state, std::string_view site, std::vector<Collection>& collections) {
+    const auto counts = TRY(stock_counts(*site_db(state, site), site));
     ById<ById<int64_t>> left_by_collection;
     for (const auto& count : counts) left_by_collection[count.collection].emplace(count.item, count.left);
 
@@ -96,6 +96,7 @@ void stock_map(AppState& state, std::string_view site, std::vector<Collection>& 
             if (left != left_by_item.end()) item[column->key] = std::to_string(left->second);
         }
     }
+    return {};
 }
 
 void sync_stock(AppState& state, std::string_view site, const Site* old_site, const Site& new_site) {

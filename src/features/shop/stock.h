@@ -12,7 +12,7 @@
 namespace quenro::shop {
 
 // Writes the live counts into the items' stock column. An item that isn't counted keeps its text.
-void stock_map(AppState& state, std::string_view site, std::vector<Collection>& collections);
+DbResult<> stock_map(AppState& state, std::string_view site, std::vector<Collection>& collections);
 
 // Sets the live count of each item whose stock text differs from that in `old_site`, or of every item when that is
 // null. A text that is no whole number lifts the limit. A failure is logged and changes no count.

@@ -30,17 +30,17 @@ ClientRequest new_request(const AppState& state, std::string_view method, std::s
 
 }  // namespace
 
-std::optional<StripeCredentials> shop_stripe_account(AppState& state, std::string_view site) {
+DbResult<std::optional<StripeCredentials>> shop_stripe_account(AppState& state, std::string_view site) {
     const auto db = site_db(state, site);
 
     if (const auto& platform_key = state.settings.stripe_platform_key; !platform_key.empty()) {
-        auto account = get_setting(*db, stripe_account_setting).value_or("");
-        if (!account.empty() && get_setting(*db, stripe_ready_setting) == "1") {
+        auto account = TRY(get_setting(*db, stripe_account_setting)).value_or("");
+        if (!account.empty() && TRY(get_setting(*db, stripe_ready_setting)) == "1") {
             return StripeCredentials{.secret_key = platform_key, .account = std::move(account)};
         }
     }
 
-    auto own_key = get_setting(*db, stripe_key_setting).value_or("");
+    auto own_key = TRY(get_setting(*db, stripe_key_setting)).value_or("");
     if (own_key.empty()) return std::nullopt;
     return StripeCredentials{.secret_key = std::move(own_key), .account = ""};
 }

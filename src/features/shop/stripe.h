@@ -22,7 +22,7 @@ struct StripeCredentials {
 };
 
 // Nothing for a shop that takes orders without card payment.
-std::optional<StripeCredentials> shop_stripe_account(AppState& state, std::string_view site);
+DbResult<std::optional<StripeCredentials>> shop_stripe_account(AppState& state, std::string_view site);
 
 // "test" or "live", then ":" and the connected account if there is one. An id that Stripe gave out under one mode
 // means nothing under another.

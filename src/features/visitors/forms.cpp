@@ -124,7 +124,9 @@ Reply post_form(AppState& state, const Request& request) {
     const auto posted = TRY(request.form_pairs());
     const auto& site = request.path_text("site");
     const auto& form = request.path_text("form");
-    const auto db = owned_site_db(state, site);
+    const auto found = owned_site_db(state, site);
+    if (!found) return refuse_failed(found.error(), "couldn't find the site: ");
+    const auto& db = *found;
     if (!db || !valid_id(form)) return Response{.status = 404};
 
     const auto page = sending_page(posted, request.headers);
@@ -135,10 +137,13 @@ Reply post_form(AppState& state, const Request& request) {
     if (says_nothing(fields)) return form_reply(blank, page);
 
     const auto stored = insert_entry(*db, {.site = site, .form = form, .page = page, .fields = fields_json(fields)});
-    if (!stored) return refuse(500, "couldn't save: " + stored.error().message);
+    if (!stored) return refuse_failed(stored.error(), "couldn't save: ");
     if (!*stored) return Response{.status = 404};
 
-    notify_owner(state, site, [&] { return entry_notification(project_name(*db, site).value_or(""), form, fields); });
+    notify_owner(state, site, [&] {
+        // Only the notification's title: without it the notification still goes.
+        return entry_notification(project_name(*db, site).value_or(std::nullopt).value_or(""), form, fields);
+    });
     return form_reply(sent, page);
 }
 

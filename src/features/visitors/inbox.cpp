@@ -51,7 +51,7 @@ Reply delete_form_entry(AppState& state, const Request& request) {
 
 Reply get_inbox(AppState& state, const Request& request) {
     const auto user = TRY(require_user(state, request.headers));
-    return json_reply(json::Object{{"projects", unseen_counts(*user_db(state, user.id), user.id)}});
+    return json_reply(json::Object{{"projects", TRY(unseen_counts(*user_db(state, user.id), user.id))}});
 }
 
 Reply post_inbox_seen(AppState& state, const Request& request) {

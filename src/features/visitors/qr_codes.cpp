@@ -61,7 +61,7 @@ std::string draw(const QRcode& code) {
 }
 
 Reply get_qr(AppState& state, const Request& request) {
-    if (!current_user(state, request.headers)) return refuse(401, "Sign in first.");
+    if (!TRY(current_user(state, request.headers))) return refuse(401, "Sign in first.");
 
     const auto text = request.query_value("text").value_or("");
     const auto code = encode(std::string(first_chars(text, most_chars)));

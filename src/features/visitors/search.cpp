@@ -23,10 +23,10 @@ Reply get_search(AppState& state, const Request& request) {
     const auto text = first_chars(trim(typed), most_search_chars);
     const auto collection = request.query_value("c").value_or("");
 
-    const auto db = owned_site_db(state, site);
+    const auto db = TRY(owned_site_db(state, site));
     if (!db || text.empty()) return json_reply(json::Object{{"items", json::Array{}}});
 
-    auto items = search_items(*db, {.site = site, .collection = collection, .text = text});
+    auto items = TRY(search_items(*db, {.site = site, .collection = collection, .text = text}));
     for (auto& item : items) item.set("data", item_data(item["data"]));
 
     count_hit(*db, {.site = site, .kind = "search", .label = to_lower(text)});

@@ -44,7 +44,7 @@ Reply post_hit(AppState& state, const Request& request) {
     const auto body = visitor_body(request);
     const auto kind = body["k"].as_string().value_or("");
 
-    if (const auto db = owned_site_db(state, site); db && is_hit_kind(kind)) {
+    if (const auto db = owned_site_db(state, site).value_or(nullptr); db && is_hit_kind(kind)) {
         count_hit(*db, {.site = site, .kind = kind, .label = clean_label(body["l"].as_string().value_or(""))});
     }
     return json_reply(json::Object{});
@@ -61,11 +61,13 @@ Reply get_stats(AppState& state, const Request& request) {
     const auto db = site_db(state, site);
     json::Object statistics{
         {"since", first_day},
-        {"days", views_per_day(*db, site, first_day)},
-        {"orders", order_totals(*db, site, since)},
-        {"entries", entry_totals(*db, site, since)},
+        {"days", TRY(views_per_day(*db, site, first_day))},
+        {"orders", TRY(order_totals(*db, site, since))},
+        {"entries", TRY(entry_totals(*db, site, since))},
     };
-    for (const auto& kind : hit_kinds) statistics.set(kind.listed_as, top_labels(*db, site, kind.name, first_day));
+    for (const auto& kind : hit_kinds) {
+        statistics.set(kind.listed_as, TRY(top_labels(*db, site, kind.name, first_day)));
+    }
     return json_reply(std::move(statistics));
 }
 

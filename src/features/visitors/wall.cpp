@@ -39,9 +39,9 @@ Reply get_social(AppState& state, const Request& request) {
 
     const auto db = site_db(state, site);
     return json_reply(json::Object{
-        {"likes", likes_by_exhibit(*db, site)},
-        {"notes", newest_notes(*db, site)},
-        {"total", count_notes(*db, site)},
+        {"likes", TRY(likes_by_exhibit(*db, site))},
+        {"notes", TRY(newest_notes(*db, site))},
+        {"total", TRY(count_notes(*db, site))},
     });
 }
 
@@ -50,18 +50,18 @@ Reply post_social_like(AppState& state, const Request& request) {
     const auto exhibit = parse_integer<uint32_t>(request.path_text("i"));
     if (!exhibit) return refuse(400, "Invalid URL: `i` must be a whole number that isn't negative");
 
-    const auto db = owned_site_db(state, site);
+    const auto db = TRY(owned_site_db(state, site));
     if (!db) return wall_error("no such site");
     if (*exhibit > last_exhibit) return wall_error("no such exhibit");
 
     TRY(saved_on_wall(add_like(*db, site, *exhibit, client_key(request.headers))));
-    return json_reply(json::Object{{"likes", count_likes(*db, site, *exhibit)}});
+    return json_reply(json::Object{{"likes", TRY(count_likes(*db, site, *exhibit))}});
 }
 
 Reply post_social_note(AppState& state, WallState& wall, const Request& request) {
     TRY(request.require_text_body());
     const auto& site = request.path_text("site");
-    const auto db = owned_site_db(state, site);
+    const auto db = TRY(owned_site_db(state, site));
     if (!db) return wall_error("no such site");
 
     const auto body = visitor_body(request);

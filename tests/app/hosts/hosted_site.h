@@ -24,7 +24,8 @@ inline TestRequest at(std::string host, TestRequest request = get("/")) {
 struct Domains : testing::Test {
     Domains() { publish_site(server, anna, "menu", small_site("Day menu", "Soup of the day")); }
 
-    TestServer server{{.environment = {{"QUENRO_SUBDOMAINS", "Sites.example"},
+    // As a zone file writes it, with a final dot.
+    TestServer server{{.environment = {{"QUENRO_SUBDOMAINS", "Sites.example."},
                                        {"QUENRO_PUBLIC_URL", "https://my-editor.sites.example"},
                                        {"QUENRO_DNS", "A record to 192.0.2.1"}}}};
     const Account anna = server.account("anna");

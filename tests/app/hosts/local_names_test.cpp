@@ -21,5 +21,19 @@ TEST(LocalNames, TheHostsFileNamesTheMachineBesideItsLoopbackAddresses) {
     }
 }
 
+TEST(LocalNames, TheResolversSearchDomainsAreTheNetworksOwn) {
+    const std::string resolver =
+        "# from the router\n"
+        "nameserver 192.168.1.1\n"
+        "search attlocal.net Home.Example.\n"
+        "domain station ; the old form\n"
+        "options ndots:1\n";
+    const std::pair<std::string_view, bool> cases[] = {
+        {"attlocal.net", true}, {"home.example", true}, {"station", true}, {"example", false},
+        {"192.168.1.1", false}, {"ndots:1", false},     {"net", false},    {"the", false},
+    };
+    for (const auto& [suffix, is_search] : cases) EXPECT_EQ(is_search_domain(resolver, suffix), is_search) << suffix;
+}
+
 }  // namespace
 }  // namespace quenro

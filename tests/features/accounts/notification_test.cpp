@@ -86,7 +86,7 @@ TEST(TestNotification, AMailThatCannotGoSafelyIsLoggedWithoutThePassword) {
 
 TEST(TestNotification, SaysWhyItDidNotArrive) {
     FakeService push;
-    TestServer server({.environment = {{"QUENRO_SMTP", "smtp://127.0.0.1:1"}}});
+    TestServer server;
     const auto outcome_for = [&](std::string_view target) {
         const auto response = test_notification(server, target);
         return fmt::format("{} {}", response.status, json_of(response)["error"].string_or());

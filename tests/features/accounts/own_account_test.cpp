@@ -48,7 +48,7 @@ TEST(OwnAccount, KeepsTheNotificationAddressAndTheStripeKey) {
         EXPECT_EQ(server.call(anna, get("/api/me")),
                   (Object{{"name", "anna"}, {"admin", false}, {"notify", notify}, {"stripe", stripe}}));
     }
-    EXPECT_EQ(get_setting(*server.designer_db("anna"), "stripe"), "rk_test_1");
+    EXPECT_EQ(must(get_setting(*server.designer_db("anna"), "stripe")), "rk_test_1");
 
     server.expect({
         {.name = "another account", .as = server.admin(), .request = get("/api/me"), .has = Object{{"stripe", ""}}},

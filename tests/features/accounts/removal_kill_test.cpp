@@ -54,7 +54,7 @@ protected:
         EXPECT_EQ(server.send(get("/sites/anna/menu/")).status, whole ? 200 : 404);
         EXPECT_EQ(server.send(get("/sites/anna/")).body.contains("/sites/anna/menu/"), whole) << "the list of sites";
         EXPECT_EQ(domains(), whole ? "menu.example anna/menu" : "");
-        EXPECT_EQ(get_setting(*core(), "home"), whole ? std::optional<std::string>("anna/menu") : std::nullopt);
+        EXPECT_EQ(must(get_setting(*core(), "home")), whole ? std::optional<std::string>("anna/menu") : std::nullopt);
         EXPECT_EQ(is_folder(server.data_dir() / "designers/anna"), whole);
         EXPECT_EQ(server.send(get("/api/shop/menu/me?t=" + customer)).status, whole ? 200 : 401);
         EXPECT_THAT(files_left("/.tmp-"), testing::IsEmpty());

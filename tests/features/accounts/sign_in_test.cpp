@@ -216,7 +216,7 @@ TEST(SignIn, ABrowserIsKnownWhereverItsPasswordWasProven) {
     TestServer server;
     const auto signed_up = server.send(
         post("/api/signup", Object{{"name", "anna"}, {"email", "a@example.com"}, {"password", new_password}}));
-    const auto anna = user_by_name(*server.core_db(), "anna").value().user.id;
+    const auto anna = must(user_by_name(*server.core_db(), "anna")).value().user.id;
     const auto link =
         server.call(server.admin(), post(fmt::format("/api/users/{}/reset-link", anna)))["link"].string_or();
     const auto reset = server.send(

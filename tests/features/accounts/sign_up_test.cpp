@@ -51,7 +51,8 @@ TEST(SignUp, WithAPasswordMakesTheAccountAtOnce) {
 }
 
 TEST(SignUp, FollowsTheServersMode) {
-    const TestServer server({.environment = {{"QUENRO_SIGNUP", "code"}, {"QUENRO_SIGNUP_CODE", "sesame"}}});
+    // The typed code is trimmed, and so is the setting, whatever spaces were put after it.
+    const TestServer server({.environment = {{"QUENRO_SIGNUP", "code"}, {"QUENRO_SIGNUP_CODE", "sesame "}}});
     const auto with_code = [](const std::string& name, std::string_view code) {
         return sign_up(name, {{"password", new_password}, {"code", code}});
     };

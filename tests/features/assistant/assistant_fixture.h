@@ -7,6 +7,7 @@
 
 #include "db/spend_user.h"
 #include "support/fake_claude.h"
+#include "support/results.h"
 #include "support/test_server.h"
 
 namespace quenro {
@@ -38,7 +39,7 @@ protected:
     void TearDown() override { EXPECT_THAT(server.log(), testing::Not(testing::HasSubstr(key))); }
 
     Asked last_asked() const { return Asked(api.requests().back()); }
-    double spent_by(const Account& account) const { return user_spend_today(*server.core_db(), account.id); }
+    double spent_by(const Account& account) const { return must(user_spend_today(*server.core_db(), account.id)); }
 
     void restart_with(const std::map<std::string, std::string>& variables) {
         for (const auto& [name, value] : variables) server.setup.environment[name] = value;

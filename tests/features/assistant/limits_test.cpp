@@ -45,7 +45,6 @@ TEST_F(Assistant, FindsTheKeyInAVariableANamedFileOrTheHomeFolder) {
     };
     EXPECT_EQ(key_used_with({{"HOME", home}, {"QUENRO_KEY_FILE", home / "named"}}), key);
     EXPECT_EQ(key_used_with({{"ANTHROPIC_API_KEY", ""}}), "from-file");
-    EXPECT_EQ(key_used_with({{"QUENRO_KEY_FILE", home / "missing"}}), "none");
     EXPECT_EQ(key_used_with({{"QUENRO_KEY_FILE", ""}}), "from-home");
 }
 

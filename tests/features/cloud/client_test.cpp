@@ -13,7 +13,7 @@ FakeAnswer session(std::string_view token) {
 }
 
 struct CloudClient : testing::Test {
-    std::string kept_token() const { return get_setting(*copy.core_db(), "cloud_token").value_or("(none)"); }
+    std::string kept_token() const { return must(get_setting(*copy.core_db(), "cloud_token")).value_or("(none)"); }
 
     FakeService cloud;
     TestServer copy{self_hosted_copy_of(cloud.url())};
@@ -46,7 +46,7 @@ TEST_F(CloudClient, ExplainsEveryFailure) {
                       .error = error}});
     }
     EXPECT_EQ(kept_token(), "");
-    EXPECT_EQ(get_setting(*copy.core_db(), "cloud_pulled"), std::nullopt);
+    EXPECT_EQ(must(get_setting(*copy.core_db(), "cloud_pulled")), std::nullopt);
 }
 
 TEST_F(CloudClient, SignsInOnlyWhenTheKeptSessionIsRefused) {

@@ -51,12 +51,12 @@ TEST(KilledConnect, MakesTheLinkOrLeavesNothingToStartAnewWith) {
                          copy, post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}));
                      EXPECT_THAT(project_ids_of(copy, anna), testing::UnorderedElementsAre("tea", "draft"));
                      EXPECT_EQ(copy.send(get("/sites/anna/tea/")).status, 200);
-                     EXPECT_EQ(get_setting(*copy.core_db(), "home"), "anna/tea");
+                     EXPECT_EQ(must(get_setting(*copy.core_db(), "home")), "anna/tea");
                      EXPECT_EQ(copy.call(post("/api/cloud/check"))["state"], "ok");
                      return;
                  }
                  EXPECT_THAT(list_files_below(copy.data_dir() / "designers"), testing::IsEmpty());
-                 EXPECT_EQ(get_setting(*copy.core_db(), cloud_token_key), std::nullopt);
+                 EXPECT_EQ(must(get_setting(*copy.core_db(), cloud_token_key)), std::nullopt);
 
                  const auto anna = signed_in_by(
                      copy, post("/api/cloud/fresh",

@@ -56,8 +56,8 @@ TEST(Connect, BringsTheWholeAccount) {
          .error = "This Quenro already has its designer; sign in."},
         {.name = "its page", .request = get("/connect"), .status = 303},
     });
-    EXPECT_EQ(get_setting(*copy.core_db(), "home"), "anna/tea");
-    EXPECT_EQ(get_setting(*copy.designer_db("anna"), "stripe_acct"), std::nullopt);
+    EXPECT_EQ(must(get_setting(*copy.core_db(), "home")), "anna/tea");
+    EXPECT_EQ(must(get_setting(*copy.designer_db("anna"), "stripe_acct")), std::nullopt);
     EXPECT_EQ(copy.send(get("/api/chat/tea/pic/" + picture)).body, "\x89PNG\xFF");
     EXPECT_THAT(copy.log(), HasSubstr("anna's sites came from " + cloud.url()));
     EXPECT_THAT(list_folder(cloud.data_dir() / "tmp"), testing::IsEmpty());
@@ -98,7 +98,7 @@ TEST(Export, IsTheWritersTextOfTheAccountWithItsDatabase) {
     const auto file = scratch.path() / "copy.db";
     must(write_file(file, base64_decode(exported["db"].string_or()).value_or("")));
     ReadingDb copy(file);
-    EXPECT_EQ(get_setting(copy, "large"), large);
+    EXPECT_EQ(must(get_setting(copy, "large")), large);
     EXPECT_EQ(copy.select_text("SELECT group_concat(id) FROM projects").value_or(std::nullopt), "draft");
     EXPECT_THAT(list_folder(cloud.data_dir() / "tmp"), testing::IsEmpty());
 }
@@ -173,7 +173,7 @@ TEST_F(ConnectToAnOddCloud, ASlowCloudHoldsUpNoOtherSetup) {
     EXPECT_EQ(connected.status, 409);
     EXPECT_EQ(json_of(connected)["error"], "This Quenro already has its designer; sign in.");
     EXPECT_FALSE(is_file(copy.data_dir() / "designers/anna/data.db"));
-    EXPECT_EQ(get_setting(*copy.core_db(), "cloud_token"), std::nullopt);
+    EXPECT_EQ(must(get_setting(*copy.core_db(), "cloud_token")), std::nullopt);
 }
 
 TEST(StartFresh, MakesTheAdminForWhoeverHasTheCode) {

@@ -53,7 +53,7 @@ TEST_F(PushAndPull, OnlyTheFirstAccountUsesTheKeptSession) {
     must(set_setting(*cloud.designer_db("anna"), "stripe", "anna's key"));
     save_site(cloud, cloud.account("ben"), "bens");
     const auto ben = copy.account("ben");
-    const auto kept = get_setting(*copy.core_db(), "cloud_token");
+    const auto kept = must(get_setting(*copy.core_db(), "cloud_token"));
     const Object password_needed{{"password_needed", true}};
 
     const std::string only_anna = "Only anna signs this Quenro in to the cloud.";
@@ -64,8 +64,8 @@ TEST_F(PushAndPull, OnlyTheFirstAccountUsesTheKeptSession) {
         {.name = "his own password", .as = ben, .request = with_password("/api/cloud/pull"), .status = 403},
         {.name = "signed out", .request = post("/api/cloud/push"), .status = 401, .error = "Sign in first."},
     });
-    EXPECT_EQ(get_setting(*copy.designer_db("ben"), "stripe"), std::nullopt);
-    EXPECT_EQ(get_setting(*copy.core_db(), "cloud_token"), kept);
+    EXPECT_EQ(must(get_setting(*copy.designer_db("ben"), "stripe")), std::nullopt);
+    EXPECT_EQ(must(get_setting(*copy.core_db(), "cloud_token")), kept);
 
     must(copy.core_db()->execute("UPDATE users SET admin = 1"));
     copy.call(ben, del(fmt::format("/api/users/{}", there.id)));

@@ -128,8 +128,10 @@ TEST(HouseholdDomains, NoGuestTakesANameThatThisNetworkGivesOneOfItsDevices) {
                              .status = 400,
                              .contains = local});
     }
-    // The internet's names, and those that nobody resolves yet, are anyone's.
-    for (const auto& domain : {std::string("bakery.example.com"), machine + ".com", std::string("new.example.org")}) {
+    // The internet's names, and those that nobody resolves yet, are anyone's, the machine's name under a domain of
+    // the internet among them.
+    for (const auto& domain : {std::string("bakery.example.com"), machine + ".com", std::string("new.example.org"),
+                               machine + ".example.com"}) {
         exchanges.push_back({.name = domain,
                              .as = guest,
                              .request = attach(domain, "guest/day-menu"),

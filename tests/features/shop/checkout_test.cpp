@@ -74,9 +74,11 @@ TEST(Checkout, LeadsOnlyTheBuyerBackAndTellsOnlyThemTheTrackingCode) {
         {.name = "another site", .request = get("/api/order/other/paid?o=1&s=cs_1"), .status = 404},
     });
 
+    // An order that can't be read is no order that doesn't exist.
     must(shop.db->execute("ALTER TABLE orders RENAME TO orders_away"));
-    shop.server.expect(
-        {{.request = get("/api/order/tea/paid?o=1&s=cs_1"), .status = 404, .contains = "no such order"}});
+    shop.server.expect({{.request = get("/api/order/tea/paid?o=1&s=cs_1"),
+                         .status = 500,
+                         .contains = "couldn't read the order: no such table: orders"}});
     EXPECT_THAT(shop.server.log(), testing::HasSubstr("couldn't read order 1 of tea: no such table: orders\n"));
 }
 

@@ -59,7 +59,7 @@ TEST_F(ConnectedAccounts, AreMadeOnceAndTakeCardsWhenStripeSaysSo) {
          .has = Object{{"ok", true}, {"name", "Anna's"}, {"platform", true}, {"test", true}, {"key", ""}}},
         {.name = "Stripe is down", .as = anna, .request = status, .has = Object{{"ok", false}}},
     });
-    EXPECT_EQ(get_setting(*db, "stripe_ok"), "1");
+    EXPECT_EQ(must(get_setting(*db, "stripe_ok")), "1");
 
     const auto requests = stripe.requests();
     ASSERT_EQ(requests.size(), 6);
@@ -78,7 +78,7 @@ TEST_F(ConnectedAccounts, AreMadeOnceAndTakeCardsWhenStripeSaysSo) {
         {.name = "disconnect", .as = anna, .request = disconnect, .has = Object{{"ok", true}}},
         {.name = "forgotten", .as = anna, .request = status, .has = Object{{"acct", ""}}},
     });
-    EXPECT_EQ(get_setting(*db, "stripe_ok"), "0");
+    EXPECT_EQ(must(get_setting(*db, "stripe_ok")), "0");
 }
 
 TEST_F(ConnectedAccounts, OnboardingLeadsBackToThisServer) {
@@ -157,8 +157,8 @@ TEST_F(ConnectedAccounts, ALateAnswerDoesNotUndoADisconnection) {
     });
 
     server.call(anna, status);
-    EXPECT_EQ(get_setting(*db, "stripe_acct"), "");
-    EXPECT_EQ(get_setting(*db, "stripe_ok"), "0");
+    EXPECT_EQ(must(get_setting(*db, "stripe_acct")), "");
+    EXPECT_EQ(must(get_setting(*db, "stripe_ok")), "0");
 }
 
 }  // namespace
