@@ -1,5 +1,5 @@
-// The memory that each table of tries holds once a flood of a million new keys from 1,000 networks has filled it,
-// and how long each newcomer took meanwhile.
+// The memory that each table of tries holds once a flood of a million new keys from 1,000 networks has filled it, and
+// the table of accounts once a million wrong passwords have come at 100,000 accounts; how long each try took.
 //
 //     limits_bench    prints one line for each table: its name, its keys, the bytes they hold, nanoseconds a newcomer
 
@@ -18,6 +18,7 @@ using namespace quenro;
 
 constexpr int flood_keys = 1'000'000;
 constexpr int networks = 1'000;
+constexpr int accounts = 100'000;
 
 // The n-th newcomer comes from a /64 of its own within one of the networks' /48s.
 Headers newcomer(int n) {
@@ -55,16 +56,12 @@ int main() {
     measure("failures", limits.failures, [](RateLimit& table, int n) {
         const auto headers = newcomer(n);
         const auto typed = fmt::format("made-up-{}", n);
-        auto at_account = client_count(limits::wrong_passwords_at_account, headers, "designer");
-        at_account.name = fmt::format("password-account designer {}", typed);
-        fail(table, {at_account, client_count(limits::wrong_passwords_here, headers, "designer " + typed),
+        fail(table, {client_count(limits::wrong_passwords_here, headers, "designer " + typed),
                      client_count(limits::wrong_passwords_from_client, headers, "designer")});
     });
-    // One wrong password with each mark of a stranger's own accounts.
-    measure("known-browsers", limits.known_browsers, [](RateLimit& table, int n) {
-        auto key = client_count(limits::wrong_passwords_from_browser, newcomer(n), "designer");
-        key.name = fmt::format("password-browser designer {:032x}", n);
-        key.group = fmt::format("designer {} {}", n / 3, key.network);
-        fail(table, {key});
+    // Ten wrong passwords at each of 100,000 accounts, each from a network of its own.
+    measure("accounts", limits.accounts, [](RateLimit& table, int n) {
+        const auto account = fmt::format("designer {}", n % accounts);
+        fail(table, {{.name = "password-account " + account, .network = "", .most = 100}});
     });
 }

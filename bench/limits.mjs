@@ -3,6 +3,9 @@
 // run: how long an honest sign-in takes meanwhile, how much memory the server holds, and whether the lock held.
 // Then a flood of a million new keys from 1,000 networks, far more than the tables hold: how long a newcomer's order
 // and sign-in take after it, against the idle twin's, whether the lock held, and how much memory each table holds.
+// Then a guesser at one account between crowds of networks that each fail once, as many as this machine sends: how many
+// of the guesses were checked. And a crowd that fills the table of cheap tries with locks: how long a newcomer's order
+// and sign-in take after it, against the idle twin's, and whether the locks held.
 
 import { execFile, execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
@@ -16,24 +19,28 @@ import { program, report } from "./support/report.mjs";
 const floodSeconds = 15;
 const guesser = "203.0.113.66";
 
-/**
- * A wrk script of blank form posts, each from the network that `network` (Lua, with the thread's `id` and its count
- * `sent`) names, to `path`; `more` is Lua of its own.
- */
-const floodScript = ({ network, path, more = "" }) => `
+/** A wrk script whose Lua knows its thread's number, `id`, and counts what it has sent in `sent`. */
+const wrkScript = (lua) => `
 local threads = 0
 function setup(thread)
   threads = threads + 1
   thread:set("id", threads)
 end
 local sent = 0
-request = function()
+${lua}`;
+
+/**
+ * A wrk script of blank form posts, each from the network that `network` (Lua, with the thread's `id` and its count
+ * `sent`) names, to `path`; `more` is Lua of its own.
+ */
+const floodScript = ({ network, path, more = "" }) =>
+  wrkScript(`request = function()
   sent = sent + 1
   local network = ${network}
   local headers = { ["x-forwarded-for"] = network, ["content-type"] = "application/x-www-form-urlencoded" }
   return wrk.format("POST", ${path}, headers, "")
 end
-${more}`;
+${more}`);
 
 // Each wrk thread numbers its own networks, so that no two requests share one, and each comes from a /48 of its own
 // until they run out, so that the table fills up.
@@ -67,8 +74,8 @@ const goods = {
   items: [{ id: "tea", name: "Tea", price: "3", left: "1000000" }],
 };
 
-async function preparedServer() {
-  const server = await startServer();
+async function preparedServer(environment = {}) {
+  const server = await startServer({ environment });
   const admin = await server.signIn();
   const pages = [{ title: "Home", path: "/" }];
   await admin.call("PUT", "/api/projects/wall", { name: "Wall", pages, collections: [goods] });
@@ -94,6 +101,33 @@ async function orderMilliseconds(server, client) {
   const text = await answer.text();
   if (answer.status !== 200 || JSON.parse(text).error) throw new Error(`a newcomer's order was refused: ${text}`);
   return performance.now() - start;
+}
+
+/**
+ * A newcomer's order and sign-in from addresses never seen, on a busy server and its idle twin in turns: the median
+ * milliseconds of each, busy and idle.
+ */
+async function newcomersOn(busy, idle, firstHost) {
+  const times = { order: [[], []], "sign-in": [[], []] };
+  for (let round = 0; round < 30; ++round) {
+    const client = `192.0.2.${firstHost + round}`;
+    for (const [side, server] of [busy, idle].entries()) {
+      times.order[side].push(await orderMilliseconds(server, client));
+      times["sign-in"][side].push(await signInMilliseconds(server, client));
+    }
+  }
+  return Object.fromEntries(Object.entries(times).map(([what, sides]) => [what, sides.map(median)]));
+}
+
+function reportNewcomers(medians, after, detail) {
+  for (const [what, [busyTime, idleTime]] of Object.entries(medians)) {
+    report({
+      name: `A newcomer's ${what} after ${after}, against an idle twin's`,
+      value: busyTime / idleTime,
+      atMost: 2,
+      detail: `${busyTime.toFixed(1)} ms against ${idleTime.toFixed(1)} ms, ${detail}`,
+    });
+  }
 }
 
 const lockWith21WrongPasswords = (server) =>
@@ -159,33 +193,13 @@ const { stdout: millionOut } = await promisify(execFile)("wrk", [
 ]);
 const millionSent = Number(millionOut.match(/(\d+) requests in/)[1]);
 
-const after = { full: { order: [], signIn: [] }, idle: { order: [], signIn: [] } };
-for (let round = 0; round < 30; ++round) {
-  for (const [name, server] of [
-    ["full", full],
-    ["idle", idle],
-  ]) {
-    after[name].order.push(await orderMilliseconds(server, `192.0.2.${round}`));
-    after[name].signIn.push(await signInMilliseconds(server, `192.0.2.${round}`));
-  }
-}
+const afterMillion = await newcomersOn(full, idle, 0);
 const fullLock = await send(full, "/api/login", { name: "admin", password }, guesser);
 const [fullMemory, idleMemory] = [residentMebibytes(full), residentMebibytes(idle)];
 await Promise.all([full.stop(), idle.stop()]);
 
 const afterFlood = `after ${millionSent.toLocaleString("en")} new keys from 1,000 networks within ${millionSeconds} s`;
-for (const [what, times] of [
-  ["order", (side) => after[side].order],
-  ["sign-in", (side) => after[side].signIn],
-]) {
-  const [fullTime, idleTime] = [median(times("full")), median(times("idle"))];
-  report({
-    name: `A newcomer's ${what} after a flood of a million new keys, against an idle twin's`,
-    value: fullTime / idleTime,
-    atMost: 2,
-    detail: `${fullTime.toFixed(1)} ms against ${idleTime.toFixed(1)} ms, ${afterFlood}; ${heldOrLifted(fullLock)}`,
-  });
-}
+reportNewcomers(afterMillion, "a flood of a million new keys", `${afterFlood}; ${heldOrLifted(fullLock)}`);
 report({
   name: "The server's memory after the million new keys, against the idle twin's",
   value: fullMemory,
@@ -194,11 +208,112 @@ report({
   detail: `${fullMemory.toFixed(0)} MB against ${idleMemory.toFixed(0)} MB`,
 });
 
+// A crowd of networks that each send one wrong invitation code, each from a /64 in a /48 of its own, while a guesser
+// tries the admin's account four at a time from networks never seen.
+const invitation = "an invitation of ours";
+const guessed = await startServer({ environment: { QUENRO_SIGNUP: "code", QUENRO_SIGNUP_CODE: invitation } });
+const crowdFile = join(scratchFolder(), "crowd.lua");
+writeFileSync(
+  crowdFile,
+  wrkScript(`request = function()
+  sent = sent + 1
+  local network = string.format("2001:%x:%x:%x::1", 0x100 + id, sent % 65536, math.floor(sent / 65536))
+  local headers = { ["x-forwarded-for"] = network, ["content-type"] = "application/json" }
+  local body = string.format('{"code":"not it","name":"crowd%d","email":"a@example.com","password":"a password"}', sent)
+  return wrk.format("POST", "/api/signup", headers, body)
+end`),
+);
+const crowdSeconds = 75;
+const crowd = promisify(execFile)("wrk", ["-t4", "-c4000", `-d${crowdSeconds}s`, "--script", crowdFile, guessed.url]);
+const guesses = { sent: 0, checked: 0 };
+const guessingStarted = performance.now();
+while (performance.now() - guessingStarted < (crowdSeconds - 5) * 1000 && guesses.sent < 132) {
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const round = await Promise.all(
+    Array.from({ length: 4 }, () =>
+      send(
+        guessed,
+        "/api/login",
+        { name: "admin", password: "not it" },
+        `2001:db8:ffff:${(guesses.sent++).toString(16)}::1`,
+      ),
+    ),
+  );
+  guesses.checked += round.filter((answer) => answer.status === 401).length;
+}
+const { stdout: crowdOut } = await crowd;
+const crowdSent = Number(crowdOut.match(/(\d+) requests in/)[1]);
+await guessed.stop();
+report({
+  name: "The most guesses checked at one account in an hour, between crowds of networks that each fail once",
+  value: guesses.checked,
+  unit: "guesses",
+  atMost: 100,
+  detail: `${guesses.checked} of ${guesses.sent} guesses four at a time, beside ${crowdSent.toLocaleString("en")} wrong codes from as many networks in ${crowdSeconds} s (${Math.round(crowdSent / crowdSeconds).toLocaleString("en")} a second)`,
+});
+if (guesses.checked > 100) process.exitCode = 1;
+
+// Five asks for a new password from each of 101,000 networks, more locks than the table of cheap tries holds; then a
+// newcomer orders and signs in, on that server and on an idle twin.
+// With an address of its own, so that each ask isn't a line in the log.
+const mailing = {
+  QUENRO_SMTP: "smtp://127.0.0.1:9",
+  QUENRO_MAIL_FROM: "Quenro <mail@quenro.example>",
+  QUENRO_PUBLIC_URL: "http://127.0.0.1:1",
+};
+const [locked, calm] = [await preparedServer(mailing), await preparedServer(mailing)];
+const lockNetworks = 101_000;
+const lockThreads = 2;
+const lockShare = (5 * lockNetworks) / lockThreads;
+const lockNetwork = (n) => `2001:${(0x200 + (n >> 16)).toString(16)}:${(n & 0xffff).toString(16)}::1`;
+const locksFile = join(scratchFolder(), "locks.lua");
+writeFileSync(
+  locksFile,
+  wrkScript(`request = function()
+  local n = (id - 1) * ${lockShare / 5} + math.floor(sent / 5)
+  sent = sent + 1
+  local network = string.format("2001:%x:%x::1", 0x200 + math.floor(n / 65536), n % 65536)
+  local headers = { ["x-forwarded-for"] = network, ["content-type"] = "application/json" }
+  return wrk.format("POST", "/api/forgot", headers, '{"who":"nobody@example.com"}')
+end
+response = function()
+  if sent >= ${lockShare} then wrk.thread:stop() end
+end`),
+);
+const locksStarted = performance.now();
+const { stdout: locksOut } = await promisify(execFile)("wrk", [
+  `-t${lockThreads}`,
+  "-c64",
+  // Generously, since each of these costs more than a blank post.
+  `-d${Math.ceil((2.5 * 5 * lockNetworks * floodSeconds) / requests)}s`,
+  "--script",
+  locksFile,
+  locked.url,
+]);
+const locksSeconds = (performance.now() - locksStarted) / 1000;
+const locksSent = Number(locksOut.match(/(\d+) requests in/)[1]);
+const afterLocks = await newcomersOn(locked, calm, 100);
+const crowdLock = await send(locked, "/api/forgot", { who: "nobody@example.com" }, lockNetwork(7));
+await Promise.all([locked.stop(), calm.stop()]);
+const locksHeld = crowdLock.status === 429 ? "the locks held" : `a lock was lifted (${crowdLock.status})`;
+const locksMade = Math.min(lockNetworks, Math.floor(locksSent / 5)).toLocaleString("en");
+reportNewcomers(
+  afterLocks,
+  "a table of cheap tries full of locks",
+  `after ${locksSent.toLocaleString("en")} asks for a new password, locks of ${locksMade} networks, within ${locksSeconds.toFixed(0)} s; ${locksHeld}`,
+);
+if (crowdLock.status !== 429) process.exitCode = 1;
+
 // Each table filled by such a flood in a program of its own, so that its bytes are its own.
+const tableFloods = {
+  counts: "The table of counts after a flood of a million new keys from 1,000 networks",
+  failures: "The table of failures after a flood of a million new keys from 1,000 networks",
+  accounts: "The table of accounts after a million wrong passwords at 100,000 accounts",
+};
 for (const line of execFileSync(program("limits_bench"), { encoding: "utf8" }).trim().split("\n")) {
   const [table, keys, bytes, nanoseconds] = line.split(" ");
   report({
-    name: `The table of ${table.replace("-", " ")} after a flood of a million new keys from 1,000 networks`,
+    name: tableFloods[table],
     value: Number(bytes) / 1e6,
     unit: "MB",
     atMost: 50,

@@ -1,5 +1,6 @@
 #include "app/limits.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
@@ -45,16 +46,25 @@ std::string minutes(Duration wait) {
     return count == 1 ? "a minute" : fmt::format("{} minutes", count);
 }
 
-// `account_key` is the index of the key that counts for the account, if any.
-std::unexpected<ErrorReply> refusal(const RateLimit& table, const std::vector<RateLimit::Key>& keys,
-                                    const RateLimit::Admission& admission, std::optional<size_t> account_key) {
-    if (admission.verdict == RateLimit::Verdict::Refused && admission.refused_by == account_key) {
-        const auto wait = table.time_until_free(keys[*account_key]);
-        return error_reply(429, fmt::format("This account has had too many wrong passwords; try again in {}, or "
-                                            "from a browser that has signed in to it before.",
-                                            minutes(wait)));
+RateLimit::Key account_count(const BrowserAccount& account) {
+    return {.name = key_name(limits::wrong_passwords_at_account, "", account.account),
+            .network = "",
+            .most = limits::wrong_passwords_at_account.most};
+}
+
+RateLimit::Key browser_count(const BrowserAccount& account, std::string_view browser) {
+    return {.name = key_name(limits::wrong_passwords_from_browser, account.account, browser),
+            .network = "",
+            .most = limits::wrong_passwords_from_browser.most,
+            .group = account.account};
+}
+
+std::vector<RateLimit::Key> recorded_keys(const std::vector<RateLimit::Key>& keys, const std::vector<bool>& recorded) {
+    std::vector<RateLimit::Key> kept;
+    for (size_t index = 0; index < keys.size(); ++index) {
+        if (recorded[index]) kept.push_back(keys[index]);
     }
-    return error_reply(429, too_many_from_here);
+    return kept;
 }
 
 }  // namespace
@@ -114,52 +124,77 @@ Checked<> count_try(AppState& state, const Limit& limit, const Headers& headers,
     return {};
 }
 
-Task<Checked<CountedTry>> CountedTry::begin_counting(AppState& state, RateLimit& table,
-                                                     std::vector<RateLimit::Key> keys,
-                                                     std::optional<size_t> account_key) {
+std::expected<CountedTry, CountedTry::Refusal> CountedTry::admit(const std::vector<Counted>& tables) {
+    CountedTry admitted;
+    for (size_t table = 0; table < tables.size(); ++table) {
+        const auto& [limit, keys] = tables[table];
+        auto admission = limit->admit(keys);
+        if (admission.verdict != RateLimit::Verdict::Admitted) {
+            // Undone as a success is, leaving no trace.
+            admitted.succeeded();
+            return std::unexpected(Refusal{.table = table, .admission = std::move(admission)});
+        }
+        admitted.counted_.push_back({.table = limit, .keys = recorded_keys(keys, admission.recorded)});
+    }
+    return admitted;
+}
+
+Task<std::expected<CountedTry, CountedTry::Refusal>> CountedTry::begin_counting(AppState& state,
+                                                                                std::vector<Counted> tables) {
     constexpr auto longest_wait = std::chrono::seconds(5);
     constexpr auto look_again_after = std::chrono::milliseconds(20);
 
     const auto given_up_at = Clock::now() + longest_wait;
     while (true) {
-        const auto admission = table.admit(keys);
-        if (admission.verdict == RateLimit::Verdict::Admitted) co_return CountedTry(table, std::move(keys));
-        const bool may_wait = admission.verdict == RateLimit::Verdict::Wait && Clock::now() < given_up_at;
+        auto admitted = admit(tables);
+        if (admitted) co_return admitted;
+        const bool may_wait =
+            admitted.error().admission.verdict == RateLimit::Verdict::Wait && Clock::now() < given_up_at;
         if (!may_wait || co_await sleep_for(look_again_after, state.stopping.get_token()) == Woken::Stopped) {
-            co_return refusal(table, keys, admission, account_key);
+            co_return admitted;
         }
     }
 }
 
 Task<Checked<CountedTry>> CountedTry::begin(AppState& state, std::vector<RateLimit::Key> keys) {
-    return begin_counting(state, state.try_log.failures, std::move(keys), std::nullopt);
+    auto counted = co_await begin_counting(state, {{.table = &state.try_log.failures, .keys = std::move(keys)}});
+    if (!counted) co_return error_reply(429, too_many_from_here);
+    co_return std::move(*counted);
 }
 
 Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& headers, const PasswordAim& aim) {
     using namespace limits;
+    auto& tables = state.try_log;
     const auto browser =
         aim.account ? known_browser(state, headers, aim.account->account, aim.carried_mark) : std::nullopt;
     if (browser) {
-        // Apart from every other, so that the browser's owner gets in while strangers are refused. It counts by
-        // itself from wherever it comes, but is charged to the client, which holds few marks of one account.
-        auto from_browser = client_count(wrong_passwords_from_browser, headers, aim.realm);
-        from_browser.name = key_name(wrong_passwords_from_browser, aim.realm, *browser);
-        from_browser.group = fmt::format("{} {}", aim.account->account, from_browser.network);
-        co_return co_await CountedTry::begin_counting(state, state.try_log.known_browsers, {std::move(from_browser)},
-                                                      std::nullopt);
+        // Apart from every other, so that the browser's owner gets in while strangers are refused.
+        auto from_browser = co_await CountedTry::begin_counting(
+            state, {{.table = &tables.accounts, .keys = {browser_count(*aim.account, *browser)}}});
+        if (!from_browser) co_return error_reply(429, too_many_from_here);
+        if (!from_browser->counts_nothing()) co_return std::move(*from_browser);
+        // The account holds as many known browsers as it may; this one counts as a new one.
     }
-    // The account's count is charged to the client that first fails at it, so that names made up by the thousand
-    // fill only that client's share.
-    auto at_account = client_count(wrong_passwords_at_account, headers, aim.realm);
-    at_account.name = key_name(wrong_passwords_at_account, aim.realm, aim.typed);
-    constexpr size_t account_key = 0;
-    std::vector keys{std::move(at_account), client_count(wrong_passwords_here, headers, aim.realm + " " + aim.typed),
-                     client_count(wrong_passwords_from_client, headers, aim.realm)};
-    co_return co_await CountedTry::begin_counting(state, state.try_log.failures, std::move(keys), account_key);
+
+    // A name that is no account has no count of its own: only the client's count for it, and at all names, hold.
+    std::vector<CountedTry::Counted> counted;
+    if (aim.account) counted.push_back({.table = &tables.accounts, .keys = {account_count(*aim.account)}});
+    counted.push_back({.table = &tables.failures,
+                       .keys = {client_count(wrong_passwords_here, headers, aim.realm + " " + aim.typed),
+                                client_count(wrong_passwords_from_client, headers, aim.realm)}});
+    auto admitted = co_await CountedTry::begin_counting(state, std::move(counted));
+    if (admitted) co_return std::move(*admitted);
+    const auto& refusal = admitted.error();
+    if (aim.account && refusal.table == 0 && refusal.admission.verdict == RateLimit::Verdict::Refused) {
+        const auto wait = tables.accounts.time_until_free(account_count(*aim.account));
+        co_return error_reply(429, fmt::format("This account has had too many wrong passwords; try again in {}, or "
+                                               "from a browser that has signed in to it before.",
+                                               minutes(wait)));
+    }
+    co_return error_reply(429, too_many_from_here);
 }
 
-CountedTry::CountedTry(CountedTry&& other) noexcept
-    : table_(std::exchange(other.table_, nullptr)), keys_(std::move(other.keys_)) {}
+CountedTry::CountedTry(CountedTry&& other) noexcept : counted_(std::exchange(other.counted_, {})) {}
 
 CountedTry::~CountedTry() {
     settle(RateLimit::Outcome::Failed);
@@ -173,8 +208,12 @@ void CountedTry::failed() {
     settle(RateLimit::Outcome::Failed);
 }
 
+bool CountedTry::counts_nothing() const {
+    return std::ranges::all_of(counted_, [](const Counted& counted) { return counted.keys.empty(); });
+}
+
 void CountedTry::settle(RateLimit::Outcome outcome) {
-    if (auto* table = std::exchange(table_, nullptr)) table->settle(keys_, outcome);
+    for (const auto& [table, keys] : std::exchange(counted_, {})) table->settle(keys, outcome);
 }
 
 }  // namespace quenro

@@ -4,17 +4,21 @@
 //
 // A client is the network that one home, office or phone is given: one IPv4 address, or an IPv6 /64 (`client_key`).
 // Each limit counts the tries of one client within the hour, for one scope where it has one (a site, an account).
-// Cheap tries (posts, orders, joins, mails), failures (wrong passwords and codes) and the failures of browsers that
-// signed in before are kept in three tables apart, so that no flood of one can crowd out another. Each table is
-// bounded: a client, and the /48 around an IPv6 client, may hold only their shares of it, and a full table makes room
-// for a newcomer from the keys furthest from their limits, never from a lock.
+// Cheap tries (posts, orders, joins, mails) and failures (wrong passwords and codes) are kept in two tables apart, so
+// that no flood of one can crowd out the other. Each is bounded: a client, and the /48 around an IPv6 client, may hold
+// only their shares of it, and a full table or share makes room for a newcomer from its keys furthest from their
+// limits, never from a lock. A newcomer that finds no room even so goes uncounted there, so that no crowd's locks shut
+// out anyone else.
 //
-// Only failures count against a password, and against the account it was aimed at as well as the client, so that
-// colleagues behind one address sign in whatever one of them mistypes. An account under attack still lets in at once
-// the browsers that signed in to it before.
+// Only failures count against a password: for the client, and for the account that it was aimed at, so that
+// colleagues behind one address sign in whatever one of them mistypes. The account's own count lives in a third
+// table, which holds keys only of accounts that exist, so that no stranger can make it forget them. A browser that
+// signed in to the account before counts by itself there instead, so that an account under attack still lets it in.
 
 #include <chrono>
 #include <cstddef>
+#include <expected>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -59,8 +63,10 @@ inline constexpr Limit form_posts{.kind = "form", .most = 100};
 inline constexpr Limit wrong_passwords_here{.kind = "password", .most = 20};
 inline constexpr Limit wrong_passwords_from_client{.kind = "password-client", .most = 100};
 inline constexpr Limit wrong_passwords_at_account{.kind = "password-account", .most = 100};
-// A browser that signed in before counts by itself instead, from wherever it comes.
+// A browser that signed in before counts by itself instead, from wherever it comes. An account holds the counts of
+// this many such browsers; one more is counted as a new browser.
 inline constexpr Limit wrong_passwords_from_browser{.kind = "password-browser", .most = 20};
+inline constexpr size_t known_browsers_per_account = 50;
 inline constexpr Limit wrong_invitation_codes{.kind = "invitation", .most = 20};
 // The wider network around a client (the /48 of an IPv6 /64, the /24 of an IPv4 address) that one hosting customer
 // may hold whole, as few clients would together.
@@ -80,10 +86,15 @@ class Limits {
 public:
     RateLimit counts{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
     RateLimit failures{limits::window, {.most_keys = 100'000, .most_keys_per_network = 1'000}};
-    // Only a sign-in that succeeded makes a browser known, and a client holds only a few marks of one account here, so
-    // that a stranger's own account can't crowd out anyone else's.
-    RateLimit known_browsers{limits::window,
-                             {.most_keys = 100'000, .most_keys_per_network = 1'000, .most_keys_per_group = 5}};
+    // Keys only of accounts that exist: each one's wrong passwords, and those of the browsers known to it, each
+    // account's browsers a group of their own. The accounts bound it, so it charges no client and forgets no
+    // account's count before its tries have left the window; only an account's own browsers make room among
+    // themselves.
+    RateLimit accounts{limits::window,
+                       {.most_keys = std::numeric_limits<size_t>::max(),
+                        .most_keys_per_network = std::numeric_limits<size_t>::max(),
+                        .most_keys_per_wider_network = std::numeric_limits<size_t>::max(),
+                        .most_keys_per_group = limits::known_browsers_per_account}};
 
     // Made once and kept in the core database, so that a browser stays known across restarts.
     std::string browser_key(AppState& state);
@@ -124,6 +135,7 @@ struct PasswordAim {
 // `succeeded` is called before it ends; `failed` says so at once.
 class CountedTry {
 public:
+    // Counts in the table of failures.
     static Task<Checked<CountedTry>> begin(AppState& state, std::vector<RateLimit::Key> keys);
     CountedTry(CountedTry&& other) noexcept;
     CountedTry& operator=(CountedTry&&) = delete;
@@ -135,17 +147,27 @@ public:
 private:
     friend Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& headers,
                                                         const PasswordAim& aim);
-    // `account_key` is the index of the key that counts for an account, whose refusal says how long to wait.
-    static Task<Checked<CountedTry>> begin_counting(AppState& state, RateLimit& table, std::vector<RateLimit::Key> keys,
-                                                    std::optional<size_t> account_key);
+    // The keys that count a try in one table.
+    struct Counted {
+        RateLimit* table;
+        std::vector<RateLimit::Key> keys;
+    };
+    // Which of the tables refused, and how.
+    struct Refusal {
+        size_t table;
+        RateLimit::Admission admission;
+    };
+    // Admitted in every table, or in none.
+    static Task<std::expected<CountedTry, Refusal>> begin_counting(AppState& state, std::vector<Counted> tables);
+    static std::expected<CountedTry, Refusal> admit(const std::vector<Counted>& tables);
+
+    CountedTry() = default;
+    bool counts_nothing() const;
     void settle(RateLimit::Outcome outcome);
 
-    CountedTry(RateLimit& table, std::vector<RateLimit::Key> keys) : table_(&table), keys_(std::move(keys)) {}
-
-    RateLimit* table_;
-    std::vector<RateLimit::Key> keys_;
+    // Only the keys that recorded the try.
+    std::vector<Counted> counted_;
 };
-
 // Counts a password. A browser that isn't known to the account is told, when it is the account that is under attack,
 // how long to wait.
 Task<Checked<CountedTry>> begin_password_try(AppState& state, const Headers& headers, const PasswordAim& aim);

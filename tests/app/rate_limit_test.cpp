@@ -33,8 +33,8 @@ TEST(RateLimit, ForgetsClientsThatHaveLeft) {
     EXPECT_LT(limit.key_count(), 1100);
 }
 
-// A lock lasts its whole time however many new keys arrive, those of one network fill only its share, and a full
-// table still lets newcomers in.
+// A lock lasts its whole time however many new keys arrive, those of one network fill only its share, making room in
+// it from its own, and a full table still lets newcomers in.
 TEST(RateLimit, AFullTableMakesRoomForNewcomersAndKeepsItsLocks) {
     RateLimit limit(1h, {.most_keys = 2000, .most_keys_per_network = 100});
     Instant now;
@@ -44,7 +44,7 @@ TEST(RateLimit, AFullTableMakesRoomForNewcomersAndKeepsItsLocks) {
     for (int flood = 0; flood < 10'000; ++flood) {
         static_cast<void>(limit.allows(key(fmt::format("new {}", flood), "203.0.113.9", 5), now += 1ms));
     }
-    EXPECT_EQ(limit.key_count(), 100) << "one network fills its share and no more";
+    EXPECT_LE(limit.key_count(), 100) << "one network fills its share and no more";
     EXPECT_FALSE(limit.allows(locked, now));
     EXPECT_TRUE(limit.allows(key("a neighbour", "198.51.100.1"), now));
 
@@ -92,14 +92,36 @@ TEST(RateLimit, AFullTableForgetsTheKeysThatMatterLeast) {
     EXPECT_EQ(two.time_until_free(key("old", "c", 1), now + 2min), 0min) << "the oldest went first";
 }
 
-// Only a table full of locks refuses a newcomer, and it looks again within a second.
-TEST(RateLimit, ATableOfLocksRefusesNewcomers) {
+// A table full of locks keeps them all, and lets a newcomer through uncounted.
+TEST(RateLimit, ATableOfLocksRefusesNoNewcomer) {
     RateLimit limit(1h, {.most_keys = 100, .most_keys_per_network = 100});
     const Instant now;
     for (int locked = 0; locked < 100; ++locked) ASSERT_TRUE(limit.allows(key(std::to_string(locked), "a"), now));
-    EXPECT_FALSE(limit.allows(key("newcomer", "b"), now));
-    EXPECT_FALSE(limit.allows(key("newcomer", "b"), now + 1h - 1s));
+    for (int again = 0; again < 3; ++again) EXPECT_TRUE(limit.allows(key("newcomer", "b"), now + 1min));
+    EXPECT_EQ(limit.key_count(), 100);
+    EXPECT_FALSE(limit.allows(key("7", "a"), now + 1h - 1s)) << "a lock was forgotten";
     EXPECT_TRUE(limit.allows(key("newcomer", "b"), now + 1h));
+    EXPECT_FALSE(limit.allows(key("newcomer", "b"), now + 1h)) << "counted once there was room";
+}
+
+// A table that is nearly all locks frees what it can and then lets newcomers through uncounted for a second, rather
+// than look through itself again for each of them.
+TEST(RateLimit, ATableOfLocksLooksAgainOnlyAfterASecond) {
+    RateLimit limit(1h, {.most_keys = 100, .most_keys_per_network = 100});
+    const Instant now;
+    for (int locked = 0; locked < 99; ++locked) ASSERT_TRUE(limit.allows(key(std::to_string(locked), "a"), now));
+    ASSERT_TRUE(limit.allows(key("one try", "b", 5), now));
+
+    const auto first = key("first", "c", 5);
+    ASSERT_TRUE(limit.allows(first, now + 1s)) << "it takes the room that the key of one try left";
+    const auto second = key("second", "d");
+    for (int again = 0; again < 3; ++again) EXPECT_TRUE(limit.allows(second, now + 1500ms)) << "uncounted";
+    EXPECT_EQ(limit.time_until_free(key("first", "c", 1), now + 1500ms), 1h - 500ms) << "forgotten for a newcomer";
+    const auto third = key("third", "e");
+    ASSERT_TRUE(limit.allows(third, now + 2500ms));
+    EXPECT_FALSE(limit.allows(third, now + 2500ms)) << "uncounted, though the table looked again";
+    EXPECT_EQ(limit.time_until_free(key("first", "c", 1), now + 2500ms), 0s);
+    EXPECT_EQ(limit.key_count(), 100);
 }
 
 TEST(RateLimit, AWiderNetworkHoldsItsShareToo) {
@@ -121,8 +143,10 @@ TEST(RateLimit, AWiderNetworkHoldsItsShareToo) {
     };
     EXPECT_TRUE(grouped.allows(in_group("1", "theirs"), now));
     EXPECT_TRUE(grouped.allows(in_group("2", "theirs"), now));
-    EXPECT_FALSE(grouped.allows(in_group("3", "theirs"), now));
+    EXPECT_TRUE(grouped.allows(in_group("3", "theirs"), now)) << "beyond its share, uncounted";
     EXPECT_TRUE(grouped.allows(in_group("4", "mine"), now));
+    EXPECT_EQ(grouped.key_count(), 3);
+    EXPECT_FALSE(grouped.allows(in_group("1", "theirs"), now)) << "its own key still holds";
 }
 
 // Every key of a try counts it, and a success leaves no trace.
@@ -151,12 +175,19 @@ TEST(RateLimit, ATryCountsUnderEachOfItsKeys) {
     EXPECT_EQ(limit.key_count(), 3) << "a refusal adds nothing";
 }
 
-TEST(RateLimit, ATryFindingNoRoomIsFull) {
-    RateLimit limit(1h, {.most_keys = 10, .most_keys_per_network = 2});
+// A key that finds no room doesn't record the try, and the others of the try still do.
+TEST(RateLimit, ATryIsRecordedWhereItFindsRoom) {
+    RateLimit limit(1h, {.most_keys = 10, .most_keys_per_network = 1});
     const Instant now;
-    ASSERT_EQ(limit.admit(std::vector{key("one", "a", 5), key("two", "a", 5)}, now).verdict, Verdict::Admitted);
-    EXPECT_EQ(limit.admit(std::vector{key("one", "a", 5), key("three", "a", 5)}, now).verdict, Verdict::Full);
-    EXPECT_EQ(limit.admit(std::vector{key("one", "a", 5), key("two", "a", 5)}, now).verdict, Verdict::Admitted);
+    const std::vector keys{key("one", "a", 5), key("two", "a", 1)};
+    for (int tried = 0; tried < 2; ++tried) {
+        const auto admitted = limit.admit(keys, now);
+        ASSERT_EQ(admitted.verdict, Verdict::Admitted) << "a key that never counted refuses nothing";
+        EXPECT_EQ(admitted.recorded, (std::vector{true, false}));
+        limit.settle(std::vector{keys[0]}, RateLimit::Outcome::Failed);
+    }
+    EXPECT_EQ(limit.time_until_free(key("one", "a", 2), now), 1h);
+    EXPECT_EQ(limit.key_count(), 1);
 }
 
 }  // namespace

@@ -101,9 +101,15 @@ Reply admit_customer(DesignerDb& db, std::string_view site, const ShopCredential
 
 Task<Reply> post_shop_login(AppState& state, const Request& request) {
     const auto site = CO_TRY(shop_site(request));
+    const auto db = site_db(state, site);
+    // Nothing is counted at a shop that doesn't exist, so that made-up shops fill no table.
+    if (!CO_TRY(project_name(*db, site))) {
+        co_await pause_after_wrong_guess(state);
+        co_return refuse_sign_in();
+    }
     const auto body = visitor_body(request);
     const auto email = typed_email(body);
-    const auto named = CO_TRY(shop_customer_by_email(*site_db(state, site), site, email));
+    const auto named = CO_TRY(shop_customer_by_email(*db, site, email));
     // A page on the shop's own domain sends the mark that it keeps, since our cookie doesn't come back to it.
     const auto carried_mark = body["mark"].string_or();
     // Only wrong guesses count, so that customers who share a network all get in.
@@ -116,7 +122,7 @@ Task<Reply> post_shop_login(AppState& state, const Request& request) {
 
     const auto account = CO_TRY(co_await check_credentials(state, site, email, body["password"].string_or()));
     if (!account) co_return refuse_sign_in();
-    auto admitted = admit_customer(*site_db(state, site), site, *account);
+    auto admitted = admit_customer(*db, site, *account);
     if (!admitted) co_return admitted;
     counted.succeeded();
     remember_browser_on_page(state, *admitted, request.headers, shop_browser(site, account->customer.id), carried_mark);

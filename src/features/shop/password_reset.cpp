@@ -55,7 +55,6 @@ Mail reset_mail(const ShopSender& shop, std::string_view to, std::string_view li
 Task<Reply> post_shop_forgot(AppState& state, const Request& request) {
     const auto site = CO_TRY(shop_site(request));
     if (!mail_enabled(state)) co_return error_reply(503, "This shop can't send mail yet: please ask the shop.");
-    CO_TRY(count_try(state, limits::shop_reset_mails, request.headers, site));
 
     const auto body = visitor_body(request);
     // A space or a line break would let the sender put words, or a second link, before the token.
@@ -66,6 +65,8 @@ Task<Reply> post_shop_forgot(AppState& state, const Request& request) {
     const auto db = site_db(state, site);
     const auto shop = CO_TRY(published_shop(state, *db, site));
     if (!shop) co_return error_reply(409, "This shop can't mail a link to set a new password: please ask the shop.");
+    // Counted only at a shop that mails, so that made-up shops fill no table.
+    CO_TRY(count_try(state, limits::shop_reset_mails, request.headers, site));
     const auto account = CO_TRY(shop_customer_by_email(*db, site, typed_email(body)));
     if (!account) co_return ok_reply();
 

@@ -190,25 +190,33 @@ TEST(SignIn, AnAccountTakesAHundredGuessesFromEverywhereAndLetsItsOwnersBrowserI
     });
 }
 
-// Strangers who sign in to their own account again and again each time get a new mark, and one wrong password with each
-// would crowd the others out: one client holds few marks of one account.
-TEST(SignIn, AStrangersMarksOfTheirOwnAccountAreFew) {
+// Every browser of a household that has signed in gets in with the right password, after typos and while guesses from
+// everywhere lock the account.
+TEST(SignIn, EveryBrowserOfAHouseholdIsKnown) {
     TestServer server;
-    const std::string stranger = "203.0.113.66";
-    must(create_user(*server.core_db(), "mallory", hash_password(TestServer::password), Role::Designer));
-    std::vector<TestRequest> guesses;
-    for (int mark = 0; mark < 8; ++mark) {
-        const auto cookie = known_browser_cookie(server.send(from_client(stranger, login("mallory"))));
-        guesses.push_back(from_browser(cookie, from_client(stranger, login("mallory", "a wrong password"))));
+    const std::string home = "203.0.113.66";
+    must(create_user(*server.core_db(), "anna", hash_password(TestServer::password), Role::Designer));
+    std::vector<std::string> browsers;
+    for (int browser = 0; browser < 8; ++browser) {
+        browsers.push_back(known_browser_cookie(server.send(from_client(home, login("anna")))));
     }
-    EXPECT_THAT(statuses_at_once(server, guesses), testing::ElementsAre(testing::Pair(401, 5), testing::Pair(429, 3)));
-    server.expect({
-        {.name = "another client's",
-         .request =
-             from_browser(known_browser_cookie(server.send(login("mallory"))), login("mallory", "a wrong password")),
-         .status = 401},
-        {.name = "another account from there", .request = from_client(stranger, login("admin"))},
-    });
+    std::vector<TestRequest> typos;
+    for (const auto& browser : browsers | std::views::take(5)) {
+        typos.push_back(from_browser(browser, from_client(home, login("anna", "a typo"))));
+    }
+    EXPECT_THAT(statuses_at_once(server, typos), testing::ElementsAre(testing::Pair(401, 5)));
+    std::vector<TestRequest> guesses;
+    for (int network = 0; network < 110; ++network) {
+        guesses.push_back(from_client(fmt::format("2001:db8:{:x}::1", network), login("anna", "a wrong password")));
+    }
+    EXPECT_THAT(statuses_at_once(server, guesses),
+                testing::ElementsAre(testing::Pair(401, 100), testing::Pair(429, 10)));
+
+    for (const auto& browser : browsers) {
+        server.expect(
+            {{.name = "a browser of hers", .request = from_browser(browser, from_client(home, login("anna")))}});
+    }
+    server.expect({{.name = "a new browser at home", .request = from_client(home, login("anna")), .status = 429}});
 }
 
 // Making an account, or a new password for it, proves its password as a sign-in does.

@@ -263,6 +263,9 @@ TEST_F(CustomerReset, AShopThatIsntPublishedHereMailsNoLink) {
          .status = 409,
          .error = refused},
     });
+    // Nothing is counted where nothing can be mailed, so that made-up shops fill no table.
+    const auto at_made_up_shop = shop_post("forgot", {{"email", "zoe@example.com"}, {"back", home}}, "madeup");
+    for (int asked = 0; asked < 25; ++asked) ASSERT_EQ(server.send(at_made_up_shop).status, 409) << asked;
     server.call(anna, del("/api/projects/cafe/publish"));
     server.expect({{.name = "taken off line", .request = forgot(home), .status = 409, .error = refused}});
     EXPECT_FALSE(mail.has_unread());

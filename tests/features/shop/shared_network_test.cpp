@@ -110,6 +110,23 @@ TEST_F(SharedNetwork, AShopAccountTakesAHundredGuessesFromEverywhere) {
     });
 }
 
+// A stranger who fails at shops made up by the hundred from the office counts nowhere, and every colleague there
+// still signs in.
+TEST_F(SharedNetwork, AStrangerAtMadeUpShopsShutsOutNoColleague) {
+    std::vector<TestRequest> guesses;
+    for (int shop = 0; shop < 600; ++shop) {
+        guesses.push_back(from_client(office, sign_in(fmt::format("madeup{}", shop), "a guess")));
+    }
+    EXPECT_THAT(statuses_at_once(server, guesses), ElementsAre(Pair(401, 600)));
+    server.expect({
+        {.name = "a customer", .request = from_client(office, sign_in("cafe"))},
+        {.name = "the designer",
+         .request =
+             from_client(office, post("/api/login", Object{{"name", "anna"}, {"password", TestServer::password}}))},
+        {.name = "a new customer", .request = from_client(office, sign_up("bakery", 1))},
+    });
+}
+
 TEST_F(SharedNetwork, ThirtyColleaguesBehindOneAddressAreEachServed) {
     for (int colleague = 0; colleague < 30; ++colleague) {
         SCOPED_TRACE(colleague);
