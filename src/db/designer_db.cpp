@@ -11,8 +11,7 @@
 
 namespace quenro {
 
-DesignerDb::DesignerDb(const Path& file, CoreDb& core, ConnectionBudget* budget, std::stop_token stop)
-    : core_(core) {
+DesignerDb::DesignerDb(const Path& file, CoreDb& core, ConnectionBudget* budget, std::stop_token stop) : core_(core) {
     const auto upgrade = [&] {
         const auto brought = bring_projects_up_to_date(*this);
         if (!brought) {
