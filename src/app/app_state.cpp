@@ -33,8 +33,8 @@ AppState::AppState(Settings given)
     : settings(std::move(given)),
       open_files(share_open_files(open_file_limit(), event_loop_count(), heavy_thread_count())),
       core_db(core_db_file(settings)),
-      no_owner_db(DesignerDb::empty(core_db_file(settings))),
-      designers(designers_dir(settings), core_db, core_db_file(settings), open_files.database_connections),
+      no_owner_db(DesignerDb::empty(core_db)),
+      designers(designers_dir(settings), core_db, open_files.database_connections),
       workers("worker", worker_count()),
       slow_work("slow work", heavy_thread_count(), ThreadPool::Sharing::AmongOwners),
       hashing("hashing", heavy_thread_count()) {}

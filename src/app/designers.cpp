@@ -31,10 +31,9 @@ uintmax_t file_bytes(const Path& file) {
 
 }  // namespace
 
-Designers::Designers(Path folder, CoreDb& core_db, Path core_file, size_t most_connections)
+Designers::Designers(Path folder, CoreDb& core_db, size_t most_connections)
     : folder_(std::move(folder)),
       core_db_(core_db),
-      core_file_(std::move(core_file)),
       connections_(most_connections, [this] { return close_one_idle(); }) {}
 
 std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name, OnStop on_stop) {
@@ -57,7 +56,7 @@ std::shared_ptr<DesignerDb> Designers::database_of(std::string_view name, OnStop
     // A folder that isn't made shows as a database that won't open.
     if (const auto account = user_by_name(core_db_, name); account && *account) (void)make_folder(folder_of(name));
     const auto stop = on_stop == OnStop::GivesUp ? stop_ : std::stop_token();
-    auto database = std::make_shared<DesignerDb>(database_file_of(name), core_file_, &connections_, stop);
+    auto database = std::make_shared<DesignerDb>(database_file_of(name), core_db_, &connections_, stop);
     if (const auto open = database->check_open(); !open) {
         log_failure("couldn't open the database of {}: {}", name, open.error().message);
         return database;
@@ -136,11 +135,8 @@ void Designers::close_beyond_the_bound() {
 }
 
 bool Designers::close_one_idle() {
-    // A reader that a crowd of reads opened beyond those kept costs nobody its database.
-    for (const auto& database : open_databases_now()) {
-        if (database->close_surplus_reader()) return true;
-    }
-
+    // A reader that a crowd of reads opened beyond those kept gives back its place only as its database closes, since
+    // SQLite keeps its descriptor until then.
     const auto [closing, opening] = take_idle(Instant::max());
     if (!closing) return false;
     closing->close();

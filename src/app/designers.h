@@ -34,7 +34,7 @@ public:
     // A database from which on bringing it up to date may take a while.
     static constexpr uintmax_t large_database_bytes = 8 << 20;
 
-    Designers(Path folder, CoreDb& core_db, Path core_file, size_t most_connections = 4096);
+    Designers(Path folder, CoreDb& core_db, size_t most_connections = 4096);
 
     const Path& folder() const { return folder_; }
     Path folder_of(std::string_view name) const { return folder_ / name; }
@@ -104,8 +104,7 @@ private:
     std::pair<size_t, bool> upgrade_in_turn(const std::vector<std::string>& names, Instant began);
     // Handles to the databases open now, which keep them open as long as they last.
     std::vector<std::shared_ptr<DesignerDb>> open_databases_now();
-    // Closes a reader beyond those usually kept, or else the database least recently used of those that nobody uses,
-    // telling whether there was one.
+    // Closes the database least recently used of those that nobody uses, telling whether there was one.
     bool close_one_idle();
     // Takes the database of the least recently used designer that nobody uses and that was last asked for before
     // `asked_before`, if any, out of those open. The caller closes it, under the lock that this gives.
@@ -121,7 +120,6 @@ private:
 
     const Path folder_;
     CoreDb& core_db_;
-    const Path core_file_;
     ConnectionBudget connections_;
     Preparation first_opening_;
     std::stop_token stop_;

@@ -4,8 +4,8 @@
 
 namespace quenro {
 
-// A database connection holds about this many files: its database and log, the core's, which it attaches, and its
-// share of the memory that the connections of one database share.
+// A database connection holds at most this many files: its database and log, and its share of the memory that the
+// connections of one database share, of which SQLite and our file layer each hold a descriptor.
 constexpr size_t files_per_database_connection = 5;
 
 // How the files that the process may open are shared out, so that together they stay within its limit. Each share is

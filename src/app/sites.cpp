@@ -18,13 +18,13 @@ std::shared_ptr<DesignerDb> designer_db(AppState& state, std::string_view name) 
 
 std::shared_ptr<DesignerDb> user_db(AppState& state, int64_t user_id) {
     const auto account = user_by_id(state.core_db, user_id);
-    if (!account) return DesignerDb::unavailable(account.error());
+    if (!account) return DesignerDb::unavailable(state.core_db, account.error());
     return *account ? designer_db(state, (*account)->user.name) : state.no_owner_db;
 }
 
 std::shared_ptr<DesignerDb> site_db(AppState& state, std::string_view site) {
     auto db = owned_site_db(state, site);
-    if (!db) return DesignerDb::unavailable(std::move(db).error());
+    if (!db) return DesignerDb::unavailable(state.core_db, std::move(db).error());
     if (!*db) return state.no_owner_db;
     return std::move(*db);
 }

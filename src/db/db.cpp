@@ -9,7 +9,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
-#include "db/reading_vfs.h"
+#include "db/allocating_vfs.h"
 #include "embedded/core_schema.h"
 
 namespace quenro {
@@ -48,13 +48,6 @@ std::string file_uri(const Path& file) {
     auto path = replace_all(std::filesystem::absolute(file).native(), "%", "%25");
     return "file://" + replace_all(replace_all(path, "?", "%3F"), "#", "%23");
 }
-
-// Read-only, so that the core's file has one writer: its own connection. Its files close with the connection that
-// attached it, where SQLite's own VFS would keep them open while the core's connections are.
-std::string core_uri(const Path& core_file) {
-    return fmt::format("{}?mode=ro&vfs={}", file_uri(core_file), reading_vfs());
-}
-constexpr std::string_view attach_core = "ATTACH DATABASE ?1 AS core";
 
 struct Binder {
     sqlite3_stmt* statement;
@@ -256,13 +249,13 @@ Db::~Db() {
     close();
 }
 
-void Db::open(const Path& file, std::string_view schema, const Path& core_file, ConnectionBudget* budget,
-              const Upgrade& upgrade, std::stop_token stop) {
+void Db::open(const Path& file, std::string_view schema, ConnectionBudget* budget, const Upgrade& upgrade,
+              std::stop_token stop) {
     if (budget != nullptr) budget->take_even_beyond();
     budget_ = budget;
     has_writer_budget_ = budget != nullptr;
     opening_stop_ = std::move(stop);
-    const auto connected = connect(file, schema, core_file);
+    const auto connected = connect(file, schema);
     if (!connected) {
         close();
         closed_because_ = connected.error();
@@ -278,7 +271,6 @@ void Db::open(const Path& file, std::string_view schema, const Path& core_file, 
     {
         const std::lock_guard lock(readers_mutex_);
         file_ = file;
-        core_file_ = core_file;
         may_read_apart_ = true;
     }
     const bool brought = *connected || !upgrade || upgrade();
@@ -291,7 +283,7 @@ void Db::open(const Path& file, std::string_view schema, const Path& core_file, 
 
 void Db::open_for_reading(const Path& file) {
     constexpr int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    const bool is_open = sqlite3_open_v2(file_uri(file).c_str(), &connection_, flags, nullptr) == SQLITE_OK;
+    const bool is_open = sqlite3_open_v2(file_uri(file).c_str(), &connection_, flags, allocating_vfs()) == SQLITE_OK;
     if (is_open) sqlite3_busy_timeout(connection_, busy_timeout_ms);
 
     // SQLite finds the write-ahead log by its name, at the first read.
@@ -301,9 +293,11 @@ void Db::open_for_reading(const Path& file) {
     }
 }
 
-DbResult<bool> Db::connect(const Path& file, std::string_view schema, const Path& core_file) {
+DbResult<bool> Db::connect(const Path& file, std::string_view schema) {
     constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file_uri(file).c_str(), &connection_, flags, nullptr) != SQLITE_OK) return last_error();
+    if (sqlite3_open_v2(file_uri(file).c_str(), &connection_, flags, allocating_vfs()) != SQLITE_OK) {
+        return last_error();
+    }
     sqlite3_busy_timeout(connection_, busy_timeout_ms);
     if (opening_stop_.stop_possible()) give_up_on_stop();
     // In place of SQLite's checkpoint inside the commit, which holds the connection while it copies every page.
@@ -312,8 +306,6 @@ DbResult<bool> Db::connect(const Path& file, std::string_view schema, const Path
     const auto state = file == in_memory ? std::nullopt : file_state(connection_, file);
     const bool is_up_to_date = state && up_to_date_files().contains(up_to_date_key(file, schema), *state);
     if (!is_up_to_date) TRY(run_script(fmt::format("BEGIN;\n{}\nCOMMIT;", schema)));
-
-    if (!core_file.empty()) TRY(run_statement(attach_core, {core_uri(core_file)}));
     return is_up_to_date;
 }
 
@@ -343,33 +335,20 @@ int Db::wait_unless_stopping(void* db, int waits) {
     return 1;
 }
 
-DbResult<std::unique_ptr<Db::Reader>> Db::connect_reader() {
+DbResult<std::unique_ptr<Db::Reader>> Db::connect_reader(bool& has_opened_file) {
     auto reader = std::make_unique<Reader>();
-    const auto failed = [&] {
-        auto error = connection_error(reader->connection);
-        close_reader(*reader);
-        return error;
-    };
     constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file_uri(file_).c_str(), &reader->connection, flags, nullptr) != SQLITE_OK) return failed();
-    sqlite3_busy_timeout(reader->connection, busy_timeout_ms);
-    if (sqlite3_exec(reader->connection, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return failed();
+    has_opened_file =
+        sqlite3_open_v2(file_uri(file_).c_str(), &reader->connection, flags, allocating_vfs()) == SQLITE_OK;
+    if (has_opened_file) {
+        sqlite3_busy_timeout(reader->connection, busy_timeout_ms);
+        if (sqlite3_exec(reader->connection, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            return reader;
+        }
     }
-    if (core_file_.empty()) return reader;
-
-    const auto uri = core_uri(core_file_);  // bound as it is, so it must outlive the step
-    const auto attach = prepare(reader->connection, reader->statements, attach_core, {uri});
-    if (!attach) return failed();
-    const bool attached = sqlite3_step(*attach) == SQLITE_DONE;
     auto error = connection_error(reader->connection);
-    // Reset before a failure closes the connection, which finalizes the statement.
-    reset_statement(*attach);
-    if (!attached) {
-        close_reader(*reader);
-        return error;
-    }
-    return reader;
+    close_reader(*reader);
+    return error;
 }
 
 void Db::close_reader(Reader& reader) {
@@ -406,12 +385,28 @@ Db::ReaderLoan Db::borrow_reader() {
 }
 
 std::unique_ptr<Db::Reader> Db::open_reader_within_budget(Room room) {
-    if (budget_ != nullptr && !(room == Room::SpareOnly ? budget_->take_if_free() : budget_->take())) return nullptr;
-    auto reader = connect_reader();
+    if (!take_kept_descriptor() && budget_ != nullptr &&
+        !(room == Room::SpareOnly ? budget_->take_if_free() : budget_->take())) {
+        return nullptr;
+    }
+    bool has_opened_file = false;
+    auto reader = connect_reader(has_opened_file);
     if (reader) return std::move(*reader);
     log_failure("couldn't open a connection for reading {}: {}", file_.native(), reader.error().message);
-    if (budget_ != nullptr) budget_->give_back();
+    if (has_opened_file) {
+        const std::lock_guard lock(readers_mutex_);
+        ++kept_descriptors_;
+    } else if (budget_ != nullptr) {
+        budget_->give_back();
+    }
     return nullptr;
+}
+
+bool Db::take_kept_descriptor() {
+    const std::lock_guard lock(readers_mutex_);
+    if (kept_descriptors_ == 0) return false;
+    --kept_descriptors_;
+    return true;
 }
 
 void Db::give_back(std::unique_ptr<Reader> reader) {
@@ -420,6 +415,7 @@ void Db::give_back(std::unique_ptr<Reader> reader) {
     if (may_read_apart_) {
         idle_readers_.push_back(std::move(reader));
     } else {
+        // The database is closing: its last connection takes this one's descriptor with it.
         close_reader(*reader);
         if (budget_ != nullptr) budget_->give_back();
     }
@@ -431,17 +427,12 @@ Db::ReaderLoan::~ReaderLoan() {
 }
 
 void Db::close_surplus_readers() {
-    while (close_surplus_reader()) {
-    }
-}
-
-bool Db::close_surplus_reader() {
     const std::lock_guard lock(readers_mutex_);
-    if (idle_readers_.size() <= readers_kept) return false;
-    close_reader(*idle_readers_.back());
-    idle_readers_.pop_back();
-    if (budget_ != nullptr) budget_->give_back();
-    return true;
+    while (idle_readers_.size() > readers_kept) {
+        close_reader(*idle_readers_.back());
+        idle_readers_.pop_back();
+        ++kept_descriptors_;
+    }
 }
 
 size_t Db::connection_count() {
@@ -472,10 +463,17 @@ void Db::close() {
         reader_returned_.notify_all();
         reader_returned_.wait(lock, [&] { return lent_readers_ == 0; });
     }
-    const std::lock_guard lock(mutex_);
-    for (const auto& [sql, statement] : std::exchange(statements_, {})) sqlite3_finalize(statement);
-    sqlite3_close(std::exchange(connection_, nullptr));
-    if (std::exchange(has_writer_budget_, false)) budget_->give_back();
+    {
+        const std::lock_guard lock(mutex_);
+        for (const auto& [sql, statement] : std::exchange(statements_, {})) sqlite3_finalize(statement);
+        // The last connection closes the descriptors that SQLite kept of the readers.
+        sqlite3_close(std::exchange(connection_, nullptr));
+        if (std::exchange(has_writer_budget_, false)) budget_->give_back();
+    }
+    const std::lock_guard lock(readers_mutex_);
+    for (; kept_descriptors_ > 0; --kept_descriptors_) {
+        if (budget_ != nullptr) budget_->give_back();
+    }
 }
 
 DbResult<> Db::execute(std::string_view sql, Parameters parameters) {
@@ -728,7 +726,7 @@ DbResult<> Db::Transaction::begin() {
     db_.transaction_owner_ = std::this_thread::get_id();
 
     // A write that changes nothing takes this file's write lock at once, waiting its turn behind another program,
-    // where a later upgrade from reading would fail. BEGIN IMMEDIATE would lock the attached core as well.
+    // where a later upgrade from reading would fail.
     return db_.run_statement("DELETE FROM main.settings WHERE 0");
 }
 
@@ -753,12 +751,12 @@ CoreDb::CoreDb(const Path& file) {
     open(file, embedded::core_schema);
 }
 
-std::shared_ptr<DesignerDb> DesignerDb::unavailable(DbError reason) {
-    return std::shared_ptr<DesignerDb>(new DesignerDb(std::move(reason)));
+std::shared_ptr<DesignerDb> DesignerDb::unavailable(CoreDb& core, DbError reason) {
+    return std::shared_ptr<DesignerDb>(new DesignerDb(core, std::move(reason)));
 }
 
-std::shared_ptr<DesignerDb> DesignerDb::empty(const Path& core_file) {
-    auto db = std::make_shared<DesignerDb>(in_memory, core_file);
+std::shared_ptr<DesignerDb> DesignerDb::empty(CoreDb& core) {
+    auto db = std::make_shared<DesignerDb>(in_memory, core);
     // It can only fail on a connection that didn't open, which takes no writes either.
     (void)db->execute("PRAGMA query_only = ON");
     return db;

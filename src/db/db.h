@@ -65,7 +65,8 @@ struct Parameter {
 using Parameters = std::initializer_list<Parameter>;
 
 // The connections that databases may hold at once, as a process may open only so many files. Each connection holds a
-// few: its file and log, and those of the database it attaches. For any number of threads.
+// few: its file and its log, and a part of the memory that the connections of its database share. For any number of
+// threads.
 class ConnectionBudget {
 public:
     // `make_room` closes a database that nobody uses, telling whether there was one. It is called without any lock of
@@ -176,10 +177,10 @@ public:
 
     // The connections open now, the writing one among them.
     size_t connection_count();
-    // Closes the readers that nobody uses beyond those kept for the next reads, which a crowd of reads opened; or one
-    // of them, telling whether there was one.
+    // Closes the readers that nobody uses beyond those kept for the next reads, which a crowd of reads opened. Their
+    // places in the budget are given back as the database closes, when SQLite closes the last of their descriptors;
+    // until then the next readers take them.
     void close_surplus_readers();
-    bool close_surplus_reader();
 
 protected:
     Db() = default;
@@ -189,12 +190,12 @@ protected:
     // What brings a file up to date beyond its schema, once it is open; false when it failed, which it has logged.
     using Upgrade = std::function<bool()>;
 
-    // Opens `file`, makes what is missing of `schema`, attaches `core_file`, if given, for reading, and runs
-    // `upgrade`, if given. A file is brought up to date once in a process: opened again as it was left, it only opens.
+    // Opens `file`, makes what is missing of `schema` and runs `upgrade`, if given. A file is brought up to date once
+    // in a process: opened again as it was left, it only opens.
     // Its connections count in `budget`, if given: the writing one even beyond it, those for reading only within it.
     // Once `stop` is requested, bringing the file up to date gives up, waiting neither for its statements nor for
     // another program's lock: what it had begun is undone, and the connection closes unless only `upgrade` was left.
-    void open(const Path& file, std::string_view schema, const Path& core_file = {}, ConnectionBudget* budget = nullptr,
+    void open(const Path& file, std::string_view schema, ConnectionBudget* budget = nullptr,
               const Upgrade& upgrade = {}, std::stop_token stop = {});
     // Opens a file that exists already, and never writes it.
     void open_for_reading(const Path& file);
@@ -279,19 +280,22 @@ private:
     void run_in_savepoint(GroupedWrite& write);
 
     // Tells whether the file was up to date already, and so was spared the schema.
-    DbResult<bool> connect(const Path& file, std::string_view schema, const Path& core_file);
+    DbResult<bool> connect(const Path& file, std::string_view schema);
     // While a file is brought up to date, its statements and its waits for other connections' locks end once
     // `opening_stop_` is requested. Called by SQLite on the thread that runs them.
     void give_up_on_stop();
     void wait_for_locks_again();
     static int stop_requested(void* db);
     static int wait_unless_stopping(void* db, int waits);
-    DbResult<std::unique_ptr<Reader>> connect_reader();
+    // Tells whether it opened the file, whose descriptor SQLite then keeps even if the rest fails.
+    DbResult<std::unique_ptr<Reader>> connect_reader(bool& has_opened_file);
     // An idle reader, or a new one where the bounds allow; nothing when the writing connection must do.
     ReaderLoan borrow_reader();
     // Whether a new reader may have the budget close an idle database to make room for it.
     enum class Room { MadeWhereNeeded, SpareOnly };
     std::unique_ptr<Reader> open_reader_within_budget(Room room);
+    // A place of the budget that a closed reader's descriptor keeps, for a new reader, which SQLite gives that one.
+    bool take_kept_descriptor();
     void give_back(std::unique_ptr<Reader> reader);
     void close_reader(Reader& reader);
     DbResult<> run_script(const std::string& script);
@@ -338,7 +342,6 @@ private:
 
     // What more readers are opened from, if any.
     Path file_;
-    Path core_file_;
     ConnectionBudget* budget_ = nullptr;
     bool has_writer_budget_ = false;
 
@@ -347,6 +350,10 @@ private:
     std::condition_variable reader_returned_;
     std::vector<std::unique_ptr<Reader>> idle_readers_;
     size_t lent_readers_ = 0;
+    // Readers closed while the writer is open. SQLite closes none of a file's descriptors while the process holds a
+    // lock on it, as the writer always does, since that would let go of the lock: it keeps each for the next reader to
+    // open and closes them all with the last connection. Each keeps its reader's place in the budget until then.
+    size_t kept_descriptors_ = 0;
     bool may_read_apart_ = false;
 };
 
@@ -356,18 +363,23 @@ public:
     explicit CoreDb(const Path& file);
 };
 
-// One designer's sites. It sees the core's tables too, for reading only: `users` is the core's, `settings` its own.
+// One designer's sites. The accounts that they name are the core's, read through the core's own connections: a
+// designer's connections never open the core's files.
 class DesignerDb : public Db {
 public:
     // Also brings its projects up to date, as `bring_projects_up_to_date` says; a failure of that is only logged.
     // The search indexes that a crash left short are for `make_indexes_whole`, once the server serves.
-    // Its connections count in `budget`, if given. Bringing it up to date gives up once `stop` is requested.
-    DesignerDb(const Path& file, const Path& core_file, ConnectionBudget* budget = nullptr, std::stop_token stop = {});
+    // Its connections count in `budget`, if given. Bringing it up to date gives up once `stop` is requested. `core`
+    // outlives it.
+    DesignerDb(const Path& file, CoreDb& core, ConnectionBudget* budget = nullptr, std::stop_token stop = {});
 
     // Has the tables but no rows, and refuses to be written.
-    static std::shared_ptr<DesignerDb> empty(const Path& core_file);
+    static std::shared_ptr<DesignerDb> empty(CoreDb& core);
     // Opens nothing, and fails every statement with `reason`: for a database that couldn't even be found.
-    static std::shared_ptr<DesignerDb> unavailable(DbError reason);
+    static std::shared_ptr<DesignerDb> unavailable(CoreDb& core, DbError reason);
+
+    // Where the names of the accounts that its rows give by id are.
+    CoreDb& core() const { return core_; }
 
     // Names all that this version brings a designer's database up to: its schema and the steps beyond it.
     static std::string schema_digest();
@@ -376,8 +388,9 @@ public:
     std::mutex& index_lock() { return index_lock_; }
 
 private:
-    explicit DesignerDb(DbError reason) : Db(std::move(reason)) {}
+    DesignerDb(CoreDb& core, DbError reason) : Db(std::move(reason)), core_(core) {}
 
+    CoreDb& core_;
     std::mutex index_lock_;
 };
 

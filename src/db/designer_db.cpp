@@ -11,7 +11,7 @@
 
 namespace quenro {
 
-DesignerDb::DesignerDb(const Path& file, const Path& core_file, ConnectionBudget* budget, std::stop_token stop) {
+DesignerDb::DesignerDb(const Path& file, CoreDb& core, ConnectionBudget* budget, std::stop_token stop) : core_(core) {
     const auto upgrade = [&] {
         const auto brought = bring_projects_up_to_date(*this);
         if (!brought) {
@@ -19,7 +19,7 @@ DesignerDb::DesignerDb(const Path& file, const Path& core_file, ConnectionBudget
         }
         return brought.has_value();
     };
-    open(file, embedded::designer_schema, core_file, budget, upgrade, std::move(stop));
+    open(file, embedded::designer_schema, budget, upgrade, std::move(stop));
 }
 
 std::string DesignerDb::schema_digest() {

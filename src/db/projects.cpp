@@ -1,6 +1,7 @@
 #include "db/projects.h"
 
 #include <algorithm>
+#include <map>
 
 #include <fmt/format.h>
 
@@ -8,6 +9,7 @@
 #include "db/items.h"
 #include "db/records.h"
 #include "db/statistics.h"
+#include "db/users.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -405,14 +407,17 @@ DbResult<json::Array> projects_with_bodies(DesignerDb& db, int64_t user_id) {
 }
 
 DbResult<json::Array> list_projects(DesignerDb& db, int64_t user_id) {
+    // An account that is gone owns nothing.
+    const auto owner = TRY(account_name(db.core(), user_id));
+    if (!owner) return json::Array();
     auto projects = TRY(db.select(R"(
-        SELECT p.id, p.name, p.saved, p.size, u.name AS owner, 1 AS mine,
+        SELECT p.id, p.name, p.saved, p.size, ?2 AS owner, 1 AS mine,
             (SELECT COUNT(*) FROM entries WHERE site = p.id AND seen = 0) AS new_entries,
             (SELECT COUNT(*) FROM orders WHERE site = p.id AND seen = 0) AS new_orders,
             p.pages, p.publish, p.share, p.shop
-        FROM projects p JOIN users u ON u.id = p.user_id
+        FROM projects p
         WHERE p.user_id = ?1 ORDER BY p.saved DESC, p.rowid DESC)",
-                                  {user_id}));
+                                  {user_id, *owner}));
     for (auto& project : projects) {
         auto summary = TRY(summary_of(db, project["id"].string_or(), project));
         project.set("pages", summary.pages);
@@ -430,11 +435,19 @@ DbResult<int64_t> other_projects_bytes(DesignerDb& db, int64_t user_id, std::str
 }
 
 DbResult<json::Array> list_versions(DesignerDb& db, std::string_view site) {
-    return db.select(R"(
-        SELECT v.id, v.saved, v.size, COALESCE(u.name, '') AS by
-        FROM versions v LEFT JOIN users u ON u.id = v.user_id
-        WHERE v.project_id = ?1 ORDER BY v.id DESC)",
-                     {site});
+    auto versions = TRY(db.select(R"(
+        SELECT v.id, v.saved, v.size, v.user_id AS by
+        FROM versions v WHERE v.project_id = ?1 ORDER BY v.id DESC)",
+                                  {site}));
+    // By the name of the account that saved it, or nothing where that is gone.
+    std::map<int64_t, std::string> names;
+    for (auto& version : versions) {
+        const auto id = version["by"].i64_or();
+        auto known = names.find(id);
+        if (known == names.end()) known = names.emplace(id, TRY(account_name(db.core(), id)).value_or("")).first;
+        version.set("by", known->second);
+    }
+    return versions;
 }
 
 DbResult<std::optional<std::string>> version_body(DesignerDb& db, std::string_view site, int64_t version) {

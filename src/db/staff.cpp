@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "db/chat_people.h"
+#include "db/users.h"
 
 namespace quenro {
 namespace {
@@ -36,8 +37,9 @@ DbResult<json::Array> staff_list(DesignerDb& db, std::string_view site) {
 }
 
 DbResult<std::optional<int64_t>> owner_staff_row(DesignerDb& db, std::string_view site) {
-    const auto owner_name =
-        TRY(db.select_text("SELECT u.name FROM projects p JOIN users u ON u.id = p.user_id WHERE p.id = ?1", {site}));
+    const auto project = TRY(db.select_row("SELECT user_id FROM projects WHERE id = ?1", {site}));
+    if (project.is_null()) return std::nullopt;
+    const auto owner_name = TRY(account_name(db.core(), project["user_id"].i64_or()));
     if (!owner_name) return std::nullopt;
 
     return db.transaction([&]() -> DbResult<std::optional<int64_t>> {

@@ -42,6 +42,10 @@ DbResult<std::string> user_email(CoreDb& db, int64_t id) {
     return TRY(db.select_row("SELECT email FROM users WHERE id = ?1", {id}))["email"].string_or();
 }
 
+DbResult<std::optional<std::string>> account_name(CoreDb& db, int64_t id) {
+    return db.select_text("SELECT name FROM users WHERE id = ?1", {id});
+}
+
 std::vector<User> all_users(CoreDb& db) {
     std::vector<User> users;
     for (const auto& row : query_rows(db, "SELECT id, name, admin FROM users ORDER BY id")) {

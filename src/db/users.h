@@ -41,6 +41,8 @@ DbResult<std::optional<User>> user_with_email(CoreDb& db, std::string_view name_
 DbResult<bool> is_email_in_use(CoreDb& db, std::string_view email);
 // Empty when the account has none.
 DbResult<std::string> user_email(CoreDb& db, int64_t id);
+// None where there is no such account.
+DbResult<std::optional<std::string>> account_name(CoreDb& db, int64_t id);
 // Oldest first. A failure counts as no accounts: for the start's upkeep, which the next start does again.
 std::vector<User> all_users(CoreDb& db);
 // For the admin's list: `id`, `name`, `email`, `admin` (0 or 1), `created` and the number of `projects`.

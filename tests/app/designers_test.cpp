@@ -1,5 +1,6 @@
 #include "app/designers.h"
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <thread>
@@ -35,7 +36,7 @@ struct BoundedDesigners : testing::Test {
     TemporaryFolder scratch = scratch_folder();
     Path core_file = scratch.path() / "quenro.db";
     CoreDb core{core_file};
-    Designers designers{scratch.path() / "designers", core, core_file, most_connections};
+    Designers designers{scratch.path() / "designers", core, most_connections};
     std::vector<std::string> names;
 };
 
@@ -104,14 +105,14 @@ TEST_F(BoundedDesigners, OneKeptClosedStaysClosedUntilTheWorkIsDone) {
     expect_within_bound();
 }
 
-// Room for another database comes from the readers that a crowd of one's reads opened beyond those kept, before any
-// database closes.
-TEST(CrowdedDesigners, GiveBackTheReadersOfACrowdBeforeAnyDatabaseCloses) {
+// The readers that a crowd of one's reads opened beyond those kept hold their places until their database closes, as
+// SQLite keeps their descriptors until then: room for another database comes from closing that one once it is idle.
+TEST(CrowdedDesigners, GiveBackTheReadersOfACrowdAsTheirDatabaseCloses) {
     const auto scratch = scratch_folder();
     const auto core_file = scratch.path() / "quenro.db";
     CoreDb core{core_file};
     for (const auto* name : {"crowded", "other"}) must(create_user(core, name, "", Role::Designer));
-    Designers designers{scratch.path() / "designers", core, core_file, 8};
+    Designers designers{scratch.path() / "designers", core, 8};
     {
         const auto crowded = designers.database_of("crowded");
         must(crowded->execute(R"(
@@ -125,12 +126,14 @@ TEST(CrowdedDesigners, GiveBackTheReadersOfACrowdBeforeAnyDatabaseCloses) {
         }
     }
     EXPECT_EQ(designers.connections().in_use(), 7U) << "the writer and a reader for each read";
+    EXPECT_EQ(designers.close_idle(std::chrono::hours(1)), 0U);
+    EXPECT_EQ(designers.connections().in_use(), 7U) << "the readers beyond those kept closed, but not their files";
 
     const auto other = designers.database_of("other");
     EXPECT_EQ(must(get_setting(*other, "key")), std::nullopt);
     EXPECT_EQ(other->connection_count(), 2U) << "the writer and a reader";
-    EXPECT_EQ(designers.open_databases(), 2U);
-    EXPECT_LE(designers.connections().in_use(), 8U);
+    EXPECT_EQ(designers.open_databases(), 1U);
+    EXPECT_EQ(designers.connections().in_use(), 2U);
 }
 
 // A large database from before an index gets it as the server starts, ahead of its visitors' writes, once for each

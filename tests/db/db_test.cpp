@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "base/clock.h"
+#include "base/process.h"
 #include "db/projects.h"
 #include "db/settings.h"
 #include "db/users.h"
@@ -28,8 +29,19 @@ struct Storage : testing::Test {
     // These characters mean something in the URIs that SQLite opens.
     Path core_file = scratch.path() / "100%25 core?#.db";
     CoreDb core{core_file};
-    DesignerDb designer{scratch.path() / "data.db", core_file};
+    DesignerDb designer{scratch.path() / "data.db", core};
 };
+
+// How many descriptors of `file` the process holds.
+size_t descriptors_of(const Path& file) {
+    const auto path = std::filesystem::canonical(file).native();
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code failed;
+        if (std::filesystem::read_symlink(entry.path(), failed) == path && !failed) ++count;
+    }
+    return count;
+}
 
 TEST_F(Storage, RowsKeepTheirTypesAndEveryByteOfAText) {
     const std::string text("a\0'b", 4);
@@ -39,13 +51,30 @@ TEST_F(Storage, RowsKeepTheirTypesAndEveryByteOfAText) {
                        {"a", INT64_MIN}, {"b", 0.5}, {"c", text}, {"d", ""}, {"e", nullptr}, {"f", nullptr}}));
 }
 
-TEST_F(Storage, ADesignerReadsTheCoresUsersButHasSettingsOfItsOwn) {
-    must(create_user(core, "anna", "hash", Role::Designer));
+// A designer's connections never open the core's files: the names of the accounts that its rows give come from the
+// core's own connections.
+TEST_F(Storage, ADesignerNamesTheCoresAccountsButHasSettingsOfItsOwn) {
+    const auto anna = must(create_user(core, "anna", "hash", Role::Designer));
+    const auto bob = must(create_user(core, "bob", "hash", Role::Designer));
     must(set_setting(core, "key", "the core's"));
-
-    EXPECT_EQ(query_text(designer, "SELECT name FROM users"), "anna");
     EXPECT_EQ(must(get_setting(designer, "key")), std::nullopt);
-    EXPECT_EQ(error_of(designer.execute("DELETE FROM users")), "attempt to write a readonly database");
+    EXPECT_EQ(error_of(designer.select("SELECT name FROM users")), "no such table: users");
+
+    for (const auto& [saver, body] : {std::pair{anna, "1"}, std::pair{bob, "2"}, std::pair{anna, "3"}}) {
+        must(save_project(designer, {.site = "a", .owner_id = anna, .saver_id = saver, .name = "A", .body = body}));
+    }
+    const auto by = [&] {
+        std::vector<std::string> names;
+        for (const auto& version : must(list_versions(designer, "a"))) names.push_back(version["by"].string_or("?"));
+        return names;
+    };
+    EXPECT_EQ(by(), (std::vector<std::string>{"anna", "bob", "anna"}));
+    EXPECT_EQ(must(list_projects(designer, anna))[0]["owner"], "anna");
+
+    must(delete_user_rows(core, bob));
+    EXPECT_EQ(by(), (std::vector<std::string>{"anna", "", "anna"}));
+    must(delete_user_rows(core, anna));
+    EXPECT_EQ(must(list_projects(designer, anna)), json::Array()) << "an account that is gone owns nothing";
 }
 
 TEST_F(Storage, TellsATakenKeyFromOtherFailures) {
@@ -160,7 +189,7 @@ TEST_F(Storage, AReadWaitsForNoOtherRead) {
 
 TEST_F(Storage, ReadsTakeTheirTurnOnTheWriterWhenNoConnectionIsLeft) {
     ConnectionBudget budget(1);
-    DesignerDb bounded(scratch.path() / "bounded.db", core_file, &budget);
+    DesignerDb bounded(scratch.path() / "bounded.db", core, &budget);
     must(set_setting(bounded, "key", "value"));
     EXPECT_EQ(must(get_setting(bounded, "key")), "value");
     EXPECT_EQ(bounded.connection_count(), 1);
@@ -173,7 +202,7 @@ TEST_F(Storage, ReadsTakeTheirTurnOnTheWriterWhenNoConnectionIsLeft) {
 // visitor's read waits for none of them, and give them back once idle.
 TEST_F(Storage, ACrowdOfReadsGetsReadersOfItsOwnWithinTheBudget) {
     ConnectionBudget budget(8);
-    DesignerDb crowded(scratch.path() / "crowded.db", core_file, &budget);
+    DesignerDb crowded(scratch.path() / "crowded.db", core, &budget);
     must(set_setting(crowded, "key", "before"));
     must(crowded.execute(R"(
         CREATE TABLE numbers AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250)
@@ -199,73 +228,106 @@ TEST_F(Storage, ACrowdOfReadsGetsReadersOfItsOwnWithinTheBudget) {
     EXPECT_EQ(budget.in_use(), 8);
     for (auto& read : long_reads) EXPECT_EQ(must(read.get())["n"], 250 * 250 * 250);
 
+    // SQLite keeps the descriptors of the readers that close beside the writer until the last connection closes.
+    const auto crowded_file = scratch.path() / "crowded.db";
     crowded.close_surplus_readers();
     EXPECT_EQ(crowded.connection_count(), 5) << "the writer and the readers kept";
-    EXPECT_EQ(budget.in_use(), 5);
-}
+    EXPECT_EQ(budget.in_use(), 8);
+    EXPECT_EQ(descriptors_of(crowded_file), budget.in_use());
 
-// The core's files that a designer's connections open close with them, however many there were, while the core's own
-// connections stay open; and what they read of the core is each commit whole, however the core copies its log.
-TEST_F(Storage, TheCoresFilesCloseWithTheDesignersConnectionsThatAttachedIt) {
-    const auto core_files = [&] {
-        const auto core_path = std::filesystem::canonical(core_file).native();
-        size_t count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-            std::error_code failed;
-            const auto target = std::filesystem::read_symlink(entry.path(), failed);
-            if (!failed && target.native().starts_with(core_path)) ++count;
-        }
-        return count;
-    };
-    must(set_setting(core, "a", "0"));
-    must(set_setting(core, "b", "0"));
-    EXPECT_EQ(query_text(designer, "SELECT value FROM core.settings WHERE key = 'a'"), "0");
-    const auto at_rest = core_files();
-
-    std::atomic<bool> is_done = false;
-    std::jthread writer([&] {
-        for (int count = 1; count <= 300; ++count) {
-            must(core.transaction([&]() -> DbResult<> {
-                TRY(set_setting(core, "a", std::to_string(count)));
-                return set_setting(core, "b", std::to_string(count));
-            }));
-            EXPECT_GE(std::stoi(query_text(designer, "SELECT value FROM core.settings WHERE key = 'a'").value_or("0")),
-                      count)
-                << "a read after the commit sees it";
-            if (count % 25 == 0) must(core.execute("PRAGMA wal_checkpoint(TRUNCATE)"));
-        }
-        is_done = true;
-    });
-    {
-        std::vector<std::unique_ptr<DesignerDb>> designers;
-        for (int index = 0; index < 8; ++index) {
-            designers.push_back(
-                std::make_unique<DesignerDb>(scratch.path() / fmt::format("designer{}.db", index), core_file));
-        }
-        std::vector<std::jthread> readers;
-        for (const auto& each : designers) {
-            readers.emplace_back([&, db = each.get()] {
-                int64_t last = 0;
-                while (!is_done) {
-                    const auto row = must(db->select_row(R"(
-                        SELECT (SELECT value FROM core.settings WHERE key = 'a') AS a,
-                            (SELECT value FROM core.settings WHERE key = 'b') AS b)"));
-                    EXPECT_EQ(row["a"], row["b"]);
-                    const auto now = std::stoll(row["a"].string_or("0"));
-                    EXPECT_GE(now, last);
-                    last = now;
-                }
+    // A new crowd's readers take the descriptors kept.
+    const auto crowd = [&] {
+        std::vector<std::jthread> reads;
+        for (int read = 0; read < 8; ++read) {
+            reads.emplace_back([&] {
+                EXPECT_TRUE(
+                    crowded.select("SELECT count(*) FROM numbers a, numbers b, numbers c WHERE a.i + b.i + c.i > 0"));
             });
         }
-        readers.clear();
-        EXPECT_GT(core_files(), at_rest + designers.size());
-    }
-    EXPECT_EQ(core_files(), at_rest);
+    };
+    crowd();
+    crowded.close_surplus_readers();
+    EXPECT_EQ(budget.in_use(), 8);
+    EXPECT_EQ(descriptors_of(crowded_file), budget.in_use());
 
-    // Alone with the core, a reader makes its shared memory again from the log.
-    must(set_setting(core, "a", "last"));
+    crowded.close();
+    EXPECT_EQ(budget.in_use(), 0);
+    EXPECT_EQ(descriptors_of(crowded_file), 0);
+}
+
+// While the core writes, its readers open and close, designers' databases open and close beside it, and another
+// program opens it, writes and closes it, time after time: the process holds its locks on the core throughout, so that
+// the other program never takes itself for the last connection and deletes the log under the writer, and the core
+// comes back whole with every write that was answered.
+TEST_F(Storage, TheCoresLocksLastAsLongAsItsConnectionsWhateverOthersOpenAndClose) {
+    const auto anna = must(create_user(core, "anna", "hash", Role::Designer));
+    const Path log = core_file.native() + "-wal";
+    std::atomic<bool> is_done = false;
+    std::vector<std::string> answered;
+    std::jthread writer([&] {
+        for (int count = 0; !is_done || count < 100; ++count) {
+            const auto key = fmt::format("ours {}", count);
+            if (core.transaction([&] { return set_setting(core, key, "written"); })) answered.push_back(key);
+            // Room for the other program's writes, which wait in turns of their own.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::jthread designers([&] {
+        for (int round = 0; !is_done; ++round) {
+            DesignerDb opened(scratch.path() / fmt::format("designer{}.db", round % 4), core);
+            must(save_project(opened, {.site = "a", .owner_id = anna, .saver_id = anna, .name = "A", .body = "{}"}));
+            EXPECT_EQ(must(list_versions(opened, "a"))[0]["by"], "anna");
+        }
+    });
+    std::jthread core_readers([&] {
+        while (!is_done) {
+            // More at once than the core keeps, so that some close again.
+            std::vector<std::jthread> crowd;
+            for (int read = 0; read < 8; ++read) {
+                crowd.emplace_back([&] { EXPECT_TRUE(core.select("SELECT count(*) FROM settings a, settings b")); });
+            }
+            crowd.clear();
+            core.close_surplus_readers();
+        }
+    });
+
+    std::vector<std::string> answered_elsewhere;
+    for (int run = 0; run < 30; ++run) {
+        const auto key = fmt::format("theirs {}", run);
+        auto other_program =
+            must(ChildProcess::start({.words =
+                                          {
+                                              "sqlite3",
+                                              "-cmd",
+                                              ".timeout 10000",
+                                              core_file.native(),
+                                              fmt::format("INSERT INTO settings VALUES ('{}', 'written');"
+                                                          "SELECT count(*) FROM settings;",
+                                                          key),
+                                          },
+                                      .output = scratch.path() / "other.out"}));
+        // A failure ends the runs, not the test, so that the threads above stop.
+        if (other_program.wait() != 0) {
+            ADD_FAILURE() << read_file(scratch.path() / "other.out").value_or("");
+            break;
+        }
+        answered_elsewhere.push_back(key);
+        if (!std::filesystem::exists(log)) {
+            ADD_FAILURE() << "the other program took itself for the last connection";
+            break;
+        }
+    }
+    is_done = true;
+    writer.join();
+    designers.join();
+    core_readers.join();
+
     core.close();
-    EXPECT_EQ(query_text(designer, "SELECT value FROM core.settings WHERE key = 'a'"), "last");
+    EXPECT_FALSE(std::filesystem::exists(log)) << "the last connection empties the log";
+    CoreDb again(core_file);
+    EXPECT_EQ(query_text(again, "PRAGMA integrity_check"), "ok");
+    for (const auto& key : answered) EXPECT_EQ(must(get_setting(again, key)), "written") << key;
+    for (const auto& key : answered_elsewhere) EXPECT_EQ(must(get_setting(again, key)), "written") << key;
 }
 
 // A writer of one transaction after another, as a large save is, lets a write that waits in after the transaction under
@@ -418,10 +480,10 @@ TEST_F(Storage, CopiesALongLogIntoTheDatabaseOnceTheCommitIsDone) {
 
 TEST_F(Storage, NothingIsWrittenWhereItWouldNotLast) {
     must(write_file(scratch.path() / "junk.db", std::string(4096, 'x')));
-    DesignerDb junk(scratch.path() / "junk.db", core_file);
+    DesignerDb junk(scratch.path() / "junk.db", core);
     EXPECT_EQ(error_of(set_setting(junk, "key", "")), "file is not a database");
 
-    EXPECT_EQ(error_of(set_setting(*DesignerDb::empty(core_file), "key", "")), "attempt to write a readonly database");
+    EXPECT_EQ(error_of(set_setting(*DesignerDb::empty(core), "key", "")), "attempt to write a readonly database");
 
     designer.close();
     EXPECT_EQ(error_of(set_setting(designer, "key", "")), "the database is closed");
@@ -466,7 +528,7 @@ TEST_F(Storage, AVersionWrittenAheadOfItsBodyGoesUnlessTheBodyIsStored) {
         must(designer.insert("INSERT INTO versions(project_id, saved, user_id, body) VALUES ('a', 0, 1, 'fourth')"));
     must(designer.execute("INSERT INTO versions_ahead VALUES (?1)", {ahead}));
     EXPECT_EQ(bodies(), "first,second,fourth");
-    const DesignerDb opened_again(scratch.path() / "data.db", core_file);
+    const DesignerDb opened_again(scratch.path() / "data.db", core);
     EXPECT_EQ(bodies(), "first,second");
 }
 

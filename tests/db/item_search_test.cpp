@@ -70,11 +70,11 @@ json::Array search_in_one_run(DesignerDb& db, std::string_view site, const Case&
 TEST(ItemSearch, FindsWhatTheIndexOfAllSitesFoundAndIndexesAnOldDatabaseAgain) {
     const auto scratch = scratch_folder();
     const auto core_file = scratch.path() / "core.db";
-    const CoreDb core(core_file);
+    CoreDb core(core_file);
     std::vector<std::string> texts;
     std::vector<json::Array> before;
     {
-        DesignerDb db(scratch.path() / "data.db", core_file);
+        DesignerDb db(scratch.path() / "data.db", core);
         must(
             db.execute("CREATE VIRTUAL TABLE items_fts USING fts5(site UNINDEXED, coll UNINDEXED, item UNINDEXED, "
                        "text, tokenize = 'trigram')"));
@@ -99,7 +99,7 @@ TEST(ItemSearch, FindsWhatTheIndexOfAllSitesFoundAndIndexesAnOldDatabaseAgain) {
         must(db.execute("DROP TABLE items_search_sites"));
     }
 
-    DesignerDb db(scratch.path() / "data.db", core_file);
+    DesignerDb db(scratch.path() / "data.db", core);
     EXPECT_EQ(query_rows(db, "SELECT site FROM items_stale WHERE rows = 0 ORDER BY site"),
               json::parse(R"([{"site": "bakery"}, {"site": "cafe"}, {"site": "twin"}])").value());
     std::vector<json::Array> after;

@@ -37,8 +37,8 @@ int64_t index_rows(DesignerDb& db) {
 TEST(Items, AnIndexMadeWholeDuringADeleteOfItsSiteLeavesNothingOfIt) {
     const auto scratch = scratch_folder();
     const auto core_file = scratch.path() / "core.db";
-    const CoreDb core(core_file);
-    DesignerDb db(scratch.path() / "data.db", core_file);
+    CoreDb core(core_file);
+    DesignerDb db(scratch.path() / "data.db", core);
 
     std::vector<std::string> texts;
     std::vector<std::string> ids;

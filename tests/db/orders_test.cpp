@@ -20,7 +20,7 @@ struct StoredOrders : testing::Test {
     TemporaryFolder scratch = scratch_folder();
     Path core_file = scratch.path() / "core.db";
     CoreDb core{core_file};
-    DesignerDb db{scratch.path() / "data.db", core_file};
+    DesignerDb db{scratch.path() / "data.db", core};
 };
 
 TEST_F(StoredOrders, AreReadByTheirColumnsWithTheStatusAndStageAsEnums) {

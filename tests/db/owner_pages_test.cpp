@@ -197,7 +197,7 @@ struct OwnerPages : testing::Test {
     TemporaryFolder scratch = scratch_folder();
     Path core_file = scratch.path() / "core.db";
     CoreDb core{core_file};
-    DesignerDb db{scratch.path() / "data.db", core_file};
+    DesignerDb db{scratch.path() / "data.db", core};
     int64_t user_id = 0;
     int64_t staff = 0;
     int64_t other_staff = 0;
@@ -235,7 +235,7 @@ TEST_F(OwnerPages, ChatListsAndCountsKeepWhatTheMessagesSay) {
     must(db.execute("DROP INDEX chat_visitors_by_latest"));
     must(db.execute("ALTER TABLE chat_people DROP COLUMN wrote"));
     must(db.execute("ALTER TABLE chat_people DROP COLUMN latest"));
-    DesignerDb again{scratch.path() / "data.db", core_file};
+    DesignerDb again{scratch.path() / "data.db", core};
     const auto [kept, counted] = kept_and_counted();
     EXPECT_EQ(kept, counted);
     EXPECT_EQ(must(count_chat_writers(again, "tea")), writers_of_messages());
@@ -328,11 +328,11 @@ TEST_F(OwnerPages, OrderAndEntryTotalsKeepWhatTheRowsSay) {
     must(db.execute("DROP TRIGGER entry_deleted"));
     must(db.execute("DELETE FROM entry_days"));
     {
-        DesignerDb again{scratch.path() / "data.db", core_file};
+        DesignerDb again{scratch.path() / "data.db", core};
         const auto [kept, counted] = totals_kept_and_counted(again);
         EXPECT_EQ(kept, counted);
     }
-    DesignerDb again{scratch.path() / "data.db", core_file};
+    DesignerDb again{scratch.path() / "data.db", core};
     const auto [kept, counted] = totals_kept_and_counted(again);
     EXPECT_EQ(kept, counted);
 
@@ -353,7 +353,7 @@ TEST_F(OwnerPages, AnswerAsTheTablesAloneDo) {
     must(mark_chat_read(db, "tea", staff + 1, staff));
     const auto seen = answers();
     // Opened again, the counters lie by kind once more.
-    DesignerDb again{scratch.path() / "data.db", core_file};
+    DesignerDb again{scratch.path() / "data.db", core};
     EXPECT_EQ(seen, answers());
     EXPECT_EQ(query_text(again, "SELECT wr FROM pragma_table_list('hits')"), "1");
 }

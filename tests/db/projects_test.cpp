@@ -20,7 +20,7 @@ struct ProjectSummaries : testing::Test {
     void SetUp() override { user_id = must(create_user(core, "anna", "hash", Role::Designer)); }
 
     std::unique_ptr<DesignerDb> open(std::string_view file = "data.db") {
-        return std::make_unique<DesignerDb>(scratch.path() / file, core_file);
+        return std::make_unique<DesignerDb>(scratch.path() / file, core);
     }
 
     void save(DesignerDb& db, std::string_view site, std::string_view body) {

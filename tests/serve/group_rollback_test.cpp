@@ -99,7 +99,7 @@ protected:
 
     TestServer server;
     const Account anna = server.account("anna");
-    const std::unique_ptr<DesignerDb> db = server.designer_db("anna");
+    const std::shared_ptr<DesignerDb> db = server.designer_db("anna");
     Answers answers;
 };
 

@@ -202,10 +202,16 @@ std::unique_ptr<CoreDb> TestServer::core_db() const {
     return std::make_unique<CoreDb>(data_dir() / "quenro.db");
 }
 
-std::unique_ptr<DesignerDb> TestServer::designer_db(std::string_view name) const {
+std::shared_ptr<DesignerDb> TestServer::designer_db(std::string_view name) const {
+    struct WithCore {
+        WithCore(const Path& core_file, const Path& file) : core(core_file), designer(file, core) {}
+        CoreDb core;
+        DesignerDb designer;
+    };
     const auto folder = data_dir() / "designers" / name;
     must(make_folder(folder));
-    return std::make_unique<DesignerDb>(folder / "data.db", data_dir() / "quenro.db");
+    auto both = std::make_shared<WithCore>(data_dir() / "quenro.db", folder / "data.db");
+    return {both, &both->designer};
 }
 
 void break_writes(Db& db, std::string_view statement_kind, std::string_view table) {

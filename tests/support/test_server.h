@@ -106,7 +106,8 @@ public:
 
     // Connections of the test's own to the server's files.
     std::unique_ptr<CoreDb> core_db() const;
-    std::unique_ptr<DesignerDb> designer_db(std::string_view name) const;
+    // With a core of its own, which it holds.
+    std::shared_ptr<DesignerDb> designer_db(std::string_view name) const;
 
     // Ends the process with a signal and gives its exit status. `start` brings it back on the same port and data.
     int stop(int signal_number);

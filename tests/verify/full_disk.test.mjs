@@ -8,15 +8,22 @@ import { test } from "node:test";
 import { program, quenro, root, scratchFolder } from "../support/program.mjs";
 import { freePort, launch } from "../support/server.mjs";
 
-// A data folder on a small file system of its own, in a mount namespace that a sleeping process holds.
-async function smallDisk(t, size) {
+// A data folder on a small file system of its own, which `script` mounts there, in a mount namespace that a sleeping
+// process holds. Nothing where it couldn't mount one.
+async function smallDisk(t, { script, inUserNamespace }) {
   const folder = join(scratchFolder(), "data");
   mkdirSync(folder);
-  const script = `mount -t tmpfs -o size=${size} tmpfs ${folder} && echo ready && exec sleep 600`;
-  const holder = spawn("unshare", ["-rm", "sh", "-c", script], { stdio: ["ignore", "pipe", "inherit"] });
+  const holder = spawn(
+    "unshare",
+    [inUserNamespace ? "-rm" : "-m", "sh", "-c", `${script(folder)} && echo ready && exec sleep 600`],
+    {
+      stdio: ["ignore", "pipe", "ignore"],
+    },
+  );
   t.after(() => holder.kill("SIGKILL"));
-  await once(holder.stdout, "data");
-  const inside = ["-t", String(holder.pid), "-U", "-m", "--preserve-credentials"];
+  const [ready] = await Promise.race([once(holder.stdout, "data"), once(holder, "exit").then(() => [null])]);
+  if (!ready) return null;
+  const inside = ["-t", String(holder.pid), ...(inUserNamespace ? ["-U"] : []), "-m", "--preserve-credentials"];
   return {
     folder,
     run: (...words) => execFileSync("nsenter", [...inside, ...words], { encoding: "utf8" }),
@@ -24,8 +31,31 @@ async function smallDisk(t, size) {
   };
 }
 
+const tmpfs = (size) => ({
+  script: (folder) => `mount -t tmpfs -o size=${size} tmpfs ${folder}`,
+  inUserNamespace: true,
+});
+// As mkfs.ext4 makes a file system below 512 MB: blocks of 1 KiB, smaller than a page of memory. Mounting an image
+// takes root.
+const smallBlocks = (size) => ({
+  script: (folder) => {
+    const image = join(folder, "..", "disk.img");
+    return `truncate -s ${size} ${image} && mkfs.ext4 -q -F -b 1024 -m 0 ${image} && mount -o loop ${image} ${folder}`;
+  },
+  inUserNamespace: false,
+});
+
 test("on a full disk, writes fail out loud and what was acknowledged stays", async (t) => {
-  const disk = await smallDisk(t, "3m");
+  await fillUnderTheServer(t, await smallDisk(t, tmpfs("3m")));
+});
+
+test("on a full disk of blocks smaller than a page, the server lives and keeps what it acknowledged", async (t) => {
+  const disk = await smallDisk(t, smallBlocks("4m"));
+  if (!disk) return t.skip("this machine can't mount a disk image");
+  await fillUnderTheServer(t, disk);
+});
+
+async function fillUnderTheServer(t, disk) {
   const port = await freePort();
   const url = `http://127.0.0.1:${port}`;
   const start = () =>
@@ -88,4 +118,4 @@ test("on a full disk, writes fail out loud and what was acknowledged stays", asy
   );
   for (const file of ["quenro.db", "designers/admin/data.db"])
     assert.equal(disk.run("sqlite3", join(disk.folder, file), "PRAGMA integrity_check").trim(), "ok", file);
-});
+}

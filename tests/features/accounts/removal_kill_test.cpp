@@ -102,7 +102,8 @@ TEST_F(KilledRemoval, ByTheAdminLeavesTheDesignerWholeOrHerFolderAmongTheRemoved
                                    const auto kept = copies();
                                    ASSERT_EQ(kept.size(), whole ? 0 : 1);
                                    if (whole) return;
-                                   DesignerDb copy(kept[0] / "data.db", server.data_dir() / "quenro.db");
+                                   const auto core = server.core_db();
+                                   DesignerDb copy(kept[0] / "data.db", *core);
                                    EXPECT_EQ(project_name(copy, "menu"), "Menu");
                                    EXPECT_EQ(project_name(copy, "draft"), "Draft");
                                    must(remove_path(kept[0]));

@@ -74,7 +74,8 @@ TEST_F(Removal, ByTheAdminKeepsACopyBesideEarlierOnes) {
     const auto database = std::ranges::find(files, "data.db", &Path::filename);
     ASSERT_NE(database, files.end());
     EXPECT_THAT(database->parent_path().filename().string(), testing::MatchesRegex("anna-[0-9]+-2"));
-    DesignerDb copy(*database, server.data_dir() / "quenro.db");
+    const auto core = server.core_db();
+    DesignerDb copy(*database, *core);
     EXPECT_EQ(project_name(copy, "menu"), "Menu");
     expect_nothing_to_inherit();
 }

@@ -117,7 +117,8 @@ struct ConnectToAnOddCloud : testing::Test {
 
 TEST_F(ConnectToAnOddCloud, ABadExportLeavesTheCopyEmpty) {
     const auto scratch = scratch_folder();
-    must(DesignerDb(scratch.path() / "data.db", {}).execute("ALTER TABLE versions RENAME body TO text"));
+    CoreDb core(scratch.path() / "core.db");
+    must(DesignerDb(scratch.path() / "data.db", core).execute("ALTER TABLE versions RENAME body TO text"));
     const auto other_columns = must(read_file(scratch.path() / "data.db"));
     const std::string no_database = "no database in the cloud's answer";
 

@@ -35,7 +35,7 @@ protected:
 
     TestServer server;
     const Account anna = server.account("anna");
-    const std::unique_ptr<DesignerDb> db = server.designer_db("anna");
+    const std::shared_ptr<DesignerDb> db = server.designer_db("anna");
     const json::Value first_copy = small_site("Cafe", "Hello", {{"collections", Array{table_of({bun("3", "10")})}}});
 };
 

@@ -35,7 +35,7 @@ protected:
     TestServer server{{.environment = {{"QUENRO_STRIPE_URL", stripe.url()}},
                        .secret_files = {{"QUENRO_STRIPE_PLATFORM_FILE", "sk_test_platform"}}}};
     const Account anna = server.account("anna");
-    const std::unique_ptr<DesignerDb> db = server.designer_db("anna");
+    const std::shared_ptr<DesignerDb> db = server.designer_db("anna");
     const TestRequest status = get("/api/stripe");
     const TestRequest again = get("/api/stripe/again");
     const TestRequest disconnect = post("/api/stripe/disconnect");

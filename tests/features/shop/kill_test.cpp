@@ -34,7 +34,7 @@ protected:
     KillSwitch kill;
     TestServer server{{.environment = kill.environment()}};
     const Account anna = server.account("anna");
-    const std::unique_ptr<DesignerDb> db = server.designer_db("anna");
+    const std::shared_ptr<DesignerDb> db = server.designer_db("anna");
 };
 
 TEST_F(KilledShopChange, ACancelledOrderGivesItsStockBackWithItsStatus) {

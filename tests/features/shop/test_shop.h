@@ -87,7 +87,7 @@ public:
     FakeService push{[](const Request&) { return json_answer(200, "{}"); }};
     TestServer server;
     Account anna = server.account("anna");
-    std::unique_ptr<DesignerDb> db = server.designer_db("anna");
+    std::shared_ptr<DesignerDb> db = server.designer_db("anna");
 
 private:
     ServerSetup with_stripe(ServerSetup setup) const {

@@ -28,7 +28,7 @@ struct VisitedSite : testing::Test {
     TestServer server;
     const Account anna = server.account("anna");
     const Account ben = server.account("ben");
-    const std::unique_ptr<DesignerDb> db = server.designer_db("anna");
+    const std::shared_ptr<DesignerDb> db = server.designer_db("anna");
 };
 
 inline json::Value parsed(std::string_view text) {
