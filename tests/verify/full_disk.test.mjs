@@ -70,6 +70,9 @@ async function fillUnderTheServer(t, disk) {
       headers: { "content-type": "application/json", ...headers },
       body: JSON.stringify(body),
     });
+    // A body that the disk has no room to hold is refused before any route reads it, in the server's plain words.
+    if (response.status === 503 && !response.headers.get("content-type")?.includes("json"))
+      return { status: response.status, answer: { error: await response.text() } };
     return { status: response.status, answer: await response.json() };
   };
   const order = {
