@@ -31,7 +31,7 @@ size_t event_loop_count() {
 
 AppState::AppState(Settings given)
     : settings(std::move(given)),
-      open_files(share_open_files(open_file_limit(), event_loop_count(), heavy_thread_count())),
+      open_files(share_open_files(open_file_limit(), event_loop_count(), heavy_thread_count(), open_file_count())),
       core_db(core_db_file(settings)),
       no_owner_db(DesignerDb::empty(core_db)),
       designers(designers_dir(settings), core_db, open_files.database_connections),

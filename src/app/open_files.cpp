@@ -11,6 +11,7 @@ namespace {
 
 // Each event loop holds its poll, its wake-up and its timer.
 constexpr size_t files_per_event_loop = 3;
+constexpr size_t standard_streams = 3;
 // The standard streams, the listening socket, the core's writer and readers, and the sockets of outside calls.
 constexpr size_t files_of_the_process = 32;
 // A backup or an export reads a database through a connection of its own, writes its copy and reads one file at a
@@ -38,10 +39,11 @@ constexpr size_t fewest_database_connections = 8;
 
 }  // namespace
 
-OpenFileShares share_open_files(size_t limit, size_t event_loops, size_t slow_threads) {
+OpenFileShares share_open_files(size_t limit, size_t event_loops, size_t slow_threads, size_t already_open) {
     OpenFileShares shares{
         .limit = limit,
-        .own = files_of_the_process + files_per_event_loop * event_loops,
+        .own = files_of_the_process + files_per_event_loop * event_loops +
+               (already_open - std::min(already_open, standard_streams)),
         .slow_work = files_per_slow_thread * (slow_threads + 1),
     };
     auto rest = limit - std::min(limit, shares.own + shares.slow_work);

@@ -31,8 +31,10 @@ struct OpenFileShares {
     }
 };
 
-// The shares of `limit` files for a server of `event_loops` event threads and `slow_threads` threads of slow work.
-OpenFileShares share_open_files(size_t limit, size_t event_loops, size_t slow_threads);
+// The shares of `limit` files for a server of `event_loops` event threads and `slow_threads` threads of slow work, of
+// which `already_open` are open as the shares are made (as `open_file_count` tells): what the process holds beyond its
+// standard streams then, such as descriptors that it inherited, is its own too.
+OpenFileShares share_open_files(size_t limit, size_t event_loops, size_t slow_threads, size_t already_open = 0);
 
 // The process's limit on open files now; a large number when it has none.
 size_t open_file_limit();

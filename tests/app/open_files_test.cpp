@@ -25,6 +25,12 @@ TEST(OpenFiles, SharesStayWithinTheLimit) {
     EXPECT_GT(share_open_files(20'000, 17, 8).client_connections, 18'000U);
     EXPECT_GT(share_open_files(65'536, 17, 8).database_connections, 300U);
     EXPECT_GT(share_open_files(256, 17, 8).client_connections, 30U);
+
+    // Descriptors that the process holds as the shares are made, beyond its standard streams, come out of the others.
+    const auto bare = share_open_files(4096, 17, 8, 3);
+    const auto holding = share_open_files(4096, 17, 8, 503);
+    EXPECT_EQ(holding.own, bare.own + 500);
+    EXPECT_LE(holding.files(), 4096U);
 }
 
 // What the shares are checked against: the files that the system counts, not those that each share believes it holds.
