@@ -131,11 +131,12 @@ TEST(ThreadPool, OwnersTakeTurnsAndNoneHoldsEveryThread) {
         EXPECT_EQ(ran, expected) << threads;
     }
 
-    // Every thread but one blocked by one owner: another's job runs at once.
-    ThreadPool pool("test", 3, ThreadPool::Sharing::AmongOwners);
+    // Every thread but one blocked by one owner: another's job runs at once. What the jobs use outlives the pool,
+    // whose end waits for the crowd's last jobs.
     std::counting_semaphore<8> crowd_may_end(0);
-    for (int job = 0; job < 8; ++job) pool.post([&] { crowd_may_end.acquire(); }, 1);
     std::binary_semaphore other_ran(0);
+    ThreadPool pool("test", 3, ThreadPool::Sharing::AmongOwners);
+    for (int job = 0; job < 8; ++job) pool.post([&] { crowd_may_end.acquire(); }, 1);
     pool.post([&] { other_ran.release(); }, 2);
     EXPECT_TRUE(other_ran.try_acquire_for(std::chrono::seconds(10)));
     crowd_may_end.release(8);
