@@ -301,7 +301,10 @@ private:
         Candidate crowds_body;
         Candidate held_back;  // Of a heavy client, whose wait may go only in a moment.
         for (const bool anew : {false, true}) {
-            for (const auto& client : heaviest_clients(anew)) {
+            const auto looked_since = heaviest_since_;
+            const auto& heaviest = heaviest_clients(anew);
+            if (anew && heaviest_since_ == looked_since) break;
+            for (const auto& client : heaviest) {
                 Candidate chosen;
                 for (const auto& thread : threads_) {
                     const auto first = thread->request_waits().first_of(*client);
