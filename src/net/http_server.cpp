@@ -25,6 +25,9 @@ namespace {
 constexpr std::chrono::milliseconds accept_pause{20};
 // Of the clients that hold most, how many are looked at for a connection that waits, and so can make room.
 constexpr size_t heaviest_looked_at = 32;
+// How old that look may be at most when the clients that it found have nothing to give up: a crowd that makes room
+// for its own newcomers gives up many connections in a moment.
+constexpr std::chrono::milliseconds heaviest_looked_at_anew{1};
 // How long every connection may be busy before newcomers are told that the server is.
 constexpr std::chrono::seconds busy_grace{1};
 
@@ -245,9 +248,10 @@ private:
     bool give_up_first_wait() {
         while (true) {
             const auto [thread, client, first, body_only] = first_to_give_up();
-            if (thread == nullptr) return false;
-            const bool given_up = !client     ? thread->give_up_first_wait()
-                                  : body_only ? thread->give_up_first_body_of(*client)
+            // A wait that goes only in a moment can't be taken yet.
+            if (thread == nullptr || first.is_fresh) return false;
+            const bool given_up = !client     ? body_only ? thread->give_up_first_body() : thread->give_up_first_wait()
+                                      : body_only ? thread->give_up_first_body_of(*client)
                                               : thread->give_up_first_wait_of(*client);
             if (given_up) return true;
         }
@@ -275,10 +279,10 @@ private:
     }
 
     // Looking through every client takes a while when there are many, and who holds most changes slowly, so the
-    // answer is kept for a moment.
-    const std::vector<std::shared_ptr<AddressShare>>& heaviest_clients() {
+    // answer is kept for a moment; or for less, `anew`, when the clients it names have nothing left to give up.
+    const std::vector<std::shared_ptr<AddressShare>>& heaviest_clients(bool anew = false) {
         const auto now = Clock::now();
-        if (now - heaviest_since_ >= accept_pause) {
+        if (now - heaviest_since_ >= (anew ? heaviest_looked_at_anew : accept_pause)) {
             heaviest_ = server_.addresses->heaviest(heaviest_looked_at);
             heaviest_since_ = now;
         }
@@ -289,34 +293,74 @@ private:
         EventThread* thread = nullptr;         // Nothing when none waits.
         std::shared_ptr<AddressShare> client;  // Nothing when the wait is the first of all.
         RequestWaits::First first{};
-        bool body_only = false;  // The client's first body goes, whatever its heads.
+        bool body_only = false;  // The first body of the client, or of all, goes, whatever the heads.
     };
 
     // The connection to give up first of those that wait for a whole request.
     Candidate first_to_give_up() {
         Candidate crowds_body;
-        for (const auto& client : heaviest_clients()) {
-            Candidate chosen;
-            for (const auto& thread : threads_) {
-                const auto first = thread->request_waits().first_of(*client);
-                if (first && (chosen.thread == nullptr || *first < chosen.first))
-                    chosen = {thread.get(), client, *first};
+        Candidate held_back;  // Of a heavy client, whose wait may go only in a moment.
+        for (const bool anew : {false, true}) {
+            const auto looked_since = heaviest_since_;
+            const auto& heaviest = heaviest_clients(anew);
+            if (anew && heaviest_since_ == looked_since) break;
+            for (const auto& client : heaviest) {
+                Candidate chosen;
+                for (const auto& thread : threads_) {
+                    const auto first = thread->request_waits().first_of(*client);
+                    if (first && (chosen.thread == nullptr || *first < chosen.first))
+                        chosen = {thread.get(), client, *first};
+                }
+                if (chosen.thread == nullptr) {
+                    if (client->starting > 0 && held_back.thread == nullptr) held_back = about_to_wait(client);
+                    continue;
+                }
+                // The client's connections that have just been dealt out may be about to wait for their heads.
+                const bool may_go_last = chosen.first.kind == WaitKind::Body && client->starting > 0;
+                if (!may_go_last && !chosen.first.is_fresh) return chosen;
+                if (held_back.thread == nullptr) held_back = chosen;
+                if (crowds_body.thread == nullptr) crowds_body = first_body_of(client);
             }
-            // The client's connections that have just been dealt out may be about to wait for their heads.
-            const bool may_go_last = chosen.first.kind == WaitKind::Body && client->starting > 0;
-            if (chosen.thread != nullptr && !may_go_last && !chosen.first.is_fresh) return chosen;
-            if (chosen.thread != nullptr && crowds_body.thread == nullptr) crowds_body = first_body_of(client);
         }
         Candidate chosen;
+        Candidate oldest_body{.body_only = true};
         for (const auto& thread : threads_) {
-            const auto first = thread->request_waits().first();
+            auto& waits = thread->request_waits();
+            const auto first = waits.first();
             if (first && (chosen.thread == nullptr || *first < chosen.first)) chosen = {thread.get(), nullptr, *first};
+            const auto body = waits.first_body();
+            if (body && (oldest_body.thread == nullptr || body->since < oldest_body.first.since))
+                oldest_body = {thread.get(), nullptr, *body, true};
         }
         // A crowd whose newcomers keep one of its heads fresh would otherwise make room only from others, such as the
         // idle connection that a browser will use next: its body goes before the wait of a client that holds less.
         const bool of_another =
             chosen.thread != nullptr && !chosen.first.is_fresh && chosen.first.client != crowds_body.client.get();
-        return crowds_body.thread != nullptr && of_another ? crowds_body : chosen;
+        if (crowds_body.thread != nullptr && of_another) return crowds_body;
+        // So does a body that has waited longer than the idle connection of a client that holds less, when the crowd
+        // is of many clients that each hold too little to be among the heaviest: a request that meets its connection
+        // closed fails unless it may be sent again, as a save may not.
+        const bool lighter_waits_less =
+            chosen.thread != nullptr && chosen.first.kind == WaitKind::Head && oldest_body.thread != nullptr &&
+            oldest_body.first.client != chosen.first.client && oldest_body.first.since < chosen.first.since &&
+            oldest_body.first.held > chosen.first.held;
+        if (lighter_waits_less) return oldest_body;
+        // While a client that holds more has connections, whose waits go in a moment, one that holds less keeps its
+        // own.
+        const bool lighter = chosen.thread != nullptr && held_back.thread != nullptr &&
+                             chosen.first.client != held_back.client.get() && chosen.first.held < held_back.first.held;
+        return lighter ? held_back : chosen;
+    }
+
+    // A connection of the client that has just been dealt out, which begins to wait for its head in a moment.
+    Candidate about_to_wait(const std::shared_ptr<AddressShare>& client) {
+        return {.thread = threads_.front().get(),
+                .client = client,
+                .first = {.kind = WaitKind::Head,
+                          .since = Clock::now(),
+                          .is_fresh = true,
+                          .client = client.get(),
+                          .held = client->held()}};
     }
 
     Candidate first_body_of(const std::shared_ptr<AddressShare>& client) {

@@ -565,6 +565,55 @@ TEST_F(Http1, AtTheLimitACrowdsBodyGoesBeforeAnotherClientsIdleConnection) {
     EXPECT_THAT(statuses, testing::UnorderedElementsAre(503, 200));
 }
 
+// The browser, a proxy's peer, is among neither: it holds one idle connection, the one that it sends its next save on.
+class Http1BesideACrowd : public Http1 {
+protected:
+    void start_with_room_for(size_t crowd_connections) {
+        start({.connection_limit = crowd_connections + 1,
+               .speaks_for_many = [](std::string_view peer) { return peer == "127.0.0.4"; }});
+    }
+
+    void browse() {
+        EXPECT_EQ(browser.emplace(port(), 4).send({.target = "/echo"}).status, 200);
+        std::this_thread::sleep_for(short_limit * 2);
+    }
+
+    void expect_saved() {
+        EXPECT_EQ(browser->send({.method = "POST", .target = "/echo", .body = "saved"}).body, "saved");
+    }
+
+    std::optional<TestClient> browser;
+};
+
+// A crowd of one connection is too light to be among the heaviest, yet its upload holds more than the browser.
+TEST_F(Http1BesideACrowd, AtTheLimitABodyThatWaitedLongerGoesBeforeAnIdleConnection) {
+    start_with_room_for(1);
+    TestClient upload(port());
+    upload.socket().write("POST /echo HTTP/1.1\r\nhost: a\r\ncontent-length: 100000\r\n\r\n" + std::string(1000, 'a'));
+    std::this_thread::sleep_for(short_limit);
+    browse();
+
+    EXPECT_EQ(TestClient(port()).send({.target = "/echo"}).status, 200);
+    expect_saved();
+    upload.socket().write(std::string(99'000, 'a'));
+    EXPECT_EQ(upload.read_response("POST").status, 503);
+}
+
+// A crowd whose connections have only just been opened gives one of them up a moment later, rather than the browser's
+// idle connection now.
+TEST_F(Http1BesideACrowd, AtTheLimitAnIdleConnectionOutlastsTheNewConnectionsOfAHeavierClient) {
+    start_with_room_for(2);
+    browse();
+    std::list<TestClient> crowd;
+    for (int count = 0; count < 2; ++count) crowd.emplace_back(port());
+
+    EXPECT_EQ(TestClient(port()).send({.target = "/echo"}).status, 200);
+    expect_saved();
+    std::vector<int> statuses;
+    for (auto& connection : crowd) statuses.push_back(connection.send({.target = "/echo"}).status);
+    EXPECT_EQ(std::ranges::count(statuses, 200), 1);
+}
+
 TEST_F(Http1, AnAnswerKeepsItsShareOfTheBudgetUntilItIsRead) {
     start({.memory_limit = 2 * large_size});
     TestClient reading_late(port());

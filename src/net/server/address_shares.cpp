@@ -8,8 +8,11 @@
 namespace quenro {
 
 size_t AddressShare::weight() const {
-    constexpr size_t mebibyte = size_t{1} << 20U;
-    return connections + (memory + spooled) / mebibyte;
+    return held() / connection_weight;
+}
+
+size_t AddressShare::held() const {
+    return connections * connection_weight + memory + spooled;
 }
 
 std::shared_ptr<AddressShare> AddressShares::share_of(std::string_view peer_address) {

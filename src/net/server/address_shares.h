@@ -18,8 +18,13 @@ struct AddressShare {
     std::atomic<size_t> spooled = 0;   // Of bodies that wait on disk for the rest of them.
     std::atomic<size_t> starting = 0;  // Connections accepted that have yet to begin their wait for a request.
 
-    // How much the client holds, to tell who must make room first: a connection weighs as much as a mebibyte held.
+    // A connection weighs as much as a mebibyte held.
+    static constexpr size_t connection_weight = size_t{1} << 20U;
+
+    // How much the client holds, in mebibytes, to tell who must make room first.
     size_t weight() const;
+    // The same in bytes, which also tells apart clients of as many connections.
+    size_t held() const;
 };
 
 // The shares of the clients that have connections. Each lasts while a connection, request or answer holds it, and

@@ -63,6 +63,10 @@ bool EventThread::give_up_first_body_of(const AddressShare& client) {
     return cut_if_still_given_up(request_waits_.take_first_body_of(client));
 }
 
+bool EventThread::give_up_first_body() {
+    return cut_if_still_given_up(request_waits_.take_first_body());
+}
+
 bool EventThread::cut_if_still_given_up(std::weak_ptr<Connection> given_up) {
     if (given_up.expired()) return false;
     // The connection may have got its whole request meanwhile, and then keeps its place.

@@ -33,6 +33,8 @@ public:
     bool give_up_first_wait_of(const AddressShare& client);
     // The same among the client's waits for a body.
     bool give_up_first_body_of(const AddressShare& client);
+    // The same among the waits for a body of all clients.
+    bool give_up_first_body();
     RequestWaits& request_waits() { return request_waits_; }
     // Whether a connection that it was given has yet to begin its wait for a request.
     bool has_unstarted() const { return unstarted_ > 0; }

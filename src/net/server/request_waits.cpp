@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "net/server/address_shares.h"
+
 namespace quenro {
 namespace {
 
@@ -29,9 +31,13 @@ auto* list_to_give_up_from(Lists& lists, Instant now) {
     return waits != nullptr && is_fresh(waits->front(), now) ? nullptr : waits;
 }
 
+// A listed wait's connection, and so its share, lives at least until the wait is left under the lock.
 RequestWaits::First first_of_list(const RequestWait& first) {
-    return {
-        .kind = first.kind, .since = first.since, .is_fresh = is_fresh(first, Clock::now()), .client = first.client};
+    return {.kind = first.kind,
+            .since = first.since,
+            .is_fresh = is_fresh(first, Clock::now()),
+            .client = first.client,
+            .held = first.client != nullptr ? first.client->held() : AddressShare::connection_weight};
 }
 
 }  // namespace
@@ -128,6 +134,23 @@ std::optional<RequestWaits::First> RequestWaits::first_of(const AddressShare& cl
     const auto found = by_client_.find(&client);
     if (found == by_client_.end()) return std::nullopt;
     return first_of_list(first_list(found->second)->front());
+}
+
+std::weak_ptr<Connection> RequestWaits::take_first_body() {
+    const std::lock_guard lock(mutex_);
+    auto& bodies = waiting_.at(static_cast<size_t>(WaitKind::Body));
+    while (!bodies.empty()) {
+        auto given_up = give_up(bodies.front());
+        if (!given_up.expired()) return given_up;
+    }
+    return {};
+}
+
+std::optional<RequestWaits::First> RequestWaits::first_body() {
+    const std::lock_guard lock(mutex_);
+    const auto& bodies = waiting_.at(static_cast<size_t>(WaitKind::Body));
+    if (bodies.empty()) return std::nullopt;
+    return first_of_list(bodies.front());
 }
 
 std::optional<RequestWaits::First> RequestWaits::first_body_of(const AddressShare& client) {

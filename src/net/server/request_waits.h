@@ -42,6 +42,9 @@ public:
         // A head that has only just begun to be waited for, which is given up only once it has lasted a moment.
         bool is_fresh = false;
         const AddressShare* client = nullptr;  // Whose wait it is; not compared.
+        // What that client held then, as `AddressShare::held` weighs it; a peer that speaks for many counts as holding
+        // one connection. Not compared.
+        size_t held = 0;
 
         auto operator<=>(const First& other) const {
             return std::tie(kind, since, is_fresh) <=> std::tie(other.kind, other.since, other.is_fresh);
@@ -68,9 +71,13 @@ public:
     std::weak_ptr<Connection> take_first_of(const AddressShare& client);
     // The same among the client's waits for a body, which hold its disk and memory.
     std::weak_ptr<Connection> take_first_body_of(const AddressShare& client);
+    // The same among the waits for a body of all clients.
+    std::weak_ptr<Connection> take_first_body();
     std::optional<First> first_of(const AddressShare& client);
     // The first of the client's waits for a body, whatever its waits for a head.
     std::optional<First> first_body_of(const AddressShare& client);
+    // The same of all clients.
+    std::optional<First> first_body();
     bool was_given_up(const RequestWait& wait);
 
 private:
