@@ -178,3 +178,23 @@ test("behind the proxy of running.md, a client on the proxy's own network is the
   const again = await attacker("POST", "/api/login", { body: { name: "admin", password } });
   assert.equal(again.status, 429);
 });
+
+test("behind the proxy of running.md, a stranger's failures at made-up shops shut out no colleague at his address", async (t) => {
+  const server = await startServer();
+  t.after(() => server.stop());
+  const office = lanClientAt("203.0.113.9", await startProxy(t, server.port, { lan: true }));
+
+  // Each wrong one takes a second, so a hundred at a time; half of them say they come from somewhere else.
+  const guess = { email: "zoe@example.com", password: "a guess" };
+  for (let batch = 0; batch < 6; ++batch) {
+    const tries = Array.from({ length: 100 }, (_, n) => {
+      const shop = `madeup${batch * 100 + n}`;
+      return office("POST", `/api/shop/${shop}/login`, { body: guess, headers: n % 2 ? madeUp(n) : {} });
+    });
+    const statuses = new Set((await Promise.all(tries)).map(({ status }) => status));
+    assert.deepEqual([...statuses], [401], `batch ${batch}`);
+  }
+
+  const colleague = await office("POST", "/api/login", { body: { name: "admin", password } });
+  assert.equal(colleague.status, 200, JSON.stringify(colleague.json));
+});
